@@ -1,0 +1,27 @@
+#pragma once
+// The command line of tripile. Parse() never exits: it reports what to do.
+
+#include <cstdint>
+#include <string>
+
+struct CommandLineOptions {
+  bool headless = false;
+  double dt = 0.0;  // 0: real clock (headless defaults to 1/60)
+  uint64_t frames = 0;
+  int width = 540;
+  int height = 960;
+  std::string dataDir;
+  std::string assetsDir;
+  std::string logLevel = "info";
+  std::string screenshot;
+  uint64_t screenshotAt = 0;
+};
+
+struct ParseResult {
+  enum class Action { Run, Exit } action = Action::Run;
+  int exitCode = 0;
+  std::string output;  // text for standard output (help, version)
+  std::string error;   // text for standard error
+};
+
+ParseResult ParseCommandLine(int argc, const char* const* argv, CommandLineOptions& out);

@@ -1,0 +1,73 @@
+#include "app/game_app.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/scenes.h"
+#include "engine/app/application.h"
+#include "engine/app/settings.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/platform/sdl_platform.h"
+
+namespace fs = std::filesystem;
+
+std::string DefaultAssetsDir() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    for (fs::path p : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "share/tripile/assets"})
+      if (fs::is_directory(p)) return p.string();
+  }
+  return TRIPILE_SOURCE_ASSETS;
+}
+
+std::string DefaultDataDir() {
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return (fs::path(x) / "tripile").string();
+  if (const char* h = std::getenv("HOME"); h && *h) return (fs::path(h) / ".local/share/tripile").string();
+  return (fs::current_path() / "tripile-data").string();
+}
+
+int RunGame(const CommandLineOptions& o) {
+  const std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
+  std::error_code ec;
+  fs::create_directories(dataDir, ec);
+  if (ec) {
+    engine::Log::Error("Cannot create the data folder {}: {}", dataDir, ec.message());
+    return 1;
+  }
+  engine::Log::Configure((fs::path(dataDir) / "tripile.log").string(), o.logLevel);
+  engine::Application::SetDataPath(dataDir);
+  engine::Application::SetAssetsPath(o.assetsDir.empty() ? DefaultAssetsDir() : o.assetsDir);
+  engine::Application::SetHeadless(o.headless);
+  engine::Settings::Load((fs::path(engine::Application::assetsPath()) / "settings.json").string());
+  engine::Application::SetIdentifier(engine::Settings::String("packageId", engine::Application::identifier()));
+  engine::Log::Info("Tripile {} starting; assets {}, data {}", engine::Application::version(),
+                    engine::Application::assetsPath(), dataDir);
+
+  engine::EngineConfig ec2;
+  ec2.fixedDt = o.dt;
+  ec2.screenWidth = o.width;
+  ec2.screenHeight = o.height;
+  ec2.maxFrames = o.frames;
+  engine::Engine engine(ec2);
+
+  engine::PlatformConfig pc;
+  pc.headless = o.headless;
+  pc.wantPixels = !o.headless || !o.screenshot.empty();
+  pc.width = o.width;
+  pc.height = o.height;
+  pc.screenshotPath = o.screenshot;
+  pc.screenshotFrame = o.screenshotAt;
+  auto* platform = engine.AddSystem(std::make_unique<engine::SdlPlatform>(engine, pc));
+  if (!platform->Init()) return 1;
+
+  RegisterGameScenes(engine);
+  engine.LoadSceneNow(BootSceneName);
+  engine.Run();
+  engine::Log::Info("Tripile exiting after {} frames", engine.frameCount());
+  return 0;
+}

@@ -1,0 +1,19 @@
+#include "app/scenes.h"
+
+#include "app/app_controller.h"
+#include "engine/core/engine.h"
+
+void RegisterGameScenes(engine::Engine& engine) {
+  engine.RegisterScene(BootSceneName, BuildBootScene);
+  engine.RegisterScene(AppController::GameSceneName, BuildGameScene);
+}
+
+void BuildBootScene(engine::Engine& engine) {
+  engine::GameObject* app = engine.CreateObject("AppController");
+  app->AddComponent<AppController>();
+}
+
+void BuildGameScene(engine::Engine& engine) {
+  // The level controller, camera, pile and screens are built here.
+  engine.CreateObject("GameRoot");
+}

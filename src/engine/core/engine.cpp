@@ -1,0 +1,353 @@
+#include "engine/core/engine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <chrono>
+#include <thread>
+
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+
+namespace engine {
+namespace {
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+// Times one phase into the frame profile.
+class PhaseTimer {
+ public:
+  PhaseTimer(FrameProfile& p, Phase ph) : p_(p), ph_(ph), t0_(Clock::now()) {}
+  ~PhaseTimer() { p_[ph_].Add(Seconds(t0_, Clock::now())); }
+
+ private:
+  FrameProfile& p_;
+  Phase ph_;
+  Clock::time_point t0_;
+};
+}  // namespace
+
+Engine::Engine(EngineConfig config) : config_(config) {
+  assert(!current_ && "one Engine at a time");
+  current_ = this;
+  Time::delta_ = 0.0f;
+  Time::time_ = 0.0;
+  Time::frame_ = 0;
+  pointerQueue_.reserve(64);
+  destroyQueue_.reserve(64);
+  componentDestroyQueue_.reserve(16);
+}
+
+Engine::~Engine() {
+  // Tear down in a defined order: tasks first (their frames may refer to components), then
+  // every object with its hooks, then the systems.
+  tasks_.Clear();
+  for (auto& o : objects_)
+    if (o->IsAlive() && !o->transform()->parent()) DestroyNow(o.get());
+  tasks_.Clear();
+  objects_.clear();
+  systems_.clear();
+  if (current_ == this) current_ = nullptr;
+}
+
+GameObject* Engine::CreateObject(std::string name, Transform* parent) {
+  objects_.push_back(std::make_unique<GameObject>(this, std::move(name)));
+  GameObject* go = objects_.back().get();
+  if (parent) go->transform()->SetParent(parent, false);
+  return go;
+}
+
+GameObject* Engine::CloneTree(const GameObject* src, Transform* parent, CloneMap& map, std::vector<Component*>& cloned) {
+  GameObject* go = CreateObject(src->name, parent);
+  go->layer = src->layer;
+  go->activeSelf_ = src->activeSelf_;
+  Transform* t = go->transform();
+  t->localPosition = src->transform()->localPosition;
+  t->localRotation = src->transform()->localRotation;
+  t->localScale = src->transform()->localScale;
+  map.Add(src, go);
+  for (auto& c : src->components())
+    if (c->IsAlive()) {
+      auto copy = c->Clone();
+      map.Add(c.get(), copy.get());
+      cloned.push_back(copy.get());
+      copy->gameObject_ = go;
+      go->components_.push_back(std::move(copy));
+    }
+  for (Transform* ch : src->transform()->children()) CloneTree(ch->gameObject(), t, map, cloned);
+  return go;
+}
+
+GameObject* Engine::Instantiate(const GameObject* templ, Transform* parent) {
+  if (!templ || !templ->IsAlive()) return nullptr;
+  CloneMap map;
+  std::vector<Component*> cloned;
+  ++deferAwake_;
+  GameObject* root = CloneTree(templ, parent, map, cloned);
+  root->activeSelf_ = true;
+  for (Component* c : cloned) c->OnCloned(map);
+  // Now that the copy is complete, activate it as a whole (Awake/OnEnable are queued).
+  if (root->activeInHierarchy()) root->PropagateActivation(true);
+  --deferAwake_;
+  if (deferAwake_ == 0) FlushAwakes();
+  return root;
+}
+
+void Engine::FlushAwakes() {
+  for (size_t i = 0; i < awakeQueue_.size(); ++i) {
+    Component* c = awakeQueue_[i].get();
+    if (!c || c->awoken_ || !c->gameObject()->activeInHierarchy()) continue;
+    c->gameObject()->ActivateComponent(c);
+  }
+  awakeQueue_.clear();
+}
+
+void Engine::Destroy(GameObject* go) {
+  if (!go || !go->IsAlive() || go->destroyPending_) return;
+  go->destroyPending_ = true;
+  destroyQueue_.push_back(Ref<GameObject>(go));
+}
+
+void Engine::Destroy(Component* c) {
+  if (c && c->IsAlive()) componentDestroyQueue_.push_back(Ref<Component>(c));
+}
+
+void Engine::DestroyImmediate(GameObject* go) {
+  if (go && go->IsAlive()) DestroyNow(go);
+}
+
+void Engine::DestroyNow(GameObject* go) {
+  if (!go->IsAlive()) return;
+  if (go->activeInHierarchy()) go->PropagateActivation(false);
+  // OnDestroy for the whole subtree, parents first, then take it out of the hierarchy.
+  std::vector<GameObject*> subtree{go};
+  for (size_t i = 0; i < subtree.size(); ++i)
+    for (Transform* ch : subtree[i]->transform()->children()) subtree.push_back(ch->gameObject());
+  for (GameObject* g : subtree) {
+    for (size_t i = 0; i < g->components_.size(); ++i) {
+      Component* c = g->components_[i].get();
+      if (!c->IsAlive()) continue;
+      tasks_.StopAllOf(c);
+      if (c->awoken_) c->OnDestroy();
+      c->MarkDestroyed();
+    }
+  }
+  for (GameObject* g : subtree) g->MarkDestroyed();
+  go->transform()->DetachFromParent();
+  hasDeadObjects_ = true;
+}
+
+void Engine::DestroyComponentNow(Component* c) {
+  if (!c->IsAlive()) return;
+  GameObject* g = c->gameObject();
+  if (c->enableCalled_) {
+    c->enableCalled_ = false;
+    c->OnDisable();
+  }
+  tasks_.StopAllOf(c);
+  if (c->awoken_) c->OnDestroy();
+  c->MarkDestroyed();
+  auto& v = g->components_;
+  v.erase(std::remove_if(v.begin(), v.end(), [c](const std::unique_ptr<Component>& p) { return p.get() == c; }), v.end());
+}
+
+void Engine::DontDestroyOnLoad(GameObject* go) {
+  if (go) go->transform()->root()->gameObject()->persistent_ = true;
+}
+
+GameObject* Engine::Find(std::string_view name) const {
+  for (auto& o : objects_)
+    if (o->IsAlive() && o->activeInHierarchy() && o->name == name) return o.get();
+  return nullptr;
+}
+
+std::vector<GameObject*> Engine::RootObjects() const {
+  std::vector<GameObject*> out;
+  for (auto& o : objects_)
+    if (o->IsAlive() && !o->transform()->parent()) out.push_back(o.get());
+  return out;
+}
+
+void Engine::RegisterScene(const std::string& name, SceneBuilder builder) { scenes_[name] = std::move(builder); }
+
+void Engine::LoadScene(const std::string& name) { pendingScene_ = name; }
+
+void Engine::LoadSceneNow(const std::string& name) {
+  assert(!inFrame_ && "no scene change in the middle of a frame");
+  DoSceneLoad(name);
+}
+
+void Engine::DoSceneLoad(const std::string& name) {
+  auto it = scenes_.find(name);
+  if (it == scenes_.end()) {
+    Log::Error("Cannot load scene \"{}\": no such scene is registered", name);
+    return;
+  }
+  // The old scene goes first, whole, before anything of the new one exists.
+  for (auto& o : objects_)
+    if (o->IsAlive() && !o->transform()->parent() && !o->persistent_) DestroyNow(o.get());
+  CompactObjects();
+  for (auto& s : systems_) s->OnSceneUnloaded();
+  activeScene_ = name;
+  ++sceneLoads_;
+  Log::Info("Loading scene \"{}\"", name);
+  ++deferAwake_;
+  SceneBuilder builder = it->second;  // the builder may register scenes
+  builder(*this);
+  --deferAwake_;
+  if (deferAwake_ == 0) FlushAwakes();
+}
+
+void Engine::CompactObjects() {
+  if (!hasDeadObjects_) return;
+  hasDeadObjects_ = false;
+  objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](const std::unique_ptr<GameObject>& o) { return !o->IsAlive(); }),
+                 objects_.end());
+}
+
+template <class F>
+void Engine::ForEachLiveComponent(F&& f) {
+  const size_t n = objects_.size();
+  for (size_t i = 0; i < n; ++i) {
+    GameObject* go = objects_[i].get();
+    if (!go->activeInHierarchy()) continue;
+    for (size_t k = 0; k < go->components_.size(); ++k) {
+      Component* c = go->components_[k].get();
+      if (c->IsAlive() && c->enabled_ && c->awoken_) f(c);
+      if (!go->activeInHierarchy()) break;
+    }
+  }
+}
+
+void Engine::ProcessEndOfFrame() {
+  // Destroy hooks may destroy more; keep going until the queues are empty.
+  while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+    auto objs = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    for (auto& r : objs)
+      if (GameObject* g = r.get()) DestroyNow(g);
+    auto comps = std::move(componentDestroyQueue_);
+    componentDestroyQueue_.clear();
+    for (auto& r : comps)
+      if (Component* c = r.get()) DestroyComponentNow(c);
+  }
+  if (!pendingScene_.empty()) {
+    std::string name = std::move(pendingScene_);
+    pendingScene_.clear();
+    DoSceneLoad(name);
+  }
+  CompactObjects();
+}
+
+void Engine::SetApplicationPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  ForEachLiveComponent([paused](Component* c) { c->OnApplicationPause(paused); });
+}
+
+void Engine::RunFrame(double dt) {
+  assert(!inFrame_);
+  inFrame_ = true;
+  const auto frameStart = Clock::now();
+  {
+    PhaseTimer t(profile_, Phase::Events);
+    for (auto& s : systems_) s->BeginFrame();
+  }
+  if (paused_) {  // in the background the clock stands still and nothing runs
+    pointerQueue_.clear();
+    inFrame_ = false;
+    return;
+  }
+  ++frame_;
+  time_ += dt;
+  Time::frame_ = frame_;
+  Time::time_ = time_;
+  Time::delta_ = static_cast<float>(dt);
+  {
+    PhaseTimer t(profile_, Phase::Physics);
+    fixedAccumulator_ += dt;
+    int steps = 0;
+    constexpr double kFixed = Time::fixedDeltaTime;
+    while (fixedAccumulator_ + 1e-7 >= kFixed && steps < 8) {
+      for (auto& s : systems_) s->FixedStep(Time::fixedDeltaTime);
+      fixedAccumulator_ -= kFixed;
+      ++steps;
+    }
+    if (steps == 8) fixedAccumulator_ = 0.0;  // don't spiral after a long stall
+  }
+  {
+    PhaseTimer t(profile_, Phase::Input);
+    for (auto& s : systems_) s->DispatchInput();
+    pointerQueue_.clear();
+  }
+  {
+    PhaseTimer t(profile_, Phase::Start);
+    ForEachLiveComponent([](Component* c) {
+      if (!c->started_) {
+        c->started_ = true;
+        c->Start();
+      }
+    });
+  }
+  {
+    PhaseTimer t(profile_, Phase::Update);
+    ForEachLiveComponent([](Component* c) {
+      if (c->started_) c->Update();
+    });
+  }
+  {
+    PhaseTimer t(profile_, Phase::Tasks);
+    tasks_.ResumeDue(time_, frame_);
+  }
+  {
+    PhaseTimer t(profile_, Phase::Tweens);
+    for (auto& s : systems_) s->UpdateTweens(static_cast<float>(dt));
+  }
+  {
+    PhaseTimer t(profile_, Phase::LateUpdate);
+    ForEachLiveComponent([](Component* c) {
+      if (c->started_) c->LateUpdate();
+    });
+  }
+  {
+    PhaseTimer t(profile_, Phase::EndOfFrame);
+    ProcessEndOfFrame();
+  }
+  inFrame_ = false;
+  {
+    PhaseTimer t(profile_, Phase::Render);
+    for (auto& s : systems_) s->Render();
+  }
+  {
+    PhaseTimer t(profile_, Phase::Present);
+    for (auto& s : systems_) s->Present();
+  }
+  profile_[Phase::Frame].Add(Seconds(frameStart, Clock::now()));
+  if (config_.maxFrames && frame_ >= config_.maxFrames) quit_ = true;
+}
+
+void Engine::Run() {
+  auto last = Clock::now();
+  while (!quit_) {
+    if (config_.fixedDt > 0.0) {
+      RunFrame(config_.fixedDt);
+      if (paused_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      continue;
+    }
+    const auto now = Clock::now();
+    double dt = std::min(Seconds(last, now), config_.maxDeltaTime);
+    last = now;
+    RunFrame(frame_ == 0 ? 0.0 : dt);
+    if (paused_) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      last = Clock::now();
+      continue;
+    }
+    if (targetFrameRate > 0) {
+      const auto next = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / targetFrameRate));
+      std::this_thread::sleep_until(next);
+    }
+  }
+}
+
+}  // namespace engine

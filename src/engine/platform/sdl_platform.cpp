@@ -1,0 +1,165 @@
+#include "engine/platform/sdl_platform.h"
+
+#include <GLES3/gl3.h>
+#include <SDL.h>
+#include <stb/stb_image_write.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/screen.h"
+#include "engine/core/time.h"
+
+namespace engine {
+
+SdlPlatform::SdlPlatform(Engine& engine, PlatformConfig config) : engine_(engine), config_(std::move(config)) {
+  if (!config_.screenshotPath.empty()) RequestScreenshot(config_.screenshotPath, config_.screenshotFrame);
+}
+
+SdlPlatform::~SdlPlatform() {
+  if (glContext_) SDL_GL_DeleteContext(glContext_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool SdlPlatform::Init() {
+  if (config_.headless && config_.wantPixels) {
+    // Pixels without a display: EGL pbuffer through SDL's offscreen driver.
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  }
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as touches
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  const Uint32 sub = (config_.headless && !config_.wantPixels) ? SDL_INIT_EVENTS : (SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  if (SDL_InitSubSystem(sub) != 0) {
+    Log::Error("SDL could not start its {} subsystem: {}", (sub & SDL_INIT_VIDEO) ? "video" : "event", SDL_GetError());
+    return false;
+  }
+  if (config_.headless && !config_.wantPixels) return true;
+
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (config_.headless) flags |= SDL_WINDOW_HIDDEN;
+  window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.width,
+                             config_.height, flags);
+  if (!window_) {
+    Log::Error("Cannot open a {}x{} window: {}", config_.width, config_.height, SDL_GetError());
+    return false;
+  }
+  glContext_ = SDL_GL_CreateContext(window_);
+  if (!glContext_) {
+    Log::Error("Cannot create an OpenGL ES 3.0 context: {}", SDL_GetError());
+    return false;
+  }
+  SDL_GL_MakeCurrent(window_, glContext_);
+  SDL_GL_SetSwapInterval(config_.vsync && !config_.headless ? 1 : 0);
+  const char* ver = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  glVersion_ = ver ? ver : "";
+  Log::Info("Window {}x{} with {}", config_.width, config_.height, glVersion_);
+  UpdateDrawableSize();
+  return true;
+}
+
+void SdlPlatform::UpdateDrawableSize() {
+  if (!window_) return;
+  int ww = 0, wh = 0, dw = 0, dh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GL_GetDrawableSize(window_, &dw, &dh);
+  if (dw <= 0 || dh <= 0) return;
+  pixelScaleX_ = ww > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1.0f;
+  pixelScaleY_ = wh > 0 ? static_cast<float>(dh) / static_cast<float>(wh) : 1.0f;
+  engine_.SetScreenSize(dw, dh);
+}
+
+void SdlPlatform::RequestScreenshot(const std::string& path, uint64_t frame) {
+  pendingShotPath_ = path;
+  pendingShotFrame_ = frame;
+}
+
+void SdlPlatform::BeginFrame() {
+  if (Screen::sleepTimeout() != appliedSleepTimeout_) {
+    appliedSleepTimeout_ = Screen::sleepTimeout();
+    if (appliedSleepTimeout_ == Screen::NeverSleep)
+      SDL_DisableScreenSaver();
+    else
+      SDL_EnableScreenSaver();
+  }
+  HandleEvents();
+}
+
+void SdlPlatform::HandleEvents() {
+  SDL_Event e;
+  const float h = static_cast<float>(engine_.config().screenHeight);
+  const float w = static_cast<float>(engine_.config().screenWidth);
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT: engine_.Quit(); break;
+      case SDL_APP_WILLENTERBACKGROUND: engine_.SetApplicationPaused(true); break;
+      case SDL_APP_DIDENTERFOREGROUND: engine_.SetApplicationPaused(false); break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) engine_.SetApplicationPaused(true);
+        if (e.window.event == SDL_WINDOWEVENT_RESTORED) engine_.SetApplicationPaused(false);
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateDrawableSize();
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        engine_.InjectPointer({e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Type::Down : PointerEvent::Type::Up, -1,
+                               {e.button.x * pixelScaleX_, h - e.button.y * pixelScaleY_}});
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) break;
+        engine_.InjectPointer({PointerEvent::Type::Move, -1, {e.motion.x * pixelScaleX_, h - e.motion.y * pixelScaleY_}});
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERUP:
+      case SDL_FINGERMOTION: {
+        const auto type = e.type == SDL_FINGERDOWN ? PointerEvent::Type::Down
+                          : e.type == SDL_FINGERUP ? PointerEvent::Type::Up
+                                                   : PointerEvent::Type::Move;
+        engine_.InjectPointer({type, static_cast<int>(e.tfinger.fingerId), {e.tfinger.x * w, h - e.tfinger.y * h}});
+        break;
+      }
+      default: break;
+    }
+  }
+}
+
+void SdlPlatform::Render() {
+  if (!glContext_) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, engine_.config().screenWidth, engine_.config().screenHeight);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+bool SdlPlatform::WritePng(const std::string& path, int w, int h) {
+  std::vector<unsigned char> px(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;  // the screen is opaque
+  stbi_flip_vertically_on_write(1);
+  if (!stbi_write_png(path.c_str(), w, h, 4, px.data(), w * 4)) {
+    Log::Error("Cannot write the screenshot {}", path);
+    return false;
+  }
+  Log::Info("Screenshot written: {}", path);
+  return true;
+}
+
+void SdlPlatform::Present() {
+  if (!glContext_) return;
+  if (!pendingShotPath_.empty() && Time::frameCount() == pendingShotFrame_) {
+    WritePng(pendingShotPath_, engine_.config().screenWidth, engine_.config().screenHeight);
+    pendingShotPath_.clear();
+  }
+  SDL_GL_SwapWindow(window_);
+}
+
+}  // namespace engine

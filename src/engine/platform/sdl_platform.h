@@ -1,0 +1,63 @@
+#pragma once
+// The SDL2 platform layer: window and OpenGL ES 3.0 context (or none in headless runs),
+// events turned into pointer events and lifecycle changes, the sleep policy, buffer swaps and
+// PNG screenshots of a chosen frame. Everything SDL-video-specific lives behind this header.
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/engine_system.h"
+
+struct SDL_Window;
+
+namespace engine {
+
+class Engine;
+
+struct PlatformConfig {
+  bool headless = false;       // no window; with wantPixels an offscreen one
+  bool wantPixels = true;      // a GL context is needed (window, or a screenshot when headless)
+  int width = 540;
+  int height = 960;
+  std::string title = "Tripile";
+  std::string screenshotPath;  // empty: none
+  uint64_t screenshotFrame = 0;
+  bool vsync = true;
+};
+
+class SdlPlatform : public EngineSystem {
+ public:
+  SdlPlatform(Engine& engine, PlatformConfig config);
+  ~SdlPlatform() override;
+  const char* SystemName() const override { return "platform"; }
+
+  // Opens the window and context. False (with an error line) when that fails.
+  bool Init();
+  bool hasGL() const { return glContext_ != nullptr; }
+  SDL_Window* window() const { return window_; }
+  std::string glVersion() const { return glVersion_; }
+
+  // Queues a screenshot of the frame `frame` (the frame number as Time::frameCount counts).
+  void RequestScreenshot(const std::string& path, uint64_t frame);
+  static bool WritePng(const std::string& path, int w, int h);  // of the current framebuffer
+
+  void BeginFrame() override;
+  void Render() override;   // binds the default framebuffer and clears it
+  void Present() override;  // screenshot, then swap
+
+ private:
+  void HandleEvents();
+  void UpdateDrawableSize();
+
+  Engine& engine_;
+  PlatformConfig config_;
+  SDL_Window* window_ = nullptr;
+  void* glContext_ = nullptr;
+  std::string glVersion_;
+  int appliedSleepTimeout_ = 0;
+  float pixelScaleX_ = 1.0f, pixelScaleY_ = 1.0f;
+  std::string pendingShotPath_;
+  uint64_t pendingShotFrame_ = 0;
+};
+
+}  // namespace engine

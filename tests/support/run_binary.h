@@ -1,0 +1,20 @@
+#pragma once
+// Runs the tripile binary for end-to-end tests and collects its output.
+
+#include <string>
+
+struct RunResult {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+// `args` is split on blanks (no quoting). `env` is prepended as VAR=value words.
+RunResult RunTripile(const std::string& args, const std::string& env = "");
+
+// A temporary folder removed at the end of the scope.
+struct TempDir {
+  TempDir();
+  ~TempDir();
+  std::string path;
+};
