@@ -1,0 +1,28 @@
+#pragma once
+// The one shuffle of the game (Fisher-Yates from the end) over one shared generator, used for the
+// drop order and the random level order. The generator starts from an unpredictable seed;
+// Seed() (from --seed) makes runs repeatable.
+
+#include <cstdint>
+#include <random>
+#include <utility>
+#include <vector>
+
+class RandomUtils {
+ public:
+  static std::mt19937& rng() {
+    static std::mt19937 gen{std::random_device{}()};
+    return gen;
+  }
+  static void Seed(uint32_t seed) { rng().seed(seed); }
+
+  template <class T>
+  static void Shuffle(std::vector<T>& list) {
+    size_t n = list.size();
+    while (n > 1) {
+      const size_t k = std::uniform_int_distribution<size_t>(0, n - 1)(rng());
+      --n;
+      std::swap(list[k], list[n]);
+    }
+  }
+};
