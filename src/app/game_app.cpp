@@ -12,6 +12,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/sdl_platform.h"
+#include "engine/storage/prefs.h"
 
 namespace fs = std::filesystem;
 
@@ -47,6 +48,13 @@ int RunGame(const CommandLineOptions& o) {
   engine::Application::SetIdentifier(engine::Settings::String("packageId", engine::Application::identifier()));
   engine::Log::Info("Tripile {} starting; assets {}, data {}", engine::Application::version(),
                     engine::Application::assetsPath(), dataDir);
+
+  // The save store opens before any object can read a setting and closes after the last one is
+  // destroyed (the guard outlives the engine below).
+  engine::Prefs::Open((fs::path(dataDir) / engine::Prefs::FileName).string());
+  struct PrefsCloser {
+    ~PrefsCloser() { engine::Prefs::Close(); }
+  } prefsCloser;
 
   engine::EngineConfig ec2;
   ec2.fixedDt = o.dt;

@@ -6,6 +6,7 @@
 
 #include "engine/app/application.h"
 #include "engine/app/settings.h"
+#include "engine/storage/prefs.h"
 
 namespace fs = std::filesystem;
 
@@ -21,11 +22,15 @@ void EngineFixture::SetUp() {
   engine::Application::ResetClock();
   engine::Settings::Load(std::string(TRIPILE_TEST_ASSETS) + "/settings.json");
   log_ = std::make_unique<engine::Log::Capture>();
+  // Every test starts on a fresh install's save store, in its own folder, as the game opens it.
+  engine::Prefs::Open((fs::path(dataDir_) / engine::Prefs::FileName).string());
+  log_->Clear();
   Boot();
 }
 
 void EngineFixture::TearDown() {
   engine_.reset();
+  engine::Prefs::Close();
   log_.reset();
   std::error_code ec;
   fs::remove_all(dataDir_, ec);

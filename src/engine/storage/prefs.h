@@ -1,0 +1,58 @@
+#pragma once
+// The persistent preferences store: 32-bit integers under string keys, kept in one SQLite file
+// ("prefs.sqlite3" in the data folder) in the table
+//   prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)
+// with one row per key.
+//
+// Depends on SQLite and the engine log. Main thread only. It must not cache values: every read
+// asks the database (through prepared statements, so a read stays a few microseconds) and every
+// write is committed before it returns, so whatever any part of the game wrote last is what the
+// next read sees, in this run and the next.
+//
+// Durability: write-ahead log with synchronous=FULL, so a killed process (or a power cut) loses
+// at most the write in flight and never corrupts what was already saved.
+//
+// Where the values live:
+//   - Until Open is called (tests, tools) and again after Close, the store is a private
+//     in-memory database: reads and writes work, nothing reaches disk.
+//   - Open(path) switches to that file (creating it if absent). A file that is not a readable
+//     preferences database (garbage bytes, a truncated file, another schema) is renamed aside
+//     to "<path>.corrupt-YYYYMMDD-HHMMSS" with its -wal/-shm/-journal companions, one error line
+//     names both files, and a fresh store starts on the defaults. The player's file is never
+//     deleted.
+//   - When no store can be opened at all (unwritable folder, a directory in the way, a lock held
+//     too long), reads give their defaults and every write logs one error line; nothing throws.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Prefs {
+ public:
+  static constexpr const char* FileName = "prefs.sqlite3";
+
+  // Opens (or creates) the store at `path`, closing the one in use. Returns false when no file
+  // store could be opened; the store is then unavailable until the next Open or Close.
+  static bool Open(const std::string& path);
+  // Closes the file store; the store is an empty in-memory one again.
+  static void Close();
+
+  // The stored value, or `defaultValue` when the key is absent, the store is unavailable, or
+  // the row holds something other than an integer (written by some other tool). Values outside
+  // the 32-bit range are clamped to it.
+  static int32_t GetInt(std::string_view key, int32_t defaultValue = 0);
+  // Stores `value` under `key` and commits. Returns false (after one error line naming the key
+  // and the file) when the write did not reach the store.
+  static bool SetInt(std::string_view key, int32_t value);
+  static bool HasKey(std::string_view key);
+  static bool DeleteKey(std::string_view key);
+
+  // The file in use; empty while the store is in memory or unavailable.
+  static const std::string& path();
+  // False after an Open that could not open any store.
+  static bool isAvailable();
+};
+
+}  // namespace engine
