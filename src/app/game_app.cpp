@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/storage/prefs.h"
+#include "engine/tween/tween_system.h"
 
 namespace fs = std::filesystem;
 
@@ -72,6 +73,7 @@ int RunGame(const CommandLineOptions& o) {
   pc.screenshotFrame = o.screenshotAt;
   auto* platform = engine.AddSystem(std::make_unique<engine::SdlPlatform>(engine, pc));
   if (!platform->Init()) return 1;
+  engine.AddSystem(std::make_unique<engine::TweenSystem>());
 
   RegisterGameScenes(engine);
   engine.LoadSceneNow(BootSceneName);
