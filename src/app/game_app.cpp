@@ -12,6 +12,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/sdl_platform.h"
+#include "engine/render/render_system.h"
 #include "engine/storage/prefs.h"
 #include "engine/tween/tween_system.h"
 
@@ -73,6 +74,7 @@ int RunGame(const CommandLineOptions& o) {
   pc.screenshotFrame = o.screenshotAt;
   auto* platform = engine.AddSystem(std::make_unique<engine::SdlPlatform>(engine, pc));
   if (!platform->Init()) return 1;
+  if (platform->hasGL()) engine.AddSystem(std::make_unique<engine::RenderSystem>(engine));
   engine.AddSystem(std::make_unique<engine::TweenSystem>());
 
   RegisterGameScenes(engine);

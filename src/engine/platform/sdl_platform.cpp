@@ -46,13 +46,21 @@ bool SdlPlatform::Init() {
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (config_.headless) flags |= SDL_WINDOW_HIDDEN;
-  window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.width,
-                             config_.height, flags);
+  // 4x multisampling smooths the tiles' edges; where the driver refuses it, go on without.
+  for (const int samples : {4, 0}) {
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+    window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.width,
+                               config_.height, flags);
+    if (window_) glContext_ = SDL_GL_CreateContext(window_);
+    if (glContext_ || samples == 0) break;
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+  }
   if (!window_) {
     Log::Error("Cannot open a {}x{} window: {}", config_.width, config_.height, SDL_GetError());
     return false;
   }
-  glContext_ = SDL_GL_CreateContext(window_);
   if (!glContext_) {
     Log::Error("Cannot create an OpenGL ES 3.0 context: {}", SDL_GetError());
     return false;
@@ -61,7 +69,9 @@ bool SdlPlatform::Init() {
   SDL_GL_SetSwapInterval(config_.vsync && !config_.headless ? 1 : 0);
   const char* ver = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   glVersion_ = ver ? ver : "";
-  Log::Info("Window {}x{} with {}", config_.width, config_.height, glVersion_);
+  int samples = 0;
+  SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
+  Log::Info("Window {}x{} with {}, {}x multisampling", config_.width, config_.height, glVersion_, samples);
   UpdateDrawableSize();
   return true;
 }

@@ -1,0 +1,111 @@
+#include "engine/render/render_shaders.h"
+
+namespace engine::shaders {
+
+const char* const kMeshVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+layout(location = 8) in vec4 iTint;
+uniform mat4 uViewProj;
+out vec3 vNormal;
+out vec3 vWorld;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  // Normal matrix of rotation x scale without an inverse: each axis over its squared length.
+  mat3 m = mat3(model);
+  m[0] /= dot(m[0], m[0]);
+  m[1] /= dot(m[1], m[1]);
+  m[2] /= dot(m[2], m[2]);
+  vNormal = m * aNormal;
+  vWorld = world.xyz;
+  vUv = aUv;
+  vColor = aColor * iTint;
+  gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kUnlitFragment = R"(#version 300 es
+precision mediump float;
+in vec3 vNormal;
+in vec3 vWorld;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+  vec4 t = texture(uTexture, vUv);
+  fragColor = t * vec4(vColor.rgb * vColor.a, vColor.a);
+}
+)";
+
+// A key light wrapped round the terminator, a sky/ground ambient and a small plastic highlight:
+// sides facing away from the light stay readable instead of going black.
+const char* const kLitFragment = R"(#version 300 es
+precision highp float;
+in vec3 vNormal;
+in vec3 vWorld;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uSkyColor;
+uniform vec3 uGroundColor;
+uniform vec3 uCameraPos;
+uniform float uSpecular;
+out vec4 fragColor;
+void main() {
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  vec4 t = texture(uTexture, vUv);
+  vec3 baseRgb = t.a > 0.0 ? t.rgb / t.a : vec3(0.0);
+  vec4 base = vec4(baseRgb, t.a) * vColor;
+  vec3 albedo = pow(max(base.rgb, vec3(0.0)), vec3(2.2));
+  float ndl = dot(n, uLightDir);
+  float diffuse = clamp((ndl + 0.4) / 1.4, 0.0, 1.0);
+  diffuse *= diffuse * (3.0 - 2.0 * diffuse) * 0.35 + 0.65 * diffuse;
+  vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
+  vec3 v = normalize(uCameraPos - vWorld);
+  vec3 h = normalize(uLightDir + v);
+  float spec = pow(max(dot(n, h), 0.0), 40.0) * uSpecular * smoothstep(-0.1, 0.3, ndl);
+  float rim = pow(1.0 - max(dot(n, v), 0.0), 4.0) * 0.08;
+  vec3 lit = albedo * (ambient + uLightColor * diffuse) + vec3(spec + rim);
+  // Soft shoulder instead of a hard clip where a light top face would saturate.
+  lit = lit / (1.0 + 0.12 * lit);
+  lit *= 1.12;
+  vec3 c = pow(clamp(lit, 0.0, 1.0), vec3(1.0 / 2.2));
+  fragColor = vec4(c * base.a, base.a);
+}
+)";
+
+const char* const kSpriteVertex = R"(#version 300 es
+layout(location = 0) in vec2 aCorner;
+uniform vec4 uUvRect;
+out vec2 vUv;
+void main() {
+  vUv = uUvRect.xy + aCorner * uUvRect.zw;
+  gl_Position = vec4(aCorner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kSpriteFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() {
+  fragColor = texture(uTexture, vUv) * vec4(uColor.rgb * uColor.a, uColor.a);
+}
+)";
+
+}  // namespace engine::shaders

@@ -1,0 +1,18 @@
+#pragma once
+// GLSL ES 3.00 sources of the renderer's programs. Attribute locations are fixed and shared with
+// Mesh::Bind and the instance layout of RenderSystem: 0 position, 1 normal, 2 uv, 3 colour,
+// 4–7 the instance's model matrix columns, 8 the instance's tint.
+//
+// Colours arrive in sRGB-encoded values (as authored and as the textures store them); the lit
+// shader lights in linear space and encodes again, which keeps shading soft and hues true.
+// Textures hold premultiplied alpha and every program writes premultiplied colour.
+
+namespace engine::shaders {
+
+extern const char* const kMeshVertex;
+extern const char* const kUnlitFragment;
+extern const char* const kLitFragment;
+extern const char* const kSpriteVertex;
+extern const char* const kSpriteFragment;
+
+}  // namespace engine::shaders

@@ -1,0 +1,261 @@
+#include "engine/render/render_system.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/gpu_resources.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/render_shaders.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/texture.h"
+
+namespace engine {
+
+namespace {
+
+constexpr GLuint kInstanceAttrib = 4;  // 4..7 model columns, 8 tint
+
+void BindTexture(Texture* t) {
+  GLuint name = t ? t->GetGlTexture() : 0;
+  if (!name) name = Texture::White()->GetGlTexture();
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, name);
+}
+
+}  // namespace
+
+RenderSystem::RenderSystem(Engine& engine) : engine_(engine) { GpuResources::ContextCreated(); }
+
+RenderSystem::~RenderSystem() {
+  // The platform owns the context and may already have destroyed it: no GL here.
+  GpuResources::ContextLost();
+}
+
+int RenderSystem::AddOverlay(std::function<void()> draw) {
+  overlays_.push_back({nextOverlayId_, std::move(draw)});
+  return nextOverlayId_++;
+}
+
+void RenderSystem::RemoveOverlay(int id) {
+  overlays_.erase(std::remove_if(overlays_.begin(), overlays_.end(), [id](const Overlay& o) { return o.id == id; }),
+                  overlays_.end());
+}
+
+bool RenderSystem::EnsurePrograms() {
+  if (programsTried_) return programsOk_;
+  programsTried_ = true;
+  programsOk_ = unlit_.Build("Unlit", shaders::kMeshVertex, shaders::kUnlitFragment) &&
+                lit_.Build("Lit", shaders::kMeshVertex, shaders::kLitFragment) &&
+                sprite_.Build("Sprite", shaders::kSpriteVertex, shaders::kSpriteFragment);
+  if (!programsOk_) {
+    Log::Error("The renderer cannot draw: its shader programs did not build");
+    return false;
+  }
+  for (const ShaderProgram* p : {&unlit_, &lit_, &sprite_}) {
+    glUseProgram(p->id());
+    glUniform1i(p->Uniform("uTexture"), 0);
+  }
+  GLuint buf = 0;
+  glGenBuffers(1, &buf);
+  instanceBuffer_ = buf;
+
+  const float corners[8] = {0, 0, 1, 0, 0, 1, 1, 1};
+  GLuint vao = 0, vbo = 0;
+  glGenVertexArrays(1, &vao);
+  glGenBuffers(1, &vbo);
+  glBindVertexArray(vao);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+  spriteVao_ = vao;
+  spriteVbo_ = vbo;
+  glBindVertexArray(0);
+  return true;
+}
+
+void RenderSystem::Render() {
+  GpuResources::BeginPass();
+  frame_ = {};
+  if (EnsurePrograms()) {
+    glViewport(0, 0, engine_.config().screenWidth, engine_.config().screenHeight);
+    DrawSprites();
+    cameras_.assign(Camera::allCameras().begin(), Camera::allCameras().end());
+    std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    for (size_t i = 0; i < cameras_.size(); ++i) DrawCamera(*cameras_[i], i > 0);
+  }
+  ResetState();
+  for (size_t i = 0; i < overlays_.size(); ++i) {
+    overlays_[i].draw();
+    ResetState();
+  }
+  last_ = frame_;
+  peak_.drawCalls = std::max(peak_.drawCalls, last_.drawCalls);
+  peak_.instances = std::max(peak_.instances, last_.instances);
+  peak_.triangles = std::max(peak_.triangles, last_.triangles);
+  peak_.culled = std::max(peak_.culled, last_.culled);
+  if (!reportedGlError_) {
+    if (const GLenum err = glGetError(); err != GL_NO_ERROR) {
+      reportedGlError_ = true;  // once: a broken driver must not flood the log
+      Log::Error("OpenGL reported error 0x{:04x} while drawing frame {}", static_cast<unsigned>(err), engine_.frameCount());
+    }
+  }
+  GpuResources::EndPass();
+}
+
+void RenderSystem::DrawSprites() {
+  sprites_.assign(SpriteRenderer::ActiveSprites().begin(), SpriteRenderer::ActiveSprites().end());
+  if (sprites_.empty()) return;
+  std::stable_sort(sprites_.begin(), sprites_.end(),
+                   [](const SpriteRenderer* a, const SpriteRenderer* b) { return a->sortingOrder < b->sortingOrder; });
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(sprite_.id());
+  glBindVertexArray(spriteVao_);
+  const GLint uvRect = sprite_.Uniform("uUvRect"), color = sprite_.Uniform("uColor");
+  const float sw = static_cast<float>(std::max(engine_.config().screenWidth, 1));
+  const float sh = static_cast<float>(std::max(engine_.config().screenHeight, 1));
+  for (SpriteRenderer* s : sprites_) {
+    Texture* tex = s->sprite ? s->sprite.get() : SpriteRenderer::DefaultSprite().get();
+    // Cover: show the centre part of the picture that has the screen's aspect.
+    glm::vec4 rect(0, 0, 1, 1);
+    if (s->sprite && s->preserveAspect && tex->width() > 0 && tex->height() > 0) {
+      const float picAspect = static_cast<float>(tex->width()) / static_cast<float>(tex->height());
+      const float screenAspect = sw / sh;
+      if (picAspect > screenAspect) {
+        rect.z = screenAspect / picAspect;
+        rect.x = (1.0f - rect.z) * 0.5f;
+      } else {
+        rect.w = picAspect / screenAspect;
+        rect.y = (1.0f - rect.w) * 0.5f;
+      }
+    }
+    BindTexture(tex);
+    glUniform4fv(uvRect, 1, glm::value_ptr(rect));
+    glUniform4fv(color, 1, glm::value_ptr(s->color));
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    ++frame_.drawCalls;
+  }
+}
+
+void RenderSystem::DrawCamera(const Camera& camera, bool clearDepth) {
+  if (clearDepth) {
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
+  drawList_.Clear();
+  drawList_.Collect(camera);
+  frame_.culled += static_cast<int>(drawList_.culledCount());
+  const auto& instances = drawList_.instances();
+  if (instances.empty()) return;
+
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  const size_t bytes = instances.size() * sizeof(InstanceData);
+  if (bytes > instanceCapacity_) {
+    instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+  } else {
+    // Orphan the old storage so the driver need not wait for last frame's draws.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
+
+  const glm::mat4 viewProj = camera.viewProjectionMatrix();
+  const glm::vec3 camPos = camera.transform()->position();
+  glUseProgram(unlit_.id());
+  glUniformMatrix4fv(unlit_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+  glUseProgram(lit_.id());
+  glUniformMatrix4fv(lit_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+  glUniform3fv(lit_.Uniform("uLightDir"), 1, glm::value_ptr(glm::normalize(lighting.keyDirection)));
+  glUniform3fv(lit_.Uniform("uLightColor"), 1, glm::value_ptr(lighting.keyColor));
+  glUniform3fv(lit_.Uniform("uSkyColor"), 1, glm::value_ptr(lighting.skyColor));
+  glUniform3fv(lit_.Uniform("uGroundColor"), 1, glm::value_ptr(lighting.groundColor));
+  glUniform3fv(lit_.Uniform("uCameraPos"), 1, glm::value_ptr(camPos));
+  glUniform1f(lit_.Uniform("uSpecular"), lighting.specular);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glFrontFace(GL_CCW);
+  glCullFace(GL_BACK);
+  GLuint currentProgram = lit_.id();
+  int blendState = -1, cullState = -1;
+  Texture* currentTexture = nullptr;
+  bool textureBound = false;
+  for (const DrawGroup& g : drawList_.groups()) {
+    Material& mat = *g.material;
+    const int blend = mat.transparent ? 1 : 0;
+    if (blend != blendState) {
+      blendState = blend;
+      if (blend) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+      } else {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+      }
+    }
+    const int cull = mat.doubleSided ? 0 : 1;
+    if (cull != cullState) {
+      cullState = cull;
+      if (cull)
+        glEnable(GL_CULL_FACE);
+      else
+        glDisable(GL_CULL_FACE);
+    }
+    const GLuint program = mat.shader == ShaderKind::Lit ? lit_.id() : unlit_.id();
+    if (program != currentProgram) {
+      glUseProgram(program);
+      currentProgram = program;
+    }
+    if (!textureBound || mat.texture.get() != currentTexture) {
+      currentTexture = mat.texture.get();
+      BindTexture(currentTexture);
+      textureBound = true;
+    }
+    if (!g.mesh->Bind()) continue;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const size_t base = static_cast<size_t>(g.firstInstance) * sizeof(InstanceData);
+    for (GLuint c = 0; c < 4; ++c) {
+      glEnableVertexAttribArray(kInstanceAttrib + c);
+      glVertexAttribPointer(kInstanceAttrib + c, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                            reinterpret_cast<void*>(base + offsetof(InstanceData, model) + c * sizeof(glm::vec4)));
+      glVertexAttribDivisor(kInstanceAttrib + c, 1);
+    }
+    glEnableVertexAttribArray(kInstanceAttrib + 4);
+    glVertexAttribPointer(kInstanceAttrib + 4, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                          reinterpret_cast<void*>(base + offsetof(InstanceData, tint)));
+    glVertexAttribDivisor(kInstanceAttrib + 4, 1);
+    const GLsizei indexCount = static_cast<GLsizei>(g.mesh->indices.size());
+    glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(g.instanceCount));
+    ++frame_.drawCalls;
+    frame_.instances += static_cast<int>(g.instanceCount);
+    frame_.triangles += static_cast<int>(g.mesh->triangleCount() * g.instanceCount);
+  }
+}
+
+void RenderSystem::ResetState() {
+  glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  glUseProgram(0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, engine_.config().screenWidth, engine_.config().screenHeight);
+}
+
+}  // namespace engine

@@ -1,0 +1,92 @@
+#pragma once
+// The renderer: each frame draws the background sprites, then, for every camera in increasing
+// depth, the mesh renderers it sees (opaque first, then alpha-blended), with the renderers that
+// share a mesh and a material in one instanced draw; then the overlays.
+//
+// Registered by the application right after the platform, and only when the platform has a GL
+// context: the platform's Render binds framebuffer 0, sets the viewport and clears, and systems
+// registered later (the UI) draw after this one. On leaving Render the GL state is reset to:
+// depth test, culling, blending and scissor off, depth writes on, program, vertex array and
+// buffers unbound, texture unit 0 active with no texture, viewport the full screen.
+// Overlays (AddOverlay) run at the end of Render, after the 3D pass, in that same state.
+//
+// Per-frame work reuses its buffers: once a level's pile is on screen a frame allocates nothing.
+// All GL calls of the engine's rendering happen here, inside the render phase.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/engine_system.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/shader_program.h"
+
+namespace engine {
+
+class Engine;
+class Camera;
+class SpriteRenderer;
+
+struct RenderStats {
+  int drawCalls = 0;   // GL draw calls, sprites included
+  int instances = 0;   // mesh instances drawn
+  int triangles = 0;   // triangles drawn, all instances
+  int culled = 0;      // renderers outside every camera's view
+};
+
+// The fixed light of the 3D pass. Directions point towards the light; colours are linear.
+struct SceneLighting {
+  glm::vec3 keyDirection = glm::normalize(glm::vec3(-0.35f, 1.0f, -0.45f));  // from above, front left
+  glm::vec3 keyColor{0.62f, 0.60f, 0.56f};    // warm
+  glm::vec3 skyColor{0.50f, 0.52f, 0.58f};    // cool ambient from above
+  glm::vec3 groundColor{0.30f, 0.28f, 0.27f};  // bounce from below: dim, never black
+  float specular = 0.22f;                     // plastic highlight strength, 0..1
+};
+
+class RenderSystem : public EngineSystem {
+ public:
+  explicit RenderSystem(Engine& engine);
+  ~RenderSystem() override;
+  const char* SystemName() const override { return "render"; }
+
+  void Render() override;
+
+  // Runs `draw` every frame at the end of Render (see the header comment for the GL state).
+  // Returns an id for RemoveOverlay.
+  int AddOverlay(std::function<void()> draw);
+  void RemoveOverlay(int id);
+
+  const RenderStats& lastFrame() const { return last_; }
+  const RenderStats& peak() const { return peak_; }  // the largest value of each counter so far
+  SceneLighting lighting;
+
+ private:
+  bool EnsurePrograms();
+  void DrawSprites();
+  void DrawCamera(const Camera& camera, bool clearDepth);
+  void ResetState();
+
+  Engine& engine_;
+  bool programsTried_ = false;
+  bool programsOk_ = false;
+  ShaderProgram unlit_, lit_, sprite_;
+  uint32_t instanceBuffer_ = 0;
+  size_t instanceCapacity_ = 0;  // bytes
+  uint32_t spriteVao_ = 0, spriteVbo_ = 0;
+  DrawList drawList_;
+  std::vector<Camera*> cameras_;
+  std::vector<SpriteRenderer*> sprites_;
+  struct Overlay {
+    int id;
+    std::function<void()> draw;
+  };
+  std::vector<Overlay> overlays_;
+  int nextOverlayId_ = 1;
+  RenderStats frame_, last_, peak_;
+  bool reportedGlError_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+#pragma once
+// A 2D RGBA8 picture for materials, sprites and the UI, from pixels or an image file (PNG, JPEG
+// through stb_image).
+//
+// The CPU pixels are kept until the first GL use, which happens lazily in the render phase
+// (GetGlTexture); after the upload they are freed. Headless runs never upload, so textures and
+// materials work there without a GL context. Colour is stored premultiplied by alpha, which keeps
+// mipmaps and linear filtering free of dark fringes; shaders blend with (ONE, ONE_MINUS_SRC_ALPHA).
+// Pixel rows are given top row first, as image files store them; after the upload texture
+// coordinate (0,0) is the picture's bottom-left corner.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+class Texture {
+ public:
+  enum class Wrap { Clamp, Repeat };
+
+  // `rgba` holds width × height × 4 bytes, straight (not premultiplied) alpha, top row first.
+  // Null with an error line when the size and the byte count disagree.
+  static std::shared_ptr<Texture> FromPixels(int width, int height, std::vector<uint8_t> rgba,
+                                             std::string name = "pixels");
+  // Reads an image file; null with one error line naming the file when it cannot be read.
+  static std::shared_ptr<Texture> Load(const std::string& path);
+  // Decodes an encoded image held in memory; `name` is used in the error line.
+  static std::shared_ptr<Texture> LoadFromMemory(const void* data, size_t size, const std::string& name);
+  // A shared 1×1 white texture (materials without a texture sample it).
+  static const std::shared_ptr<Texture>& White();
+  // A soft vertical gradient from `top` to `bottom` (the default background sprite).
+  static std::shared_ptr<Texture> VerticalGradient(int width, int height, glm::vec4 top, glm::vec4 bottom);
+
+  ~Texture();
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  const std::string& name() const { return name_; }
+  // Premultiplied RGBA, top row first; empty once uploaded.
+  const std::vector<uint8_t>& pixels() const { return pixels_; }
+  // Straight-alpha colour of one pixel (x from the left, y from the top) while the pixels are
+  // still on the CPU; transparent black outside the picture or after the upload.
+  glm::vec4 GetPixel(int x, int y) const;
+
+  bool mipmaps = true;     // trilinear filtering keeps small, tilted pictures sharp and calm
+  Wrap wrap = Wrap::Clamp;
+
+  // Render phase only: the GL texture name, uploading the pixels at the first call.
+  uint32_t GetGlTexture();
+  bool uploaded() const;
+
+ private:
+  Texture() = default;
+  static std::shared_ptr<Texture> FromDecoded(unsigned char* data, int w, int h, const std::string& name);
+
+  int width_ = 0;
+  int height_ = 0;
+  std::string name_;
+  std::vector<uint8_t> pixels_;
+  uint32_t glName_ = 0;
+  uint32_t glGeneration_ = 0;
+};
+
+}  // namespace engine

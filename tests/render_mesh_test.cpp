@@ -1,0 +1,246 @@
+// Meshes and textures as the game builds and loads them: the builders' shape and winding (a
+// wrong winding is culled away and the tile shows a hole), the OBJ reader and its errors, and
+// texture loading with premultiplied storage.
+#include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/log.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/texture.h"
+#include "support/run_binary.h"
+
+using engine::Mesh;
+
+namespace {
+
+// Sum over triangles of dot(corner, outward face normal): six times the enclosed volume when
+// every face winds counter-clockwise seen from outside (the engine's front faces).
+double SignedVolume(const Mesh& m) {
+  double v = 0.0;
+  for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+    const glm::vec3 a = m.vertices[m.indices[i]].position, b = m.vertices[m.indices[i + 1]].position,
+                    c = m.vertices[m.indices[i + 2]].position;
+    v += glm::dot(a, glm::cross(c - a, b - a));
+  }
+  return v / 6.0;
+}
+
+// Every vertex normal agrees with the faces it belongs to (winding and normals tell one story).
+void ExpectNormalsMatchWinding(const Mesh& m, const std::string& what) {
+  int bad = 0;
+  for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+    const auto& a = m.vertices[m.indices[i]];
+    const auto& b = m.vertices[m.indices[i + 1]];
+    const auto& c = m.vertices[m.indices[i + 2]];
+    const glm::vec3 n = glm::cross(c.position - a.position, b.position - a.position);
+    if (glm::length(n) < 1e-9f) continue;
+    for (const auto* v : {&a, &b, &c})
+      if (glm::dot(glm::normalize(n), v->normal) <= 0.0f) ++bad;
+  }
+  EXPECT_EQ(bad, 0) << what;
+}
+
+std::string WriteFile(const std::string& dir, const std::string& name, const std::string& text) {
+  const std::string path = dir + "/" + name;
+  std::ofstream(path) << text;
+  return path;
+}
+
+const char* kCubeObj = R"(# unit cube, right-handed, counter-clockwise, coloured corners
+v -0.5 -0.5  0.5 1 0 0
+v  0.5 -0.5  0.5 1 0 0
+v  0.5  0.5  0.5 1 0 0
+v -0.5  0.5  0.5 1 0 0
+v -0.5 -0.5 -0.5 0 0 1
+v  0.5 -0.5 -0.5 0 0 1
+v  0.5  0.5 -0.5 0 0 1
+v -0.5  0.5 -0.5 0 0 1
+f 1 2 3 4
+f 6 5 8 7
+f 5 1 4 8
+f 2 6 7 3
+f 4 3 7 8
+f 5 6 2 1
+)";
+
+}  // namespace
+
+TEST(MeshBuilders, ShapesHaveTheirSizeFaceOutwardAndEnclosePositiveVolume) {
+  struct Case {
+    const char* name;
+    std::shared_ptr<Mesh> mesh;
+    glm::vec3 size;
+    double minVolume, maxVolume;  // closed shapes only; 0,0 for the open quad
+  };
+  const Case cases[] = {
+      {"box", Mesh::Box({1, 2, 3}), {1, 2, 3}, 5.99, 6.01},
+      {"rounded tile", Mesh::RoundedBox({1, 1, 0.25f}, 0.08f, 4), {1, 1, 0.25f}, 0.22, 0.25},
+      {"rounded, radius over half the thickness", Mesh::RoundedBox({1, 1, 0.2f}, 0.5f, 3), {1, 1, 0.2f}, 0.12, 0.2},
+      {"rounded, chamfer", Mesh::RoundedBox({2, 2, 2}, 0.3f, 1), {2, 2, 2}, 7.0, 8.0},
+      {"quad", Mesh::Quad(2, 1), {2, 1, 0}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const glm::vec3 size = c.mesh->bounds().size();
+    EXPECT_NEAR(size.x, c.size.x, 1e-4f);
+    EXPECT_NEAR(size.y, c.size.y, 1e-4f);
+    EXPECT_NEAR(size.z, c.size.z, 1e-4f);
+    ExpectNormalsMatchWinding(*c.mesh, c.name);
+    for (const auto& v : c.mesh->vertices) {
+      EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
+      EXPECT_TRUE(glm::all(glm::lessThanEqual(glm::abs(v.position), c.size * 0.5f + 1e-5f)));
+    }
+    if (c.maxVolume > 0) {
+      const double vol = SignedVolume(*c.mesh);
+      EXPECT_GT(vol, c.minVolume);
+      EXPECT_LT(vol, c.maxVolume);
+    }
+  }
+}
+
+TEST(MeshBuilders, QuadFacesMinusZWithItsPictureUpright) {
+  auto q = Mesh::Quad(2, 4);
+  for (const auto& v : q->vertices) {
+    EXPECT_EQ(v.normal, glm::vec3(0, 0, -1));
+    // uv (0,0) bottom-left, (1,1) top-right, as a camera looking along +Z sees it.
+    EXPECT_NEAR(v.uv.x, v.position.x / 2 + 0.5f, 1e-6f);
+    EXPECT_NEAR(v.uv.y, v.position.y / 4 + 0.5f, 1e-6f);
+  }
+}
+
+TEST(MeshObj, ReadsColoursPolygonsAndMakesFlatNormalsForHardEdges) {
+  TempDir dir;
+  auto m = Mesh::LoadObj(WriteFile(dir.path, "cube.obj", kCubeObj));
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->name, "cube");
+  EXPECT_EQ(m->triangleCount(), 12u);
+  EXPECT_EQ(m->vertices.size(), 24u);  // corners split at the 90° edges
+  EXPECT_NEAR(SignedVolume(*m), 1.0, 1e-4);
+  ExpectNormalsMatchWinding(*m, "cube");
+  for (const auto& v : m->vertices) {
+    // The file's +Z half is red and its −Z half blue; X is mirrored into the left-handed world.
+    EXPECT_EQ(v.color, v.position.z > 0 ? glm::vec4(1, 0, 0, 1) : glm::vec4(0, 0, 1, 1));
+    EXPECT_FLOAT_EQ(std::abs(v.normal.x) + std::abs(v.normal.y) + std::abs(v.normal.z), 1.0f);
+  }
+}
+
+TEST(MeshObj, SmoothsGentleEdgesTrustsFileNormalsAndTurnsInsideOutMeshesRound) {
+  TempDir dir;
+  // Two faces meeting at 20°: one shared, averaged normal at the ridge.
+  auto roof = Mesh::LoadObj(WriteFile(dir.path, "roof.obj", "v 0 0 0\nv 1 0.18 0\nv 2 0 0\nv 0 0 1\nv 1 0.18 1\nv 2 0 1\n"
+                                                            "f 1 4 5 2\nf 2 5 6 3\n"));
+  ASSERT_TRUE(roof);
+  EXPECT_EQ(roof->vertices.size(), 6u);
+  for (const auto& v : roof->vertices) {
+    if (std::abs(v.position.x + 1.0f) < 1e-5f) EXPECT_NEAR(v.normal.y, 1.0f, 1e-4f);
+  }
+
+  // A file normal is kept (mirrored into the left-handed world).
+  auto tilted = Mesh::LoadObj(WriteFile(dir.path, "tilted.obj", "v 0 0 0\nv 1 0 0\nv 0 0 1\nvn 0.6 0.8 0\nf 1//1 3//1 2//1\n"));
+  ASSERT_TRUE(tilted);
+  for (const auto& v : tilted->vertices) EXPECT_EQ(v.normal, glm::vec3(-0.6f, 0.8f, 0.0f));
+
+  // The cube written clockwise (inside out), with negative indices, is read right side out.
+  std::string inverted;
+  std::istringstream in(kCubeObj);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("f ", 0) != 0) {
+      inverted += line + "\n";
+      continue;
+    }
+    std::istringstream f(line.substr(2));
+    std::vector<int> idx;
+    for (int i; f >> i;) idx.push_back(i - 9);
+    inverted += "f";
+    for (auto it = idx.rbegin(); it != idx.rend(); ++it) inverted += " " + std::to_string(*it);
+    inverted += "\n";
+  }
+  auto cube = Mesh::LoadObj(WriteFile(dir.path, "inverted.obj", inverted));
+  ASSERT_TRUE(cube);
+  EXPECT_NEAR(SignedVolume(*cube), 1.0, 1e-4);
+  ExpectNormalsMatchWinding(*cube, "inverted cube");
+
+  // Materials give colour where the vertices carry none.
+  WriteFile(dir.path, "pieces.mtl", "newmtl Peel\nKd 1.0 0.8 0.1\nnewmtl Leaf\nKd 0.2 0.7 0.2\n");
+  auto fruit = Mesh::LoadObj(WriteFile(dir.path, "fruit.obj", "mtllib pieces.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\n"
+                                                              "usemtl Peel\nf 1 2 3\nusemtl Leaf\nf 2 4 3\n"));
+  ASSERT_TRUE(fruit);
+  int peel = 0, leaf = 0;
+  for (const auto& v : fruit->vertices) {
+    peel += v.color == glm::vec4(1.0f, 0.8f, 0.1f, 1.0f);
+    leaf += v.color == glm::vec4(0.2f, 0.7f, 0.2f, 1.0f);
+  }
+  EXPECT_EQ(peel, 3);
+  EXPECT_EQ(leaf, 3);
+}
+
+TEST(MeshObj, FaultsGiveOneErrorLineNamingTheFileAndLine) {
+  TempDir dir;
+  struct Case {
+    const char* text;
+    const char* expected;  // part of the error line
+  };
+  const Case cases[] = {
+      {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 4\n", "line 4: face corner \"4\" refers to a vertex that does not exist"},
+      {"v 0 0\n", "line 1: a vertex needs x y z"},
+      {"v 0 0 zero\n", "line 1: a vertex needs x y z"},
+      {"v 0 0 0\nv 1 0 0\nf 1 2\n", "line 3: a face needs at least three corners"},
+      {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1/1 2/1 3/1\n", "line 4: face corner \"1/1\" refers to a texture coordinate"},
+      {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1//1 2//1 3//1\n", "refers to a normal that does not exist"},
+      {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 0 1 2\n", "line 4: face corner \"0\""},
+      {"# nothing\n", "no vertices and no faces"},
+      {"v 0 0 0\n", "no faces"},
+  };
+  for (const Case& c : cases) {
+    engine::Log::Capture log;
+    const std::string path = WriteFile(dir.path, "bad.obj", c.text);
+    EXPECT_EQ(Mesh::LoadObj(path), nullptr) << c.text;
+    const auto errors = log.Texts(engine::LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u) << c.text;
+    EXPECT_NE(errors[0].find("Cannot load the model " + path + ": "), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(c.expected), std::string::npos) << errors[0];
+  }
+  engine::Log::Capture log;
+  EXPECT_EQ(Mesh::LoadObj(dir.path + "/missing.obj"), nullptr);
+  EXPECT_TRUE(log.Contains("Cannot load the model " + dir.path + "/missing.obj: the file cannot be opened"));
+}
+
+TEST(TextureData, StoresPremultipliedTopRowFirstAndReportsBadInput) {
+  TempDir dir;
+  // 2×2: top row opaque red, half-transparent green; bottom row blue, fully transparent white.
+  const unsigned char px[16] = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 255, 255, 255, 255, 0};
+  const std::string png = dir.path + "/pic.png";
+  ASSERT_TRUE(stbi_write_png(png.c_str(), 2, 2, 4, px, 8));
+  auto t = engine::Texture::Load(png);
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t->width(), 2);
+  EXPECT_EQ(t->height(), 2);
+  EXPECT_EQ(t->GetPixel(0, 0), glm::vec4(1, 0, 0, 1));
+  EXPECT_EQ(t->GetPixel(0, 1), glm::vec4(0, 0, 1, 1));
+  EXPECT_NEAR(t->GetPixel(1, 0).g, 1.0f, 1.0f / 128);
+  EXPECT_NEAR(t->GetPixel(1, 0).a, 128 / 255.0f, 1e-6f);
+  // Premultiplied: the invisible white pixel holds no colour to bleed into its neighbours' mips.
+  EXPECT_EQ(t->pixels()[12], 0);
+  EXPECT_EQ(t->pixels()[5], 128);
+  // Made headless: no GL name, and materials take it without a context.
+  EXPECT_FALSE(t->uploaded());
+  auto mat = engine::Material::CreateUnlit(t);
+  EXPECT_TRUE(mat->transparent);
+  EXPECT_EQ(mat->texture, t);
+  EXPECT_GT(mat->renderQueue, engine::Material::CreateLit()->renderQueue);
+
+  engine::Log::Capture log;
+  EXPECT_EQ(engine::Texture::Load(dir.path + "/none.png"), nullptr);
+  WriteFile(dir.path, "text.png", "not a picture");
+  EXPECT_EQ(engine::Texture::Load(dir.path + "/text.png"), nullptr);
+  EXPECT_EQ(engine::Texture::FromPixels(2, 2, std::vector<uint8_t>(15), "short"), nullptr);
+  const auto errors = log.Texts(engine::LogLevel::Error);
+  ASSERT_EQ(errors.size(), 3u);
+  EXPECT_NE(errors[0].find("Cannot load the texture " + dir.path + "/none.png: "), std::string::npos);
+  EXPECT_NE(errors[1].find("Cannot load the texture " + dir.path + "/text.png: "), std::string::npos);
+  EXPECT_EQ(errors[2], "Cannot make the texture short: 2x2 pixels need 16 bytes, got 15");
+}
