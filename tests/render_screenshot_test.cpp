@@ -1,0 +1,176 @@
+// The GL pass on a real context (Mesa llvmpipe through SDL's offscreen EGL driver): a small scene
+// of the game's kinds of things — tinted background, rounded tiles with picture faces, a lit
+// 3D piece, a face turned away — rendered and checked pixel by pixel where each thing must show.
+// Set TRIPILE_KEEP_RENDER_SHOT=file.png to keep the picture for a look.
+#include <GLES3/gl3.h>
+#include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/platform/sdl_platform.h"
+#include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_system.h"
+#include "engine/render/sprite_renderer.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kW = 270, kH = 480;
+
+// A picture as the pictures are: an opaque disc with a soft edge on a transparent ground.
+std::shared_ptr<Texture> Disc(glm::vec3 rgb) {
+  const int n = 128;
+  std::vector<uint8_t> px(static_cast<size_t>(n) * n * 4);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      const float d = std::hypot(x + 0.5f - n / 2.0f, y + 0.5f - n / 2.0f) / (n / 2.0f);
+      const float a = std::clamp((0.8f - d) * 20.0f, 0.0f, 1.0f);
+      uint8_t* p = &px[(static_cast<size_t>(y) * n + static_cast<size_t>(x)) * 4];
+      p[0] = static_cast<uint8_t>(rgb.r * 255);
+      p[1] = static_cast<uint8_t>(rgb.g * 255);
+      p[2] = static_cast<uint8_t>(rgb.b * 255);
+      p[3] = static_cast<uint8_t>(a * 255);
+    }
+  return Texture::FromPixels(n, n, std::move(px), "disc");
+}
+
+class RenderScreenshotTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EngineConfig cfg;
+    cfg.fixedDt = 1.0 / 60.0;
+    cfg.screenWidth = kW;
+    cfg.screenHeight = kH;
+    engine_ = std::make_unique<Engine>(cfg);
+    PlatformConfig pc;
+    pc.headless = true;
+    pc.wantPixels = true;
+    pc.width = kW;
+    pc.height = kH;
+    platform_ = engine_->AddSystem(std::make_unique<SdlPlatform>(*engine_, pc));
+    if (!platform_->Init() || !platform_->hasGL()) GTEST_SKIP() << "no GL context on this machine";
+    render_ = engine_->AddSystem(std::make_unique<RenderSystem>(*engine_));
+    render_->AddOverlay([this] {
+      pixels_.resize(static_cast<size_t>(kW) * kH * 4);
+      glPixelStorei(GL_PACK_ALIGNMENT, 1);
+      glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+    });
+  }
+  void TearDown() override { engine_.reset(); }
+
+  glm::vec3 Pixel(glm::vec2 screen) const {  // origin bottom-left, like the engine's screen
+    const int x = std::clamp(static_cast<int>(screen.x), 0, kW - 1), y = std::clamp(static_cast<int>(screen.y), 0, kH - 1);
+    const uint8_t* p = &pixels_[(static_cast<size_t>(y) * kW + static_cast<size_t>(x)) * 4];
+    return glm::vec3(p[0], p[1], p[2]) / 255.0f;
+  }
+  void KeepShotIfAsked() const {
+    const char* path = std::getenv("TRIPILE_KEEP_RENDER_SHOT");
+    if (!path || pixels_.empty()) return;
+    stbi_flip_vertically_on_write(1);
+    stbi_write_png(path, kW, kH, 4, pixels_.data(), kW * 4);
+  }
+
+  GameObject* Renderer(const char* name, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> mat, Transform* parent = nullptr) {
+    GameObject* go = engine_->CreateObject(name, parent);
+    go->AddComponent<MeshRenderer>([&](MeshRenderer& r) {
+      r.mesh = mesh;
+      r.material = mat;
+    });
+    return go;
+  }
+  // A tile lying flat with its picture facing up, and the same picture on its underside.
+  GameObject* Tile(glm::vec3 pos, float turnY, const std::shared_ptr<Material>& body, const std::shared_ptr<Material>& picture) {
+    GameObject* tile = Renderer("tile", tileMesh_, body);
+    tile->transform()->localPosition = pos;
+    tile->transform()->SetLocalEulerAngles({90, turnY, 0});
+    tile->transform()->localScale = glm::vec3(1.5f);
+    Renderer("face1", faceMesh_, picture, tile->transform())->transform()->localPosition = {0, 0, -0.126f};
+    GameObject* back = Renderer("face2", faceMesh_, picture, tile->transform());
+    back->transform()->localPosition = {0, 0, 0.126f};
+    back->transform()->SetLocalEulerAngles({0, 180, 0});
+    return tile;
+  }
+
+  std::unique_ptr<Engine> engine_;
+  SdlPlatform* platform_ = nullptr;
+  RenderSystem* render_ = nullptr;
+  std::vector<uint8_t> pixels_;
+  std::shared_ptr<Mesh> tileMesh_ = Mesh::RoundedBox({1, 1, 0.25f}, 0.09f, 4);
+  std::shared_ptr<Mesh> faceMesh_ = Mesh::Quad(0.86f, 0.86f);
+};
+
+}  // namespace
+
+TEST_F(RenderScreenshotTest, DrawsBackgroundTilesPicturesAndLitPiecesWhereTheCameraSaysTheyAre) {
+  Log::Capture log;
+  GameObject* bg = engine_->CreateObject("Background");
+  bg->AddComponent<SpriteRenderer>()->color = {0.45f, 0.65f, 0.95f, 1.0f};
+
+  GameObject* pivot = engine_->CreateObject("CameraRotate");
+  GameObject* camGo = engine_->CreateObject("Camera", pivot->transform());
+  camGo->transform()->localPosition = {0, 12, -5};
+  camGo->transform()->SetLocalEulerAngles({67.38f, 0, 0});  // looking at the origin
+  Camera* cam = camGo->AddComponent<Camera>();
+  cam->fieldOfView = 40.0f;
+
+  auto body = Material::CreateLit({0.97f, 0.95f, 0.90f, 1});
+  auto red = Material::CreateUnlit(Disc({0.9f, 0.1f, 0.1f}));
+  auto blue = Material::CreateUnlit(Disc({0.1f, 0.2f, 0.9f}));
+  GameObject* redTile = Tile({0, 0, 0}, 0, body, red);
+  GameObject* blueTile = Tile({2.0f, 0, 1.5f}, 25, body, blue);
+  // A 3D piece: a vertex-coloured shape under the shared white lit material.
+  auto pieceMesh = Mesh::RoundedBox({1, 1, 1}, 0.3f, 6);
+  pieceMesh->SetColor({1.0f, 0.55f, 0.1f, 1});
+  GameObject* piece = Renderer("piece", pieceMesh, Material::CreateLit());
+  piece->transform()->localPosition = {-2.0f, 0.5f, 0.5f};
+  piece->transform()->SetLocalEulerAngles({0, 30, 0});
+  // Facing away from the camera (down): culled, the background shows through.
+  GameObject* away = Renderer("away", Mesh::Quad(1.5f, 1.5f), Material::CreateLit({0, 1, 0, 1}));
+  away->transform()->localPosition = {0, 0.5f, 3.2f};
+  away->transform()->SetLocalEulerAngles({-90, 0, 0});
+
+  for (int i = 0; i < 3; ++i) engine_->RunFrame(1.0 / 60.0);
+  ASSERT_EQ(pixels_.size(), static_cast<size_t>(kW) * kH * 4);
+  KeepShotIfAsked();
+
+  auto at = [&](const glm::vec3& world) { return glm::vec2(cam->WorldToScreenPoint(world)); };
+  // Background: tinted, blue over red, in a corner no geometry covers.
+  const glm::vec3 corner = Pixel({4, kH - 4});
+  EXPECT_GT(corner.b, corner.r + 0.2f);
+  EXPECT_GT(corner.b, 0.8f);
+  // Picture centres: their own colour, unlit and exact (no lighting dims them).
+  const glm::vec3 redCentre = Pixel(at(redTile->transform()->position() + glm::vec3(0, 0.19f, 0)));
+  EXPECT_GT(redCentre.r, 0.85f);
+  EXPECT_LT(redCentre.g, 0.15f);
+  const glm::vec3 blueCentre = Pixel(at(blueTile->transform()->position() + glm::vec3(0, 0.19f, 0)));
+  EXPECT_GT(blueCentre.b, 0.85f);
+  EXPECT_LT(blueCentre.r, 0.15f);
+  // The tile's body round the picture: light and near neutral, lit from above.
+  const glm::vec3 rim = Pixel(at(redTile->transform()->TransformPoint({0.44f, 0.44f, -0.125f})));
+  EXPECT_GT(std::min({rim.r, rim.g, rim.b}), 0.7f);
+  EXPECT_LT(rim.r - rim.b, 0.2f);
+  // The 3D piece keeps its vertex colour's hue under the light, and its shaded side is not black.
+  const glm::vec3 top = Pixel(at(piece->transform()->position() + glm::vec3(0, 0.5f, 0)));
+  EXPECT_GT(top.r, top.g);
+  EXPECT_GT(top.g, top.b);
+  const glm::vec3 side = Pixel(at(piece->transform()->TransformPoint({0.0f, -0.2f, -0.5f})));
+  EXPECT_GT(side.r, 0.3f);
+  // The face turned away is culled.
+  const glm::vec3 behind = Pixel(at(away->transform()->position()));
+  EXPECT_LT(behind.g, behind.b);
+
+  // 1 sprite, the two bodies together, the piece, the turned-away quad, the two pictures:
+  // each picture's two faces are one instanced draw.
+  EXPECT_EQ(render_->lastFrame().drawCalls, 6);
+  EXPECT_EQ(render_->lastFrame().instances, 2 + 1 + 1 + 4);
+  EXPECT_FALSE(log.Contains("OpenGL reported error"));
+  EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
+}
