@@ -279,7 +279,10 @@ TEST_F(TweenTest, CallbacksMayMakeKillAndCompleteTweens) {
   EXPECT_EQ(engine::TweenSystem::current()->activeCount(), 0u);
 }
 
-TEST_F(TweenTest, WithoutATweenSystemFactoriesLogAndAnswerNull) {
+TEST_F(TweenTest, FactoriesThatCannotRunLogAndAnswerNull) {
+  EXPECT_TRUE(Tweens::DOLocalMoveY(nullptr, 1.0f, 0.1f).IsNull());
+  EXPECT_TRUE(log_->Contains("Tweens::DOLocalMoveY: the transform is null; no tween made"));
+
   Boot();  // no system this time
   Probe p;
   Tween t = p.To(1.0f, 0.1f);
@@ -490,6 +493,14 @@ TEST_F(TweenTest, SequenceEdgeCases) {
   EXPECT_TRUE(log_->Contains("Sequence.Append: the sequence has already started; the tween runs on its own"));
   Step(6);
   EXPECT_EQ(late.value, 1.0f);
+
+  // A sequence inside a sequence keeps its own timeline within its slot.
+  std::vector<int> nestedAt;
+  Sequence inner = Sequence::Create().AppendInterval(0.1f).AppendCallback([&] { nestedAt.push_back(Frame()); });
+  const int nestStart = Frame();
+  Sequence::Create().AppendInterval(0.05f).Append(inner).AppendCallback([&] { nestedAt.push_back(Frame()); });
+  Step(12);
+  EXPECT_EQ(nestedAt, (std::vector<int>{nestStart + 9, nestStart + 9}));
 
   // A delayed sequence and a delayed child: both delays count.
   int doneAt = -1;

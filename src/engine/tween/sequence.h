@@ -2,7 +2,8 @@
 // A timeline of tweens, pauses and callbacks that plays as one tween. Children are driven by
 // the sequence, not by the system, from the frame the sequence starts; their own delays count
 // inside their slot. A sequence is built in the frame it is created: once it has started
-// moving it can no longer be changed.
+// moving it can no longer be changed. Configure a tween (delay, duration) before adding it: its
+// slot is measured when it is added. The sequence's own timeline is linear (SetEase is ignored).
 //
 //   sequence = Sequence::Create()
 //                  .Append(Tweens::To(getAlpha, setAlpha, 1.0f, 0.3f))  // 0 .. 0.3 s

@@ -48,10 +48,15 @@ class TweenSystem final : public EngineSystem {
   size_t activeCount() const;  // tweens and sequences neither completed nor killed
   void KillAll(bool complete = false);
 
-  // For the factories (tweens.h): a new record that animates `value` over `duration` seconds.
+ private:
+  // The handles and factories reach the pool through these; game code goes through them.
+  friend class Tween;
+  friend class Sequence;
+  friend class Tweens;
+
+  // A new record that animates `value` (may be empty: a timer) over `duration` seconds.
   Tween Create(std::unique_ptr<TweenValue> value, float duration);
   Sequence CreateSequence();
-
   // The record behind a handle, or null when the handle is null, stale or from another system.
   TweenRecord* Find(const Tween& t);
   void Kill(const Tween& t, bool complete);
@@ -60,7 +65,6 @@ class TweenSystem final : public EngineSystem {
   bool AddToSequence(const Tween& sequence, double at, const Tween& child, const char* operation);
   bool AddCallbackToSequence(const Tween& sequence, double at, std::function<void()> cb, const char* operation);
 
- private:
   uint32_t Allocate();
   Tween HandleOf(uint32_t index) const;
   bool Still(uint32_t index, uint32_t generation) const;

@@ -13,42 +13,40 @@
 namespace engine {
 namespace {
 
-TweenSystem* System(const char* factory) {
-  TweenSystem* s = TweenSystem::current();
-  if (!s) Log::Error("Tweens::{}: no TweenSystem is registered with the engine; the tween does not run", factory);
-  return s;
-}
-
-// A Transform shortcut: bound to the transform's object, so the lambdas' raw pointer is only
-// used while that object exists.
-Tween OnTransform(Transform* t, const char* factory, std::unique_ptr<TweenValue> value, float duration) {
-  TweenSystem* s = System(factory);
-  if (!s) return {};
-  return s->Create(std::move(value), duration).SetTarget(t->gameObject());
-}
-
 bool Check(Transform* t, const char* factory) {
   if (!t) Log::Error("Tweens::{}: the transform is null; no tween made", factory);
   return t != nullptr;
 }
 
-template <int Axis>
-Tween LocalAxis(Transform* t, float value, float duration, const char* factory) {
-  if (!Check(t, factory)) return {};
-  return OnTransform(
-      t, factory,
-      std::make_unique<LerpValue<float>>([t] { return t->localPosition[Axis]; },
-                                         [t](float v) { t->localPosition[Axis] = v; }, value),
-      duration);
+}  // namespace
+
+Tween Tweens::Make(std::unique_ptr<TweenValue> value, float duration, const char* factory) {
+  TweenSystem* s = TweenSystem::current();
+  if (!s) {
+    Log::Error("Tweens::{}: no TweenSystem is registered with the engine; the tween does not run", factory);
+    return {};
+  }
+  return s->Create(std::move(value), duration);
 }
 
-}  // namespace
+// Bound to the transform's object, so the value's raw Transform pointer is only used while that
+// object exists.
+Tween Tweens::OnTransform(Transform* t, std::unique_ptr<TweenValue> value, float duration, const char* factory) {
+  return Make(std::move(value), duration, factory).SetTarget(t->gameObject());
+}
+
+template <int Axis>
+Tween Tweens::LocalAxis(Transform* t, float value, float duration, const char* factory) {
+  if (!Check(t, factory)) return {};
+  return OnTransform(t,
+                     std::make_unique<LerpValue<float>>([t] { return t->localPosition[Axis]; },
+                                                        [t](float v) { t->localPosition[Axis] = v; }, value),
+                     duration, factory);
+}
 
 template <class T>
 Tween Tweens::MakeTo(std::function<T()> getter, std::function<void(T)> setter, T endValue, float duration) {
-  TweenSystem* s = System("To");
-  if (!s) return {};
-  return s->Create(std::make_unique<LerpValue<T>>(std::move(getter), std::move(setter), endValue), duration);
+  return Make(std::make_unique<LerpValue<T>>(std::move(getter), std::move(setter), endValue), duration, "To");
 }
 
 template Tween Tweens::MakeTo<float>(std::function<float()>, std::function<void(float)>, float, float);
@@ -57,31 +55,27 @@ template Tween Tweens::MakeTo<glm::vec3>(std::function<glm::vec3()>, std::functi
 template Tween Tweens::MakeTo<glm::vec4>(std::function<glm::vec4()>, std::function<void(glm::vec4)>, glm::vec4, float);
 
 Tween Tweens::DOVirtualFloat(float from, float to, float duration, std::function<void(float)> onUpdate) {
-  TweenSystem* s = System("DOVirtualFloat");
-  if (!s) return {};
-  return s->Create(std::make_unique<LerpValue<float>>(from, to, std::move(onUpdate)), duration);
+  return Make(std::make_unique<LerpValue<float>>(from, to, std::move(onUpdate)), duration, "DOVirtualFloat");
 }
 
 Tween Tweens::DelayedCall(float seconds, std::function<void()> callback) {
-  TweenSystem* s = System("DelayedCall");
-  if (!s) return {};
-  return s->Create(nullptr, seconds).SetEase(Ease::Linear).OnComplete(std::move(callback));
+  return Make(nullptr, seconds, "DelayedCall").SetEase(Ease::Linear).OnComplete(std::move(callback));
 }
 
 Tween Tweens::DOMove(Transform* t, glm::vec3 worldPosition, float duration) {
   if (!Check(t, "DOMove")) return {};
-  return OnTransform(t, "DOMove",
+  return OnTransform(t,
                      std::make_unique<LerpValue<glm::vec3>>([t] { return t->position(); },
                                                             [t](glm::vec3 p) { t->SetPosition(p); }, worldPosition),
-                     duration);
+                     duration, "DOMove");
 }
 
 Tween Tweens::DOLocalMove(Transform* t, glm::vec3 localPosition, float duration) {
   if (!Check(t, "DOLocalMove")) return {};
-  return OnTransform(t, "DOLocalMove",
+  return OnTransform(t,
                      std::make_unique<LerpValue<glm::vec3>>([t] { return t->localPosition; },
                                                             [t](glm::vec3 p) { t->localPosition = p; }, localPosition),
-                     duration);
+                     duration, "DOLocalMove");
 }
 
 Tween Tweens::DOLocalMoveX(Transform* t, float x, float duration) { return LocalAxis<0>(t, x, duration, "DOLocalMoveX"); }
@@ -90,11 +84,11 @@ Tween Tweens::DOLocalMoveZ(Transform* t, float z, float duration) { return Local
 
 Tween Tweens::DORotate(Transform* t, glm::vec3 worldEulerDegrees, float duration) {
   if (!Check(t, "DORotate")) return {};
-  return OnTransform(t, "DORotate",
+  return OnTransform(t,
                      std::make_unique<RotationValue>([t] { return t->rotation(); },
                                                      [t](glm::quat q) { t->SetRotation(q); },
                                                      Transform::Euler(worldEulerDegrees)),
-                     duration);
+                     duration, "DORotate");
 }
 
 Tween Tweens::DOLocalRotate(Transform* t, glm::vec3 localEulerDegrees, float duration) {
@@ -104,18 +98,18 @@ Tween Tweens::DOLocalRotate(Transform* t, glm::vec3 localEulerDegrees, float dur
 
 Tween Tweens::DOLocalRotateQuaternion(Transform* t, glm::quat localRotation, float duration) {
   if (!Check(t, "DOLocalRotateQuaternion")) return {};
-  return OnTransform(t, "DOLocalRotate",
+  return OnTransform(t,
                      std::make_unique<RotationValue>([t] { return t->localRotation; },
                                                      [t](glm::quat q) { t->localRotation = q; }, localRotation),
-                     duration);
+                     duration, "DOLocalRotate");
 }
 
 Tween Tweens::DOScale(Transform* t, glm::vec3 localScale, float duration) {
   if (!Check(t, "DOScale")) return {};
-  return OnTransform(t, "DOScale",
+  return OnTransform(t,
                      std::make_unique<LerpValue<glm::vec3>>([t] { return t->localScale; },
                                                             [t](glm::vec3 s) { t->localScale = s; }, localScale),
-                     duration);
+                     duration, "DOScale");
 }
 
 Tween Tweens::DOScale(Transform* t, float uniformScale, float duration) {

@@ -20,6 +20,7 @@
 // an error and answers a null handle.
 
 #include <functional>
+#include <memory>
 #include <type_traits>
 
 #include <glm/glm.hpp>
@@ -30,6 +31,7 @@
 namespace engine {
 
 class Transform;
+class TweenValue;
 
 class Tweens {
  public:
@@ -58,6 +60,10 @@ class Tweens {
   static Tween DOScale(Transform* t, float uniformScale, float duration);
 
  private:
+  static Tween Make(std::unique_ptr<TweenValue> value, float duration, const char* factory);
+  static Tween OnTransform(Transform* t, std::unique_ptr<TweenValue> value, float duration, const char* factory);
+  template <int Axis>
+  static Tween LocalAxis(Transform* t, float value, float duration, const char* factory);
   template <class T>
   static constexpr bool kSupported = std::is_same_v<T, float> || std::is_same_v<T, glm::vec2> ||
                                      std::is_same_v<T, glm::vec3> || std::is_same_v<T, glm::vec4>;
