@@ -21,6 +21,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, CommandLineOptio
       ->check(CLI::IsMember({"debug", "info", "error", "off"}));
   app.add_option("--screenshot", o.screenshot, "Write frame --screenshot-at as a PNG to FILE");
   app.add_option("--screenshot-at", o.screenshotAt, "Frame number for --screenshot (default 60)");
+  app.add_flag("--check-assets", o.checkAssets, "Validate every resource; exit 1 with one line per fault");
 
   ParseResult r;
   try {

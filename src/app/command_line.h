@@ -15,6 +15,7 @@ struct CommandLineOptions {
   std::string logLevel = "info";
   std::string screenshot;
   uint64_t screenshotAt = 0;
+  bool checkAssets = false;  // validate every resource and exit instead of playing
 };
 
 struct ParseResult {

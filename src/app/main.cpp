@@ -1,6 +1,7 @@
 // tripile: the game's command-line entry point.
 #include <cstdio>
 
+#include "app/asset_check.h"
 #include "app/command_line.h"
 #include "app/game_app.h"
 
@@ -10,5 +11,6 @@ int main(int argc, char** argv) {
   if (!r.output.empty()) std::fputs(r.output.c_str(), stdout);
   if (!r.error.empty()) std::fputs(r.error.c_str(), stderr);
   if (r.action == ParseResult::Action::Exit) return r.exitCode;
+  if (options.checkAssets) return AssetCheck::Main(options.assetsDir.empty() ? DefaultAssetsDir() : options.assetsDir);
   return RunGame(options);
 }

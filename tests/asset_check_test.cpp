@@ -1,0 +1,137 @@
+// The asset check: each kind of broken resource gives exactly one line naming its file, and the
+// shipped content passes. Each case works on a copy of the shipped assets in a temporary folder.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/asset_check.h"
+#include "support/run_binary.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void WriteFile(const fs::path& p, const std::string& text) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << text;
+}
+
+// A valid 16-bit mono WAV of 0.05 s of silence.
+std::string TinyWav() {
+  const uint32_t rate = 22050, samples = 1102, dataBytes = samples * 2;
+  std::string w;
+  auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) w.push_back(char((v >> (8 * i)) & 0xff)); };
+  auto u16 = [&](uint16_t v) { w.push_back(char(v & 0xff)); w.push_back(char(v >> 8)); };
+  w += "RIFF"; u32(36 + dataBytes); w += "WAVEfmt "; u32(16); u16(1); u16(1); u32(rate); u32(rate * 2);
+  u16(2); u16(16); w += "data"; u32(dataBytes);
+  w.append(dataBytes, '\0');
+  return w;
+}
+
+// The shipped assets, with the game's clips added when none are shipped yet.
+struct AssetCopy {
+  TempDir dir;
+  fs::path root;
+  AssetCopy() : root(fs::path(dir.path) / "assets") {
+    fs::copy(TRIPILE_TEST_ASSETS, root, fs::copy_options::recursive);
+    for (const char* clip : {"ready", "click", "bad", "lose", "new_high_score", "finish", "gameover"}) {
+      if (!fs::exists(root / "Sounds" / (std::string(clip) + ".wav")) &&
+          !fs::exists(root / "Sounds" / (std::string(clip) + ".ogg")))
+        WriteFile(root / "Sounds" / (std::string(clip) + ".wav"), TinyWav());
+    }
+  }
+};
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const auto& l : lines) s += l + "\n";
+  return s;
+}
+
+}  // namespace
+
+TEST(AssetCheck, ShippedContentWithClipsIsSound) {
+  AssetCopy a;
+  const auto faults = AssetCheck::Run(a.root.string());
+  EXPECT_TRUE(faults.empty()) << Joined(faults);
+}
+
+TEST(AssetCheck, EachBrokenResourceGivesOneLineNamingItsFile) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> breakIt;
+    const char* line;  // the start of the one expected fault line
+  };
+  const std::vector<Case> cases = {
+      {"comboCount 0",
+       [](const fs::path& r) { WriteFile(r / "Levels/5.json", R"({"objectType":"Square","comboCount":0,"imageCount":3})"); },
+       "Levels/5.json: comboCount 0 must be 1 or more"},
+      {"imageCount 0",
+       [](const fs::path& r) { WriteFile(r / "Levels/6.json", R"({"objectType":"Square","comboCount":4,"imageCount":0})"); },
+       "Levels/6.json: imageCount 0 must be 1 or more"},
+      {"more pictures than a 3D level can show",
+       [](const fs::path& r) { WriteFile(r / "Levels/4.json", R"({"objectType":"Object","comboCount":40,"imageCount":30})"); },
+       "Levels/4.json: imageCount 30 is more than the 24 3D pieces"},
+      {"a count written as text",
+       [](const fs::path& r) { WriteFile(r / "Levels/8.json", R"({"objectType":"Square","comboCount":"7","imageCount":5})"); },
+       "Levels/8.json: not a level record"},
+      {"not JSON", [](const fs::path& r) { WriteFile(r / "Levels/9.json", "{\"comboCount\": 3,"); },
+       "Levels/9.json: not a level record"},
+      {"tutorial of the wrong shape",
+       [](const fs::path& r) { WriteFile(r / "Levels/1.json", R"({"objectType":"Square","comboCount":4,"imageCount":3})"); },
+       "Levels/1.json: the tutorial level needs comboCount 3"},
+      {"a level file missing", [](const fs::path& r) { fs::remove(r / "Levels/17.json"); },
+       "Levels/17.json: missing (Levels/total says 50)"},
+      {"total not a number", [](const fs::path& r) { WriteFile(r / "Levels/total.txt", "fifty\n"); },
+       "Levels/total.txt: does not hold a 32-bit decimal integer"},
+      {"missing texture", [](const fs::path& r) { fs::remove(r / "Textures/Candy/7.png"); },
+       "Textures/Candy/7.png: missing"},
+      {"truncated PNG", [](const fs::path& r) { fs::resize_file(r / "Textures/Ingredients/3.png", 200); },
+       "Textures/Ingredients/3.png: Cannot decode picture"},
+      {"a UI picture that is not a PNG", [](const fs::path& r) { WriteFile(r / "UI/close.png", "<svg/>"); },
+       "UI/close.png: Cannot decode picture"},
+      {"broken model", [](const fs::path& r) { WriteFile(r / "Models/banana.obj", "v 0 0 0\nv 1 0 0\nf 1 2 7\n"); },
+       "Models/banana.obj: Cannot load the model"},
+      {"listed model missing", [](const fs::path& r) { fs::remove(r / "Models/egg.obj"); },
+       "Models/egg.obj: missing (listed as entry 10 of Models/objects.json)"},
+      {"clip missing", [](const fs::path& r) { fs::remove(r / "Sounds/bad.wav"); fs::remove(r / "Sounds/bad.ogg"); },
+       "Sounds/bad.wav: missing (the game plays the clip \"bad\")"},
+      {"clip that is not audio", [](const fs::path& r) { WriteFile(r / "Sounds/click.wav", "not a wave"); },
+       "Sounds/click.wav: cannot be decoded"},
+      {"font cut short", [](const fs::path& r) { fs::resize_file(r / "Fonts/Comfortaa-Bold.ttf", 64); },
+       "Fonts/Comfortaa-Bold.ttf: FreeType cannot"},
+  };
+  for (const auto& c : cases) {
+    AssetCopy a;
+    c.breakIt(a.root);
+    const auto faults = AssetCheck::Run(a.root.string());
+    ASSERT_EQ(faults.size(), 1u) << c.what << ":\n" << Joined(faults);
+    EXPECT_EQ(faults[0].rfind(c.line, 0), 0u) << c.what << ": " << faults[0];
+  }
+}
+
+TEST(AssetCheck, CommandLineExitsOneWithTheFaultOnStandardError) {
+  AssetCopy a;
+  WriteFile(a.root / "Levels/5.json", R"({"objectType":"Square","comboCount":0,"imageCount":3})");
+  fs::remove(a.root / "Textures/Candy/7.png");
+  auto r = RunTripile("--check-assets --assets " + a.root.string());
+  EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+  EXPECT_EQ(r.err, "Levels/5.json: comboCount 0 must be 1 or more\nTextures/Candy/7.png: missing\n");
+
+  AssetCopy good;
+  auto ok = RunTripile("--check-assets --assets " + good.root.string());
+  EXPECT_EQ(ok.exitCode, 0) << ok.err;
+  EXPECT_EQ(ok.err, "");
+}
+
+TEST(AssetCheck, ShippedAssetsPass) {
+  if (!fs::is_directory(fs::path(TRIPILE_TEST_ASSETS) / "Sounds"))
+    GTEST_SKIP() << "assets/Sounds is not made yet; the clip check starts with it";
+  auto r = RunTripile("--check-assets");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+}
