@@ -2,6 +2,7 @@
 
 #include "app/app_controller.h"
 #include "engine/core/engine.h"
+#include "services/firebase_manager.h"
 
 void RegisterGameScenes(engine::Engine& engine) {
   engine.RegisterScene(BootSceneName, BuildBootScene);
@@ -11,6 +12,7 @@ void RegisterGameScenes(engine::Engine& engine) {
 void BuildBootScene(engine::Engine& engine) {
   engine::GameObject* app = engine.CreateObject("AppController");
   app->AddComponent<AppController>();
+  engine.CreateObject("FirebaseManager")->AddComponent<FirebaseManager>();
 }
 
 void BuildGameScene(engine::Engine& engine) {
