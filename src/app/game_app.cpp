@@ -11,6 +11,7 @@
 #include "engine/app/settings.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/physics/physics_system.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/render/render_system.h"
 #include "engine/storage/prefs.h"
@@ -76,6 +77,7 @@ int RunGame(const CommandLineOptions& o) {
   if (!platform->Init()) return 1;
   if (platform->hasGL()) engine.AddSystem(std::make_unique<engine::RenderSystem>(engine));
   engine.AddSystem(std::make_unique<engine::TweenSystem>());
+  engine.AddSystem(std::make_unique<engine::PhysicsSystem>());
 
   RegisterGameScenes(engine);
   engine.LoadSceneNow(BootSceneName);

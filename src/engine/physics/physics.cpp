@@ -1,0 +1,16 @@
+#include "engine/physics/physics.h"
+
+#include "engine/physics/physics_system.h"
+
+namespace engine {
+
+bool Physics::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask, RaycastHit& hit) {
+  PhysicsSystem* system = PhysicsSystem::current();
+  if (!system) {
+    hit = RaycastHit{};
+    return false;
+  }
+  return system->Raycast(ray, maxDistance, layerMask, hit);
+}
+
+}  // namespace engine

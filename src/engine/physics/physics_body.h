@@ -1,0 +1,87 @@
+#pragma once
+// One Bullet body for one scene object that carries physics components: its Rigidbody (if
+// any) and its enabled colliders. Internal to the physics system, which owns every PhysicsBody;
+// game code never sees it. The body is static without a Rigidbody, else dynamic or kinematic.
+//
+// Invariant: the body refers only to components that are enabled on an active object; a
+// component that goes away unlinks itself at once, so nothing here can dangle.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Collider;
+class GameObject;
+class PhysicsSystem;
+class Rigidbody;
+
+class PhysicsBody {
+ public:
+  enum class Kind { Static, Dynamic, Kinematic };
+
+  PhysicsBody(PhysicsSystem& system, GameObject* go);
+  ~PhysicsBody();
+  PhysicsBody(const PhysicsBody&) = delete;
+  PhysicsBody& operator=(const PhysicsBody&) = delete;
+
+  GameObject* gameObject() const { return go_; }
+  Rigidbody* rigidbody() const { return rigidbody_; }
+  const std::vector<Collider*>& colliders() const { return colliders_; }
+  btRigidBody& body() { return body_; }
+  const btRigidBody& body() const { return body_; }
+  Kind kind() const { return kind_; }
+  bool inWorld() const { return inWorld_; }
+  bool empty() const { return !rigidbody_ && colliders_.empty(); }
+  bool dirty() const { return dirty_; }
+  bool hasShape() const { return !colliders_.empty(); }
+
+  void SetRigidbody(Rigidbody* rb);
+  void AddCollider(Collider* c);
+  void RemoveCollider(Collider* c);
+  // The collider behind a ray hit; `childIndex` is the compound child, or -1.
+  Collider* ColliderForHit(int childIndex) const;
+
+  // Out of the world at once (waking what rested on it); Rebuild puts it back.
+  void Detach();
+  void MarkDirty() { dirty_ = true; }
+  // Rebuilds shape and mass from the components and the Transform, and adds it to the world.
+  void Rebuild();
+
+  // Before a step: pushes Transform changes made since the last sync into the body.
+  // Returns false when the shape has to be rebuilt (scale or collider fields changed).
+  bool SyncFromTransform();
+  // After a step: writes a moving dynamic body's pose to the Transform; true while it is awake.
+  bool WriteToTransform();
+
+ private:
+  void ReadPose(glm::vec3& pos, glm::quat& rot) const;
+  void WakeNeighbours();
+  btVector3 InertiaFor(float mass) const;
+
+  PhysicsSystem& system_;
+  GameObject* go_;
+  Rigidbody* rigidbody_ = nullptr;
+  std::vector<Collider*> colliders_;
+  btEmptyShape emptyShape_;
+  std::unique_ptr<btCompoundShape> compound_;
+  std::vector<Collider*> shapeOwners_;  // the collider of the single shape or of each compound child
+  btRigidBody body_;
+  Kind kind_ = Kind::Static;
+  bool inWorld_ = false;
+  bool dirty_ = true;
+  bool built_ = false;
+  bool wasAwake_ = false;
+  // The pose and parameters the body was last given, to notice changes made to the Transform.
+  glm::vec3 syncedPos_{0.0f};
+  glm::quat syncedRot_{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 builtScale_{1.0f};
+  float builtMass_ = 0.0f;
+  bool builtGravity_ = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,223 @@
+#include "engine/physics/physics_system.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/physics/bullet_math.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_body.h"
+#include "engine/physics/rigidbody.h"
+
+// Bullet keeps the time a body must rest before it sleeps in a global.
+extern btScalar gDeactivationTime;
+
+namespace engine {
+namespace {
+
+// Beyond this a ray's far end loses all float precision; 1000 units is the game's longest ray.
+constexpr float kLongestRay = 1.0e5f;
+
+// Nearest hit that respects the layer mask (read live from the object) and remembers which
+// child of a compound shape was hit, so the hit names its collider.
+struct LayerRayCallback : btCollisionWorld::ClosestRayResultCallback {
+  LayerRayCallback(const btVector3& from, const btVector3& to, uint32_t mask)
+      : ClosestRayResultCallback(from, to), layerMask(mask) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    auto* b = static_cast<const PhysicsBody*>(obj->getUserPointer());
+    if (!b || !b->hasShape()) return false;
+    const int layer = b->gameObject()->layer;
+    return layer >= 0 && layer < 32 && (layerMask & (1u << layer)) != 0;
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    childIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+  }
+  uint32_t layerMask;
+  int childIndex = -1;
+};
+
+struct WakeCallback : btBroadphaseAabbCallback {
+  bool process(const btBroadphaseProxy* proxy) override {
+    auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    obj->activate();  // leaves static and kinematic bodies alone
+    return true;
+  }
+};
+
+}  // namespace
+
+PhysicsSystem::PhysicsSystem(PhysicsSettings settings) : settings_(settings) {
+  config_ = std::make_unique<btDefaultCollisionConfiguration>();
+  dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+  broadphase_ = std::make_unique<btDbvtBroadphase>();
+  solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+  world_->setGravity(ToBt(settings_.gravity));
+  world_->getSolverInfo().m_numIterations = std::max(1, settings_.solverIterations);
+  gDeactivationTime = settings_.sleepSeconds;
+  bodies_.reserve(256);
+}
+
+PhysicsSystem::~PhysicsSystem() {
+  // Objects normally leave first (the Engine destroys them before its systems); whatever is
+  // still linked is taken out so Bullet never sees a freed body.
+  for (auto& b : bodies_)
+    if (b->inWorld()) world_->removeRigidBody(&b->body());
+}
+
+PhysicsSystem* PhysicsSystem::current() {
+  Engine* e = Engine::current();
+  return e ? e->GetSystem<PhysicsSystem>() : nullptr;
+}
+
+PhysicsBody& PhysicsSystem::BodyFor(GameObject* go) {
+  auto it = byObject_.find(go);
+  if (it != byObject_.end()) return *it->second;
+  bodies_.push_back(std::make_unique<PhysicsBody>(*this, go));
+  PhysicsBody* b = bodies_.back().get();
+  byObject_[go] = b;
+  return *b;
+}
+
+void PhysicsSystem::ReleaseIfEmpty(PhysicsBody& b) {
+  if (!b.empty()) {
+    anyDirty_ = true;
+    return;
+  }
+  b.Detach();
+  byObject_.erase(b.gameObject());
+  auto it = std::find_if(bodies_.begin(), bodies_.end(), [&](const std::unique_ptr<PhysicsBody>& p) { return p.get() == &b; });
+  if (it != bodies_.end()) {
+    std::swap(*it, bodies_.back());
+    bodies_.pop_back();
+  }
+}
+
+void PhysicsSystem::Register(Rigidbody* rb) {
+  PhysicsBody& b = BodyFor(rb->gameObject());
+  rb->state_.body = &b;
+  b.SetRigidbody(rb);
+  anyDirty_ = true;
+}
+
+void PhysicsSystem::Unregister(Rigidbody* rb) {
+  PhysicsBody* b = rb->state_.body;
+  rb->state_.body = nullptr;
+  if (!b) return;
+  b->SetRigidbody(nullptr);
+  ReleaseIfEmpty(*b);
+}
+
+void PhysicsSystem::Register(Collider* c) {
+  PhysicsBody& b = BodyFor(c->gameObject());
+  c->state_.body = &b;
+  b.AddCollider(c);
+  anyDirty_ = true;
+}
+
+void PhysicsSystem::Unregister(Collider* c) {
+  PhysicsBody* b = c->state_.body;
+  c->state_.body = nullptr;
+  if (!b) return;
+  b->RemoveCollider(c);
+  ReleaseIfEmpty(*b);
+}
+
+void PhysicsSystem::OnKinematicChanged(Rigidbody* rb) {
+  if (PhysicsBody* b = rb->state_.body) {
+    b->Detach();
+    anyDirty_ = true;
+  }
+}
+
+void PhysicsSystem::AddToWorld(PhysicsBody& b) {
+  btRigidBody& body = b.body();
+  const bool moving = b.kind() == PhysicsBody::Kind::Dynamic;
+  int group = moving ? btBroadphaseProxy::DefaultFilter : btBroadphaseProxy::StaticFilter;
+  int mask = moving ? btBroadphaseProxy::AllFilter : btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
+  if (!b.hasShape()) group = mask = 0;  // a body without colliders touches nothing
+  world_->addRigidBody(&body, group, mask);
+  // addRigidBody gives every dynamic body the world's gravity; a body may opt out.
+  if (moving && b.rigidbody() && !b.rigidbody()->useGravity) body.setGravity(btVector3(0, 0, 0));
+  stats_.bodies = world_->getNumCollisionObjects();
+  stats_.peakBodies = std::max(stats_.peakBodies, stats_.bodies);
+}
+
+void PhysicsSystem::RemoveFromWorld(PhysicsBody& b) {
+  world_->removeRigidBody(&b.body());
+  stats_.bodies = world_->getNumCollisionObjects();
+}
+
+void PhysicsSystem::WakeInBox(const btVector3& min, const btVector3& max) {
+  WakeCallback cb;
+  broadphase_->aabbTest(min, max, cb);
+}
+
+void PhysicsSystem::FlushDirty() {
+  if (!anyDirty_) return;
+  anyDirty_ = false;
+  for (auto& b : bodies_)
+    if (b->dirty()) b->Rebuild();
+}
+
+void PhysicsSystem::SyncTransforms() {
+  FlushDirty();
+  bool rebuild = false;
+  for (auto& b : bodies_)
+    if (!b->SyncFromTransform()) {
+      b->Detach();
+      rebuild = true;
+    }
+  if (rebuild) {
+    anyDirty_ = true;
+    FlushDirty();
+  }
+}
+
+void PhysicsSystem::FixedStep(float dt) {
+  const auto t0 = std::chrono::steady_clock::now();
+  SyncTransforms();
+  // One step of exactly dt: the engine already cuts time into fixed steps, so Bullet must not
+  // sub-step or interpolate.
+  world_->stepSimulation(dt, 0, dt);
+  int awake = 0;
+  for (auto& b : bodies_) {
+    if (b->kind() == PhysicsBody::Kind::Dynamic && b->inWorld() && b->WriteToTransform()) ++awake;
+  }
+  stats_.awakeBodies = awake;
+  stats_.lastStepSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+bool PhysicsSystem::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask, RaycastHit& hit) {
+  hit = RaycastHit{};
+  const float len = glm::length(ray.direction);
+  if (!(maxDistance > 0.0f) || !(len > 0.0f) || !std::isfinite(len)) return false;
+  SyncTransforms();
+  const glm::vec3 dir = ray.direction / len;
+  const float reach = std::min(maxDistance, kLongestRay);
+  const btVector3 from = ToBt(ray.origin);
+  const btVector3 to = ToBt(ray.origin + dir * reach);
+  LayerRayCallback cb(from, to, layerMask);
+  // GJK gives hits exact to float precision; Bullet's default cast is off by up to 1e-5 of the
+  // ray's length (a centimetre at 1000 units).
+  cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+  world_->rayTest(from, to, cb);
+  if (!cb.hasHit()) return false;
+  auto* b = static_cast<const PhysicsBody*>(cb.m_collisionObject->getUserPointer());
+  hit.collider = b->ColliderForHit(cb.childIndex);
+  hit.point = ToGlm(cb.m_hitPointWorld);
+  const glm::vec3 n = ToGlm(cb.m_hitNormalWorld);
+  hit.normal = glm::length(n) > 0.0f ? glm::normalize(n) : -dir;
+  hit.distance = cb.m_closestHitFraction * reach;
+  return hit.collider != nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,98 @@
+#pragma once
+// The physics world: a Bullet btDiscreteDynamicsWorld stepped at the engine's fixed 0.02 s
+// steps, the bodies of the scene's Rigidbody and Collider components, and ray casts.
+//
+// Register one per Engine before objects with physics components are enabled:
+//   engine.AddSystem(std::make_unique<PhysicsSystem>());
+// Each FixedStep: rebuild bodies whose components changed, push Transform changes into bodies
+// (kinematic ones follow their Transform without gaining velocity; dynamic ones are teleported),
+// step the world once, write awake dynamic bodies' poses back to their Transforms.
+// All layers collide with each other; layers filter ray casts only.
+// Depends on Bullet and engine/core; knows nothing of rendering or the game; never allocates
+// in a step once the pile's bodies exist.
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/engine_system.h"
+#include "engine/core/ray.h"
+#include "engine/physics/physics_settings.h"
+#include "engine/physics/raycast_hit.h"
+
+class btDefaultCollisionConfiguration;
+class btCollisionDispatcher;
+class btBroadphaseInterface;
+class btSequentialImpulseConstraintSolver;
+class btDiscreteDynamicsWorld;
+class btVector3;
+
+namespace engine {
+
+class Collider;
+class GameObject;
+class PhysicsBody;
+class Rigidbody;
+
+struct PhysicsStats {
+  int bodies = 0;               // bodies in the world now, static ones included
+  int peakBodies = 0;           // most bodies in the world at once since start
+  int awakeBodies = 0;          // dynamic bodies that moved in the last step
+  double lastStepSeconds = 0;   // wall time of the last FixedStep, all of it
+};
+
+class PhysicsSystem : public EngineSystem {
+ public:
+  explicit PhysicsSystem(PhysicsSettings settings = {});
+  ~PhysicsSystem() override;
+  PhysicsSystem(const PhysicsSystem&) = delete;
+  PhysicsSystem& operator=(const PhysicsSystem&) = delete;
+
+  // The system of the running Engine (Engine::current()), or null.
+  static PhysicsSystem* current();
+
+  const char* SystemName() const override { return "Physics"; }
+  void FixedStep(float dt) override;
+
+  // Nearest hit of the ray within maxDistance on the layers of layerMask (bit 1 << layer).
+  // Sees bodies added and Transforms changed since the last step.
+  bool Raycast(const Ray& ray, float maxDistance, uint32_t layerMask, RaycastHit& hit);
+
+  // Applies pending component changes and Transform moves to the world now (Raycast and
+  // FixedStep do this themselves).
+  void SyncTransforms();
+
+  const PhysicsSettings& settings() const { return settings_; }
+  const PhysicsStats& stats() const { return stats_; }
+  btDiscreteDynamicsWorld& world() { return *world_; }
+
+  // ---- for the components (engine-internal)
+  void Register(Rigidbody* rb);
+  void Unregister(Rigidbody* rb);
+  void Register(Collider* c);
+  void Unregister(Collider* c);
+  void OnKinematicChanged(Rigidbody* rb);
+  void AddToWorld(PhysicsBody& b);
+  void RemoveFromWorld(PhysicsBody& b);
+  // Wakes every dynamic body whose bounds touch the box (something it rested on went away).
+  void WakeInBox(const btVector3& min, const btVector3& max);
+
+ private:
+  PhysicsBody& BodyFor(GameObject* go);
+  void ReleaseIfEmpty(PhysicsBody& b);
+  void FlushDirty();
+
+  PhysicsSettings settings_;
+  std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btBroadphaseInterface> broadphase_;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+  std::vector<std::unique_ptr<PhysicsBody>> bodies_;
+  std::unordered_map<const GameObject*, PhysicsBody*> byObject_;
+  bool anyDirty_ = false;
+  PhysicsStats stats_;
+};
+
+}  // namespace engine
