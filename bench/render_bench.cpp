@@ -8,11 +8,12 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/render_system.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/platform/sdl_platform.h"
 
-static void BM_BuildDrawList(benchmark::State& state) {
-  engine::EngineConfig cfg;
-  cfg.fixedDt = 1.0 / 60.0;
-  engine::Engine e(cfg);
+namespace {
+engine::Camera* BuildPile(engine::Engine& e, int pieces) {
   engine::GameObject* camGo = e.CreateObject("Camera");
   camGo->transform()->localPosition = {0, 14, -6};
   camGo->transform()->SetLocalEulerAngles({65, 0, 0});
@@ -31,7 +32,6 @@ static void BM_BuildDrawList(benchmark::State& state) {
     });
     return go;
   };
-  const int pieces = static_cast<int>(state.range(0));
   for (int i = 0; i < pieces; ++i) {
     engine::GameObject* root = add(tile, body, nullptr);
     root->transform()->localPosition = {static_cast<float>(i % 9) - 4.0f, static_cast<float>(i / 81) * 0.3f,
@@ -41,6 +41,15 @@ static void BM_BuildDrawList(benchmark::State& state) {
     add(face, pictures[static_cast<size_t>(i / 3 % 80)], root->transform())->transform()->localPosition = {0, 0, -0.126f};
     add(face, pictures[static_cast<size_t>(i / 3 % 80)], root->transform())->transform()->localPosition = {0, 0, 0.126f};
   }
+  return cam;
+}
+}  // namespace
+
+static void BM_BuildDrawList(benchmark::State& state) {
+  engine::EngineConfig cfg;
+  cfg.fixedDt = 1.0 / 60.0;
+  engine::Engine e(cfg);
+  engine::Camera* cam = BuildPile(e, static_cast<int>(state.range(0)));
   engine::DrawList list;
   for (auto _ : state) {
     list.Clear();
@@ -51,3 +60,29 @@ static void BM_BuildDrawList(benchmark::State& state) {
   state.counters["instances"] = static_cast<double>(list.instances().size());
 }
 BENCHMARK(BM_BuildDrawList)->Arg(180)->Arg(600)->Unit(benchmark::kMicrosecond);
+
+// A whole frame on Mesa llvmpipe (offscreen EGL, 540x960, 4x MSAA where given): the software
+// rasteriser stands in for a phone's GPU, so this is the pessimistic end.
+static void BM_RenderPileFrame(benchmark::State& state) {
+  engine::EngineConfig cfg;
+  cfg.fixedDt = 1.0 / 60.0;
+  engine::Engine e(cfg);
+  engine::PlatformConfig pc;
+  pc.headless = true;
+  pc.wantPixels = true;
+  auto* platform = e.AddSystem(std::make_unique<engine::SdlPlatform>(e, pc));
+  if (!platform->Init() || !platform->hasGL()) {
+    state.SkipWithError("no GL context");
+    return;
+  }
+  auto* render = e.AddSystem(std::make_unique<engine::RenderSystem>(e));
+  e.CreateObject("Background")->AddComponent<engine::SpriteRenderer>()->color = {0.5f, 0.7f, 0.9f, 1};
+  BuildPile(e, static_cast<int>(state.range(0)));
+  e.RunFrame(1.0 / 60.0);
+  for (auto _ : state) e.RunFrame(1.0 / 60.0);
+  state.counters["render_ms"] = e.profile()[engine::Phase::Render].Percentile(0.5) * 1e3;
+  state.counters["present_ms"] = e.profile()[engine::Phase::Present].Percentile(0.5) * 1e3;
+  state.counters["draws"] = render->lastFrame().drawCalls;
+  state.counters["triangles"] = render->lastFrame().triangles;
+}
+BENCHMARK(BM_RenderPileFrame)->Arg(180)->Arg(600)->Unit(benchmark::kMillisecond);

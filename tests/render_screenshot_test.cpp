@@ -121,6 +121,7 @@ TEST_F(RenderScreenshotTest, DrawsBackgroundTilesPicturesAndLitPiecesWhereTheCam
   Camera* cam = camGo->AddComponent<Camera>();
   cam->fieldOfView = 40.0f;
 
+  render_->lighting.floorY = -2.0f;  // the floor well below: nothing is darkened for lying low
   auto body = Material::CreateLit({0.97f, 0.95f, 0.90f, 1});
   auto red = Material::CreateUnlit(Disc({0.9f, 0.1f, 0.1f}));
   auto blue = Material::CreateUnlit(Disc({0.1f, 0.2f, 0.9f}));

@@ -73,6 +73,7 @@ int RunGame(const CommandLineOptions& o) {
   pc.height = o.height;
   pc.screenshotPath = o.screenshot;
   pc.screenshotFrame = o.screenshotAt;
+  pc.msaaSamples = static_cast<int>(engine::Settings::Number("msaaSamples", 4));
   auto* platform = engine.AddSystem(std::make_unique<engine::SdlPlatform>(engine, pc));
   if (!platform->Init()) return 1;
   if (platform->hasGL()) engine.AddSystem(std::make_unique<engine::RenderSystem>(engine));

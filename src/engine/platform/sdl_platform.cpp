@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -46,8 +47,8 @@ bool SdlPlatform::Init() {
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (config_.headless) flags |= SDL_WINDOW_HIDDEN;
-  // 4x multisampling smooths the tiles' edges; where the driver refuses it, go on without.
-  for (const int samples : {4, 0}) {
+  // Multisampling smooths the tiles' edges; where the driver refuses it, go on without.
+  for (const int samples : {std::max(config_.msaaSamples, 0), 0}) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
     window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.width,

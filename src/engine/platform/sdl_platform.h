@@ -23,6 +23,7 @@ struct PlatformConfig {
   std::string screenshotPath;  // empty: none
   uint64_t screenshotFrame = 0;
   bool vsync = true;
+  int msaaSamples = 4;  // multisampling asked for (0 = none); falls back to none when refused
 };
 
 class SdlPlatform : public EngineSystem {

@@ -35,9 +35,41 @@ struct Frustum {
   }
 };
 
-uint64_t SortKey(const Material& mat, const Mesh& mesh) {
+// Translation × rotation × scale written out: a third of the work of three general products.
+glm::mat4 LocalMatrix(const Transform& t) {
+  const glm::mat3 r = glm::mat3_cast(t.localRotation);
+  glm::mat4 m(1.0f);
+  m[0] = glm::vec4(r[0] * t.localScale.x, 0.0f);
+  m[1] = glm::vec4(r[1] * t.localScale.y, 0.0f);
+  m[2] = glm::vec4(r[2] * t.localScale.z, 0.0f);
+  m[3] = glm::vec4(t.localPosition, 1.0f);
+  return m;
+}
+
+// Product of two affine matrices (last row 0 0 0 1).
+glm::mat4 AffineMul(const glm::mat4& a, const glm::mat4& b) {
+  const glm::mat3 ar(a);
+  glm::mat4 m(1.0f);
+  m[0] = glm::vec4(ar * glm::vec3(b[0]), 0.0f);
+  m[1] = glm::vec4(ar * glm::vec3(b[1]), 0.0f);
+  m[2] = glm::vec4(ar * glm::vec3(b[2]), 0.0f);
+  m[3] = glm::vec4(ar * glm::vec3(b[3]) + glm::vec3(a[3]), 1.0f);
+  return m;
+}
+
+glm::mat4 WorldMatrix(const Transform* t) {
+  glm::mat4 m = LocalMatrix(*t);
+  for (const Transform* p = t->parent(); p; p = p->parent()) m = AffineMul(LocalMatrix(*p), m);
+  return m;
+}
+
+// Material and mesh ids are cut to 16 bits: two that collide only split a group, since groups
+// are formed by comparing the pointers themselves.
+uint64_t SortKey(const Material& mat, const Mesh& mesh, float depth01) {
   const uint64_t queue = static_cast<uint64_t>(std::clamp(mat.renderQueue, 0, 0x7fff)) | (mat.transparent ? 0x8000u : 0u);
-  return (queue << 48) | (static_cast<uint64_t>(mat.id() & 0xffffffu) << 24) | (mesh.id() & 0xffffffu);
+  uint64_t d = static_cast<uint64_t>(std::clamp(depth01, 0.0f, 1.0f) * 65535.0f);
+  if (mat.transparent) d = 65535u - d;  // back to front
+  return (queue << 48) | (static_cast<uint64_t>(mat.id() & 0xffffu) << 32) | (static_cast<uint64_t>(mesh.id() & 0xffffu) << 16) | d;
 }
 
 }  // namespace
@@ -50,19 +82,32 @@ void DrawList::Clear() {
   culled_ = 0;
 }
 
-void DrawList::Add(Mesh* mesh, Material* material, const glm::mat4& model, const glm::vec4& tint) {
-  pending_.push_back({mesh, material, {model, tint}});
+void DrawList::Add(Mesh* mesh, Material* material, const glm::mat4& model, const glm::vec4& tint, float viewDepth) {
+  pending_.push_back({mesh, material, viewDepth, {model, tint}});
 }
 
 void DrawList::Collect(const Camera& camera) {
+  SetDepthRange(std::min(camera.farClipPlane, 200.0f));
   const Frustum frustum(camera.viewProjectionMatrix());
+  const glm::vec3 eye = camera.transform()->position();
+  const glm::vec3 forward = camera.transform()->forward();
+  // A piece's faces follow their body in the list (they are enabled together), so the body's
+  // matrix is kept for its children.
+  const Transform* cachedParent = nullptr;
+  glm::mat4 cachedWorld(1.0f);
   for (MeshRenderer* r : MeshRenderer::ActiveRenderers()) {
     Mesh* mesh = r->mesh.get();
     Material* mat = r->material.get();
     if (!mesh || !mat || mesh->indices.empty()) continue;
     GameObject* go = r->gameObject();
     if (!(camera.cullingMask & (1u << (static_cast<unsigned>(go->layer) & 31u)))) continue;
-    const glm::mat4 model = go->transform()->localToWorldMatrix();
+    const Transform* t = go->transform();
+    const glm::mat4 model = (cachedParent && t->parent() == cachedParent) ? AffineMul(cachedWorld, LocalMatrix(*t))
+                                                                           : WorldMatrix(t);
+    if (t->childCount() > 0) {
+      cachedParent = t;
+      cachedWorld = model;
+    }
     const Bounds& b = mesh->bounds();
     const glm::vec3 centre = glm::vec3(model * glm::vec4(b.center, 1.0f));
     const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
@@ -71,16 +116,18 @@ void DrawList::Collect(const Camera& camera) {
       ++culled_;
       continue;
     }
-    Add(mesh, mat, model, r->color * mat->color);
+    Add(mesh, mat, model, r->color * mat->color, glm::dot(centre - eye, forward));
   }
   Build();
 }
 
 void DrawList::Build() {
   order_.clear();
-  for (size_t i = 0; i < pending_.size(); ++i)
-    order_.push_back({SortKey(*pending_[i].material, *pending_[i].mesh), static_cast<uint32_t>(i)});
-  // Stable for equal keys, so instances keep the order they were added in (deterministic frames).
+  for (size_t i = 0; i < pending_.size(); ++i) {
+    const Pending& p = pending_[i];
+    order_.push_back({SortKey(*p.material, *p.mesh, p.depth / depthRange_), static_cast<uint32_t>(i)});
+  }
+  // Ties keep the order they were added in, so equal frames draw identically.
   std::sort(order_.begin(), order_.end(),
             [](const Item& a, const Item& b) { return a.key != b.key ? a.key < b.key : a.index < b.index; });
   instances_.clear();

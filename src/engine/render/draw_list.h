@@ -4,7 +4,8 @@
 // group order, ready to upload in one buffer.
 //
 // Order: opaque before transparent, then renderQueue, then material and mesh (so state changes
-// are few). The buffers are kept between frames: once they have grown, building a list does not
+// are few); inside a group opaque instances run front to back (the depth test then skips hidden
+// pixels early) and transparent ones back to front. The buffers are kept between frames: once they have grown, building a list does not
 // allocate. No GL here, so the grouping is testable and measurable headless.
 
 #include <cstdint>
@@ -38,8 +39,10 @@ class DrawList {
   // Adds every active renderer the camera sees (layer in its cullingMask, inside its frustum,
   // with a mesh and a material), then sorts and groups.
   void Collect(const Camera& camera);
-  // Adds one instance; call Build() after the last one.
-  void Add(Mesh* mesh, Material* material, const glm::mat4& model, const glm::vec4& tint);
+  // Depth beyond which instances are no longer told apart in the ordering (world units).
+  void SetDepthRange(float farDepth) { depthRange_ = farDepth > 0.0f ? farDepth : 1.0f; }
+  // Adds one instance at `viewDepth` along the camera's view; call Build() after the last one.
+  void Add(Mesh* mesh, Material* material, const glm::mat4& model, const glm::vec4& tint, float viewDepth = 0.0f);
   void Build();
 
   const std::vector<DrawGroup>& groups() const { return groups_; }
@@ -47,6 +50,7 @@ class DrawList {
   size_t culledCount() const { return culled_; }
 
  private:
+  // Queue, material, mesh and quantised depth in one integer: sorting stays a plain integer sort.
   struct Item {
     uint64_t key;
     uint32_t index;
@@ -54,6 +58,7 @@ class DrawList {
   struct Pending {
     Mesh* mesh;
     Material* material;
+    float depth;
     InstanceData data;
   };
   std::vector<Pending> pending_;
@@ -61,6 +66,7 @@ class DrawList {
   std::vector<InstanceData> instances_;
   std::vector<DrawGroup> groups_;
   size_t culled_ = 0;
+  float depthRange_ = 100.0f;
 };
 
 }  // namespace engine

@@ -47,8 +47,10 @@ void main() {
 }
 )";
 
-// A key light wrapped round the terminator, a sky/ground ambient and a small plastic highlight:
-// sides facing away from the light stay readable instead of going black.
+// A key light wrapped a little round the terminator, a sky/ground ambient and a small plastic
+// highlight: sides facing away from the light stay readable instead of going black. Pieces low in
+// the pile get less light (a cheap stand-in for the shadow of the pieces above them), so the pile
+// reads in depth even where every tile has the same colour.
 const char* const kLitFragment = R"(#version 300 es
 precision highp float;
 in vec3 vNormal;
@@ -62,26 +64,25 @@ uniform vec3 uSkyColor;
 uniform vec3 uGroundColor;
 uniform vec3 uCameraPos;
 uniform float uSpecular;
+uniform vec3 uOcclusion;  // floor height, height of full light, strength
 out vec4 fragColor;
 void main() {
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   vec4 t = texture(uTexture, vUv);
-  vec3 baseRgb = t.a > 0.0 ? t.rgb / t.a : vec3(0.0);
-  vec4 base = vec4(baseRgb, t.a) * vColor;
+  vec3 texRgb = t.a > 0.0 ? t.rgb / t.a : vec3(0.0);
+  vec4 base = vec4(texRgb, t.a) * vColor;
   vec3 albedo = pow(max(base.rgb, vec3(0.0)), vec3(2.2));
   float ndl = dot(n, uLightDir);
-  float diffuse = clamp((ndl + 0.4) / 1.4, 0.0, 1.0);
-  diffuse *= diffuse * (3.0 - 2.0 * diffuse) * 0.35 + 0.65 * diffuse;
+  float diffuse = clamp((ndl + 0.25) / 1.25, 0.0, 1.0);
   vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
+  float height = clamp((vWorld.y - uOcclusion.x) / max(uOcclusion.y, 1e-3), 0.0, 1.0);
+  float occlusion = 1.0 - uOcclusion.z * (1.0 - height) * (1.0 - height);
   vec3 v = normalize(uCameraPos - vWorld);
   vec3 h = normalize(uLightDir + v);
-  float spec = pow(max(dot(n, h), 0.0), 40.0) * uSpecular * smoothstep(-0.1, 0.3, ndl);
-  float rim = pow(1.0 - max(dot(n, v), 0.0), 4.0) * 0.08;
-  vec3 lit = albedo * (ambient + uLightColor * diffuse) + vec3(spec + rim);
-  // Soft shoulder instead of a hard clip where a light top face would saturate.
-  lit = lit / (1.0 + 0.12 * lit);
-  lit *= 1.12;
+  float spec = pow(max(dot(n, h), 0.0), 48.0) * uSpecular * smoothstep(0.0, 0.3, ndl);
+  vec3 lit = albedo * (ambient + uLightColor * diffuse) * occlusion + vec3(spec * occlusion);
+  lit = lit / (1.0 + 0.08 * lit) * 1.08;  // soft shoulder where a light top face would clip
   vec3 c = pow(clamp(lit, 0.0, 1.0), vec3(1.0 / 2.2));
   fragColor = vec4(c * base.a, base.a);
 }

@@ -182,6 +182,8 @@ void RenderSystem::DrawCamera(const Camera& camera, bool clearDepth) {
   glUniform3fv(lit_.Uniform("uGroundColor"), 1, glm::value_ptr(lighting.groundColor));
   glUniform3fv(lit_.Uniform("uCameraPos"), 1, glm::value_ptr(camPos));
   glUniform1f(lit_.Uniform("uSpecular"), lighting.specular);
+  glUniform3f(lit_.Uniform("uOcclusion"), lighting.floorY, lighting.occlusionHeight,
+              std::clamp(lighting.occlusionStrength, 0.0f, 1.0f));
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);

@@ -39,11 +39,16 @@ struct RenderStats {
 
 // The fixed light of the 3D pass. Directions point towards the light; colours are linear.
 struct SceneLighting {
-  glm::vec3 keyDirection = glm::normalize(glm::vec3(-0.35f, 1.0f, -0.45f));  // from above, front left
-  glm::vec3 keyColor{0.62f, 0.60f, 0.56f};    // warm
-  glm::vec3 skyColor{0.50f, 0.52f, 0.58f};    // cool ambient from above
-  glm::vec3 groundColor{0.30f, 0.28f, 0.27f};  // bounce from below: dim, never black
-  float specular = 0.22f;                     // plastic highlight strength, 0..1
+  glm::vec3 keyDirection = glm::normalize(glm::vec3(-0.45f, 0.8f, -0.5f));  // above, front left
+  glm::vec3 keyColor{0.78f, 0.75f, 0.70f};     // warm
+  glm::vec3 skyColor{0.36f, 0.38f, 0.43f};     // cool ambient from above
+  glm::vec3 groundColor{0.20f, 0.19f, 0.18f};  // bounce from below: dim, never black
+  float specular = 0.25f;                      // plastic highlight strength, 0..1
+  // Lit surfaces at floorY get (1 − occlusionStrength) of the light, rising to full light at
+  // floorY + occlusionHeight: the bottom of a pile is darker than its top. Strength 0 turns it off.
+  float floorY = 0.0f;            // world units; the floor the pile lies on
+  float occlusionHeight = 2.0f;   // world units; about the depth of a pile
+  float occlusionStrength = 0.4f;  // 0..1
 };
 
 class RenderSystem : public EngineSystem {
