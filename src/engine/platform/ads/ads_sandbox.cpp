@@ -1,0 +1,48 @@
+#include "engine/platform/ads/ads_sandbox.h"
+
+#include <thread>
+
+#include "engine/app/settings.h"
+#include "engine/platform/ads/headless_presenter.h"
+#include "engine/platform/ads/mobile_ads.h"
+#include "engine/platform/main_thread_queue.h"
+
+namespace engine::ads {
+namespace {
+std::shared_ptr<AdOverlayPresenter>& Presenter() {
+  static std::shared_ptr<AdOverlayPresenter> p = std::make_shared<HeadlessPresenter>();
+  return p;
+}
+std::string Key(const char* key) { return std::string("ads.sandbox.") + key; }
+}  // namespace
+
+AdOverlayPresenter& AdsSandbox::presenter() { return *Presenter(); }
+
+void AdsSandbox::SetPresenter(std::shared_ptr<AdOverlayPresenter> presenter) {
+  Presenter() = presenter ? std::move(presenter) : std::make_shared<HeadlessPresenter>();
+}
+
+HeadlessPresenter* AdsSandbox::headless() { return dynamic_cast<HeadlessPresenter*>(Presenter().get()); }
+
+void AdsSandbox::RaiseEvent(std::function<void()> event) {
+  if (MobileAds::raiseAdEventsOnMainThread()) {
+    MainThreadQueue::Get().Post(std::move(event));
+    return;
+  }
+  // The platform's own thread. The main thread waits for it, so nothing runs alongside; code
+  // that needs the main thread sees that it is not on it.
+  std::thread(std::move(event)).join();
+}
+
+void AdsSandbox::Later(double seconds, std::function<void()> work) { MainThreadQueue::Get().After(seconds, std::move(work)); }
+
+double AdsSandbox::Number(const char* key, double fallback) { return Settings::Number(Key(key), fallback); }
+bool AdsSandbox::Flag(const char* key, bool fallback) { return Settings::Bool(Key(key), fallback); }
+std::string AdsSandbox::Text(const char* key, const std::string& fallback) { return Settings::String(Key(key), fallback); }
+
+void AdsSandbox::ResetForTesting() {
+  MobileAds::ResetForTesting();
+  SetPresenter(nullptr);
+}
+
+}  // namespace engine::ads
