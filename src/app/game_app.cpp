@@ -16,6 +16,7 @@
 #include "engine/render/render_system.h"
 #include "engine/storage/prefs.h"
 #include "engine/tween/tween_system.h"
+#include "engine/ui/ui_system.h"
 
 namespace fs = std::filesystem;
 
@@ -79,6 +80,9 @@ int RunGame(const CommandLineOptions& o) {
   if (platform->hasGL()) engine.AddSystem(std::make_unique<engine::RenderSystem>(engine));
   engine.AddSystem(std::make_unique<engine::TweenSystem>());
   engine.AddSystem(std::make_unique<engine::PhysicsSystem>());
+  // The UI pass draws over everything else: keep this system after the 3D renderer's.
+  auto* ui = engine.AddSystem(std::make_unique<engine::UISystem>(engine));
+  ui->SetRenderingEnabled(platform->hasGL());
 
   RegisterGameScenes(engine);
   engine.LoadSceneNow(BootSceneName);

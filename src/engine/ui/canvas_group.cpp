@@ -1,0 +1,32 @@
+#include "engine/ui/canvas_group.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+
+namespace engine {
+
+CanvasGroup::State CanvasGroup::Apply(const GameObject* go, State s) {
+  for (const auto& c : go->components()) {
+    if (!c->IsAlive() || !c->enabled()) continue;
+    const auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+    if (!g) continue;
+    if (g->ignoreParentGroups) s = State{};
+    s.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
+    s.interactable = s.interactable && g->interactable;
+    s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;
+  }
+  return s;
+}
+
+CanvasGroup::State CanvasGroup::EffectiveState(const GameObject* go) {
+  // Collect the chain root-first so ignoreParentGroups resets what lies above it.
+  const GameObject* chain[64];
+  int n = 0;
+  for (const Transform* t = go->transform(); t && n < 64; t = t->parent()) chain[n++] = t->gameObject();
+  State s;
+  for (int i = n - 1; i >= 0; --i) s = Apply(chain[i], s);
+  return s;
+}
+
+}  // namespace engine

@@ -1,0 +1,130 @@
+#include "engine/ui/font.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_GLYPH_H
+#include FT_STROKER_H
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+struct Font::FreeTypeState {
+  FT_Library library = nullptr;
+  FT_Face face = nullptr;
+  FT_Stroker stroker = nullptr;
+  ~FreeTypeState() {
+    if (stroker) FT_Stroker_Done(stroker);
+    if (face) FT_Done_Face(face);
+    if (library) FT_Done_FreeType(library);
+  }
+};
+
+Font::Font(std::string path, UIAtlas& atlas) : ft_(std::make_unique<FreeTypeState>()), path_(std::move(path)), atlas_(atlas) {}
+
+Font::~Font() = default;
+
+std::shared_ptr<Font> Font::Load(const std::string& path, UIAtlas& atlas) {
+  std::shared_ptr<Font> f(new Font(path, atlas));
+  FreeTypeState& ft = *f->ft_;
+  if (FT_Error e = FT_Init_FreeType(&ft.library)) {
+    Log::Error("Cannot start FreeType for the font {}: error {}", path, static_cast<int>(e));
+    return nullptr;
+  }
+  if (FT_Error e = FT_New_Face(ft.library, path.c_str(), 0, &ft.face)) {
+    Log::Error("Cannot load the UI font {}: FreeType error {}", path, static_cast<int>(e));
+    return nullptr;
+  }
+  if (!FT_IS_SCALABLE(ft.face)) {
+    Log::Error("Cannot use the UI font {}: it is not a scalable font", path);
+    return nullptr;
+  }
+  FT_Stroker_New(ft.library, &ft.stroker);
+  const float em = static_cast<float>(ft.face->units_per_EM);
+  f->ascender_ = static_cast<float>(ft.face->ascender) / em;
+  f->descender_ = static_cast<float>(ft.face->descender) / em;
+  f->lineHeight_ = static_cast<float>(ft.face->height) / em;
+  f->advances_.reserve(128);
+  f->glyphs_.reserve(512);
+  Log::Info("UI font {} ({})", path, f->familyName());
+  return f;
+}
+
+std::string Font::familyName() const {
+  return ft_->face && ft_->face->family_name ? ft_->face->family_name : "";
+}
+
+bool Font::HasGlyph(uint32_t cp) const { return FT_Get_Char_Index(ft_->face, cp) != 0; }
+
+float Font::Advance(uint32_t cp, float size) {
+  auto it = advances_.find(cp);
+  if (it == advances_.end()) {
+    float adv = 0.0f;
+    const FT_UInt gi = FT_Get_Char_Index(ft_->face, cp);
+    if (FT_Load_Glyph(ft_->face, gi, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) == 0)
+      adv = static_cast<float>(ft_->face->glyph->advance.x) / static_cast<float>(ft_->face->units_per_EM);
+    it = advances_.emplace(cp, adv).first;
+  }
+  return it->second * size;
+}
+
+float Font::Kerning(uint32_t left, uint32_t right, float size) {
+  if (!FT_HAS_KERNING(ft_->face)) return 0.0f;
+  FT_Vector k{0, 0};
+  FT_Get_Kerning(ft_->face, FT_Get_Char_Index(ft_->face, left), FT_Get_Char_Index(ft_->face, right), FT_KERNING_UNSCALED,
+                 &k);
+  return static_cast<float>(k.x) / static_cast<float>(ft_->face->units_per_EM) * size;
+}
+
+const Font::Glyph* Font::GetGlyph(uint32_t cp, int pixelSize, float outlinePixels) {
+  pixelSize = std::clamp(pixelSize, 1, 1024);
+  const int outlineQuarter = std::clamp(static_cast<int>(std::lround(outlinePixels * 4.0f)), 0, 4095);
+  const uint64_t key = (static_cast<uint64_t>(cp) << 32) | (static_cast<uint64_t>(pixelSize) << 12) |
+                       static_cast<uint64_t>(outlineQuarter);
+  if (auto it = glyphs_.find(key); it != glyphs_.end()) return &it->second;
+
+  Glyph g;
+  FT_Face face = ft_->face;
+  if (currentPixelSize_ != pixelSize) {
+    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize));
+    currentPixelSize_ = pixelSize;
+  }
+  const FT_UInt gi = FT_Get_Char_Index(face, cp);
+  // Light hinting only snaps vertically, so glyph widths stay true to the linear advances the
+  // layout uses.
+  if (FT_Load_Glyph(face, gi, FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP) == 0) {
+    const std::string what = fmt::format("glyph U+{:04X} at {} px of {}", cp, pixelSize, path_);
+    if (outlineQuarter == 0) {
+      if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) == 0) {
+        const FT_Bitmap& bm = face->glyph->bitmap;
+        g.left = face->glyph->bitmap_left;
+        g.top = face->glyph->bitmap_top;
+        g.width = static_cast<int>(bm.width);
+        g.height = static_cast<int>(bm.rows);
+        if (g.width > 0 && g.height > 0) g.region = atlas_.AddCoverage(g.width, g.height, bm.buffer, bm.pitch, what);
+      }
+    } else {
+      FT_Glyph glyph = nullptr;
+      if (FT_Get_Glyph(face->glyph, &glyph) == 0) {
+        FT_Stroker_Set(ft_->stroker, static_cast<FT_Fixed>(outlineQuarter * 16), FT_STROKER_LINECAP_ROUND,
+                       FT_STROKER_LINEJOIN_ROUND, 0);
+        if (FT_Glyph_Stroke(&glyph, ft_->stroker, 1) == 0 && FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1) == 0) {
+          auto* bg = reinterpret_cast<FT_BitmapGlyph>(glyph);
+          g.left = bg->left;
+          g.top = bg->top;
+          g.width = static_cast<int>(bg->bitmap.width);
+          g.height = static_cast<int>(bg->bitmap.rows);
+          if (g.width > 0 && g.height > 0)
+            g.region = atlas_.AddCoverage(g.width, g.height, bg->bitmap.buffer, bg->bitmap.pitch, what + " (outline)");
+        }
+        FT_Done_Glyph(glyph);
+      }
+    }
+  }
+  return &glyphs_.emplace(key, g).first->second;
+}
+
+}  // namespace engine

@@ -1,0 +1,213 @@
+#include "engine/ui/ui_renderer.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/ui/ui_atlas.h"
+#include "engine/ui/ui_mesh.h"
+
+namespace engine {
+
+namespace {
+const char* kVertexShader = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+  vUv = aUv;
+  vColor = aColor;
+}
+)";
+
+const char* kFragmentShader = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+  fragColor = texture(uTexture, vUv) * vColor;  // both premultiplied
+}
+)";
+
+GLuint Compile(GLenum type, const char* src, const char* what) {
+  GLuint s = glCreateShader(type);
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char buf[1024];
+    glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
+    Log::Error("The UI {} shader does not compile: {}", what, buf);
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+// The largest quad count a 16-bit index buffer can address.
+constexpr size_t kMaxQuadsPerDraw = 65536 / 4;
+}  // namespace
+
+UIRenderer::~UIRenderer() {
+  if (!initialised_) return;
+  // The GL context may already be gone at shutdown; deleting names then is harmless.
+  if (!textures_.empty()) glDeleteTextures(static_cast<GLsizei>(textures_.size()), textures_.data());
+  if (vbo_) glDeleteBuffers(1, &vbo_);
+  if (ibo_) glDeleteBuffers(1, &ibo_);
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+  if (program_) glDeleteProgram(program_);
+}
+
+bool UIRenderer::Init() {
+  initialised_ = true;
+  GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader, "vertex");
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader, "fragment");
+  if (!vs || !fs) return false;
+  program_ = glCreateProgram();
+  glAttachShader(program_, vs);
+  glAttachShader(program_, fs);
+  glLinkProgram(program_);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char buf[1024];
+    glGetProgramInfoLog(program_, sizeof buf, nullptr, buf);
+    Log::Error("The UI shader program does not link: {}", buf);
+    return false;
+  }
+  uScreen_ = glGetUniformLocation(program_, "uScreen");
+  uTexture_ = glGetUniformLocation(program_, "uTexture");
+
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &vbo_);
+  glGenBuffers(1, &ibo_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UIVertex), reinterpret_cast<void*>(offsetof(UIVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UIVertex), reinterpret_cast<void*>(offsetof(UIVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UIVertex), reinterpret_cast<void*>(offsetof(UIVertex, color)));
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+  glBindVertexArray(0);
+  return true;
+}
+
+void UIRenderer::SyncTextures(UIAtlas& atlas) {
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  for (int i = 0; i < atlas.pageCount(); ++i) {
+    const UIAtlas::Page& p = atlas.page(i);
+    if (static_cast<int>(textures_.size()) <= i) {
+      GLuint t = 0;
+      glGenTextures(1, &t);
+      glBindTexture(GL_TEXTURE_2D, t);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, p.width, p.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, p.pixels.data());
+      textures_.push_back(t);
+      pageGenerations_.push_back(p.generation);
+      atlas.ClearDirty(i);
+      continue;
+    }
+    if (pageGenerations_[static_cast<size_t>(i)] == p.generation) continue;
+    pageGenerations_[static_cast<size_t>(i)] = p.generation;
+    if (p.dirtyMaxX > p.dirtyMinX && p.dirtyMaxY > p.dirtyMinY) {
+      glBindTexture(GL_TEXTURE_2D, textures_[static_cast<size_t>(i)]);
+      glPixelStorei(GL_UNPACK_ROW_LENGTH, p.width);
+      glPixelStorei(GL_UNPACK_SKIP_PIXELS, p.dirtyMinX);
+      glPixelStorei(GL_UNPACK_SKIP_ROWS, p.dirtyMinY);
+      glTexSubImage2D(GL_TEXTURE_2D, 0, p.dirtyMinX, p.dirtyMinY, p.dirtyMaxX - p.dirtyMinX, p.dirtyMaxY - p.dirtyMinY, GL_RGBA,
+                      GL_UNSIGNED_BYTE, p.pixels.data());
+      glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+      glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+      glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    }
+    atlas.ClearDirty(i);
+  }
+}
+
+int UIRenderer::Draw(const UIMesh& mesh, UIAtlas& atlas, int w, int h) {
+  if (failed_) return 0;
+  if (!initialised_ && !Init()) {
+    failed_ = true;
+    return 0;
+  }
+  SyncTextures(atlas);
+  const auto& verts = mesh.vertices();
+  if (verts.empty() || w <= 0 || h <= 0) return 0;
+
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  const size_t bytes = verts.size() * sizeof(UIVertex);
+  if (bytes > vertexCapacity_) {
+    vertexCapacity_ = std::max(bytes, vertexCapacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), verts.data());
+
+  const size_t quads = std::min(mesh.quadCount(), kMaxQuadsPerDraw);
+  if (quads > indexQuads_) {
+    indexQuads_ = std::min(kMaxQuadsPerDraw, std::max(quads, indexQuads_ * 2));
+    indices_.resize(indexQuads_ * 6);
+    for (size_t q = 0; q < indexQuads_; ++q) {
+      const auto b = static_cast<uint16_t>(q * 4);
+      const uint16_t idx[6] = {b, static_cast<uint16_t>(b + 1), static_cast<uint16_t>(b + 2),
+                               b, static_cast<uint16_t>(b + 2), static_cast<uint16_t>(b + 3)};
+      std::copy(idx, idx + 6, indices_.begin() + static_cast<std::ptrdiff_t>(q * 6));
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(uint16_t)), indices_.data(),
+                 GL_STATIC_DRAW);
+  }
+
+  glViewport(0, 0, w, h);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(program_);
+  glUniform2f(uScreen_, static_cast<float>(w), static_cast<float>(h));
+  glUniform1i(uTexture_, 0);
+  glActiveTexture(GL_TEXTURE0);
+
+  int calls = 0;
+  for (const UIBatch& b : mesh.batches()) {
+    if (b.page < 0 || b.page >= static_cast<int>(textures_.size())) continue;
+    glBindTexture(GL_TEXTURE_2D, textures_[static_cast<size_t>(b.page)]);
+    // Batches longer than the 16-bit index range are drawn in slices, each from its own base.
+    for (uint32_t done = 0; done < b.quadCount;) {
+      const uint32_t n = std::min<uint32_t>(b.quadCount - done, static_cast<uint32_t>(kMaxQuadsPerDraw));
+      const uint32_t first = b.firstQuad + done;
+      glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UIVertex),
+                            reinterpret_cast<void*>(first * 4 * sizeof(UIVertex) + offsetof(UIVertex, position)));
+      glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UIVertex),
+                            reinterpret_cast<void*>(first * 4 * sizeof(UIVertex) + offsetof(UIVertex, uv)));
+      glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UIVertex),
+                            reinterpret_cast<void*>(first * 4 * sizeof(UIVertex) + offsetof(UIVertex, color)));
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_SHORT, nullptr);
+      ++calls;
+      done += n;
+    }
+  }
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  return calls;
+}
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+// Draws a UIMesh with OpenGL ES 3.0 over whatever the frame holds: one shader, one streamed
+// vertex buffer, a shared quad index buffer, one texture per atlas page (changed parts
+// uploaded as they appear), premultiplied-alpha blending, no depth test. One draw call per
+// batch. Render phase only; made lazily by the UISystem when rendering is enabled.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class UIMesh;
+class UIAtlas;
+
+class UIRenderer {
+ public:
+  UIRenderer() = default;
+  ~UIRenderer();
+  UIRenderer(const UIRenderer&) = delete;
+  UIRenderer& operator=(const UIRenderer&) = delete;
+
+  // Returns the number of draw calls made (0 when there was nothing to draw or GL failed).
+  int Draw(const UIMesh& mesh, UIAtlas& atlas, int screenWidth, int screenHeight);
+
+ private:
+  bool Init();
+  void SyncTextures(UIAtlas& atlas);
+
+  bool initialised_ = false;
+  bool failed_ = false;
+  unsigned program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
+  int uScreen_ = -1, uTexture_ = -1;
+  std::vector<unsigned> textures_;
+  std::vector<uint32_t> pageGenerations_;
+  std::vector<uint16_t> indices_;
+  size_t indexQuads_ = 0;
+  size_t vertexCapacity_ = 0;  // bytes
+};
+
+}  // namespace engine

@@ -1,0 +1,140 @@
+#include "engine/ui/ui_resources.h"
+
+#include <stb/stb_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <vector>
+
+#include "engine/app/application.h"
+#include "engine/app/settings.h"
+#include "engine/core/log.h"
+#include "engine/ui/font.h"
+
+namespace fs = std::filesystem;
+
+namespace engine {
+
+namespace {
+std::string Resolve(const std::string& path) {
+  if (path.empty() || fs::path(path).is_absolute()) return path;
+  return (fs::path(Application::assetsPath()) / path).string();
+}
+
+// How many sprite pixels a generated shape uses per canvas unit: 1.5 keeps corners crisp on
+// screens a little larger than the reference, and the cap keeps big radii affordable.
+constexpr float kShapePixelsPerUnit = 1.5f;
+constexpr float kMaxShapeRadiusPx = 128.0f;
+}  // namespace
+
+UIResources::UIResources() = default;
+UIResources::~UIResources() = default;
+
+std::shared_ptr<Font> UIResources::LoadFont(const std::string& path) {
+  const std::string full = Resolve(path);
+  if (auto it = fonts_.find(full); it != fonts_.end()) return it->second;
+  auto font = Font::Load(full, atlas_);
+  if (font) fonts_[full] = font;
+  return font;
+}
+
+std::shared_ptr<Font> UIResources::DefaultFont() {
+  if (defaultFont_) return defaultFont_;
+  std::vector<std::string> candidates;
+  if (!defaultFontPath_.empty()) candidates.push_back(Resolve(defaultFontPath_));
+  candidates.push_back(Resolve(Settings::String("ui.font", "Fonts/Comfortaa-Bold.ttf")));
+  candidates.push_back("/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf");
+  candidates.push_back("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+  for (const auto& c : candidates) {
+    std::error_code ec;
+    if (!fs::is_regular_file(c, ec)) continue;
+    if ((defaultFont_ = LoadFont(c))) return defaultFont_;
+  }
+  if (!reportedNoFont_) Log::Error("No UI font could be loaded (tried {} first); texts will not be drawn", candidates.front());
+  reportedNoFont_ = true;
+  return nullptr;
+}
+
+SpritePtr UIResources::RoundedRect(float radius) { return MakeShape("rounded", radius, 0.0f, 0.0f); }
+
+SpritePtr UIResources::SoftShadow(float radius, float blur) { return MakeShape("shadow", radius, blur, 0.0f); }
+
+SpritePtr UIResources::RoundedFrame(float radius, float thickness) {
+  return MakeShape("frame", radius, 0.0f, thickness);
+}
+
+SpritePtr UIResources::MakeShape(const std::string& kind, float radius, float blur, float thickness) {
+  radius = std::max(radius, 0.0f);
+  blur = std::max(blur, 0.0f);
+  // Pixels per unit: as fine as allowed, coarser for large shapes.
+  const float extentUnits = std::max(1.0f, radius + blur * 2.0f);
+  const float ppu = std::min(kShapePixelsPerUnit, kMaxShapeRadiusPx / extentUnits);
+  const float rPx = radius * ppu, blurPx = blur * ppu, thickPx = thickness * ppu;
+  const std::string key = fmt::format("{}:{:.1f}:{:.1f}:{:.1f}", kind, rPx, blurPx, thickPx);
+  if (auto it = sprites_.find(key); it != sprites_.end()) return it->second;
+
+  // The shape's corner region, plus a blur margin and one pixel for the edge's antialiasing; a
+  // 2-pixel flat middle is what the nine slices stretch.
+  const int margin = static_cast<int>(std::ceil(blurPx)) + 1;
+  const int corner = static_cast<int>(std::ceil(rPx)) + margin;
+  const int size = corner * 2 + 2;
+  std::vector<uint8_t> alpha(static_cast<size_t>(size) * static_cast<size_t>(size));
+  const float half = static_cast<float>(size) * 0.5f;
+  const float inner = half - static_cast<float>(margin);  // half-extent of the solid shape
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      // Signed distance from the pixel centre to the rounded box (negative inside).
+      const float px = std::abs(static_cast<float>(x) + 0.5f - half), py = std::abs(static_cast<float>(y) + 0.5f - half);
+      const float qx = px - (inner - rPx), qy = py - (inner - rPx);
+      const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+      const float d = outside + std::min(std::max(qx, qy), 0.0f) - rPx;
+      float a;
+      if (blurPx > 0.0f) {
+        const float t = std::clamp((d + blurPx) / (2.0f * blurPx), 0.0f, 1.0f);
+        a = 1.0f - t * t * (3.0f - 2.0f * t);  // smoothstep falloff
+      } else {
+        a = std::clamp(0.5f - d, 0.0f, 1.0f);
+        if (thickPx > 0.0f) a = std::min(a, std::clamp(d + thickPx + 0.5f, 0.0f, 1.0f));
+      }
+      alpha[static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)] =
+          static_cast<uint8_t>(std::lround(a * 255.0f));
+    }
+  auto s = std::make_shared<Sprite>();
+  s->name = key;
+  s->region = atlas_.AddCoverage(size, size, alpha.data(), size, key);
+  const float b = static_cast<float>(corner);
+  s->border = {b, b, b, b};
+  s->pixelsPerUnit = ppu;
+  s->shapeRadius = radius;
+  s->shapeMargin = static_cast<float>(margin) / ppu;
+  sprites_[key] = s;
+  return s;
+}
+
+SpritePtr UIResources::LoadSprite(const std::string& path, glm::vec4 border, float pixelsPerUnit) {
+  const std::string full = Resolve(path);
+  const std::string key = fmt::format("file:{}:{}:{}:{}:{}:{}", full, border.x, border.y, border.z, border.w, pixelsPerUnit);
+  if (auto it = sprites_.find(key); it != sprites_.end()) return it->second;
+  int w = 0, h = 0, n = 0;
+  stbi_uc* px = stbi_load(full.c_str(), &w, &h, &n, 4);
+  if (!px) {
+    Log::Error("Cannot load the UI image {}: {}", full, stbi_failure_reason() ? stbi_failure_reason() : "unknown error");
+    return nullptr;
+  }
+  for (int i = 0; i < w * h; ++i) {  // premultiply
+    stbi_uc* p = px + i * 4;
+    for (int k = 0; k < 3; ++k) p[k] = static_cast<stbi_uc>((p[k] * p[3] + 127) / 255);
+  }
+  auto s = std::make_shared<Sprite>();
+  s->name = full;
+  s->region = atlas_.AddRgba(w, h, px, w * 4, full);
+  stbi_image_free(px);
+  if (!s->region.valid()) return nullptr;
+  s->border = border;
+  s->pixelsPerUnit = pixelsPerUnit > 0.0f ? pixelsPerUnit : 1.0f;
+  sprites_[key] = s;
+  return s;
+}
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+#pragma once
+// The UI's shared resources: the atlas, the fonts (loaded once per file) and the sprites made in
+// code or loaded from PNG files (made once per shape or file). Owned by the UISystem; the
+// graphics reach it through UISystem::current(). CPU only: works headless.
+//
+// Generated sprites are white, so an Image tints them to any colour:
+//   RoundedRect(r)       a rounded rectangle with corner radius r (canvas units), nine-sliced
+//   SoftShadow(r, blur)  the same shape blurred by `blur` units, for drop shadows under panels
+//   RoundedFrame(r, w)   the outline of the shape, w units thick (rings, highlights)
+
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+
+#include "engine/ui/sprite.h"
+#include "engine/ui/ui_atlas.h"
+
+namespace engine {
+
+class Font;
+
+class UIResources {
+ public:
+  UIResources();
+  ~UIResources();
+  UIResources(const UIResources&) = delete;
+  UIResources& operator=(const UIResources&) = delete;
+
+  UIAtlas& atlas() { return atlas_; }
+  const UIAtlas& atlas() const { return atlas_; }
+
+  // ---- fonts
+  // The font for Text without one of its own: setting "ui.font" (a path under the assets
+  // folder, default "Fonts/Comfortaa-Bold.ttf"), else a system font. Null (one error line) if
+  // none can be read.
+  std::shared_ptr<Font> DefaultFont();
+  void SetDefaultFontPath(std::string path) {
+    defaultFontPath_ = std::move(path);
+    defaultFont_.reset();
+  }
+  // A font file (absolute, or relative to the assets folder), loaded once.
+  std::shared_ptr<Font> LoadFont(const std::string& path);
+
+  // ---- sprites
+  SpritePtr RoundedRect(float radius);
+  SpritePtr SoftShadow(float radius, float blur);
+  SpritePtr RoundedFrame(float radius, float thickness);
+  // A PNG file (absolute, or relative to the assets folder), loaded once; null (one error line
+  // naming the file) if it cannot be read. `border` is left, bottom, right, top in pixels.
+  SpritePtr LoadSprite(const std::string& path, glm::vec4 border = glm::vec4(0.0f), float pixelsPerUnit = 1.0f);
+
+ private:
+  SpritePtr MakeShape(const std::string& name, float radius, float blur, float thickness);
+
+  UIAtlas atlas_;
+  std::string defaultFontPath_;
+  std::shared_ptr<Font> defaultFont_;
+  bool reportedNoFont_ = false;
+  std::map<std::string, std::shared_ptr<Font>> fonts_;
+  std::map<std::string, SpritePtr> sprites_;
+};
+
+}  // namespace engine
