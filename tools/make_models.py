@@ -111,9 +111,9 @@ def carrot():
     orange, dark = hexrgb("#ff8c1a"), hexrgb("#d9600b")
     m.add(lathe(prof, 16, lambda x, y, z, a, t: lerp(orange, dark, 0.5 * max(0, math.sin(y * 38))),
                 radial=lambda a, t: 1 + 0.03 * math.sin(a * 3)))
-    for k, (rx, rz) in enumerate([(0.10, 0.0), (-0.06, 0.09), (-0.05, -0.09)]):
-        path = [(0, 0.34, 0), (rx * 0.6, 0.46, rz * 0.6), (rx * 1.4, 0.60, rz * 1.4)]
-        m.add(tube(path, lambda t: 0.035 * (1 - 0.6 * t), 6, solid(["#43a047", "#5cbf4f", "#388e3c"][k])))
+    m.add(tube([(0, 0.34, 0), (0, 0.44, 0)], lambda t: 0.05, 8, solid("#3d8b37")))
+    for k, rot in enumerate((0, 120, 240)):
+        m.add(leaf(0.30, 0.12, 0.02, ["#43a047", "#5cbf4f", "#388e3c"][k], rot, 62, (0, 0.42, 0)))
     for part in m.parts:
         part.transform(rotate_z(-80))  # a carrot lies on its side; seen from above it shows its length
     return m
@@ -188,7 +188,7 @@ def lollipop():
 def ice_cream():
     m = Model("ice_cream")
     waffle, dark = hexrgb("#e0a458"), hexrgb("#b9783a")
-    cone = [(0.0, -0.50), (0.05, -0.40), (0.20, -0.02), (0.25, 0.02), (0.0, 0.02)]
+    cone = [(0.0, -0.62), (0.04, -0.54), (0.20, -0.02), (0.25, 0.02), (0.0, 0.02)]
 
     def grid(x, y, z, a, t):
         v = math.sin(a * 7 + y * 22) * math.sin(a * 7 - y * 22)
@@ -200,9 +200,9 @@ def ice_cream():
     m.add(lathe(scoop, 24, lambda x, y, z, a, t: lerp(mint, drip, 0.4 * t),
                 radial=lambda a, t: 1 + (0.06 * math.sin(a * 5) if t < 0.3 else 0.0)))
     rng = random.Random(8)
-    for k in range(5):
-        a = rng.random() * 2 * math.pi
-        m.add(sphere(0.03, (0.22 * math.cos(a), 0.22 + 0.06 * rng.random(), 0.22 * math.sin(a)),
+    for k in range(7):
+        a = k * 2 * math.pi / 7 + rng.random() * 0.5
+        m.add(sphere(0.045, (0.24 * math.cos(a), 0.16 + 0.08 * rng.random(), 0.24 * math.sin(a)),
                      solid("#5a3420"), 6, 4))
     for part in m.parts:
         part.transform(rotate_z(-70))  # lying on its side, so the cone shows from above
@@ -266,12 +266,11 @@ def cheese():
     yellow, rind = hexrgb("#ffcf3f"), hexrgb("#f0a81c")
     holes = [(-0.25, 0.05), (0.0, -0.08), (-0.35, -0.18), (0.15, 0.05), (-0.1, 0.17)]
 
-    def colour(x, y, z, s):
-        for hx, hz in holes:
-            if (x - hx) ** 2 + (z - hz) ** 2 < 0.006 and s > 0.9:
-                return hexrgb("#d99a10")
-        return yellow if x > -0.44 else rind
-    m.add(puffy_extrude(fine, (-0.17, 0.0), 0.2, 4, colour, round_fraction=0.06, cap_rings=6))
+    m.add(puffy_extrude(fine, (-0.17, 0.0), 0.2, 4, lambda x, y, z, s: yellow if x > -0.44 else rind,
+                        round_fraction=0.06, cap_rings=2))
+    for i, (hx, hz) in enumerate(holes):
+        r = 0.055 if i % 2 == 0 else 0.04
+        m.add(sphere(r, (hx, 0.2 - r * 0.15, hz), solid("#e09a0c"), 10, 4, squash=0.25))
     return m
 
 
@@ -279,15 +278,13 @@ def bread():
     m = Model("bread")
     crust, crumb, score = hexrgb("#c8742f"), hexrgb("#f1cf8a"), hexrgb("#f4d49b")
 
-    def colour(x, y, z):
-        if y < -0.05:
-            return lerp(crumb, crust, 0.3)
-        if y > 0.12 and abs(((x + 0.4 * z) % 0.28) - 0.14) < 0.03:
-            return score
-        return crust
-    p = superellipsoid(0.5, 0.25, 0.3, 0.35, 36, 18, colour)
+    p = superellipsoid(0.5, 0.25, 0.3, 0.35, 28, 14,
+                       lambda x, y, z: lerp(crumb, crust, 0.3) if y < -0.05 else crust)
     p.transform(lambda q: (q[0], q[1] * 1.35 if q[1] > 0 else q[1] * 0.8, q[2]))
     m.add(p)
+    for dx in (-0.26, 0.0, 0.26):  # the baker's slashes across the top
+        cut = superellipsoid(0.045, 0.03, 0.2, 0.6, 10, 5, lambda *a: score)
+        m.add(cut.transform(rotate_y(-30)).transform(translate(dx, 0.325, 0)))
     return m
 
 
@@ -401,12 +398,11 @@ def watermelon():
             return dark if d > radius - 0.03 else green
         if d > radius - 0.11:
             return white
-        if s > 0.9:
-            for sx, sz in seeds:
-                if (x - sx) ** 2 + (z - sz) ** 2 < 0.0016:
-                    return seed
         return red
     m.add(puffy_extrude(pts, (0.0, 0.0), 0.10, 4, colour, round_fraction=0.05, cap_rings=9))
+    for y in (0.10, -0.10):
+        for sx, sz in seeds:
+            m.add(sphere(0.028, (sx, y, sz), solid("#1d1d1d"), 7, 3, squash=0.3))
     return m
 
 

@@ -280,6 +280,7 @@ struct Checker {
   }
 
   void CheckClips() {
+    const bool sdlWasUp = SDL_WasInit(SDL_INIT_EVERYTHING) != 0;
     const bool wasInit = SDL_WasInit(SDL_INIT_AUDIO) != 0;
     bool opened = false;
     int freq = 0, channels = 0;
@@ -308,7 +309,10 @@ struct Checker {
     std::sort(files.begin(), files.end());
     for (const auto& p : files) {
       if (canDecode) {
-        Mix_Chunk* chunk = Mix_LoadWAV(p.string().c_str());
+        // Our own stream, closed by us: SDL_mixer leaks the one Mix_LoadWAV opens when decoding fails.
+        SDL_RWops* rw = SDL_RWFromFile(p.string().c_str(), "rb");
+        Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
+        if (rw) SDL_RWclose(rw);
         if (!chunk) {
           Fault(Rel(p), std::string("cannot be decoded (SDL_mixer: ") + Mix_GetError() + ")");
           continue;
@@ -321,7 +325,11 @@ struct Checker {
       ++clips;
     }
     if (opened) Mix_CloseAudio();
-    if (!wasInit && !alreadyOpen) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (!sdlWasUp) {
+      SDL_Quit();  // SDL was ours alone: hand everything back, hints included
+    } else if (!wasInit && !alreadyOpen) {
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
   }
 
   // ---- fonts -------------------------------------------------------------------------------
