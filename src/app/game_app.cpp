@@ -11,6 +11,7 @@
 #include "engine/app/settings.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/net/http_system.h"
 #include "engine/physics/physics_system.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/render/render_system.h"
@@ -83,6 +84,7 @@ int RunGame(const CommandLineOptions& o) {
   // The UI pass draws over everything else: keep this system after the 3D renderer's.
   auto* ui = engine.AddSystem(std::make_unique<engine::UISystem>(engine));
   ui->SetRenderingEnabled(platform->hasGL());
+  engine.AddSystem(std::make_unique<engine::HttpSystem>());  // answers reach callbacks before the Updates
 
   RegisterGameScenes(engine);
   engine.LoadSceneNow(BootSceneName);
