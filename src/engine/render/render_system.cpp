@@ -62,6 +62,17 @@ bool RenderSystem::EnsurePrograms() {
     glUseProgram(p->id());
     glUniform1i(p->Uniform("uTexture"), 0);
   }
+  loc_.unlitViewProj = unlit_.Uniform("uViewProj");
+  loc_.litViewProj = lit_.Uniform("uViewProj");
+  loc_.lightDir = lit_.Uniform("uLightDir");
+  loc_.lightColor = lit_.Uniform("uLightColor");
+  loc_.sky = lit_.Uniform("uSkyColor");
+  loc_.ground = lit_.Uniform("uGroundColor");
+  loc_.cameraPos = lit_.Uniform("uCameraPos");
+  loc_.specular = lit_.Uniform("uSpecular");
+  loc_.occlusion = lit_.Uniform("uOcclusion");
+  loc_.spriteUvRect = sprite_.Uniform("uUvRect");
+  loc_.spriteColor = sprite_.Uniform("uColor");
   GLuint buf = 0;
   glGenBuffers(1, &buf);
   instanceBuffer_ = buf;
@@ -122,7 +133,7 @@ void RenderSystem::DrawSprites() {
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glUseProgram(sprite_.id());
   glBindVertexArray(spriteVao_);
-  const GLint uvRect = sprite_.Uniform("uUvRect"), color = sprite_.Uniform("uColor");
+  const GLint uvRect = loc_.spriteUvRect, color = loc_.spriteColor;
   const float sw = static_cast<float>(std::max(engine_.config().screenWidth, 1));
   const float sh = static_cast<float>(std::max(engine_.config().screenHeight, 1));
   for (SpriteRenderer* s : sprites_) {
@@ -173,16 +184,16 @@ void RenderSystem::DrawCamera(const Camera& camera, bool clearDepth) {
   const glm::mat4 viewProj = camera.viewProjectionMatrix();
   const glm::vec3 camPos = camera.transform()->position();
   glUseProgram(unlit_.id());
-  glUniformMatrix4fv(unlit_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+  glUniformMatrix4fv(loc_.unlitViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
   glUseProgram(lit_.id());
-  glUniformMatrix4fv(lit_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-  glUniform3fv(lit_.Uniform("uLightDir"), 1, glm::value_ptr(glm::normalize(lighting.keyDirection)));
-  glUniform3fv(lit_.Uniform("uLightColor"), 1, glm::value_ptr(lighting.keyColor));
-  glUniform3fv(lit_.Uniform("uSkyColor"), 1, glm::value_ptr(lighting.skyColor));
-  glUniform3fv(lit_.Uniform("uGroundColor"), 1, glm::value_ptr(lighting.groundColor));
-  glUniform3fv(lit_.Uniform("uCameraPos"), 1, glm::value_ptr(camPos));
-  glUniform1f(lit_.Uniform("uSpecular"), lighting.specular);
-  glUniform3f(lit_.Uniform("uOcclusion"), lighting.floorY, lighting.occlusionHeight,
+  glUniformMatrix4fv(loc_.litViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+  glUniform3fv(loc_.lightDir, 1, glm::value_ptr(glm::normalize(lighting.keyDirection)));
+  glUniform3fv(loc_.lightColor, 1, glm::value_ptr(lighting.keyColor));
+  glUniform3fv(loc_.sky, 1, glm::value_ptr(lighting.skyColor));
+  glUniform3fv(loc_.ground, 1, glm::value_ptr(lighting.groundColor));
+  glUniform3fv(loc_.cameraPos, 1, glm::value_ptr(camPos));
+  glUniform1f(loc_.specular, lighting.specular);
+  glUniform3f(loc_.occlusion, lighting.floorY, lighting.occlusionHeight,
               std::clamp(lighting.occlusionStrength, 0.0f, 1.0f));
 
   glEnable(GL_DEPTH_TEST);

@@ -78,6 +78,11 @@ class RenderSystem : public EngineSystem {
   bool programsTried_ = false;
   bool programsOk_ = false;
   ShaderProgram unlit_, lit_, sprite_;
+  // Uniform locations, looked up once when the programs are built.
+  struct {
+    int unlitViewProj = -1, litViewProj = -1, lightDir = -1, lightColor = -1, sky = -1, ground = -1, cameraPos = -1,
+        specular = -1, occlusion = -1, spriteUvRect = -1, spriteColor = -1;
+  } loc_;
   uint32_t instanceBuffer_ = 0;
   size_t instanceCapacity_ = 0;  // bytes
   uint32_t spriteVao_ = 0, spriteVbo_ = 0;
