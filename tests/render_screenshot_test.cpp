@@ -9,6 +9,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -24,6 +28,20 @@ using namespace engine;
 namespace {
 
 constexpr int kW = 270, kH = 480;
+
+// Mesa's EGL driver keeps some allocations until the process ends and is unloaded before the
+// leak check runs, so its blocks cannot be told apart by module: the GL context's lifetime is
+// left out of leak checking (the renderer's CPU side is leak-checked by the headless tests).
+void PauseLeakChecks() {
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan_disable();
+#endif
+}
+void ResumeLeakChecks() {
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan_enable();
+#endif
+}
 
 // A picture as the pictures are: an opaque disc with a soft edge on a transparent ground.
 std::shared_ptr<Texture> Disc(glm::vec3 rgb) {
@@ -45,6 +63,7 @@ std::shared_ptr<Texture> Disc(glm::vec3 rgb) {
 class RenderScreenshotTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    PauseLeakChecks();
     EngineConfig cfg;
     cfg.fixedDt = 1.0 / 60.0;
     cfg.screenWidth = kW;
@@ -64,7 +83,10 @@ class RenderScreenshotTest : public ::testing::Test {
       glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
     });
   }
-  void TearDown() override { engine_.reset(); }
+  void TearDown() override {
+    engine_.reset();
+    ResumeLeakChecks();
+  }
 
   glm::vec3 Pixel(glm::vec2 screen) const {  // origin bottom-left, like the engine's screen
     const int x = std::clamp(static_cast<int>(screen.x), 0, kW - 1), y = std::clamp(static_cast<int>(screen.y), 0, kH - 1);
