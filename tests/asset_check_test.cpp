@@ -105,6 +105,8 @@ TEST(AssetCheck, EachBrokenResourceGivesOneLineNamingItsFile) {
        "Sounds/click.wav: cannot be decoded"},
       {"font cut short", [](const fs::path& r) { fs::resize_file(r / "Fonts/Comfortaa-Bold.ttf", 64); },
        "Fonts/Comfortaa-Bold.ttf: FreeType cannot"},
+      {"settings not JSON", [](const fs::path& r) { WriteFile(r / "settings.json", "{ packageId: 1"); },
+       "settings.json: not valid JSON"},
   };
   for (const auto& c : cases) {
     AssetCopy a;

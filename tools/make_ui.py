@@ -87,7 +87,7 @@ def win_star():
 def home():
     roof = stroke("M16,62 L64,20 L112,62", 14)
     body = (f'<path d="M30,58 L30,106 Q30,112 36,112 L52,112 L52,84 Q52,78 58,78 L70,78 Q76,78 76,84 '
-            f'L76,112 L92,112 Q98,112 98,106 L98,58 L64,30 Z" fill="{W}"/>')
+            f'L76,112 L92,112 Q98,112 98,106 L98,58 L64,25 Z" fill="{W}"/>')
     return svg(roof + body)
 
 

@@ -332,6 +332,19 @@ struct Checker {
     }
   }
 
+  // ---- settings -----------------------------------------------------------------------------
+
+  void CheckSettings() {
+    const fs::path path = root / "settings.json";
+    std::ifstream in(path);
+    if (!in) return;  // optional: every setting has a default
+    try {
+      if (!nlohmann::json::parse(in).is_object()) Fault("settings.json", "must be a JSON object");
+    } catch (const nlohmann::json::exception& ex) {
+      Fault("settings.json", std::string("not valid JSON: ") + ex.what());
+    }
+  }
+
   // ---- fonts -------------------------------------------------------------------------------
 
   void CheckFonts() {
@@ -380,6 +393,7 @@ std::vector<std::string> AssetCheck::Run(const std::string& root) {
     c.CheckModels();
     c.CheckClips();
     c.CheckFonts();
+    c.CheckSettings();
   }
   engine::Application::SetAssetsPath(previous);
   return c.faults;

@@ -7,7 +7,8 @@
 // tutorial's shape); the 80 tile pictures and every other PNG (decoded through
 // engine::Resources); Models/objects.json and every OBJ (loaded through engine::Mesh::LoadObj);
 // the clips the game plays by name and every file in Sounds/ (SDL_mixer on the dummy driver,
-// or the WAV/OGG header when no audio device opens at all); every font (FreeType).
+// or the WAV/OGG header when no audio device opens at all); every font (FreeType); and that
+// settings.json, when present, is a JSON object.
 //
 // Depends on the engine's resources, mesh loader and log, SDL2_mixer, FreeType and
 // nlohmann/json. Never touches GL or the save store; safe to run headless. Reports each fault
