@@ -1,0 +1,132 @@
+#include "services/ad_manager.h"
+
+#include "engine/app/settings.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+
+void AdManager::ApplySettings() {
+  using engine::Settings;
+  enableBanner = Settings::Bool("ads.enableBanner", enableBanner);
+  enableInterstitial = Settings::Bool("ads.enableInterstitial", enableInterstitial);
+  enableRewarded = Settings::Bool("ads.enableRewarded", enableRewarded);
+  enableAppOpenAd = Settings::Bool("ads.enableAppOpenAd", enableAppOpenAd);
+  delayShowInterstitial = static_cast<float>(Settings::Number("ads.delayShowInterstitial", delayShowInterstitial));
+  rewardedGrantSeconds = static_cast<float>(Settings::Number("ads.rewardedGrantSeconds", rewardedGrantSeconds));
+}
+
+IAdNetwork* AdManager::adNetwork() {
+  if (!_adNetwork || !adNetworkComponent) {
+    _adNetwork = nullptr;
+    if (IAdNetwork* found = gameObject()->GetComponent<IAdNetwork>()) {
+      _adNetwork = found;
+      adNetworkComponent = engine::Ref<engine::Component>(dynamic_cast<engine::Component*>(found));
+    } else if (!reportedMissingNetwork) {
+      // Without an adapter every request is dropped; say so once rather than on every request.
+      reportedMissingNetwork = true;
+      engine::Log::Error("AdManager on \"{}\" has no ad network adapter (IAdNetwork) on its object; ad requests are dropped",
+                         gameObject()->name);
+    }
+  }
+  return _adNetwork;
+}
+
+void AdManager::Init(bool isInReview) {
+  IAdNetwork* network = adNetwork();
+  if (!network) return;
+  engine::Ref<AdManager> self(this);
+  network->OnInitCompleted([self] {
+    if (self) self->SetUpFormats();
+  });
+  network->Init(isInReview);
+}
+
+void AdManager::SetUpFormats() {
+  IAdNetwork* network = adNetwork();
+  if (!network) return;
+  engine::Ref<AdManager> self(this);
+  if (enableBanner) {
+    network->InitBanner();
+    network->LoadBanner();
+    network->ShowBanner();
+  }
+  if (enableInterstitial) {
+    network->InitInterstitial();
+    network->OnInterstitialClosed([self] {
+      if (self && self->adNetwork()) self->adNetwork()->LoadInterstitial();
+    });
+    network->LoadInterstitial();
+  }
+  if (enableRewarded) {
+    network->InitRewarded();
+    network->OnUserEarnedReward([self] {
+      if (self) self->isUserEarnedReward = true;
+    });
+    network->OnRewardedClosed([self] {
+      if (self) self->OnRewardedAdClosed();
+    });
+    network->LoadRewarded();
+  }
+  if (enableAppOpenAd) {
+    network->InitAppOpenAd();
+    network->LoadAppOpenAd();
+  }
+}
+
+void AdManager::ShowInterstitial() {
+  if (!enableInterstitial) return;
+  IAdNetwork* network = adNetwork();
+  if (!network) return;
+  if (!network->IsInterstitialAvailable()) {
+    network->LoadInterstitial();
+    return;
+  }
+  if (remainingDelayShowInterstitial > 0) {
+    engine::Log::Info("Skip show interstitial by interval");
+    return;
+  }
+  network->ShowInterstitial();
+  remainingDelayShowInterstitial = delayShowInterstitial;
+}
+
+void AdManager::Update() {
+  if (remainingDelayShowInterstitial > 0) remainingDelayShowInterstitial -= engine::Time::deltaTime();
+}
+
+void AdManager::ShowRewarded(ActionOf<RewardedStatus> callback) {
+  if (!enableRewarded) return;
+  isUserEarnedReward = false;
+  rewardedCallback = callback;
+  IAdNetwork* network = adNetwork();
+  if (network && network->IsRewardedAvailable()) {
+    network->ShowRewarded();
+    return;
+  }
+  if (network) network->LoadRewarded();
+  if (callback) callback(RewardedStatus::AdNotAvailable);
+}
+
+void AdManager::OnRewardedAdClosed() {
+  if (IAdNetwork* network = adNetwork()) network->LoadRewarded();
+  if (isUserEarnedReward && rewardGrantedCallback) rewardGrantedCallback(rewardedGrantSeconds);
+  if (rewardedCallback) rewardedCallback(isUserEarnedReward ? RewardedStatus::UserEarnedReward : RewardedStatus::UserCancel);
+}
+
+void AdManager::ShowBanner() {
+  if (!enableBanner) return;
+  if (IAdNetwork* network = adNetwork()) network->ShowBanner();
+}
+
+bool AdManager::IsRewardedAvailable() {
+  IAdNetwork* network = adNetwork();
+  return network && network->IsRewardedAvailable();
+}
+
+bool AdManager::IsInterstitialAvailable() {
+  IAdNetwork* network = adNetwork();
+  return network && network->IsInterstitialAvailable();
+}
+
+void AdManager::ShowAppOpenAdIfAvailable() {
+  if (!enableAppOpenAd) return;
+  if (IAdNetwork* network = adNetwork()) network->ShowAppOpenAdIfAvailable();
+}

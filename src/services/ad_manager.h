@@ -1,0 +1,65 @@
+#pragma once
+// The one door through which the game reaches advertising: per-format switches, the least time
+// between two interstitials (counted in frame time, so the background does not count), and the
+// rewarded-video request with its answer. Knows no ad network: it drives the IAdNetwork
+// component on its own object (AdmobManager). Persistent, one instance (BaseLibs base).
+//
+// Depends on IAdNetwork and the frame clock. Main thread only. Logs nothing but the interval
+// skip; formats switched off drop their requests silently.
+
+#include <functional>
+
+#include "services/i_ad_network.h"
+#include "services/rewarded_status.h"
+#include "utils/singletons.h"
+
+class AdManager : public BaseLibs::DontDestroyMonoSingleton<AdManager> {
+ public:
+  ENGINE_COMPONENT_NAME(AdManager)
+
+  bool enableBanner = true;
+  bool enableInterstitial = true;
+  bool enableRewarded = false;
+  bool enableAppOpenAd = false;
+  float delayShowInterstitial = 180.0f;  // seconds of frame time between two interstitials
+  // What a watched rewarded video is worth to the game: seconds added to the level clock
+  // (settings "ads.rewardedGrantSeconds"; typical 30). The game applies it via OnRewardGranted.
+  float rewardedGrantSeconds = 30.0f;
+
+  float remainingDelayShowInterstitial = 0.0f;  // seconds
+  bool isUserEarnedReward = false;
+  ActionOf<RewardedStatus> rewardedCallback;
+
+  // Sets the configuration fields from the settings ("ads.enableBanner", "ads.enableInterstitial",
+  // "ads.enableRewarded", "ads.enableAppOpenAd", "ads.delayShowInterstitial",
+  // "ads.rewardedGrantSeconds"); a key the settings lack keeps the field's current value.
+  void ApplySettings();
+
+  // The adapter on this object, looked up once.
+  IAdNetwork* adNetwork();
+
+  void Init(bool isInReview);
+  void ShowBanner();
+  void ShowInterstitial();
+  void ShowRewarded(ActionOf<RewardedStatus> callback);
+  bool IsRewardedAvailable();
+  bool IsInterstitialAvailable();
+  void ShowAppOpenAdIfAvailable();
+
+  // Stores the game's grant for a watched video (one callback; a later one replaces it). It
+  // runs with rewardedGrantSeconds when a rewarded ad closes after its reward, just before the
+  // request's UserEarnedReward answer.
+  void OnRewardGranted(ActionOf<float> callback) { rewardGrantedCallback = std::move(callback); }
+
+ protected:
+  void Update() override;
+
+ private:
+  void SetUpFormats();
+  void OnRewardedAdClosed();
+
+  IAdNetwork* _adNetwork = nullptr;
+  engine::Ref<engine::Component> adNetworkComponent;
+  bool reportedMissingNetwork = false;
+  ActionOf<float> rewardGrantedCallback;
+};
