@@ -1,6 +1,7 @@
 #include "app/scenes.h"
 
 #include "app/app_controller.h"
+#include "app/persistent_ui.h"
 #include "engine/core/engine.h"
 #include "services/firebase_manager.h"
 
@@ -13,6 +14,7 @@ void BuildBootScene(engine::Engine& engine) {
   engine::GameObject* app = engine.CreateObject("AppController");
   app->AddComponent<AppController>();
   engine.CreateObject("FirebaseManager")->AddComponent<FirebaseManager>();
+  BuildPersistentUI(engine);
 }
 
 void BuildGameScene(engine::Engine& engine) {

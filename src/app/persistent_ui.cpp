@@ -1,0 +1,89 @@
+#include "app/persistent_ui.h"
+
+#include "app/ui_style.h"
+#include "engine/core/engine.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_factory.h"
+#include "ui/confirm_popup.h"
+#include "ui/notify_popup.h"
+#include "ui/rate_popup.h"
+#include "ui/ui_manager.h"
+
+using engine::UIFactory;
+
+namespace {
+
+constexpr float kPanelWidth = 900.0f;  // canvas units; the reference width is 1080
+constexpr glm::vec2 kWideButton{340.0f, 150.0f};
+
+engine::Text* Body(engine::GameObject* panel, const std::string& text, float top, float height) {
+  engine::Text* t = UIFactory::CreateText(panel->transform(), "Message", text, 58.0f, UIFactory::kInk);
+  t->rectTransform()->Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -top}, {kPanelWidth - 120.0f, height});
+  t->lineSpacing = 1.15f;
+  return t;
+}
+
+engine::Button* BottomButton(engine::GameObject* panel, const std::string& name, const std::string& label, glm::vec4 color,
+                             float x) {
+  engine::Button* b = UIFactory::CreateButton(panel->transform(), name, label, kWideButton, color);
+  b->rectTransform()->Place({0.5f, 0.0f}, {0.5f, 0.0f}, {x, 60.0f}, kWideButton);
+  return b;
+}
+
+void BuildConfirm(engine::Transform* root) {
+  engine::GameObject* panel = nullptr;
+  engine::GameObject* go = UIStyle::PopupFrame(root, "ConfirmPopup", "CONFIRM", {kPanelWidth, 640.0f}, panel);
+  engine::Text* message = Body(panel, "", 130.0f, 240.0f);
+  engine::Button* yes = BottomButton(panel, "Yes", "YES", UIFactory::kGreen, 200.0f);
+  engine::Button* no = BottomButton(panel, "No", "NO", UIFactory::kPink, -200.0f);
+  auto* popup = go->AddComponent<ConfirmPopup>([&](ConfirmPopup& p) { p.text = engine::Ref<engine::Text>(message); });
+  yes->Bind("ConfirmPopup.OnClickYes", [popup] { popup->OnClickYes(); });
+  no->Bind("ConfirmPopup.OnClickNo", [popup] { popup->OnClickNo(); });
+  UIStyle::FinishPopup(go, panel);
+}
+
+void BuildNotify(engine::Transform* root) {
+  engine::GameObject* panel = nullptr;
+  engine::GameObject* go = UIStyle::PopupFrame(root, "NotifyPopup", "NOTICE", {kPanelWidth, 640.0f}, panel);
+  engine::Text* message = Body(panel, "", 130.0f, 240.0f);
+  engine::Button* ok = BottomButton(panel, "Ok", "OK", UIFactory::kBlue, 0.0f);
+  auto* popup = go->AddComponent<NotifyPopup>([&](NotifyPopup& p) { p.text = engine::Ref<engine::Text>(message); });
+  ok->Bind("NotifyPopup.Hide", [popup] { popup->Hide(); });
+  UIStyle::FinishPopup(go, panel);
+}
+
+void BuildRate(engine::Transform* root) {
+  engine::GameObject* panel = nullptr;
+  engine::GameObject* go = UIStyle::PopupFrame(root, "RatePopup", "RATE US", {kPanelWidth, 760.0f}, panel);
+  // Five gold stars, the middle one a little larger.
+  engine::RectTransform* stars = UIFactory::CreateRect(panel->transform(), "Stars");
+  stars->Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -120.0f}, {700.0f, 150.0f});
+  for (int i = 0; i < 5; ++i) {
+    const float size = i == 2 ? 150.0f : 120.0f;
+    engine::Image* star = UIStyle::Icon(stars->transform(), "Star", "star", {size, size}, UIStyle::kGold);
+    star->rectTransform()->anchoredPosition = {(i - 2) * 135.0f, i == 2 ? 6.0f : -6.0f};
+  }
+  Body(panel, "Enjoying the game?\nTap RATE and leave us five stars!", 290.0f, 220.0f);
+  engine::Button* rate = BottomButton(panel, "Rate", "RATE", UIFactory::kGreen, 200.0f);
+  engine::Button* later = BottomButton(panel, "Later", "LATER", UIFactory::kOrange, -200.0f);
+  auto* popup = go->AddComponent<RatePopup>();
+  rate->Bind("RatePopup.OnClickRate", [popup] { popup->OnClickRate(); });
+  later->Bind("RatePopup.Hide", [popup] { popup->Hide(); });
+  UIStyle::FinishPopup(go, panel);
+}
+
+}  // namespace
+
+void BuildPersistentUI(engine::Engine& engine) {
+  engine::Canvas* canvas = UIFactory::CreateCanvas(engine, "UIManager", PopupCanvasSortingOrder);
+  engine::Transform* root = canvas->transform();
+  BuildConfirm(root);
+  BuildNotify(root);
+  BuildRate(root);
+  // The manager goes on last so that its start finds every popup above already in place.
+  canvas->gameObject()->AddComponent<UIManager>();
+}
