@@ -1,0 +1,83 @@
+// The UI pass's quads, built headless: group opacity per vertex, premultiplied colours,
+// hierarchy and canvas order, one batch for sprites and glyphs, switching text drawing.
+#include "engine/ui/font.h"
+#include "support/ui_fixture.h"
+
+using namespace engine;
+
+namespace {
+glm::vec4 Unpack(uint32_t c) {
+  return {static_cast<float>(c & 255), static_cast<float>((c >> 8) & 255), static_cast<float>((c >> 16) & 255),
+          static_cast<float>(c >> 24)};
+}
+}  // namespace
+
+class UIMeshTest : public UIFixture {};
+
+TEST_F(UIMeshTest, GroupOpacityMultipliesIntoEveryVertex) {
+  GameObject* outer = engine().CreateObject("Outer", root());
+  outer->AddComponent<CanvasGroup>()->alpha = 0.5f;
+  GameObject* inner = engine().CreateObject("Inner", outer->transform());
+  inner->AddComponent<CanvasGroup>()->alpha = 0.5f;
+  auto* im = UIFactory::CreateImage(inner->transform(), "Im", {1.0f, 0.5f, 0.0f, 0.8f}, {100, 100});
+  const UIMesh& m = ui->BuildMesh();
+  ASSERT_EQ(m.quadCount(), 1u);
+  for (const UIVertex& v : m.vertices()) EXPECT_EQ(Unpack(v.color), glm::vec4(51, 26, 0, 51));  // premultiplied, a = 0.2
+  // The quad sits where the layout says (canvas (±50, ±50) on a half-size screen).
+  EXPECT_EQ(m.vertices()[0].position, Px({-50, -50}));
+  EXPECT_EQ(m.vertices()[2].position, Px({50, 50}));
+  // An invisible group draws nothing below it; a group that ignores its parents still shows.
+  outer->GetComponent<CanvasGroup>()->alpha = 0.0f;
+  EXPECT_EQ(ui->BuildMesh().quadCount(), 0u);
+  im->gameObject()->AddComponent<CanvasGroup>()->ignoreParentGroups = true;
+  EXPECT_EQ(ui->BuildMesh().quadCount(), 1u);
+}
+
+TEST_F(UIMeshTest, DrawOrderFollowsHierarchyAndCanvasOrder) {
+  Canvas* top = UIFactory::CreateCanvas(engine(), "Top", 1);
+  Box(top->transform(), "onTop", {300, 0}, {10, 10});
+  auto* a = Box(root(), "a", {-300, 0}, {10, 10});
+  Box(a->transform(), "aChild", {0, 0}, {4, 4});
+  Box(root(), "b", {0, 0}, {10, 10});
+  const UIMesh& m = ui->BuildMesh();
+  ASSERT_EQ(m.quadCount(), 4u);
+  auto centreX = [&](size_t q) { return (m.vertices()[q * 4].position.x + m.vertices()[q * 4 + 2].position.x) * 0.5f; };
+  EXPECT_EQ(centreX(0), Px({-300, 0}).x);  // a, then its child, then its later sibling b
+  EXPECT_EQ(centreX(1), Px({-300, 0}).x);
+  EXPECT_EQ(centreX(2), Px({0, 0}).x);
+  EXPECT_EQ(centreX(3), Px({300, 0}).x);  // the higher canvas last, though it was made first
+}
+
+TEST_F(UIMeshTest, PanelsButtonsAndTextShareOneBatch) {
+  auto* panel = UIFactory::CreatePanel(root(), "Panel", {800, 600});
+  UIFactory::CreateButton(panel->transform(), "Play", "PLAY", {400, 140});
+  Text* title = UIFactory::CreateText(panel->transform(), "Title", "PAUSED", 90, UIFactory::kInk, {700, 120});
+  title->outlineWidth = 3;
+  title->shadowOffset = {0, -4};
+  const UIMesh& m = ui->BuildMesh();
+  EXPECT_EQ(m.batches().size(), 1u);
+  EXPECT_EQ(m.batches()[0].quadCount, m.quadCount());
+  // Panel: shadow + body, 9 slices each. Button: lip shadow, lip, face (9 each). Glyphs: 4 for
+  // PLAY with its shadow; 6 x (shadow, outline, fill) for PAUSED.
+  EXPECT_EQ(m.quadCount(), 9u * 2 + 9u * 3 + 8u + 18u);
+  // The blink switches the drawing, not the layout.
+  title->SetEnabled(false);
+  EXPECT_EQ(ui->BuildMesh().quadCount(), 9u * 5 + 8u);
+  title->SetEnabled(true);
+  EXPECT_EQ(ui->BuildMesh().quadCount(), 9u * 5 + 8u + 18u);
+}
+
+TEST_F(UIMeshTest, NineSliceCornersKeepTheirSize) {
+  auto* im = UIFactory::CreateImage(root(), "Round", glm::vec4(1.0f), {400, 200}, 40.0f);
+  const UIMesh& m = ui->BuildMesh();
+  ASSERT_EQ(m.quadCount(), 9u);
+  const float corner = m.vertices()[2].position.x - m.vertices()[0].position.x;  // bottom-left slice
+  im->rectTransform()->sizeDelta = {800, 300};
+  ui->BuildMesh();
+  EXPECT_NEAR(m.vertices()[2].position.x - m.vertices()[0].position.x, corner, 1e-3f);
+  EXPECT_NEAR(corner, 40.0f * canvas->scaleFactor(), 1.0f);  // the radius, plus the edge's antialiasing
+  // A rect smaller than its corners shrinks them together instead of overlapping.
+  im->rectTransform()->sizeDelta = {40, 40};
+  ui->BuildMesh();
+  EXPECT_NEAR(m.vertices()[2].position.x - m.vertices()[0].position.x, 20.0f * canvas->scaleFactor(), 1e-3f);
+}

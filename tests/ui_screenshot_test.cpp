@@ -1,0 +1,109 @@
+// The UI pass on real GL (Mesa llvmpipe through SDL's offscreen driver): a small screen with a
+// rounded panel, a title and candy buttons, checked pixel by pixel in the PNG it writes
+// (ui_screenshot.png in the test's working folder, worth a look).
+#include <stb/stb_image.h>
+
+#include "engine/platform/sdl_platform.h"
+#include "support/ui_fixture.h"
+
+using namespace engine;
+
+namespace {
+struct Png {
+  int w = 0, h = 0;
+  std::vector<unsigned char> px;
+  // Screen pixels (origin bottom-left) to the PNG's rows (top first).
+  glm::ivec3 At(glm::vec2 p) const {
+    const int x = static_cast<int>(p.x), y = h - 1 - static_cast<int>(p.y);
+    const unsigned char* c = &px[(static_cast<size_t>(y) * w + x) * 4];
+    return {c[0], c[1], c[2]};
+  }
+};
+
+glm::ivec3 Bytes(glm::vec4 c) { return glm::ivec3(glm::round(glm::vec3(c) * 255.0f)); }
+
+void ExpectNear(glm::ivec3 got, glm::ivec3 want, int tolerance, const char* what) {
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], want[k], tolerance) << what << " channel " << k;
+}
+}  // namespace
+
+class UIScreenshotTest : public EngineFixture {};
+
+TEST_F(UIScreenshotTest, RoundedPanelWithButtonsLooksRight) {
+  const std::string path = "ui_screenshot.png";
+  std::remove(path.c_str());
+  Boot(540, 960);
+  PlatformConfig pc;
+  pc.headless = true;
+  pc.wantPixels = true;
+  pc.width = 540;
+  pc.height = 960;
+  pc.screenshotPath = path;
+  pc.screenshotFrame = 3;
+  auto* platform = engine().AddSystem(std::make_unique<SdlPlatform>(engine(), pc));
+  ASSERT_TRUE(platform->Init()) << "no offscreen GL context";
+  auto* ui = engine().AddSystem(std::make_unique<UISystem>(engine()));
+  ui->SetRenderingEnabled(true);
+
+  Canvas* canvas = UIFactory::CreateCanvas(engine(), "Canvas");
+  const glm::vec4 skyTop{0.47f, 0.78f, 1.0f, 1.0f}, skyBottom{0.62f, 0.50f, 0.98f, 1.0f};
+  auto* bg = UIFactory::CreateImage(canvas->transform(), "Background", skyTop, {0, 0});
+  bg->rectTransform()->Stretch();
+  bg->useGradient = true;
+  bg->gradientColor = skyBottom;
+  Image* panel = UIFactory::CreatePanel(canvas->transform(), "Panel", {880, 760}, UIFactory::kPanel, 64);
+  panel->rectTransform()->anchoredPosition = {0, 80};
+  Text* title = UIFactory::CreateText(panel->transform(), "Title", "SETTINGS", 92, UIFactory::kInk, {760, 130});
+  title->rectTransform()->Place({0.5f, 1}, {0.5f, 1}, {0, -56}, {760, 130});
+  Text* line = UIFactory::CreateText(panel->transform(), "Body", "Sound, music and the timer can be switched here.", 52,
+                                     UIFactory::Shade(UIFactory::kInk, 0.25f), {720, 200});
+  line->rectTransform()->anchoredPosition = {0, 40};
+  Button* play = UIFactory::CreateButton(panel->transform(), "Play", "PLAY", {520, 170});
+  play->rectTransform()->Place({0.5f, 0}, {0.5f, 0}, {0, 70}, {520, 170});
+  Button* close = UIFactory::CreateButton(panel->transform(), "Close", "X", {120, 120}, UIFactory::kPink, 60);
+  close->rectTransform()->Place({1, 1}, {0.5f, 0.5f}, {-20, -20}, {120, 120});
+  Step(4);
+  EXPECT_EQ(ui->lastDrawCalls(), 1);  // sprites and glyphs from one atlas page
+
+  Png png;
+  int n = 0;
+  unsigned char* data = stbi_load(path.c_str(), &png.w, &png.h, &n, 4);
+  ASSERT_NE(data, nullptr) << "no screenshot at " << path;
+  png.px.assign(data, data + png.w * png.h * 4);
+  stbi_image_free(data);
+  ASSERT_EQ(png.w, 540);
+  ASSERT_EQ(png.h, 960);
+
+  auto px = [&](glm::vec2 canvasPoint) { return png.At(canvas->CanvasToScreen(canvasPoint)); };
+  // The panel's body (left of the text), its cut-away corner and its shadow below it.
+  ExpectNear(px({-400, 80}), Bytes(UIFactory::kPanel), 3, "panel body");
+  const glm::ivec3 corner = px({-440 + 6, 80 + 380 - 6});
+  const glm::ivec3 besideCorner = px({-440 - 30, 80 + 380 - 6});
+  ExpectNear(corner, besideCorner, 12, "rounded corner shows the background");
+  const glm::ivec3 under = px({0, 80 - 380 - 12}), farUnder = px({0, 80 - 380 - 120});
+  EXPECT_LT(under.x + under.y + under.z, farUnder.x + farUnder.y + farUnder.z - 30) << "drop shadow under the panel";
+  // The background's gradient runs from sky blue at the top to violet at the bottom.
+  ExpectNear(png.At({270, 955}), Bytes(skyTop), 6, "sky top");
+  ExpectNear(png.At({270, 4}), Bytes(skyBottom), 6, "sky bottom");
+  // The play button: green face with a darker lip beneath; a white label on it.
+  const glm::vec2 playCentre = play->rectTransform()->ScreenCenter();
+  const glm::ivec3 face = png.At(playCentre + glm::vec2(-110, 10));
+  EXPECT_GT(face.y, face.x + 40) << "green face";
+  EXPECT_GT(face.y, face.z + 40) << "green face";
+  const glm::ivec3 lip = png.At(playCentre + glm::vec2(-110, -40));
+  EXPECT_LT(lip.y, face.y - 40) << "darker lip at the bottom";
+  int white = 0, ink = 0;
+  for (int y = -20; y <= 20; ++y)
+    for (int x = -70; x <= 70; ++x) {
+      const glm::ivec3 c = png.At(playCentre + glm::vec2(x, y + 6));
+      white += c.x > 235 && c.y > 235 && c.z > 235;
+    }
+  EXPECT_GT(white, 200) << "white label";
+  const glm::vec2 titleCentre = title->rectTransform()->ScreenCenter();
+  for (int y = -20; y <= 20; ++y)
+    for (int x = -150; x <= 150; ++x) {
+      const glm::ivec3 c = png.At(titleCentre + glm::vec2(x, y));
+      ink += c.x < 110 && c.z < 140;
+    }
+  EXPECT_GT(ink, 500) << "dark title";
+}
