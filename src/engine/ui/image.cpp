@@ -12,26 +12,29 @@ namespace {
 // rect's bottom edge to `top` at its top edge.
 void AddSprite(UIDrawContext& ctx, const Sprite* sprite, const UIRect& r, float ppuMultiplier, bool sliced, bool fillCenter,
                glm::vec4 top, glm::vec4 bottom) {
+  // Colours are packed once per distinct height: four rows at most for nine slices.
+  const bool flat = top == bottom;
+  const uint32_t flatColour = flat ? PackPremultiplied(top, ctx.groupAlpha) : 0;
   auto colourAt = [&](float y) {
+    if (flat) return flatColour;
     const float t = r.height > 0.0f ? std::clamp((y - r.y) / r.height, 0.0f, 1.0f) : 1.0f;
     return PackPremultiplied(bottom + (top - bottom) * t, ctx.groupAlpha);
   };
-  auto quad = [&](int page, float x0, float y0, float x1, float y1, glm::vec2 uv0, glm::vec2 uv1) {
+  auto quad = [&](int page, float x0, float y0, float x1, float y1, glm::vec2 uv0, glm::vec2 uv1, uint32_t c0, uint32_t c1) {
     if (x1 <= x0 || y1 <= y0) return;
     const glm::vec2 pos[4] = {ctx.ToScreen({x0, y0}), ctx.ToScreen({x0, y1}), ctx.ToScreen({x1, y1}), ctx.ToScreen({x1, y0})};
     const glm::vec2 uv[4] = {uv0, {uv0.x, uv1.y}, uv1, {uv1.x, uv0.y}};
-    const uint32_t c0 = colourAt(y0), c1 = colourAt(y1);
     const uint32_t col[4] = {c0, c1, c1, c0};
     ctx.mesh->AddQuad(page, pos, uv, col);
   };
   if (!sprite || !sprite->region.valid()) {
     const glm::vec2 w = ctx.resources->atlas().whiteUv();
-    quad(0, r.xMin(), r.yMin(), r.xMax(), r.yMax(), w, w);
+    quad(0, r.xMin(), r.yMin(), r.xMax(), r.yMax(), w, w, colourAt(r.yMin()), colourAt(r.yMax()));
     return;
   }
   const AtlasRegion& reg = sprite->region;
   if (!sliced || !sprite->hasBorder()) {
-    quad(reg.page, r.xMin(), r.yMin(), r.xMax(), r.yMax(), reg.uvMin, reg.uvMax);
+    quad(reg.page, r.xMin(), r.yMin(), r.xMax(), r.yMax(), reg.uvMin, reg.uvMax, colourAt(r.yMin()), colourAt(r.yMax()));
     return;
   }
   const float ppu = std::max(1e-4f, sprite->pixelsPerUnit * ppuMultiplier);
@@ -54,10 +57,11 @@ void AddSprite(UIDrawContext& ctx, const Sprite* sprite, const UIRect& r, float 
                        reg.uvMax.x - duv.x * (sprite->border.z / px.x), reg.uvMax.x};
   const float vs[4] = {reg.uvMin.y, reg.uvMin.y + duv.y * (sprite->border.y / px.y),
                        reg.uvMax.y - duv.y * (sprite->border.w / px.y), reg.uvMax.y};
+  const uint32_t rows[4] = {colourAt(ys[0]), colourAt(ys[1]), colourAt(ys[2]), colourAt(ys[3])};
   for (int j = 0; j < 3; ++j)
     for (int i = 0; i < 3; ++i) {
       if (i == 1 && j == 1 && !fillCenter) continue;
-      quad(reg.page, xs[i], ys[j], xs[i + 1], ys[j + 1], {us[i], vs[j]}, {us[i + 1], vs[j + 1]});
+      quad(reg.page, xs[i], ys[j], xs[i + 1], ys[j + 1], {us[i], vs[j]}, {us[i + 1], vs[j + 1]}, rows[j], rows[j + 1]);
     }
 }
 }  // namespace

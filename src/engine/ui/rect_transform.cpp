@@ -32,8 +32,9 @@ RectTransform::Placement RectTransform::Layout(const UIRect& parent) const {
   return p;
 }
 
-glm::mat4 RectTransform::LocalMatrix(const GameObject* go, const UIRect& parentRect, UIRect& outRect, bool withFeedback) {
-  if (const Canvas* c = EnabledCanvas(go); c && c->isRootCanvas()) {
+glm::mat4 RectTransform::LocalMatrix(const GameObject* go, const UIRect& parentRect, UIRect& outRect, bool withFeedback,
+                                     bool mayBeRootCanvas) {
+  if (const Canvas* c = mayBeRootCanvas ? EnabledCanvas(go) : nullptr; c && c->isRootCanvas()) {
     outRect = c->rect();
     return glm::mat4(1.0f);
   }

@@ -77,7 +77,9 @@ class RectTransform : public ComponentOf<RectTransform> {
   Placement Layout(const UIRect& parentRect) const;
   // Local space of `go` → its parent's space, for a parent rect. Handles root canvases, plain
   // objects and RectTransforms; `withFeedback` adds feedbackScale (drawing only).
-  static glm::mat4 LocalMatrix(const GameObject* go, const UIRect& parentRect, UIRect& outRect, bool withFeedback);
+  // `mayBeRootCanvas` = false skips the canvas test for objects known to sit below a canvas.
+  static glm::mat4 LocalMatrix(const GameObject* go, const UIRect& parentRect, UIRect& outRect, bool withFeedback,
+                               bool mayBeRootCanvas = true);
   // The rect and local→canvas matrix of `go`, walking up to its root canvas.
   static UIRect RectOf(const GameObject* go);
   static glm::mat4 LocalToCanvas(const GameObject* go);

@@ -27,14 +27,14 @@ struct NodeState {
 // Visits `go` and its active descendants in draw order (parents before children, siblings in
 // order). visit(go, state) returns false to skip the node's children.
 template <class F>
-void Walk(GameObject* go, const NodeState& parent, bool withFeedback, F& visit) {
+void Walk(GameObject* go, const NodeState& parent, bool withFeedback, F& visit, bool isRoot) {
   if (!go->activeSelf() || !go->IsAlive()) return;
   NodeState s;
-  s.toCanvas = parent.toCanvas * RectTransform::LocalMatrix(go, parent.rect, s.rect, withFeedback);
+  s.toCanvas = parent.toCanvas * RectTransform::LocalMatrix(go, parent.rect, s.rect, withFeedback, isRoot);
   s.group = CanvasGroup::Apply(go, parent.group);
   if (!visit(go, s)) return;
   const auto& children = go->transform()->children();
-  for (size_t i = 0; i < children.size(); ++i) Walk(children[i]->gameObject(), s, withFeedback, visit);
+  for (size_t i = 0; i < children.size(); ++i) Walk(children[i]->gameObject(), s, withFeedback, visit, false);
 }
 
 template <class F>
@@ -44,7 +44,7 @@ void WalkCanvas(Canvas* c, bool withFeedback, F& visit) {
   // A root canvas under a plain holder object: the holder's groups still count.
   NodeState start;
   if (Transform* p = root->transform()->parent()) start.group = CanvasGroup::EffectiveState(p->gameObject());
-  Walk(root, start, withFeedback, visit);
+  Walk(root, start, withFeedback, visit, true);
 }
 
 template <class I>
