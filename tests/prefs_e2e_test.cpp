@@ -1,0 +1,72 @@
+// End-to-end: the binary opens <data-dir>/prefs.sqlite3 at start-up, moves a broken one aside
+// with one error line, and leaves saved values alone from one run to the next.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "support/run_binary.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Query(const std::string& db, const std::string& sql) {
+  sqlite3* h = nullptr;
+  std::string out;
+  if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_exec(
+        h, sql.c_str(),
+        [](void* o, int n, char** v, char**) {
+          for (int i = 0; i < n; ++i) *static_cast<std::string*>(o) += std::string(v[i] ? v[i] : "NULL") + ";";
+          return 0;
+        },
+        &out, nullptr);
+  }
+  sqlite3_close(h);
+  return out;
+}
+
+int CountLines(const std::string& text, const std::string& needle) {
+  int n = 0;
+  for (size_t pos = 0; (pos = text.find(needle, pos)) != std::string::npos; pos += needle.size()) ++n;
+  return n;
+}
+
+TEST(PrefsE2E, ABrokenSaveFileIsMovedAsideOnceAndTheNextRunIsClean) {
+  TempDir d;
+  const std::string save = d.path + "/prefs.sqlite3";
+  std::ofstream(save, std::ios::binary) << std::string(2048, '\x13');
+
+  auto first = RunTripile("--headless --frames 10 --data-dir " + d.path);
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  EXPECT_EQ(CountLines(first.err, "is not a readable preferences database"), 1) << first.err;
+  fs::path aside;
+  for (auto& e : fs::directory_iterator(d.path))
+    if (e.path().filename().string().rfind("prefs.sqlite3.corrupt-", 0) == 0 &&
+        e.path().filename().string().find("-shm") == std::string::npos)
+      aside = e.path();
+  ASSERT_FALSE(aside.empty()) << first.err;
+  EXPECT_NE(first.err.find(save), std::string::npos);
+  EXPECT_NE(first.err.find(aside.string()), std::string::npos);
+  EXPECT_EQ(fs::file_size(aside), 2048u) << "the player's file is kept";
+  EXPECT_EQ(Query(save, "SELECT count(*) FROM sqlite_schema WHERE name = 'prefs'"), "1;");
+
+  // Progress saved between runs (as a finished level would) is still there after the next one.
+  {
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open(save.c_str(), &h), SQLITE_OK);
+    sqlite3_exec(h, "INSERT INTO prefs VALUES('highest_completed_level', 4), ('is_tutorial_completed', 1)", nullptr,
+                 nullptr, nullptr);
+    sqlite3_close(h);
+  }
+  auto second = RunTripile("--headless --frames 10 --data-dir " + d.path);
+  ASSERT_EQ(second.exitCode, 0) << second.err;
+  EXPECT_EQ(CountLines(second.err, "is not a readable preferences database"), 0) << second.err;
+  EXPECT_EQ(Query(save, "SELECT value FROM prefs WHERE key = 'highest_completed_level'"), "4;");
+  EXPECT_EQ(Query(save, "SELECT value FROM prefs WHERE key = 'is_tutorial_completed'"), "1;");
+}
+
+}  // namespace
