@@ -2,6 +2,8 @@
 // lit body and two picture faces each) over the 80 shared picture materials, as one frame does.
 #include <benchmark/benchmark.h>
 
+#include "alloc_counter.h"
+
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
@@ -51,11 +53,15 @@ static void BM_BuildDrawList(benchmark::State& state) {
   engine::Engine e(cfg);
   engine::Camera* cam = BuildPile(e, static_cast<int>(state.range(0)));
   engine::DrawList list;
+  list.Collect(*cam);  // the buffers grow once, on the first frame of a level
+  const size_t before = bench::AllocationCount();
   for (auto _ : state) {
     list.Clear();
     list.Collect(*cam);
     benchmark::DoNotOptimize(list.groups().data());
   }
+  state.counters["allocs_per_frame"] = benchmark::Counter(
+      static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations()));
   state.counters["groups"] = static_cast<double>(list.groups().size());
   state.counters["instances"] = static_cast<double>(list.instances().size());
 }
@@ -78,8 +84,16 @@ static void BM_RenderPileFrame(benchmark::State& state) {
   auto* render = e.AddSystem(std::make_unique<engine::RenderSystem>(e));
   e.CreateObject("Background")->AddComponent<engine::SpriteRenderer>()->color = {0.5f, 0.7f, 0.9f, 1};
   BuildPile(e, static_cast<int>(state.range(0)));
-  e.RunFrame(1.0 / 60.0);
+  for (int i = 0; i < 30; ++i) e.RunFrame(1.0 / 60.0);  // textures uploaded, buffers grown
+  const size_t before = bench::AllocationCount();
   for (auto _ : state) e.RunFrame(1.0 / 60.0);
+  {
+    const size_t b = bench::AllocationCount();
+    for (int i = 0; i < 10; ++i) render->Render();
+    state.counters["render_allocs"] = static_cast<double>(bench::AllocationCount() - b) / 10.0;
+  }
+  state.counters["allocs_per_frame"] = benchmark::Counter(
+      static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations()));
   state.counters["render_ms"] = e.profile()[engine::Phase::Render].Percentile(0.5) * 1e3;
   state.counters["present_ms"] = e.profile()[engine::Phase::Present].Percentile(0.5) * 1e3;
   state.counters["draws"] = render->lastFrame().drawCalls;

@@ -197,3 +197,29 @@ TEST_F(RenderScreenshotTest, DrawsBackgroundTilesPicturesAndLitPiecesWhereTheCam
   EXPECT_FALSE(log.Contains("OpenGL reported error"));
   EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
 }
+
+TEST_F(RenderScreenshotTest, TexturesReachTheGpuAheadOfUseAndTheirNamesAreFreedWithThem) {
+  std::vector<std::shared_ptr<Texture>> pictures;
+  for (int i = 0; i < 10; ++i) pictures.push_back(Disc({0.5f, 0.5f, 0.5f}));
+  engine_->RunFrame(1.0 / 60.0);
+  // Four a frame, none drawn yet: the first four are on the GPU, with their CPU copy let go.
+  EXPECT_TRUE(pictures[3]->uploaded());
+  EXPECT_TRUE(pictures[3]->pixels().empty());
+  EXPECT_FALSE(pictures[4]->uploaded());
+  EXPECT_EQ(pictures[4]->pixels().size(), 128u * 128u * 4u);
+  engine_->RunFrame(1.0 / 60.0);
+  engine_->RunFrame(1.0 / 60.0);
+  EXPECT_TRUE(pictures[9]->uploaded());
+
+  // A picture dropped between frames (a scene unload) gives its GL name back in the next pass.
+  GLuint name = 0;
+  const int id = render_->AddOverlay([&] { name = pictures[0]->GetGlTexture(); });
+  engine_->RunFrame(1.0 / 60.0);
+  render_->RemoveOverlay(id);
+  ASSERT_NE(name, 0u);
+  pictures.erase(pictures.begin());
+  GLboolean alive = GL_TRUE;
+  render_->AddOverlay([&] { alive = glIsTexture(name); });
+  engine_->RunFrame(1.0 / 60.0);
+  EXPECT_EQ(alive, GL_FALSE);
+}

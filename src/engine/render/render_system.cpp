@@ -21,6 +21,15 @@ namespace engine {
 namespace {
 
 constexpr GLuint kInstanceAttrib = 4;  // 4..7 model columns, 8 tint
+constexpr int kUploadsPerFrame = 4;    // textures sent ahead of their first draw, per frame
+
+// Stable and allocation-free (std::stable_sort takes a temporary buffer): the lists are a
+// handful of cameras or sprites.
+template <class T, class Less>
+void InsertionSort(std::vector<T>& v, Less less) {
+  for (size_t i = 1; i < v.size(); ++i)
+    for (size_t j = i; j > 0 && less(v[j], v[j - 1]); --j) std::swap(v[j], v[j - 1]);
+}
 
 void BindTexture(Texture* t) {
   GLuint name = t ? t->GetGlTexture() : 0;
@@ -96,10 +105,12 @@ void RenderSystem::Render() {
   GpuResources::BeginPass();
   frame_ = {};
   if (EnsurePrograms()) {
+    // 256x256 pictures with mipmaps take about a millisecond each on a software rasteriser.
+    Texture::UploadPending(kUploadsPerFrame);
     glViewport(0, 0, engine_.config().screenWidth, engine_.config().screenHeight);
     DrawSprites();
     cameras_.assign(Camera::allCameras().begin(), Camera::allCameras().end());
-    std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    InsertionSort(cameras_, [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     for (size_t i = 0; i < cameras_.size(); ++i) DrawCamera(*cameras_[i], i > 0);
   }
   ResetState();
@@ -124,8 +135,7 @@ void RenderSystem::Render() {
 void RenderSystem::DrawSprites() {
   sprites_.assign(SpriteRenderer::ActiveSprites().begin(), SpriteRenderer::ActiveSprites().end());
   if (sprites_.empty()) return;
-  std::stable_sort(sprites_.begin(), sprites_.end(),
-                   [](const SpriteRenderer* a, const SpriteRenderer* b) { return a->sortingOrder < b->sortingOrder; });
+  InsertionSort(sprites_, [](const SpriteRenderer* a, const SpriteRenderer* b) { return a->sortingOrder < b->sortingOrder; });
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);

@@ -55,7 +55,28 @@ std::shared_ptr<Texture> Texture::FromPixels(int width, int height, std::vector<
   t->name_ = std::move(name);
   t->pixels_ = std::move(rgba);
   Premultiply(t->pixels_);
+  TrackForUpload(t);
   return t;
+}
+
+void Texture::TrackForUpload(const std::shared_ptr<Texture>& t) {
+  // Runs without a renderer (headless) never drain the list: drop the dead entries now and then.
+  if (pendingUploads_.size() >= 64 && pendingUploads_.size() % 64 == 0)
+    std::erase_if(pendingUploads_, [](const std::weak_ptr<Texture>& w) { return w.expired(); });
+  pendingUploads_.push_back(t);
+}
+
+int Texture::UploadPending(int maxCount) {
+  int done = 0;
+  size_t i = 0;
+  for (; i < pendingUploads_.size() && done < maxCount; ++i) {
+    if (auto t = pendingUploads_[i].lock(); t && !t->uploaded() && !t->pixels_.empty()) {
+      t->GetGlTexture();
+      ++done;
+    }
+  }
+  pendingUploads_.erase(pendingUploads_.begin(), pendingUploads_.begin() + static_cast<std::ptrdiff_t>(i));
+  return done;
 }
 
 std::shared_ptr<Texture> Texture::FromDecoded(unsigned char* data, int w, int h, const std::string& name) {
@@ -91,6 +112,7 @@ const std::shared_ptr<Texture>& Texture::White() {
   static const std::shared_ptr<Texture> white = [] {
     auto t = FromPixels(1, 1, {255, 255, 255, 255}, "white");
     t->mipmaps = false;
+    t->keepPixels = true;
     return t;
   }();
   return white;
@@ -155,7 +177,7 @@ uint32_t Texture::GetGlTexture() {
   }
   glName_ = name;
   glGeneration_ = GpuResources::generation();
-  std::vector<uint8_t>().swap(pixels_);
+  if (!keepPixels) std::vector<uint8_t>().swap(pixels_);
   return glName_;
 }
 

@@ -42,7 +42,7 @@ class Texture {
   int width() const { return width_; }
   int height() const { return height_; }
   const std::string& name() const { return name_; }
-  // Premultiplied RGBA, top row first; empty once uploaded.
+  // Premultiplied RGBA, top row first; empty once uploaded (unless keepPixels).
   const std::vector<uint8_t>& pixels() const { return pixels_; }
   // Straight-alpha colour of one pixel (x from the left, y from the top) while the pixels are
   // still on the CPU; transparent black outside the picture or after the upload.
@@ -50,13 +50,22 @@ class Texture {
 
   bool mipmaps = true;     // trilinear filtering keeps small, tilted pictures sharp and calm
   Wrap wrap = Wrap::Clamp;
+  // Keeps the CPU copy after the upload, so the texture survives a new GL context (the shared
+  // built-in textures do; pictures let it go to save memory).
+  bool keepPixels = false;
 
   // Render phase only: the GL texture name, uploading the pixels at the first call.
   uint32_t GetGlTexture();
   bool uploaded() const;
+  // Render phase only: uploads up to `maxCount` textures that have not been drawn yet, oldest
+  // first, so that a level's pictures reach the GPU during the quiet frames before it starts
+  // instead of all in its first frame. Returns how many were uploaded.
+  static int UploadPending(int maxCount);
 
  private:
   Texture() = default;
+  static void TrackForUpload(const std::shared_ptr<Texture>& t);
+  static inline std::vector<std::weak_ptr<Texture>> pendingUploads_;
   static std::shared_ptr<Texture> FromDecoded(unsigned char* data, int w, int h, const std::string& name);
 
   int width_ = 0;
