@@ -12,6 +12,7 @@
 #include "ui/notify_popup.h"
 #include "ui/rate_popup.h"
 #include "ui/ui_manager.h"
+#include "ui/video_reward_popup.h"
 
 using engine::UIFactory;
 
@@ -76,14 +77,36 @@ void BuildRate(engine::Transform* root) {
   UIStyle::FinishPopup(go, panel);
 }
 
+void BuildVideoReward(engine::Transform* root) {
+  engine::GameObject* panel = nullptr;
+  engine::GameObject* go = UIStyle::PopupFrame(root, "VideoRewardPopup", "MORE TIME", {kPanelWidth, 800.0f}, panel);
+  engine::Image* badge = UIFactory::CreateImage(panel->transform(), "Badge", UIFactory::kOrange, {200.0f, 200.0f}, 100.0f);
+  badge->rectTransform()->Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -110.0f}, {200.0f, 200.0f});
+  badge->useGradient = true;
+  badge->color = UIFactory::Shade(UIFactory::kOrange, 0.25f);
+  badge->gradientColor = UIFactory::kOrange;
+  UIStyle::Icon(badge->transform(), "Icon", "video", {120.0f, 120.0f});
+  Body(panel, "Watch a short video\nto get more time on the clock!", 330.0f, 200.0f);
+  engine::Button* watch = BottomButton(panel, "Watch", "WATCH", UIFactory::kGreen, 0.0f);
+  watch->rectTransform()->sizeDelta = {440.0f, 150.0f};
+  engine::Button* close = UIStyle::CloseButton(panel);
+  auto* popup = go->AddComponent<VideoRewardPopup>();
+  watch->Bind("VideoRewardPopup.OnClickWatch", [popup] { popup->OnClickWatch(); });
+  close->Bind("VideoRewardPopup.Hide", [popup] { popup->Hide(); });
+  UIStyle::FinishPopup(go, panel);
+}
+
 }  // namespace
 
 void BuildPersistentUI(engine::Engine& engine) {
   engine::Canvas* canvas = UIFactory::CreateCanvas(engine, "UIManager", PopupCanvasSortingOrder);
   engine::Transform* root = canvas->transform();
+  // Later siblings draw on top: the general confirmation and notice come last, so the notice
+  // opens over the rewarded-video offer that asked for it.
+  BuildRate(root);
+  BuildVideoReward(root);
   BuildConfirm(root);
   BuildNotify(root);
-  BuildRate(root);
   // The manager goes on last so that its start finds every popup above already in place.
   canvas->gameObject()->AddComponent<UIManager>();
 }

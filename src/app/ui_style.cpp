@@ -10,6 +10,7 @@
 #include "engine/ui/ui_system.h"
 #include "ui/popup_effect_fade.h"
 #include "ui/popup_effect_move.h"
+#include "ui/ui_switch.h"
 
 using engine::UIFactory;
 
@@ -41,6 +42,33 @@ engine::Text* UIStyle::HudText(engine::Transform* parent, const std::string& nam
   t->shadowOffset = {0.0f, -5.0f};
   t->shadowColor = {0.10f, 0.04f, 0.20f, 0.45f};
   return t;
+}
+
+UISwitch* UIStyle::Switch(engine::Transform* parent, const std::string& handlerName, glm::vec2 position) {
+  constexpr glm::vec2 kTrack{220.0f, 110.0f};
+  constexpr float kKnob = 92.0f;
+  engine::Image* track = UIFactory::CreateImage(parent, "Switch", kSwitchOff, kTrack, kTrack.y * 0.5f);
+  track->rectTransform()->anchoredPosition = position;
+  track->shadow = true;
+  track->shadowOffset = {0.0f, 4.0f};  // an inner-looking lip along the top edge
+  track->shadowBlur = 6.0f;
+  track->shadowColor = {0.1f, 0.05f, 0.2f, 0.18f};
+  engine::Image* knob = UIFactory::CreateImage(track->transform(), "Knob", kWhite, {kKnob, kKnob}, kKnob * 0.5f);
+  knob->raycastTarget = false;
+  knob->shadow = true;
+  knob->shadowOffset = {0.0f, -5.0f};
+  knob->shadowBlur = 8.0f;
+  knob->shadowColor = {0.1f, 0.05f, 0.2f, 0.35f};
+  engine::GameObject* go = track->gameObject();
+  auto* sw = go->AddComponent<UISwitch>([&](UISwitch& s) {
+    s.border = engine::Ref<engine::Image>(track);
+    s.circle = engine::Ref<engine::RectTransform>(knob->rectTransform());
+    s.colorOn = UIFactory::kGreen;
+    s.colorOff = kSwitchOff;
+  });
+  auto* button = go->AddComponent<engine::Button>([](engine::Button& b) { b.pressedScale = 0.97f; });
+  button->Bind(handlerName, [sw] { sw->OnClick(); });
+  return sw;
 }
 
 engine::GameObject* UIStyle::PopupFrame(engine::Transform* canvasRoot, const std::string& name, const std::string& title,

@@ -16,6 +16,7 @@ class Image;
 class Text;
 class Transform;
 }  // namespace engine
+class UISwitch;
 
 class UIStyle {
  public:
@@ -38,6 +39,10 @@ class UIStyle {
   // A label with a soft dark outline, readable over the 3D scene.
   static engine::Text* HudText(engine::Transform* parent, const std::string& name, const std::string& text, float size,
                                glm::vec2 box, glm::vec4 color = kWhite);
+
+  // An on/off switch (track, knob, and a button bound to `handlerName` that clicks it), centred
+  // on its parent's point `anchor`; on is the toolkit's green, off a soft grey.
+  static UISwitch* Switch(engine::Transform* parent, const std::string& handlerName, glm::vec2 position);
 
   // The frame of a popup below `canvasRoot`: a full-screen root (returned, still active), a
   // dimmed backdrop that swallows taps, and a panel of `panelSize` with a title ribbon. The
