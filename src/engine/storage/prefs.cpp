@@ -46,8 +46,6 @@ struct Store {
   std::string Where() const { return path.empty() ? std::string("the in-memory preferences store") : path; }
 };
 
-Store& TheStore();
-
 bool Exec(sqlite3* db, const char* sql, std::string* error) {
   char* msg = nullptr;
   const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &msg);
