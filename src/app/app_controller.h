@@ -2,13 +2,24 @@
 // The entry point of the game, living in the boot scene: keeps the screen awake, asks for 60
 // frames per second and replaces the boot scene by "Game". A copy brought along by a later
 // scene is discarded by its single-instance base before OnAwake, so "Game" loads once.
+// When it starts it runs the service start-up routine (Init): the remote configuration, waited
+// for at most 3 seconds, then the ads with the review flag — once per run, across the scene
+// change.
 
+#include "engine/tasks/task.h"
 #include "utils/singletons.h"
 
 class AppController : public DontDestroyMonoSingleton<AppController> {
  public:
   ENGINE_COMPONENT_NAME(AppController)
   static constexpr const char* GameSceneName = "Game";
+  static constexpr float LoadConfigTimeout = 3.0f;  // seconds the ads wait for the configuration
+
+  // Shared with the callbacks the routine hands out; both false at its start.
+  bool isLoadConfigDone = false;
+  bool isLoadConfigTimeout = false;
+
+  engine::Task Init();
 
  protected:
   void OnAwake() override;
