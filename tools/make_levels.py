@@ -44,7 +44,9 @@ import sys
 
 TOTAL_LEVELS = 50        # authored levels; random play draws from 15..TOTAL_LEVELS
 MAX_TILE_IMAGES = 40     # pictures per theme
-MAX_OBJECTS = 24         # 3D templates in assets/Models/objects.json
+MODELS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "Models", "objects.json")
+with open(MODELS) as _f:
+    MAX_OBJECTS = len(json.load(_f))  # 3D templates: tools/make_models.py writes them first
 FIRST_COMBOS = 4         # matches on level 2
 LAST_COMBOS = 60         # matches on the last level (180 pieces)
 OBJECT_MAX_COMBOS = 50   # matches; 150 3D pieces make a pile as tall as 180 tiles
