@@ -202,13 +202,12 @@ TEST_F(RenderScreenshotTest, TexturesReachTheGpuAheadOfUseAndTheirNamesAreFreedW
   std::vector<std::shared_ptr<Texture>> pictures;
   for (int i = 0; i < 10; ++i) pictures.push_back(Disc({0.5f, 0.5f, 0.5f}));
   engine_->RunFrame(1.0 / 60.0);
-  // Four a frame, none drawn yet: the first four are on the GPU, with their CPU copy let go.
-  EXPECT_TRUE(pictures[3]->uploaded());
-  EXPECT_TRUE(pictures[3]->pixels().empty());
-  EXPECT_FALSE(pictures[4]->uploaded());
-  EXPECT_EQ(pictures[4]->pixels().size(), 128u * 128u * 4u);
-  engine_->RunFrame(1.0 / 60.0);
-  engine_->RunFrame(1.0 / 60.0);
+  // None drawn yet: the oldest go up first, a few a frame, and let their CPU copy go.
+  EXPECT_TRUE(pictures[0]->uploaded());
+  EXPECT_TRUE(pictures[0]->pixels().empty());
+  EXPECT_FALSE(pictures[9]->uploaded());
+  EXPECT_EQ(pictures[9]->pixels().size(), 128u * 128u * 4u);
+  for (int i = 0; i < 4; ++i) engine_->RunFrame(1.0 / 60.0);
   EXPECT_TRUE(pictures[9]->uploaded());
 
   // A picture dropped between frames (a scene unload) gives its GL name back in the next pass.
@@ -222,4 +221,25 @@ TEST_F(RenderScreenshotTest, TexturesReachTheGpuAheadOfUseAndTheirNamesAreFreedW
   render_->AddOverlay([&] { alive = glIsTexture(name); });
   engine_->RunFrame(1.0 / 60.0);
   EXPECT_EQ(alive, GL_FALSE);
+}
+
+TEST_F(RenderScreenshotTest, PiecesOnTheFloorCastASoftShadowAndRaisedOnesDoNot) {
+  engine_->CreateObject("Background")->AddComponent<SpriteRenderer>()->color = {0.9f, 0.9f, 0.9f, 1.0f};
+  GameObject* camGo = engine_->CreateObject("Camera");
+  camGo->transform()->localPosition = {0, 10, 0};
+  camGo->transform()->SetLocalEulerAngles({90, 0, 0});
+  Camera* cam = camGo->AddComponent<Camera>();
+  auto body = Material::CreateLit();
+  auto pic = Material::CreateUnlit(Disc({1, 0, 0}));
+  Tile({0, 0.19f, -2.5f}, 0, body, pic);  // lying on the floor (y = 0)
+  Tile({0, 2.5f, 2.5f}, 0, body, pic);    // held above it
+  for (int i = 0; i < 2; ++i) engine_->RunFrame(1.0 / 60.0);
+  KeepShotIfAsked();
+
+  // On the floor just beside each tile, against open background on the same screen row (the
+  // backdrop's gradient runs vertically).
+  auto red = [&](const glm::vec3& world) { return Pixel(glm::vec2(cam->WorldToScreenPoint(world))).r; };
+  EXPECT_LT(red({0.75f + 0.12f, 0, -2.5f}), red({-2.8f, 0, -2.5f}) - 0.04f);
+  EXPECT_NEAR(red({1.3f, 0, 2.5f}), red({-2.8f, 0, 2.5f}), 0.01f);
+  EXPECT_EQ(render_->lastFrame().drawCalls, 1 + 1 + 1 + 1);  // sprite, shadows, bodies, pictures
 }

@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/engine.h"
@@ -40,7 +41,29 @@ void BindTexture(Texture* t) {
 
 }  // namespace
 
-RenderSystem::RenderSystem(Engine& engine) : engine_(engine) { GpuResources::ContextCreated(); }
+namespace {
+// A soft round shadow: black, its alpha easing from the centre to nothing at the rim.
+std::shared_ptr<Texture> MakeShadowBlob() {
+  const int n = 64;
+  std::vector<uint8_t> px(static_cast<size_t>(n) * n * 4, 0);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      const float dx = (x + 0.5f) / n * 2.0f - 1.0f, dy = (y + 0.5f) / n * 2.0f - 1.0f;
+      const float r2 = dx * dx + dy * dy;
+      const float a = r2 >= 1.0f ? 0.0f : (1.0f - r2) * (1.0f - r2);
+      px[(static_cast<size_t>(y) * n + static_cast<size_t>(x)) * 4 + 3] = static_cast<uint8_t>(a * 255.0f + 0.5f);
+    }
+  auto t = Texture::FromPixels(n, n, std::move(px), "shadow");
+  t->keepPixels = true;
+  return t;
+}
+}  // namespace
+
+RenderSystem::RenderSystem(Engine& engine) : engine_(engine) {
+  GpuResources::ContextCreated();
+  shadowQuad_ = Mesh::Quad(1.0f, 1.0f);
+  shadowBlob_ = MakeShadowBlob();
+}
 
 RenderSystem::~RenderSystem() {
   // The platform owns the context and may already have destroyed it: no GL here.
@@ -82,9 +105,10 @@ bool RenderSystem::EnsurePrograms() {
   loc_.occlusion = lit_.Uniform("uOcclusion");
   loc_.spriteUvRect = sprite_.Uniform("uUvRect");
   loc_.spriteColor = sprite_.Uniform("uColor");
-  GLuint buf = 0;
-  glGenBuffers(1, &buf);
-  instanceBuffer_ = buf;
+  GLuint bufs[2] = {0, 0};
+  glGenBuffers(2, bufs);
+  instanceBuffer_ = bufs[0];
+  shadowBuffer_ = bufs[1];
 
   const float corners[8] = {0, 0, 1, 0, 0, 1, 1, 1};
   GLuint vao = 0, vbo = 0;
@@ -206,11 +230,13 @@ void RenderSystem::DrawCamera(const Camera& camera, bool clearDepth) {
   glUniform3f(loc_.occlusion, lighting.floorY, lighting.occlusionHeight,
               std::clamp(lighting.occlusionStrength, 0.0f, 1.0f));
 
+  DrawShadows();
+
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glFrontFace(GL_CCW);
   glCullFace(GL_BACK);
-  GLuint currentProgram = lit_.id();
+  GLuint currentProgram = 0;
   int blendState = -1, cullState = -1;
   Texture* currentTexture = nullptr;
   bool textureBound = false;
@@ -265,6 +291,61 @@ void RenderSystem::DrawCamera(const Camera& camera, bool clearDepth) {
     frame_.instances += static_cast<int>(g.instanceCount);
     frame_.triangles += static_cast<int>(g.mesh->triangleCount() * g.instanceCount);
   }
+}
+
+void RenderSystem::DrawShadows() {
+  shadows_.clear();
+  const float opacity = std::clamp(lighting.shadowOpacity, 0.0f, 1.0f);
+  const float fade = std::max(lighting.shadowFadeHeight, 1e-3f);
+  if (opacity <= 0.0f) return;
+  const glm::quat flat = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));  // the quad faces up
+  for (const DrawGroup& g : drawList_.groups()) {
+    if (g.material->transparent || g.material->shader != ShaderKind::Lit) continue;
+    const Bounds& b = g.mesh->bounds();
+    for (uint32_t i = g.firstInstance; i < g.firstInstance + g.instanceCount; ++i) {
+      const glm::mat4& m = drawList_.instances()[i].model;
+      const glm::vec3 centre = glm::vec3(m * glm::vec4(b.center, 1.0f));
+      // Lowest point of the piece's box: a tile lying flat sits right on the floor.
+      const float lowest = centre.y - (std::abs(m[0].y) * b.extents.x + std::abs(m[1].y) * b.extents.y + std::abs(m[2].y) * b.extents.z);
+      const float h = lowest - lighting.floorY;
+      if (h < -0.05f || h > fade) continue;
+      const float k = 1.0f - std::clamp(h / fade, 0.0f, 1.0f);
+      // Footprint: the box's extent across the floor (x and z).
+      const float wx = std::abs(m[0].x) * b.extents.x + std::abs(m[1].x) * b.extents.y + std::abs(m[2].x) * b.extents.z;
+      const float wz = std::abs(m[0].z) * b.extents.x + std::abs(m[1].z) * b.extents.y + std::abs(m[2].z) * b.extents.z;
+      const float d = 2.0f * std::max(wx, wz) * lighting.shadowScale * (1.0f + 0.3f * std::max(h, 0.0f));
+      glm::mat4 model = glm::mat4_cast(flat) * glm::mat4(glm::mat3(d));
+      model[3] = glm::vec4(centre.x, lighting.floorY + 0.002f, centre.z, 1.0f);
+      shadows_.push_back({model, glm::vec4(1.0f, 1.0f, 1.0f, opacity * k * k)});
+    }
+  }
+  if (shadows_.empty() || !shadowQuad_->Bind()) return;
+  glBindBuffer(GL_ARRAY_BUFFER, shadowBuffer_);
+  const size_t bytes = shadows_.size() * sizeof(InstanceData);
+  if (bytes > shadowCapacity_) shadowCapacity_ = std::max(bytes, shadowCapacity_ * 2);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadowCapacity_), nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), shadows_.data());
+  for (GLuint c = 0; c < 4; ++c) {
+    glEnableVertexAttribArray(kInstanceAttrib + c);
+    glVertexAttribPointer(kInstanceAttrib + c, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                          reinterpret_cast<void*>(offsetof(InstanceData, model) + c * sizeof(glm::vec4)));
+    glVertexAttribDivisor(kInstanceAttrib + c, 1);
+  }
+  glEnableVertexAttribArray(kInstanceAttrib + 4);
+  glVertexAttribPointer(kInstanceAttrib + 4, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                        reinterpret_cast<void*>(offsetof(InstanceData, tint)));
+  glVertexAttribDivisor(kInstanceAttrib + 4, 1);
+  // Painted on the backdrop before the pieces, which then cover them where they stand.
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(unlit_.id());
+  BindTexture(shadowBlob_.get());
+  glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(shadowQuad_->indices.size()), GL_UNSIGNED_INT, nullptr,
+                          static_cast<GLsizei>(shadows_.size()));
+  ++frame_.drawCalls;
 }
 
 void RenderSystem::ResetState() {

@@ -22,6 +22,8 @@
 
 #include "engine/core/engine_system.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/mesh.h"
+#include "engine/render/texture.h"
 #include "engine/render/shader_program.h"
 
 namespace engine {
@@ -49,6 +51,11 @@ struct SceneLighting {
   float floorY = 0.0f;            // world units; the floor the pile lies on
   float occlusionHeight = 2.0f;   // world units; about the depth of a pile
   float occlusionStrength = 0.4f;  // 0..1
+  // Soft round shadows on the floor under lit, opaque pieces that are near it (one instanced
+  // draw, painted before the pieces). Opacity falls to 0 at shadowFadeHeight above the floor.
+  float shadowOpacity = 0.45f;     // 0 turns them off
+  float shadowFadeHeight = 1.2f;   // world units
+  float shadowScale = 1.6f;        // blob diameter over the piece's width
 };
 
 class RenderSystem : public EngineSystem {
@@ -72,6 +79,7 @@ class RenderSystem : public EngineSystem {
   bool EnsurePrograms();
   void DrawSprites();
   void DrawCamera(const Camera& camera, bool clearDepth);
+  void DrawShadows();
   void ResetState();
 
   Engine& engine_;
@@ -86,6 +94,11 @@ class RenderSystem : public EngineSystem {
   uint32_t instanceBuffer_ = 0;
   size_t instanceCapacity_ = 0;  // bytes
   uint32_t spriteVao_ = 0, spriteVbo_ = 0;
+  uint32_t shadowBuffer_ = 0;
+  size_t shadowCapacity_ = 0;  // bytes
+  std::vector<InstanceData> shadows_;
+  std::shared_ptr<Mesh> shadowQuad_;
+  std::shared_ptr<Texture> shadowBlob_;
   DrawList drawList_;
   std::vector<Camera*> cameras_;
   std::vector<SpriteRenderer*> sprites_;
