@@ -28,6 +28,16 @@ struct Recorder {
 };
 }  // namespace
 
+// A game-side touch component on the receiver's object, implementing the interfaces itself.
+class TouchLike : public ComponentOf<TouchLike>, public IPointerDownHandler, public IDragHandler, public IPointerUpHandler {
+ public:
+  ENGINE_COMPONENT_NAME(TouchLike)
+  std::string log;
+  void OnPointerDown(const PointerEventData&) override { log += "D"; }
+  void OnDrag(const PointerEventData&) override { log += "M"; }
+  void OnPointerUp(const PointerEventData& e) override { log += e.dragging ? "u" : "U"; }
+};
+
 class UIInputTest : public UIFixture {
  protected:
   // A receiver over the whole screen, and two buttons over it (at canvas (-200, 0) and (200, 0),
@@ -146,6 +156,24 @@ TEST_F(UIInputTest, DragStartsOnlyPastTheThreshold) {
   Release(p.x, p.y - 200);
   Step();
   EXPECT_EQ(heard.Joined(), "down begin drag up end");
+}
+
+TEST_F(UIInputTest, AComponentBesideTheReceiverHearsTheSameEvents) {
+  BuildScreen();
+  auto* touch = receiver->gameObject()->AddComponent<TouchLike>();
+  const glm::vec2 p = Empty();
+  Tap(p.x, p.y);
+  Press(p.x, p.y);
+  Move(p.x, p.y + 50);
+  Release(p.x, p.y + 50);
+  Step();
+  EXPECT_EQ(touch->log, "DUDMu");
+  EXPECT_EQ(heard.Joined(), "down up down begin drag up end");
+  // Switched off, it hears nothing; the receiver still does.
+  touch->SetEnabled(false);
+  Tap(p.x, p.y);
+  EXPECT_EQ(touch->log, "DUDMu");
+  EXPECT_EQ(heard.events.size(), 9u);
 }
 
 TEST_F(UIInputTest, DraggingFromTheBackgroundOntoAButtonDoesNotPressIt) {
