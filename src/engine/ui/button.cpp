@@ -69,10 +69,17 @@ void Button::ApplyFeedback(float t) {
   const bool usable = IsInteractable();
   const float targetScale = pressed_ && usable ? pressedScale : 1.0f;
   const glm::vec4 targetTint = !usable ? disabledTint : pressed_ ? pressedTint : glm::vec4(1.0f);
+  const float targetSink = pressed_ && usable ? pressedSink : 0.0f;
   scaleNow_ += (targetScale - scaleNow_) * t;
   tintNow_ += (targetTint - tintNow_) * t;
+  const float sinkBefore = sinkNow_;
+  sinkNow_ += (targetSink - sinkNow_) * t;
   if (auto* rt = GetComponent<RectTransform>()) rt->feedbackScale = scaleNow_;
-  if (Graphic* g = targetGraphic.get()) g->stateTint = tintNow_;
+  if (Graphic* g = targetGraphic.get()) {
+    g->stateTint = tintNow_;
+    // Moved by the change only, so whatever else offsets the face is kept.
+    if (g->gameObject() != gameObject()) g->transform()->localPosition.y -= sinkNow_ - sinkBefore;
+  }
 }
 
 }  // namespace engine

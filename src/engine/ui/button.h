@@ -39,6 +39,9 @@ class Button : public ComponentOf<Button>,
   glm::vec4 pressedTint{0.82f, 0.82f, 0.82f, 1.0f};
   glm::vec4 disabledTint{0.78f, 0.78f, 0.78f, 0.55f};
   float feedbackSpeed = 30.0f;  // 1/seconds: how fast the feedback follows the state
+  // Canvas units the face sinks while pressed (a candy button's face onto its lip); applied
+  // to targetGraphic's own object when that is a child of the button. 0: none.
+  float pressedSink = 0.0f;
 
   // Sets the handler and its "Class.Handler" name, replacing any earlier binding.
   void Bind(std::string handlerName, std::function<void()> handler);
@@ -71,6 +74,7 @@ class Button : public ComponentOf<Button>,
   int pressPointer_ = 0;
   int clicks_ = 0;
   float scaleNow_ = 1.0f;
+  float sinkNow_ = 0.0f;
   glm::vec4 tintNow_{1.0f};
 };
 

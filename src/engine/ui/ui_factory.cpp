@@ -113,7 +113,10 @@ Button* UIFactory::CreateButton(Transform* parent, const std::string& name, cons
     t->shadowOffset = {0.0f, -4.0f};
     t->shadowColor = {Shade(color, -0.55f).r, Shade(color, -0.55f).g, Shade(color, -0.55f).b, 0.55f};
   }
-  return go->AddComponent<Button>([face](Button& b) { b.targetGraphic = face; });
+  return go->AddComponent<Button>([face](Button& b) {
+    b.targetGraphic = face;
+    b.pressedSink = kLip * 0.5f;
+  });
 }
 
 PointerReceiver* UIFactory::CreateFullScreenReceiver(Transform* parent, const std::string& name) {

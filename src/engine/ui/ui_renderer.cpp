@@ -204,7 +204,11 @@ int UIRenderer::Draw(const UIMesh& mesh, UIAtlas& atlas, int w, int h) {
       done += n;
     }
   }
+  // Leave the state as the 3D pass leaves it for whoever draws next.
   glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glUseProgram(0);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   return calls;
