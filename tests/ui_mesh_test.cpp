@@ -81,3 +81,26 @@ TEST_F(UIMeshTest, NineSliceCornersKeepTheirSize) {
   ui->BuildMesh();
   EXPECT_NEAR(m.vertices()[2].position.x - m.vertices()[0].position.x, 20.0f * canvas->scaleFactor(), 1e-3f);
 }
+
+TEST_F(UIMeshTest, AFullAtlasStartsAfreshAndKeepsItsSprites) {
+  auto* panel = UIFactory::CreatePanel(root(), "Panel", {600, 400});
+  UIFactory::CreateText(panel->transform(), "Title", "HELLO", 80, UIFactory::kInk, {500, 120});
+  const size_t quads = ui->BuildMesh().quadCount();
+  const SpritePtr body = panel->sprite;
+  // A window dragged through many sizes leaves glyphs of every size behind until no room is left.
+  auto font = ui->resources().DefaultFont();
+  UIAtlas& atlas = ui->resources().atlas();
+  for (int px = 100; px < 1000 && !atlas.wantsReset(); px += 3)
+    for (uint32_t c = 'A'; c <= 'Z' && !atlas.wantsReset(); ++c) font->GetGlyph(c, px);
+  ASSERT_TRUE(atlas.wantsReset());
+  const uint32_t epoch = atlas.epoch();
+  const UIMesh& m = ui->BuildMesh();
+  EXPECT_EQ(atlas.epoch(), epoch + 1);
+  EXPECT_FALSE(atlas.wantsReset());
+  EXPECT_EQ(atlas.pageCount(), 1);
+  EXPECT_EQ(panel->sprite, body);  // the same sprite, put back in the fresh atlas
+  ASSERT_TRUE(body->region.valid());
+  EXPECT_EQ(m.quadCount(), quads);  // everything draws again, glyphs re-rasterised
+  EXPECT_EQ(font->cachedGlyphCount(), 4u);  // H, E, L, O
+  EXPECT_TRUE(log_->Texts(LogLevel::Error).empty());
+}

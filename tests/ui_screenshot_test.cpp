@@ -3,6 +3,10 @@
 // (ui_screenshot.png in the test's working folder, worth a look).
 #include <stb/stb_image.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "engine/platform/sdl_platform.h"
 #include "support/ui_fixture.h"
 
@@ -27,7 +31,24 @@ void ExpectNear(glm::ivec3 got, glm::ivec3 want, int tolerance, const char* what
 }
 }  // namespace
 
-class UIScreenshotTest : public EngineFixture {};
+// Mesa's EGL driver keeps allocations until the process ends and is unloaded before the leak
+// check runs: the GL context's lifetime is left out of leak checking (the UI's CPU side is
+// leak-checked by the headless tests).
+class UIScreenshotTest : public EngineFixture {
+ protected:
+  void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_disable();
+#endif
+    EngineFixture::SetUp();
+  }
+  void TearDown() override {
+    EngineFixture::TearDown();
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_enable();
+#endif
+  }
+};
 
 TEST_F(UIScreenshotTest, RoundedPanelWithButtonsLooksRight) {
   const std::string path = "ui_screenshot.png";

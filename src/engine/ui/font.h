@@ -44,6 +44,8 @@ class Font {
   // The glyph rasterised at `pixelSize` with an outline of `outlinePixels` (0: none).
   const Glyph* GetGlyph(uint32_t codepoint, int pixelSize, float outlinePixels = 0.0f);
   size_t cachedGlyphCount() const { return glyphs_.size(); }
+  // Forgets every rasterised glyph (the atlas was emptied); they come back as they are drawn.
+  void ClearGlyphs() { glyphs_.clear(); }
 
  private:
   Font(std::string path, UIAtlas& atlas);

@@ -20,9 +20,15 @@ UIAtlas::Page NewPage(int w, int h) {
 }
 }  // namespace
 
-UIAtlas::UIAtlas() {
+UIAtlas::UIAtlas() { Reset(); }
+
+void UIAtlas::Reset() {
+  pages_.clear();
   pages_.reserve(kMaxPages);
   pages_.push_back(NewPage(kPageSize, kPageSize));
+  wantsReset_ = false;
+  reportedFull_ = false;
+  ++epoch_;
   uint8_t px[4 * 4 * 4];
   std::memset(px, 255, sizeof px);
   white_ = AddRgba(4, 4, px, 16, "white");
@@ -102,8 +108,9 @@ AtlasRegion UIAtlas::AddRgba(int w, int h, const uint8_t* rgba, int pitch, const
   if (w <= 0 || h <= 0) return {};
   int page = 0, x = 0, y = 0;
   if (!Allocate(w, h, page, x, y)) {
-    if (!reportedFull_) Log::Error("The UI atlas is full ({} pages): cannot add {} ({}x{})", kMaxPages, what, w, h);
+    if (!reportedFull_) Log::Info("The UI atlas is full ({} pages) at {} ({}x{}): it starts afresh next frame", kMaxPages, what, w, h);
     reportedFull_ = true;
+    wantsReset_ = true;
     return {};
   }
   Page& p = pages_[static_cast<size_t>(page)];
@@ -118,8 +125,9 @@ AtlasRegion UIAtlas::AddCoverage(int w, int h, const uint8_t* alpha, int pitch, 
   if (w <= 0 || h <= 0) return {};
   int page = 0, x = 0, y = 0;
   if (!Allocate(w, h, page, x, y)) {
-    if (!reportedFull_) Log::Error("The UI atlas is full ({} pages): cannot add {} ({}x{})", kMaxPages, what, w, h);
+    if (!reportedFull_) Log::Info("The UI atlas is full ({} pages) at {} ({}x{}): it starts afresh next frame", kMaxPages, what, w, h);
     reportedFull_ = true;
+    wantsReset_ = true;
     return {};
   }
   Page& p = pages_[static_cast<size_t>(page)];

@@ -4,6 +4,10 @@
 // one batch. Page 0 starts with a small white block that untextured quads sample. An image
 // larger than a page gets a page of its own. The renderer uploads the changed part of each page
 // in the render phase; everything here works without GL.
+//
+// When the pages are full (a window dragged through many sizes leaves glyphs of every size
+// behind), the atlas asks to be started afresh: the owner (UIResources) empties it between
+// frames and puts back what is still wanted; the epoch tells the renderer to upload anew.
 
 #include <cstdint>
 #include <string>
@@ -55,6 +59,12 @@ class UIAtlas {
   int pageCount() const { return static_cast<int>(pages_.size()); }
   const Page& page(int i) const { return pages_[static_cast<size_t>(i)]; }
   void ClearDirty(int i);
+
+  // Set when an addition found no room; cleared by Reset.
+  bool wantsReset() const { return wantsReset_; }
+  // Empties every page (the white block is put back) and starts a new epoch.
+  void Reset();
+  uint32_t epoch() const { return epoch_; }
   // Bytes of pixel memory held (for --stats and benchmarks).
   size_t bytes() const;
 
@@ -66,6 +76,8 @@ class UIAtlas {
   std::vector<Page> pages_;
   AtlasRegion white_;
   bool reportedFull_ = false;
+  bool wantsReset_ = false;
+  uint32_t epoch_ = 0;
 };
 
 }  // namespace engine

@@ -106,19 +106,27 @@ bool UIRenderer::Init() {
 
 void UIRenderer::SyncTextures(UIAtlas& atlas) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (atlas.epoch() != atlasEpoch_) {  // emptied and refilled: every page uploads whole
+    atlasEpoch_ = atlas.epoch();
+    pageGenerations_.assign(textures_.size(), ~0u);
+  }
   for (int i = 0; i < atlas.pageCount(); ++i) {
     const UIAtlas::Page& p = atlas.page(i);
-    if (static_cast<int>(textures_.size()) <= i) {
-      GLuint t = 0;
-      glGenTextures(1, &t);
-      glBindTexture(GL_TEXTURE_2D, t);
+    const bool fresh = static_cast<int>(textures_.size()) <= i;
+    if (fresh || pageGenerations_[static_cast<size_t>(i)] == ~0u) {
+      if (fresh) {
+        GLuint t = 0;
+        glGenTextures(1, &t);
+        textures_.push_back(t);
+        pageGenerations_.push_back(0);
+      }
+      glBindTexture(GL_TEXTURE_2D, textures_[static_cast<size_t>(i)]);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, p.width, p.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, p.pixels.data());
-      textures_.push_back(t);
-      pageGenerations_.push_back(p.generation);
+      pageGenerations_[static_cast<size_t>(i)] = p.generation;
       atlas.ClearDirty(i);
       continue;
     }

@@ -33,6 +33,7 @@ class UIRenderer {
   int uScreen_ = -1, uTexture_ = -1;
   std::vector<unsigned> textures_;
   std::vector<uint32_t> pageGenerations_;
+  uint32_t atlasEpoch_ = 0;
   std::vector<uint16_t> indices_;
   size_t indexQuads_ = 0;
   size_t vertexCapacity_ = 0;  // bytes

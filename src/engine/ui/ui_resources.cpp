@@ -108,8 +108,27 @@ SpritePtr UIResources::MakeShape(const std::string& kind, float radius, float bl
   s->pixelsPerUnit = ppu;
   s->shapeRadius = radius;
   s->shapeMargin = static_cast<float>(margin) / ppu;
+  return Keep(key, std::move(s), std::move(alpha), size, size, true);
+}
+
+SpritePtr UIResources::Keep(const std::string& key, std::shared_ptr<Sprite> s, std::vector<uint8_t> pixels, int w, int h,
+                            bool coverage) {
   sprites_[key] = s;
+  sources_.push_back({s, std::move(pixels), w, h, coverage});
   return s;
+}
+
+bool UIResources::RebuildAtlasIfFull() {
+  ++framesSinceRebuild_;
+  if (!atlas_.wantsReset() || framesSinceRebuild_ < 60) return false;
+  framesSinceRebuild_ = 0;
+  atlas_.Reset();
+  for (auto& src : sources_)
+    src.sprite->region = src.coverage ? atlas_.AddCoverage(src.w, src.h, src.pixels.data(), src.w, src.sprite->name)
+                                      : atlas_.AddRgba(src.w, src.h, src.pixels.data(), src.w * 4, src.sprite->name);
+  for (auto& [path, font] : fonts_) font->ClearGlyphs();
+  Log::Info("The UI atlas started afresh with {} sprites", sources_.size());
+  return true;
 }
 
 SpritePtr UIResources::LoadSprite(const std::string& path, glm::vec4 border, float pixelsPerUnit) {
@@ -129,12 +148,11 @@ SpritePtr UIResources::LoadSprite(const std::string& path, glm::vec4 border, flo
   auto s = std::make_shared<Sprite>();
   s->name = full;
   s->region = atlas_.AddRgba(w, h, px, w * 4, full);
+  std::vector<uint8_t> pixels(px, px + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
   stbi_image_free(px);
-  if (!s->region.valid()) return nullptr;
   s->border = border;
   s->pixelsPerUnit = pixelsPerUnit > 0.0f ? pixelsPerUnit : 1.0f;
-  sprites_[key] = s;
-  return s;
+  return Keep(key, std::move(s), std::move(pixels), w, h, false);
 }
 
 }  // namespace engine

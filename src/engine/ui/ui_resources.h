@@ -11,7 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <tuple>
+#include <vector>
 
 #include "engine/ui/sprite.h"
 #include "engine/ui/ui_atlas.h"
@@ -50,8 +50,24 @@ class UIResources {
   // naming the file) if it cannot be read. `border` is left, bottom, right, top in pixels.
   SpritePtr LoadSprite(const std::string& path, glm::vec4 border = glm::vec4(0.0f), float pixelsPerUnit = 1.0f);
 
+  // Between frames: when the atlas asked for it, empties it, puts every sprite back (their
+  // regions change in place; SpritePtrs stay valid) and drops the fonts' glyphs. At most once a
+  // second's worth of frames, so a UI too big for the atlas cannot thrash. True if it did.
+  bool RebuildAtlasIfFull();
+
  private:
   SpritePtr MakeShape(const std::string& name, float radius, float blur, float thickness);
+  // Keeps a sprite's pixels so the atlas can be rebuilt; `coverage` = one alpha byte a pixel.
+  SpritePtr Keep(const std::string& key, std::shared_ptr<Sprite> sprite, std::vector<uint8_t> pixels, int w, int h, bool coverage);
+
+  struct Source {
+    std::shared_ptr<Sprite> sprite;
+    std::vector<uint8_t> pixels;
+    int w = 0, h = 0;
+    bool coverage = false;
+  };
+  std::vector<Source> sources_;
+  int framesSinceRebuild_ = 1 << 20;
 
   UIAtlas atlas_;
   std::string defaultFontPath_;

@@ -414,6 +414,7 @@ void UISystem::VisibleButtons(std::vector<ButtonLookup>& out) const {
 // ---- drawing -----------------------------------------------------------------------------
 
 const UIMesh& UISystem::BuildMesh() {
+  resources_.RebuildAtlasIfFull();  // before any quad of this frame refers to the atlas
   mesh_.Clear();
   SortCanvases();
   for (auto& ref : canvases_) {
