@@ -13,6 +13,8 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/core/random.h"
+#include "engine/render/mesh.h"
 #include "support/engine_fixture.h"
 
 using engine::BoxCollider;
@@ -264,6 +266,175 @@ TEST_F(PhysicsTest, DeactivatedOrDestroyedObjectsLeaveTheWorld) {
   Step();
   EXPECT_EQ(physics->stats().bodies, 0);
   EXPECT_EQ(physics->stats().peakBodies, 4);
+}
+
+TEST_F(PhysicsTest, BodyOptionsTakeEffectBeforeAndAfterTheFirstStep) {
+  Floor();
+  GameObject* floating = Box({0.0f, 3.0f, 0.0f});
+  floating->GetComponent<Rigidbody>()->useGravity = false;
+  GameObject* thrown = Box({-3.0f, 0.5f, 0.0f});
+  thrown->GetComponent<Rigidbody>()->SetVelocity({4.0f, 0.0f, 0.0f});  // before any step
+  GameObject* ghost = engine().CreateObject("ghost");  // a body with no collider
+  ghost->transform()->localPosition = {3.0f, 2.0f, 0.0f};
+  ghost->AddComponent<Rigidbody>();
+  StepSeconds(1.0);
+  EXPECT_NEAR(Pos(floating).y, 3.0f, 1e-4f);
+  EXPECT_GT(Pos(thrown).x, -2.0f) << "slid along the floor";
+  EXPECT_LT(Pos(ghost).y, -2.0f) << "falls through everything";
+  floating->GetComponent<Rigidbody>()->useGravity = true;
+  StepSeconds(2.0);
+  EXPECT_NEAR(Pos(floating).y, 0.5f, 0.02f);
+}
+
+TEST_F(PhysicsTest, FastThinTileStopsOnWhatItHits) {
+  struct Case {
+    const char* what;
+    float floorThickness;
+    bool tileBelow;  // a resting tile on the floor to land on
+  };
+  const Case cases[] = {{"a thin floor", 0.1f, false}, {"a resting tile", 1.0f, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Boot();
+    physics = engine().AddSystem(std::make_unique<PhysicsSystem>());
+    Floor(0.0f, 3, c.floorThickness);
+    const glm::vec3 tile(1.5f, 0.18f, 1.5f);
+    float top = 0.0f;
+    if (c.tileBelow) {
+      Box({0.0f, 0.09f, 0.0f}, tile);
+      top = 0.18f;
+    }
+    GameObject* fast = Box({0.0f, 6.0f, 0.0f}, tile);
+    // 40 units a second: 0.8 units a step, four times the tile's thickness.
+    fast->GetComponent<Rigidbody>()->SetVelocity({0.0f, -40.0f, 0.0f});
+    StepSeconds(2.0);
+    EXPECT_GT(Pos(fast).y, top) << "it did not pass through";
+    EXPECT_LT(Pos(fast).y, top + 0.8f);
+  }
+}
+
+// Corner points of a box with many points inside and on its faces.
+std::vector<glm::vec3> BoxCloud(const glm::vec3& half) {
+  std::vector<glm::vec3> pts;
+  for (int i = 0; i <= 4; ++i)
+    for (int j = 0; j <= 4; ++j)
+      for (int k = 0; k <= 4; ++k) pts.push_back(half * (glm::vec3(i, j, k) / 2.0f - 1.0f));
+  return pts;
+}
+
+TEST(ConvexHullTest, KeepsTheExtremesInFewPoints) {
+  // A small hull comes back exactly: the 8 corners of a box, none of its 117 other points.
+  const auto box = engine::ConvexHull::Simplify(BoxCloud({1.0f, 0.5f, 2.0f}), 16);
+  EXPECT_EQ(box.size(), 8u);
+  for (const glm::vec3& p : box) EXPECT_EQ(glm::abs(p), glm::vec3(1.0f, 0.5f, 2.0f));
+
+  // A round model is cut down to the limit and keeps its bounding box.
+  auto mesh = engine::Mesh::RoundedBox({1.0f, 0.6f, 0.8f}, 0.25f, 6);
+  std::vector<glm::vec3> pts;
+  for (const auto& v : mesh->vertices) pts.push_back(v.position);
+  for (int limit : {6, 12, 16, 24}) {
+    SCOPED_TRACE(limit);
+    const auto hull = engine::ConvexHull::Simplify(pts, limit);
+    EXPECT_LE(hull.size(), static_cast<size_t>(limit));
+    EXPECT_GE(hull.size(), 4u);
+    glm::vec3 lo(1e9f), hi(-1e9f);
+    for (const glm::vec3& p : hull) {
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
+    }
+    EXPECT_NEAR(glm::length(hi - mesh->bounds().max()), 0.0f, 1e-5f);
+    EXPECT_NEAR(glm::length(lo - mesh->bounds().min()), 0.0f, 1e-5f);
+  }
+
+  // Degenerate clouds: nothing, one point repeated, a line.
+  EXPECT_TRUE(engine::ConvexHull::Simplify({}, 16).empty());
+  const std::vector<glm::vec3> same(5, glm::vec3(1.0f));
+  EXPECT_EQ(engine::ConvexHull::Simplify(same, 16).size(), 1u);
+  const std::vector<glm::vec3> line{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
+  EXPECT_LE(engine::ConvexHull::Simplify(line, 16).size(), 3u);
+}
+
+TEST_F(PhysicsTest, MeshColliderRestsOnItsHullAndCopiesShareIt) {
+  Floor();
+  // An octahedron with its lowest point 0.5 below the origin, given as a dense cloud.
+  std::vector<glm::vec3> pts{{0, -0.5f, 0}, {0, 0.5f, 0}, {0.5f, 0, 0}, {-0.5f, 0, 0}, {0, 0, 0.5f}, {0, 0, -0.5f}};
+  for (int i = 0; i < 50; ++i) pts.push_back(pts[i % 6] * 0.5f);
+  GameObject* templ = engine().CreateObject("gem");
+  templ->SetActive(false);
+  templ->layer = 3;
+  templ->AddComponent<Rigidbody>();
+  auto* mc = templ->AddComponent<MeshCollider>();
+  mc->SetPoints(pts);
+  EXPECT_EQ(mc->hullPoints().size(), 6u);
+
+  GameObject* gem = engine().Instantiate(templ);
+  gem->transform()->localScale = glm::vec3(1.5f);
+  gem->transform()->SetPosition({0.0f, 2.0f, 0.0f});
+  auto* copy = gem->GetComponent<MeshCollider>();
+  EXPECT_EQ(&copy->hullPoints(), &mc->hullPoints()) << "one point list for every copy";
+
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Down(0, 0, 10.0f), 1000.0f, kPickMask, hit));
+  EXPECT_EQ(hit.collider, copy);
+  EXPECT_NEAR(hit.distance, 10.0f - 2.75f, 0.02f) << "the tip at 2 + 0.75, plus the hull's thin margin";
+  gem->transform()->SetRotation(glm::angleAxis(glm::radians(10.0f), glm::normalize(glm::vec3(1, 0, 0.4f))));
+
+  StepSeconds(5.0);
+  // It tips over onto a face: an octahedron face is 0.75 / sqrt(3) from its centre.
+  EXPECT_NEAR(Pos(gem).y, 0.75f / std::sqrt(3.0f), 0.03f);
+  EXPECT_TRUE(gem->GetComponent<Rigidbody>()->IsSleeping());
+
+  // A mesh collider without points says so and touches nothing.
+  GameObject* empty = engine().CreateObject("hollow");
+  empty->transform()->localPosition = {3.0f, 1.0f, 0.0f};
+  empty->AddComponent<Rigidbody>();
+  empty->AddComponent<MeshCollider>();
+  StepSeconds(1.0);
+  EXPECT_TRUE(log_->Contains("MeshCollider on \"hollow\" has no points: it collides with nothing"));
+  EXPECT_LT(Pos(empty).y, -1.0f);
+}
+
+TEST_F(PhysicsTest, PileOfTilesSettlesSleepsAndWakesWhenAPieceIsLifted) {
+  Floor();
+  for (auto [x, z] : {std::pair{-4.5f, 0.0f}, {4.5f, 0.0f}, {0.0f, -4.5f}, {0.0f, 4.5f}}) {
+    GameObject* wall = Box({x, 2.0f, z}, x == 0.0f ? glm::vec3(10, 4, 1) : glm::vec3(1, 4, 10), 0, false);
+    wall->name = "wall";
+  }
+  GameObject* templ = Box({0.0f, 0.0f, 0.0f}, {1.0f, 0.12f, 1.0f});
+  templ->SetActive(false);
+  engine::Random::Seed(3);
+  std::vector<GameObject*> pile;
+  // One tile a frame from a drop point circling at 540 degrees a second, as a level drops them.
+  for (int i = 0; i < 90; ++i) {
+    const float a = glm::radians(540.0f) * i / 60.0f;
+    GameObject* t = engine().Instantiate(templ);
+    t->transform()->localScale *= 1.5f;
+    t->transform()->SetPosition({1.5f * std::cos(a), 4.0f, 1.5f * std::sin(a)});
+    t->transform()->SetRotation(engine::Random::rotation());
+    pile.push_back(t);
+    Step();
+  }
+  float settled = -1.0f;
+  for (int frame = 0; frame < 60 * 10 && settled < 0.0f; ++frame) {
+    Step();
+    if (physics->stats().awakeBodies == 0) settled = frame / 60.0f;
+  }
+  ASSERT_GE(settled, 0.0f) << "the pile is still moving 10 s after the last tile";
+  for (GameObject* t : pile) {
+    EXPECT_GT(Pos(t).y, 0.0f) << "no tile went through the floor";
+    EXPECT_LT(glm::length(glm::vec2(Pos(t).x, Pos(t).z)), 5.7f) << "none left the walled area";
+  }
+
+  // Lifting the highest tile out wakes what it touched; the pile settles again.
+  GameObject* top = pile.front();
+  for (GameObject* t : pile)
+    if (Pos(t).y > Pos(top).y) top = t;
+  top->GetComponent<Rigidbody>()->SetKinematic(true);
+  top->transform()->localPosition.y = 6.0f;
+  Step(2);
+  EXPECT_GT(physics->stats().awakeBodies, 0);
+  StepSeconds(6.0);
+  EXPECT_EQ(physics->stats().awakeBodies, 0);
 }
 
 }  // namespace

@@ -53,11 +53,12 @@ std::vector<glm::vec3> Supports(const std::vector<glm::vec3>& pts, int n) {
 }  // namespace
 
 std::vector<glm::vec3> ConvexHull::Simplify(std::span<const glm::vec3> points, int maxPoints) {
-  maxPoints = std::max(4, maxPoints);
+  maxPoints = std::max(6, maxPoints);
   if (points.empty()) return {};
   std::vector<glm::vec3> verts;
   btConvexHullComputer hull;
-  if (hull.compute(&points[0].x, sizeof(glm::vec3), static_cast<int>(points.size()), 0.0f, 0.0f) > 0) {
+  hull.compute(&points[0].x, sizeof(glm::vec3), static_cast<int>(points.size()), 0.0f, 0.0f);  // returns the shrink
+  {
     verts.reserve(static_cast<size_t>(hull.vertices.size()));
     for (int i = 0; i < hull.vertices.size(); ++i)
       verts.emplace_back(hull.vertices[i].x(), hull.vertices[i].y(), hull.vertices[i].z());

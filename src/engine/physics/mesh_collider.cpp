@@ -7,12 +7,20 @@
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/convex_hull.h"
 #include "engine/physics/physics_settings.h"
+#include "engine/render/mesh.h"
 
 namespace engine {
 
 void MeshCollider::SetPoints(std::span<const glm::vec3> points, int maxPoints) {
   const int limit = maxPoints > 0 ? maxPoints : PhysicsSettings{}.maxHullPoints;
   hull_ = std::make_shared<const std::vector<glm::vec3>>(ConvexHull::Simplify(points, limit));
+}
+
+void MeshCollider::SetMesh(const Mesh& mesh, int maxPoints) {
+  std::vector<glm::vec3> points;
+  points.reserve(mesh.vertices.size());
+  for (const Vertex& v : mesh.vertices) points.push_back(v.position);
+  SetPoints(points, maxPoints);
 }
 
 const std::vector<glm::vec3>& MeshCollider::hullPoints() const {

@@ -2,7 +2,7 @@
 // A convex-hull collider for small 3D pieces. Its points are given once (SetPoints), reduced to
 // a small hull (PhysicsSettings::maxHullPoints) and shared by every copy Instantiate makes, so a
 // pile of 180 copies keeps one point list. Points are in the object's local units before scale.
-// Depends on Collider and ConvexHull.
+// Depends on Collider, ConvexHull and the vertex data of engine::Mesh (never on GL).
 
 #include <glm/vec3.hpp>
 #include <memory>
@@ -12,6 +12,8 @@
 #include "engine/physics/collider.h"
 
 namespace engine {
+
+class Mesh;
 
 class MeshCollider : public ComponentOf<MeshCollider, Collider> {
  public:
@@ -24,6 +26,8 @@ class MeshCollider : public ComponentOf<MeshCollider, Collider> {
   // Takes the hull of `points` (vertex positions of the piece's mesh), simplified to at most
   // `maxPoints` (0: PhysicsSettings' default). Fewer than four distinct points give no shape.
   void SetPoints(std::span<const glm::vec3> points, int maxPoints = 0);
+  // The same from a mesh's vertex positions.
+  void SetMesh(const Mesh& mesh, int maxPoints = 0);
   const std::vector<glm::vec3>& hullPoints() const;
 
  protected:

@@ -16,8 +16,20 @@ namespace {
 constexpr float kWakeMargin = 0.05f;
 }  // namespace
 
+namespace {
+btRigidBody::btRigidBodyConstructionInfo BodyInfo(const PhysicsSettings& s, btCollisionShape* shape) {
+  btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, shape);
+  // Only settable here: Bullet reads it from the construction info alone.
+  info.m_additionalDamping = s.settleDamping;
+  info.m_additionalLinearDampingThresholdSqr = s.settleLinearSq;
+  info.m_additionalAngularDampingThresholdSqr = s.settleAngularSq;
+  info.m_additionalDampingFactor = s.settleFactor;
+  return info;
+}
+}  // namespace
+
 PhysicsBody::PhysicsBody(PhysicsSystem& system, GameObject* go)
-    : system_(system), go_(go), body_(btRigidBody::btRigidBodyConstructionInfo(0.0f, nullptr, &emptyShape_)) {
+    : system_(system), go_(go), body_(BodyInfo(system.settings(), &emptyShape_)) {
   body_.setUserPointer(this);
 }
 
@@ -53,6 +65,7 @@ void PhysicsBody::ReadPose(glm::vec3& pos, glm::quat& rot) const {
 }
 
 void PhysicsBody::WakeNeighbours() {
+  if (body_.getCollisionShape() == &emptyShape_) return;  // touches nothing, holds nothing up
   btVector3 mn, mx;
   body_.getAabb(mn, mx);
   const btVector3 m(kWakeMargin, kWakeMargin, kWakeMargin);
@@ -120,6 +133,8 @@ void PhysicsBody::Rebuild() {
 
   body_.setFriction(s.friction);
   body_.setRestitution(s.restitution);
+  body_.setRollingFriction(s.rollingFriction);
+  body_.setSpinningFriction(s.spinningFriction);
   body_.setDamping(s.linearDamping, s.angularDamping);
   body_.setSleepingThresholds(s.linearSleepThreshold, s.angularSleepThreshold);
   body_.clearForces();

@@ -1,8 +1,16 @@
 #pragma once
 // Tunables of the physics world, with units and the values chosen for a pile of up to 180 small
-// pieces (thin tiles about 1.5 x 0.18 x 1.5 units and small convex objects) that must settle
-// fast, stay still and sleep. bench/physics_bench.cpp measures them; change them there first.
+// pieces (thin tiles 1.0 x 0.12 x 1.0 scaled 1.2-1.5, and small convex objects) that must settle
+// without jitter, never pass through the floor, and sleep. bench/physics_bench.cpp
+// (BM_PileTuning) measures each choice against its neighbours; change values there first.
 // Plain data: no Bullet types, no behaviour.
+//
+// What the measurements showed (180 pieces dropped one a frame, seeds 7-10): a pile touching
+// everywhere is one Bullet island, and an island sleeps only when all its bodies have been slow
+// at once, so the sleep thresholds and time decide how soon the pile costs nothing; stricter
+// ones (0.3 units/s, 0.5 rad/s, 1 s) kept piles awake 8-12 s after the last piece, these 3-5 s.
+// Iterations, damping, friction and margins moved the settle time less than seed-to-seed noise
+// within the ranges below; fewer than 10 iterations let piles creep for longer.
 
 #include <glm/vec3.hpp>
 
@@ -11,35 +19,48 @@ namespace engine {
 struct PhysicsSettings {
   glm::vec3 gravity{0.0f, -9.81f, 0.0f};  // units per second squared
 
-  // Sequential-impulse solver passes per step. Bullet's default is 10.
+  // Sequential-impulse solver passes per step (Bullet's default 10; 5-8 creep longer, 15-20
+  // cost more and settle no sooner).
   int solverIterations = 10;
 
-  // Share of the velocity lost per second (Bullet's 0..1 damping). Angular damping stops thin
-  // tiles from rocking on an edge for seconds before they lie flat.
+  // Share of the velocity lost per second (Bullet's 0..1 damping): a little keeps tiles from
+  // rocking on an edge; much more (0.6) slows the pile's collapse and so its settling.
   float linearDamping = 0.05f;
   float angularDamping = 0.3f;
 
-  float friction = 0.6f;     // Coulomb coefficient, the same on every collider
-  float restitution = 0.0f;  // 0: pieces do not bounce, so the pile settles at once
+  float friction = 0.6f;     // Coulomb coefficient, the same on every collider (0.3-0.9 tried)
+  float restitution = 0.0f;  // pieces do not bounce: a bouncing pile never settles
+  // Resistance to rolling and to spinning about the contact normal (times a length, as Bullet
+  // defines them): round pieces (apples, eggs, donuts) would otherwise roll about for seconds.
+  float rollingFriction = 0.02f;
+  float spinningFriction = 0.02f;
 
-  // A body below both speeds for `sleepSeconds` goes to sleep and costs almost nothing until
-  // something touches it. Bullet's defaults are 0.8 units/s, 1.0 rad/s and 2 s.
-  float linearSleepThreshold = 0.3f;   // units per second
-  float angularSleepThreshold = 0.5f;  // radians per second
-  float sleepSeconds = 1.0f;           // seconds (a Bullet global: one value per process)
+  // Bullet's "additional damping": a body slower than the (squared) speeds loses all but
+  // `settleFactor` of its velocity each step. Off: it made piles jitter and settle later.
+  bool settleDamping = false;
+  float settleLinearSq = 0.01f;   // (units per second)^2
+  float settleAngularSq = 0.01f;  // (radians per second)^2
+  float settleFactor = 0.005f;
+
+  // A body below both speeds for `sleepSeconds` (with its whole island) goes to sleep and costs
+  // almost nothing until something touches it. Bullet's defaults are 0.8, 1.0 and 2 s.
+  float linearSleepThreshold = 0.5f;   // units per second
+  float angularSleepThreshold = 0.8f;  // radians per second
+  float sleepSeconds = 0.5f;           // seconds (a Bullet global: one value per process)
 
   // Continuous collision for bodies that move more than half their thinnest extent in a step,
-  // so a tile falling edge-on never passes through the floor or another tile.
+  // so a thin tile falling flat never passes through the floor or another tile.
   bool continuousCollision = true;
 
-  // Collision margins (units). Bullet rounds boxes by their margin inside the box; convex hulls
-  // grow outwards by it, so theirs is kept small to keep pieces from hovering.
+  // Collision margins (units). Bullet rounds boxes by their margin inside the box (clamped to
+  // half the thinnest half-extent, which gives tiles their rounded edges); convex hulls grow
+  // outwards by it, so theirs is kept small to keep pieces from hovering.
   float boxMargin = 0.04f;
   float hullMargin = 0.01f;
 
-  // Convex hulls are simplified to at most this many points: the cost of a contact grows with
-  // the point count and the pile cannot tell 24 points from 200.
-  int maxHullPoints = 24;
+  // Convex hulls are simplified to at most this many points (the game's models have 170-1100
+  // vertices): 12-24 points cost and settle alike; all points cost 4x as much a step.
+  int maxHullPoints = 16;
 };
 
 }  // namespace engine
