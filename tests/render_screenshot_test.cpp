@@ -221,6 +221,18 @@ TEST_F(RenderScreenshotTest, TexturesReachTheGpuAheadOfUseAndTheirNamesAreFreedW
   render_->AddOverlay([&] { alive = glIsTexture(name); });
   engine_->RunFrame(1.0 / 60.0);
   EXPECT_EQ(alive, GL_FALSE);
+
+  // A hand-built mesh whose index runs past its vertices is refused, with one error line.
+  Log::Capture log;
+  engine_->CreateObject("Camera")->AddComponent<Camera>()->transform()->localPosition = {0, 0, -5};
+  auto broken = Mesh::Quad(1, 1);
+  broken->name = "broken";
+  broken->indices.push_back(7);
+  broken->indices.insert(broken->indices.end(), {0, 1});
+  Renderer("broken", broken, Material::CreateLit());
+  for (int i = 0; i < 3; ++i) engine_->RunFrame(1.0 / 60.0);
+  EXPECT_EQ(log.Texts(LogLevel::Error), std::vector<std::string>{"Cannot draw the mesh broken: index 7 past its 4 vertices"});
+  EXPECT_EQ(render_->lastFrame().instances, 0);
 }
 
 TEST_F(RenderScreenshotTest, PiecesOnTheFloorCastASoftShadowAndRaisedOnesDoNot) {

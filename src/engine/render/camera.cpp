@@ -1,5 +1,6 @@
 #include "engine/render/camera.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <limits>
@@ -10,12 +11,16 @@
 namespace engine {
 
 namespace {
+// A field of view of 0 or 180 degrees has no projection; keep to what a lens can do.
+float SafeFov(float degrees) { return std::clamp(degrees, 1.0f, 179.0f); }
+float SafeSize(float halfHeight) { return std::max(halfHeight, 1e-4f); }
+
 // Camera-space point of a viewport point at distance z along the view (perspective: on the
 // frustum; orthographic: straight ahead).
 glm::vec3 ViewportToCameraSpace(const Camera& c, glm::vec2 vp, float z) {
   const glm::vec2 ndc = vp * 2.0f - 1.0f;
-  if (c.orthographic) return {ndc.x * c.orthographicSize * c.aspect(), ndc.y * c.orthographicSize, z};
-  const float tanHalf = std::tan(glm::radians(c.fieldOfView) * 0.5f);
+  if (c.orthographic) return {ndc.x * SafeSize(c.orthographicSize) * c.aspect(), ndc.y * SafeSize(c.orthographicSize), z};
+  const float tanHalf = std::tan(glm::radians(SafeFov(c.fieldOfView)) * 0.5f);
   return {ndc.x * tanHalf * c.aspect() * z, ndc.y * tanHalf * z, z};
 }
 }  // namespace
@@ -40,12 +45,12 @@ glm::mat4 Camera::worldToCameraMatrix() const {
 }
 
 glm::mat4 Camera::projectionMatrix() const {
-  const float n = nearClipPlane, f = std::max(farClipPlane, nearClipPlane + 1e-3f);
+  const float n = std::max(nearClipPlane, 1e-4f), f = std::max(farClipPlane, n + 1e-3f);
   if (orthographic) {
-    const float h = orthographicSize, w = orthographicSize * aspect();
+    const float h = SafeSize(orthographicSize), w = h * aspect();
     return glm::orthoLH_NO(-w, w, -h, h, n, f);
   }
-  return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect(), n, f);
+  return glm::perspectiveLH_NO(glm::radians(SafeFov(fieldOfView)), aspect(), n, f);
 }
 
 Ray Camera::ViewportPointToRay(glm::vec2 viewport) const {
@@ -65,9 +70,9 @@ glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
   const glm::vec3 pc = glm::vec3(worldToCameraMatrix() * glm::vec4(world, 1.0f));
   glm::vec2 ndc;
   if (orthographic) {
-    ndc = {pc.x / (orthographicSize * aspect()), pc.y / orthographicSize};
+    ndc = {pc.x / (SafeSize(orthographicSize) * aspect()), pc.y / SafeSize(orthographicSize)};
   } else {
-    const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+    const float tanHalf = std::tan(glm::radians(SafeFov(fieldOfView)) * 0.5f);
     float z = pc.z;
     if (std::abs(z) < 1e-12f) z = std::copysign(1e-12f, z);  // on the camera plane: far off screen
     ndc = {pc.x / (z * tanHalf * aspect()), pc.y / (z * tanHalf)};

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "engine/core/log.h"
 #include "engine/render/gpu_resources.h"
 
 namespace engine {
@@ -170,6 +171,18 @@ std::shared_ptr<Mesh> Mesh::RoundedBox(const glm::vec3& size, float radius, int 
 bool Mesh::Bind() {
   assert(GpuResources::inRenderPhase() && "GL is only called in the render phase");
   if (indices.empty() || vertices.empty()) return false;
+  if (uploadedVersion_ != version_ || vao_ == 0) {
+    // An index past the vertices would make the GPU read outside the buffer.
+    const uint32_t count = static_cast<uint32_t>(vertices.size());
+    for (uint32_t i : indices) {
+      if (i >= count) {
+        if (!reportedBadIndex_) Log::Error("Cannot draw the mesh {}: index {} past its {} vertices", name, i, count);
+        reportedBadIndex_ = true;
+        return false;
+      }
+    }
+    reportedBadIndex_ = false;
+  }
   if (vao_ == 0 || glGeneration_ != GpuResources::generation()) {
     GLuint names[2] = {0, 0};
     GLuint vao = 0;

@@ -83,6 +83,7 @@ class Mesh {
   uint32_t vao_ = 0, vbo_ = 0, ibo_ = 0;
   uint32_t glGeneration_ = 0;
   size_t uploadedIndexCount_ = 0;
+  bool reportedBadIndex_ = false;
 };
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
 // The renderer: each frame draws the background sprites, then, for every camera in increasing
-// depth, the mesh renderers it sees (opaque first, then alpha-blended), with the renderers that
-// share a mesh and a material in one instanced draw; then the overlays.
+// depth, the soft floor shadows and the mesh renderers it sees (opaque first, then
+// alpha-blended), with the renderers that share a mesh and a material in one instanced draw;
+// then the overlays.
 //
 // Registered by the application right after the platform, and only when the platform has a GL
 // context: the platform's Render binds framebuffer 0, sets the viewport and clears, and systems

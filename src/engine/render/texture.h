@@ -3,7 +3,8 @@
 // through stb_image).
 //
 // The CPU pixels are kept until the first GL use, which happens lazily in the render phase
-// (GetGlTexture); after the upload they are freed. Headless runs never upload, so textures and
+// (GetGlTexture) or a few a frame ahead of it (UploadPending); after the upload they are freed
+// unless keepPixels is set. Headless runs never upload, so textures and
 // materials work there without a GL context. Colour is stored premultiplied by alpha, which keeps
 // mipmaps and linear filtering free of dark fringes; shaders blend with (ONE, ONE_MINUS_SRC_ALPHA).
 // Pixel rows are given top row first, as image files store them; after the upload texture
