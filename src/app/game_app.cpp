@@ -9,10 +9,12 @@
 #include "app/scenes.h"
 #include "engine/app/application.h"
 #include "engine/app/settings.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/net/http_system.h"
 #include "engine/physics/physics_system.h"
+#include "engine/platform/haptics.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/render/render_system.h"
 #include "engine/storage/prefs.h"
@@ -85,6 +87,11 @@ int RunGame(const CommandLineOptions& o) {
   auto* ui = engine.AddSystem(std::make_unique<engine::UISystem>(engine));
   ui->SetRenderingEnabled(platform->hasGL());
   engine.AddSystem(std::make_unique<engine::HttpSystem>());  // answers reach callbacks before the Updates
+  // Sound never stops the game from starting: without a device the mix goes to SDL's dummy driver.
+  engine.AddSystem(std::make_unique<engine::AudioSystem>(engine));
+  struct HapticsCloser {
+    ~HapticsCloser() { engine::Haptics::Shutdown(); }
+  } hapticsCloser;
 
   RegisterGameScenes(engine);
   engine.LoadSceneNow(BootSceneName);

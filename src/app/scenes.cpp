@@ -2,7 +2,9 @@
 
 #include "app/app_controller.h"
 #include "app/persistent_ui.h"
+#include "audio/audio_manager.h"
 #include "engine/core/engine.h"
+#include "engine/platform/haptics.h"
 #include "services/ad_manager.h"
 #include "services/admob_manager.h"
 #include "services/config_manager.h"
@@ -22,9 +24,15 @@ void BuildBootScene(engine::Engine& engine) {
   ads->AddComponent<AdManager>([](AdManager& m) { m.ApplySettings(); });
   ads->AddComponent<AdmobManager>([](AdmobManager& m) { m.ApplySettings(); });
   BuildPersistentUI(engine);
+  engine::GameObject* audio = engine.CreateObject("AudioManager");
+  audio->AddComponent<AudioManager>([](AudioManager& a) {
+    a.sounds = AudioManager::LoadClips({"ready", "click", "bad", "lose", "new_high_score", "finish", "gameover"});
+    a.musics = AudioManager::LoadClips({"music_calm"});
+  });
 }
 
 void BuildGameScene(engine::Engine& engine) {
+  engine::Haptics::Init();  // once per run; the selection tick relies on it
   // The level controller, camera, pile and screens are built here.
   engine.CreateObject("GameRoot");
 }
