@@ -59,7 +59,13 @@ std::string Font::familyName() const {
 
 bool Font::HasGlyph(uint32_t cp) const { return FT_Get_Char_Index(ft_->face, cp) != 0; }
 
+Font* Font::FontFor(uint32_t cp) {
+  if (!fallback || cp < 0x80 || HasGlyph(cp) || !fallback->HasGlyph(cp)) return this;
+  return fallback.get();
+}
+
 float Font::Advance(uint32_t cp, float size) {
+  if (Font* f = FontFor(cp); f != this) return f->Advance(cp, size);
   auto it = advances_.find(cp);
   if (it == advances_.end()) {
     float adv = 0.0f;
@@ -72,7 +78,7 @@ float Font::Advance(uint32_t cp, float size) {
 }
 
 float Font::Kerning(uint32_t left, uint32_t right, float size) {
-  if (!FT_HAS_KERNING(ft_->face)) return 0.0f;
+  if (!FT_HAS_KERNING(ft_->face) || FontFor(left) != this || FontFor(right) != this) return 0.0f;
   FT_Vector k{0, 0};
   FT_Get_Kerning(ft_->face, FT_Get_Char_Index(ft_->face, left), FT_Get_Char_Index(ft_->face, right), FT_KERNING_UNSCALED,
                  &k);
@@ -80,6 +86,7 @@ float Font::Kerning(uint32_t left, uint32_t right, float size) {
 }
 
 const Font::Glyph* Font::GetGlyph(uint32_t cp, int pixelSize, float outlinePixels) {
+  if (Font* f = FontFor(cp); f != this) return f->GetGlyph(cp, pixelSize, outlinePixels);
   pixelSize = std::clamp(pixelSize, 1, 1024);
   const int outlineQuarter = std::clamp(static_cast<int>(std::lround(outlinePixels * 4.0f)), 0, 4095);
   const uint64_t key = (static_cast<uint64_t>(cp) << 32) | (static_cast<uint64_t>(pixelSize) << 12) |

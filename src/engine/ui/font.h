@@ -4,7 +4,9 @@
 //     font's unhinted design metrics, so layout is the same headless and on screen;
 //   - rasterising glyphs into the UI atlas at a pixel size (font size × canvas scale), with an
 //     optional outline stroked around them; each (character, pixel size, outline) once.
-// Works without GL. Made through UIResources::LoadFont / DefaultFont.
+// Characters the font lacks (symbols used as icons: ⚙ ★ ♪ ↻ ✕) come from its fallback font,
+// when one is set, at the same size and baseline. Works without GL. Made through
+// UIResources::LoadFont / DefaultFont.
 
 #include <cstdint>
 #include <memory>
@@ -41,6 +43,9 @@ class Font {
   float Kerning(uint32_t left, uint32_t right, float size);
   bool HasGlyph(uint32_t codepoint) const;
 
+  // Where missing characters come from (may be null).
+  std::shared_ptr<Font> fallback;
+
   // The glyph rasterised at `pixelSize` with an outline of `outlinePixels` (0: none).
   const Glyph* GetGlyph(uint32_t codepoint, int pixelSize, float outlinePixels = 0.0f);
   size_t cachedGlyphCount() const { return glyphs_.size(); }
@@ -49,6 +54,8 @@ class Font {
 
  private:
   Font(std::string path, UIAtlas& atlas);
+  // This font, or the fallback when only the fallback has the character.
+  Font* FontFor(uint32_t codepoint);
   struct FreeTypeState;
   std::unique_ptr<FreeTypeState> ft_;
   std::string path_;

@@ -49,7 +49,14 @@ std::shared_ptr<Font> UIResources::DefaultFont() {
   for (const auto& c : candidates) {
     std::error_code ec;
     if (!fs::is_regular_file(c, ec)) continue;
-    if ((defaultFont_ = LoadFont(c))) return defaultFont_;
+    if ((defaultFont_ = LoadFont(c))) {
+      for (const std::string& f : {Resolve(Settings::String("ui.symbolFont", "Fonts/DejaVuSans-Bold.ttf")),
+                                   std::string("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")}) {
+        if (f == defaultFont_->path() || !fs::is_regular_file(f, ec)) continue;
+        if ((defaultFont_->fallback = LoadFont(f))) break;
+      }
+      return defaultFont_;
+    }
   }
   if (!reportedNoFont_) Log::Error("No UI font could be loaded (tried {} first); texts will not be drawn", candidates.front());
   reportedNoFont_ = true;

@@ -33,7 +33,8 @@ class UIResources {
   // ---- fonts
   // The font for Text without one of its own: setting "ui.font" (a path under the assets
   // folder, default "Fonts/Comfortaa-Bold.ttf"), else a system font. Null (one error line) if
-  // none can be read.
+  // none can be read. Its fallback for symbols: setting "ui.symbolFont" (default
+  // "Fonts/DejaVuSans-Bold.ttf"), else the system's DejaVu Sans Bold, else none.
   std::shared_ptr<Font> DefaultFont();
   void SetDefaultFontPath(std::string path) {
     defaultFontPath_ = std::move(path);
