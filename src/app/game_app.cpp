@@ -13,6 +13,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/net/http_system.h"
+#include "engine/platform/ads/ads_sandbox.h"
+#include "engine/platform/ads/ui_ad_presenter.h"
 #include "engine/physics/physics_system.h"
 #include "engine/platform/haptics.h"
 #include "engine/platform/sdl_platform.h"
@@ -92,6 +94,9 @@ int RunGame(const CommandLineOptions& o) {
   struct HapticsCloser {
     ~HapticsCloser() { engine::Haptics::Shutdown(); }
   } hapticsCloser;
+  // The ads sandbox shows its ads and consent form on the UI; headless, nobody can press their
+  // buttons, so they answer by themselves.
+  engine::ads::AdsSandbox::SetPresenter(std::make_shared<engine::ads::UiAdPresenter>(o.headless));
 
   RegisterGameScenes(engine);
   engine.LoadSceneNow(BootSceneName);
