@@ -33,7 +33,8 @@ std::string TinyWav() {
   return w;
 }
 
-// The shipped assets, with the game's clips added when none are shipped yet.
+// A copy of the shipped assets (any clip the game plays but the copy lacks is added as a short
+// silence, so a case can remove one and see exactly that fault).
 struct AssetCopy {
   TempDir dir;
   fs::path root;
@@ -132,8 +133,7 @@ TEST(AssetCheck, CommandLineExitsOneWithTheFaultOnStandardError) {
 }
 
 TEST(AssetCheck, ShippedAssetsPass) {
-  if (!fs::is_directory(fs::path(TRIPILE_TEST_ASSETS) / "Sounds"))
-    GTEST_SKIP() << "assets/Sounds is not made yet; the clip check starts with it";
   auto r = RunTripile("--check-assets");
   EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err, "");
 }
