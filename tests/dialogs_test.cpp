@@ -6,6 +6,7 @@
 #include "engine/app/application.h"
 #include "player/rate_utils.h"
 #include "services/ad_manager.h"
+#include "support/fake_ad_network.h"
 #include "support/popup_fixture.h"
 #include "ui/notify_popup.h"
 #include "ui/rate_popup.h"
@@ -71,41 +72,13 @@ TEST_F(DialogsTest, TheRateButtonClosesThenStoresTheFlagThenOpensTheStorePage) {
   EXPECT_FALSE(popup->gameObject()->activeSelf());
 }
 
-// The ad network as the facade sees it, with a rewarded ad that is ready or not.
-class FakeNetwork : public engine::ComponentOf<FakeNetwork>, public IAdNetwork {
- public:
-  ENGINE_COMPONENT_NAME(FakeNetwork)
-  bool rewardedReady = false;
-  int rewardedShown = 0;
-  Action onInit, onRewardedClosed, onEarned;
-  void Init(bool) override { ActionUtils::ExecuteOnce(onInit); }
-  void OnInitCompleted(Action a) override { onInit = std::move(a); }
-  void InitBanner() override {}
-  void LoadBanner() override {}
-  void ShowBanner() override {}
-  bool IsInterstitialAvailable() override { return false; }
-  bool IsRewardedAvailable() override { return rewardedReady; }
-  void InitInterstitial() override {}
-  void LoadInterstitial() override {}
-  void InitRewarded() override {}
-  void LoadRewarded() override {}
-  void InitAppOpenAd() override {}
-  void LoadAppOpenAd() override {}
-  void ShowAppOpenAdIfAvailable() override {}
-  void ShowInterstitial() override {}
-  void OnInterstitialClosed(Action) override {}
-  void ShowRewarded() override { ++rewardedShown; }
-  void OnUserEarnedReward(Action a) override { onEarned = std::move(a); }
-  void OnRewardedClosed(Action a) override { onRewardedClosed = std::move(a); }
-};
-
 class VideoRewardTest : public DialogsTest {
  protected:
   void SetUp() override {
     DialogsTest::SetUp();
     engine::GameObject* go = engine().CreateObject("AdManager");
     ads = go->AddComponent<AdManager>([](AdManager& m) { m.enableRewarded = true; });
-    network = go->AddComponent<FakeNetwork>();
+    network = go->AddComponent<FakeAdNetwork>();
     Step();
     manager()->ShowPopup<VideoRewardPopup>();
     StepSeconds(0.35);
@@ -113,7 +86,7 @@ class VideoRewardTest : public DialogsTest {
   UIPopup* offer() { return manager()->GetPopup<VideoRewardPopup>(); }
   UIPopup* notice() { return manager()->GetPopup<NotifyPopup>(); }
   AdManager* ads = nullptr;
-  FakeNetwork* network = nullptr;
+  FakeAdNetwork* network = nullptr;
 };
 
 TEST_F(VideoRewardTest, NoVideoOpensTheNoticeOverTheOfferAndClosingItLeavesTheOfferOpen) {
@@ -131,7 +104,7 @@ TEST_F(VideoRewardTest, ARewardClosesTheOfferAndACancelLeavesItOpen) {
   network->rewardedReady = true;
   ads->Init(false);  // prepares the rewarded format on the fake network
   Press("VideoRewardPopup.OnClickWatch");
-  ASSERT_EQ(network->rewardedShown, 1);
+  ASSERT_EQ(network->rewardedShows, 1);
   ASSERT_TRUE(network->onRewardedClosed);
   network->onRewardedClosed();  // closed before the reward
   StepSeconds(0.35);

@@ -171,6 +171,36 @@ def confetti_ribbon():
     return svg(stroke("M20,84 C34,36 48,36 56,64 C64,92 78,92 86,64 C94,36 104,40 110,50", 14))
 
 
+def sound():
+    body = polygon([(14, 48), (38, 48), (66, 22), (66, 106), (38, 80), (14, 80)])
+    speaker = f'<path d="{body}" fill="{W}" stroke="{W}" stroke-width="8" stroke-linejoin="round"/>'
+    waves = stroke(arc(64, 64, 24, -40, 40)[0], 10) + stroke(arc(64, 64, 44, -45, 45)[0], 10)
+    return svg(speaker + waves)
+
+
+def music():
+    stems = stroke("M46,96 L46,26 L106,14 L106,84", 10)
+    heads = (f'<ellipse cx="34" cy="96" rx="17" ry="13" fill="{W}" transform="rotate(-20 34 96)"/>'
+             f'<ellipse cx="94" cy="84" rx="17" ry="13" fill="{W}" transform="rotate(-20 94 84)"/>')
+    beam = f'<path d="{polygon([(46, 26), (106, 14), (106, 34), (46, 46)])}" fill="{W}"/>'
+    return svg(stems + heads + beam)
+
+
+def vibration():
+    phone = f'<rect x="40" y="14" width="48" height="100" rx="10" fill="none" stroke="{W}" stroke-width="10"/>'
+    dot = f'<circle cx="64" cy="98" r="5" fill="{W}"/>'
+    buzz = (stroke("M24,40 L14,52 L24,64 L14,76 L24,88", 8) + stroke("M104,40 L114,52 L104,64 L114,76 L104,88", 8))
+    return svg(phone + dot + buzz)
+
+
+def timer():
+    face = f'<circle cx="64" cy="72" r="44" fill="none" stroke="{W}" stroke-width="11"/>'
+    crown = f'<rect x="50" y="8" width="28" height="14" rx="5" fill="{W}"/>' + stroke("M64,22 L64,28", 10)
+    hand_ = stroke("M64,72 L64,46", 10) + stroke("M64,72 L82,82", 10)
+    knob = stroke("M100,30 L108,22", 10)
+    return svg(face + crown + hand_ + knob)
+
+
 def hand():
     # A pointing hand, index finger up with its tip at the top centre; white with a dark
     # outline so it reads on any background even when tinted.
@@ -225,6 +255,7 @@ GLYPHS = {
     "win_star": win_star, "sad_face": sad_face, "confetti_rect": confetti_rect,
     "confetti_circle": confetti_circle, "confetti_triangle": confetti_triangle,
     "confetti_ribbon": confetti_ribbon,
+    "sound": sound, "music": music, "vibration": vibration, "timer": timer,
     "panel": lambda: nine_slice(28, False), "button": lambda: nine_slice(40, True),
 }
 

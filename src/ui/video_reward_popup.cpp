@@ -5,7 +5,12 @@
 
 void VideoRewardPopup::OnClickWatch() {
   engine::Ref<VideoRewardPopup> self(this);
-  AdManager::Instance()->ShowRewarded([self](RewardedStatus status) {
+  AdManager* ads = AdManager::Instance();
+  if (!ads) {  // a build without the ad services has no video to offer
+    OnRewardedAnswer(RewardedStatus::AdNotAvailable);
+    return;
+  }
+  ads->ShowRewarded([self](RewardedStatus status) {
     if (self) self->OnRewardedAnswer(status);
   });
 }
