@@ -1,13 +1,15 @@
 // The pile: 180 pieces (picture tiles or small convex objects) dropped one a frame from a
 // spinning drop point into a walled play area, then left to settle. Our PhysicsSystem (pieces
 // made as the game makes them: Instantiate a template, then scale, place and turn the copy) is
-// measured against a raw Bullet world holding the same bodies, shapes and settings, stepped in
-// the same run: the floor our step should stay within 1.25x of.
+// measured against a raw Bullet world holding the same bodies, shapes and settings, the two
+// stepped in turn on the same piles so both see the same machine load: the floor our step should
+// stay within 1.25x of.
 //
 // Counters: ms_step (mean wall time of a 0.02 s step, drop and settling), settle_s (seconds
 // after the last piece until every body sleeps; 99 if never within 12 s), awake_2s (bodies still
 // awake 2 s after the last piece), lost (pieces that went through the floor or out of the area),
-// allocs_idle (heap allocations per step once everything sleeps).
+// allocs_idle and us_step_asleep (heap allocations and microseconds per step once everything
+// sleeps).
 //
 // BM_PileTuning runs our system with one setting changed at a time, to choose PhysicsSettings.
 #include <benchmark/benchmark.h>
@@ -92,10 +94,11 @@ struct Result {
   int lost = 0;
   size_t idleAllocs = 0;
   int idleSteps = 0;
+  double idleSeconds = 0;
 };
 
 void Report(benchmark::State& state, const std::vector<Result>& runs) {
-  double sec = 0, settle = 0, awake = 0, lost = 0, allocs = 0;
+  double sec = 0, settle = 0, awake = 0, lost = 0, allocs = 0, idle = 0;
   int steps = 0;
   for (const Result& r : runs) {
     sec += r.stepSeconds;
@@ -104,6 +107,7 @@ void Report(benchmark::State& state, const std::vector<Result>& runs) {
     awake += r.awake2s;
     lost += r.lost;
     allocs += r.idleSteps ? double(r.idleAllocs) / r.idleSteps : 0.0;
+    idle += r.idleSteps ? r.idleSeconds / r.idleSteps : 0.0;
   }
   const double n = double(runs.size());
   state.counters["ms_step"] = 1e3 * sec / steps;
@@ -111,111 +115,190 @@ void Report(benchmark::State& state, const std::vector<Result>& runs) {
   state.counters["awake_2s"] = awake / n;
   state.counters["lost"] = lost / n;
   state.counters["allocs_idle"] = allocs / n;
+  state.counters["us_step_asleep"] = 1e6 * idle / n;
 }
 
-// Runs drops and settling on any world: spawn(i) adds drop i, step() steps once and returns the
-// awake count, positions(out) lists the pieces' positions.
-template <class Spawn, class StepFn, class Positions>
-Result RunPile(const Pile& pile, Spawn spawn, StepFn step, Positions positions) {
-  Result r;
+// A world the pile is dropped into.
+class PileWorld {
+ public:
+  virtual ~PileWorld() = default;
+  virtual void Spawn(const Pile::Drop& d) = 0;
+  virtual int Step() = 0;  // one 0.02 s step; returns the number of awake pieces
+  virtual std::vector<glm::vec3> Positions() const = 0;
+};
+
+// Drops and settles the pile in every world at once, stepping them in turn, so each is timed
+// under the same machine load.
+std::vector<Result> RunPile(const Pile& pile, const std::vector<PileWorld*>& worlds) {
+  std::vector<Result> rs(worlds.size());
+  std::vector<bool> done(worlds.size(), false);
   size_t next = 0;
   const float lastDrop = pile.drops.back().time;
   for (float t = 0.0f; t < lastDrop + kSettleLimit; t += kStep) {
-    while (next < pile.drops.size() && pile.drops[next].time <= t) spawn(next++);
-    const bool idle = next == pile.drops.size() && r.settle < 99.0f;
-    const size_t allocs = bench::AllocationCount();
-    const auto t0 = Clock::now();
-    const int awake = step();
-    const double dt = std::chrono::duration<double>(Clock::now() - t0).count();
-    if (idle) {
-      r.idleAllocs += bench::AllocationCount() - allocs;
-      ++r.idleSteps;
-      if (r.idleSteps >= 50) break;  // a second of sleeping pile is enough to price it
+    for (; next < pile.drops.size() && pile.drops[next].time <= t; ++next)
+      for (PileWorld* w : worlds) w->Spawn(pile.drops[next]);
+    bool all = true;
+    for (size_t k = 0; k < worlds.size(); ++k) {
+      if (done[k]) continue;
+      Result& r = rs[k];
+      const bool idle = next == pile.drops.size() && r.settle < 99.0f;
+      const size_t allocs = bench::AllocationCount();
+      const auto t0 = Clock::now();
+      const int awake = worlds[k]->Step();
+      const double took = std::chrono::duration<double>(Clock::now() - t0).count();
+      r.stepSeconds += took;
+      ++r.steps;
+      if (idle) {
+        r.idleAllocs += bench::AllocationCount() - allocs;
+        r.idleSeconds += took;
+        // A second of sleeping pile is enough to price it.
+        if (++r.idleSteps >= 50) done[k] = true;
+      }
+      const float since = t + kStep - lastDrop;
+      if (next == pile.drops.size()) {
+        if (r.awake2s < 0 && since >= 2.0f) r.awake2s = awake;
+        if (awake == 0 && r.settle >= 99.0f) r.settle = since;
+      }
+      all = all && done[k];
     }
-    r.stepSeconds += dt;
-    ++r.steps;
-    const float since = t + kStep - lastDrop;
-    if (next == pile.drops.size()) {
-      if (r.awake2s < 0 && since >= 2.0f) r.awake2s = awake;
-      if (awake == 0 && r.settle >= 99.0f) r.settle = since;
-    }
+    if (all) break;
   }
-  if (r.awake2s < 0) r.awake2s = 0;
-  for (const glm::vec3& p : positions()) r.lost += Lost(p);
-  return r;
+  for (size_t k = 0; k < worlds.size(); ++k) {
+    if (rs[k].awake2s < 0) rs[k].awake2s = 0;
+    for (const glm::vec3& p : worlds[k]->Positions()) rs[k].lost += Lost(p);
+  }
+  return rs;
 }
 
-// ---- ours
+// ---- ours: pieces made as the game makes them
 
-Result RunOurs(const Pile& pile, Kind kind, const engine::PhysicsSettings& settings) {
-  engine::EngineConfig cfg;
-  cfg.fixedDt = kFrame;
-  engine::Engine e(cfg);
-  auto* physics = e.AddSystem(std::make_unique<engine::PhysicsSystem>(settings));
-  for (const auto& [c, s] : kStatics) {
-    auto* go = e.CreateObject("wall");
-    go->transform()->localPosition = c;
-    go->AddComponent<engine::BoxCollider>([&](engine::BoxCollider& b) { b.size = s; });
-  }
-  std::vector<engine::GameObject*> templates;
-  for (size_t m = 0; m < pile.hulls.size(); ++m) {
-    auto* t = e.CreateObject("template");
-    t->SetActive(false);
-    t->layer = 3;
-    t->AddComponent<engine::Rigidbody>();
-    if (kind == Tiles) {
-      t->AddComponent<engine::BoxCollider>([&](engine::BoxCollider& b) { b.size = kTile; });
-    } else {
-      auto* mc = t->AddComponent<engine::MeshCollider>();
-      mc->SetPoints(pile.hulls[m], 1 << 20);  // already simplified
+class OursWorld : public PileWorld {
+ public:
+  OursWorld(const Pile& pile, Kind kind, const engine::PhysicsSettings& settings) : kind_(kind) {
+    engine::EngineConfig cfg;
+    cfg.fixedDt = kFrame;
+    engine_ = std::make_unique<engine::Engine>(cfg);
+    physics_ = engine_->AddSystem(std::make_unique<engine::PhysicsSystem>(settings));
+    for (const auto& [c, s] : kStatics) {
+      auto* go = engine_->CreateObject("wall");
+      go->transform()->localPosition = c;
+      go->AddComponent<engine::BoxCollider>([&](engine::BoxCollider& b) { b.size = s; });
     }
-    templates.push_back(t);
+    for (size_t m = 0; m < pile.hulls.size(); ++m) {
+      auto* t = engine_->CreateObject("template");
+      t->SetActive(false);
+      t->layer = 3;
+      t->AddComponent<engine::Rigidbody>();
+      if (kind == Tiles)
+        t->AddComponent<engine::BoxCollider>([&](engine::BoxCollider& b) { b.size = kTile; });
+      else
+        t->AddComponent<engine::MeshCollider>()->SetPoints(pile.hulls[m], 1 << 20);  // already simplified
+      templates_.push_back(t);
+    }
   }
-  std::vector<engine::GameObject*> pieces;
-  auto spawn = [&](size_t i) {
-    const auto& d = pile.drops[i];
-    engine::GameObject* go = e.Instantiate(templates[kind == Tiles ? 0 : d.model]);
+  void Spawn(const Pile::Drop& d) override {
+    engine::GameObject* go = engine_->Instantiate(templates_[kind_ == Tiles ? 0 : d.model]);
     go->transform()->localScale *= kScale;
     go->transform()->SetPosition(d.pos);
     go->transform()->SetRotation(d.rot);
-    pieces.push_back(go);
-  };
-  auto step = [&] {
-    physics->FixedStep(kStep);
-    return physics->stats().awakeBodies;
-  };
-  auto positions = [&] {
+    pieces_.push_back(go);
+  }
+  int Step() override {
+    physics_->FixedStep(kStep);
+    return physics_->stats().awakeBodies;
+  }
+  std::vector<glm::vec3> Positions() const override {
     std::vector<glm::vec3> out;
-    for (auto* p : pieces) out.push_back(p->transform()->position());
+    for (auto* p : pieces_) out.push_back(p->transform()->position());
     return out;
-  };
-  return RunPile(pile, spawn, step, positions);
+  }
+
+ private:
+  Kind kind_;
+  std::unique_ptr<engine::Engine> engine_;
+  engine::PhysicsSystem* physics_ = nullptr;
+  std::vector<engine::GameObject*> templates_;
+  std::vector<engine::GameObject*> pieces_;
+};
+
+// ---- raw Bullet, the floor: the same shapes, bodies and settings, poses copied out after
+// each step as a renderer would need them
+
+std::unique_ptr<btBoxShape> RawBox(const glm::vec3& size, const engine::PhysicsSettings& s) {
+  const glm::vec3 h = size * 0.5f;
+  auto box = std::make_unique<btBoxShape>(btVector3(h.x, h.y, h.z));
+  box->setMargin(std::min(s.boxMargin, 0.5f * std::min({h.x, h.y, h.z})));
+  return box;
 }
 
-// ---- raw Bullet, the floor
+class RawWorld : public PileWorld {
+ public:
+  RawWorld(const Pile& pile, Kind kind, const engine::PhysicsSettings& s)
+      : pile_(pile), kind_(kind), s_(s), dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
+    world_.setGravity(btVector3(s.gravity.x, s.gravity.y, s.gravity.z));
+    world_.getSolverInfo().m_numIterations = s.solverIterations;
+    world_.setForceUpdateAllAabbs(false);  // as ours: only awake bodies need new bounds
+    for (const auto& [c, size] : kStatics)
+      Add(RawBox(size, s), btTransform(btQuaternion::getIdentity(), btVector3(c.x, c.y, c.z)), 0.0f);
+    poses_.reserve(kPieces);
+  }
+  ~RawWorld() override {
+    for (int i = world_.getNumCollisionObjects() - 1; i >= 0; --i) world_.removeCollisionObject(world_.getCollisionObjectArray()[i]);
+  }
+  void Spawn(const Pile::Drop& d) override {
+    std::unique_ptr<btCollisionShape> shape;
+    if (kind_ == Tiles) {
+      shape = RawBox(kTile * kScale, s_);
+    } else {
+      auto hull = std::make_unique<btConvexHullShape>();
+      for (const glm::vec3& p : pile_.hulls[d.model]) hull->addPoint(btVector3(p.x, p.y, p.z), false);
+      hull->setLocalScaling(btVector3(kScale, kScale, kScale));
+      hull->setMargin(s_.hullMargin);
+      shape = std::move(hull);
+    }
+    const btTransform pose(btQuaternion(d.rot.x, d.rot.y, d.rot.z, d.rot.w), btVector3(d.pos.x, d.pos.y, d.pos.z));
+    pieces_.push_back(Add(std::move(shape), pose, 1.0f));
+    poses_.push_back(pose);
+  }
+  int Step() override {
+    world_.stepSimulation(kStep, 0, kStep);
+    int awake = 0;
+    for (size_t i = 0; i < pieces_.size(); ++i)
+      if (pieces_[i]->isActive()) {
+        poses_[i] = pieces_[i]->getWorldTransform();
+        ++awake;
+      }
+    return awake;
+  }
+  std::vector<glm::vec3> Positions() const override {
+    std::vector<glm::vec3> out;
+    for (auto* b : pieces_) {
+      const btVector3& o = b->getWorldTransform().getOrigin();
+      out.emplace_back(o.x(), o.y(), o.z());
+    }
+    return out;
+  }
 
-struct RawWorld {
-  explicit RawWorld(const engine::PhysicsSettings& s)
-      : dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config), settings(s) {
-    world.setGravity(btVector3(s.gravity.x, s.gravity.y, s.gravity.z));
-    world.getSolverInfo().m_numIterations = s.solverIterations;
-  }
-  ~RawWorld() {
-    for (int i = world.getNumCollisionObjects() - 1; i >= 0; --i) world.removeCollisionObject(world.getCollisionObjectArray()[i]);
-  }
+ private:
   btRigidBody* Add(std::unique_ptr<btCollisionShape> shape, const btTransform& pose, float mass) {
     btVector3 inertia(0, 0, 0);
     if (mass > 0) shape->calculateLocalInertia(mass, inertia);
     btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape.get(), inertia);
     info.m_startWorldTransform = pose;
-    info.m_friction = settings.friction;
-    info.m_restitution = settings.restitution;
-    info.m_linearDamping = settings.linearDamping;
-    info.m_angularDamping = settings.angularDamping;
-    info.m_linearSleepingThreshold = settings.linearSleepThreshold;
-    info.m_angularSleepingThreshold = settings.angularSleepThreshold;
+    info.m_friction = s_.friction;
+    info.m_rollingFriction = s_.rollingFriction;
+    info.m_spinningFriction = s_.spinningFriction;
+    info.m_restitution = s_.restitution;
+    info.m_linearDamping = s_.linearDamping;
+    info.m_angularDamping = s_.angularDamping;
+    info.m_linearSleepingThreshold = s_.linearSleepThreshold;
+    info.m_angularSleepingThreshold = s_.angularSleepThreshold;
+    info.m_additionalDamping = s_.settleDamping;
+    info.m_additionalLinearDampingThresholdSqr = s_.settleLinearSq;
+    info.m_additionalAngularDampingThresholdSqr = s_.settleAngularSq;
+    info.m_additionalDampingFactor = s_.settleFactor;
     auto body = std::make_unique<btRigidBody>(info);
-    if (mass > 0 && settings.continuousCollision) {
+    if (mass > 0 && s_.continuousCollision) {
       btTransform id;
       id.setIdentity();
       btVector3 mn, mx;
@@ -225,71 +308,26 @@ struct RawWorld {
       body->setCcdMotionThreshold(thin);
       body->setCcdSweptSphereRadius(thin * 0.9f);
     }
-    world.addRigidBody(body.get());
-    shapes.push_back(std::move(shape));
-    bodies.push_back(std::move(body));
-    return bodies.back().get();
+    world_.addRigidBody(body.get());
+    shapes_.push_back(std::move(shape));
+    bodies_.push_back(std::move(body));
+    return bodies_.back().get();
   }
-  btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher;
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world;
-  engine::PhysicsSettings settings;
-  std::vector<std::unique_ptr<btCollisionShape>> shapes;
-  std::vector<std::unique_ptr<btRigidBody>> bodies;
+
+  const Pile& pile_;
+  Kind kind_;
+  engine::PhysicsSettings s_;
+  btDefaultCollisionConfiguration config_;
+  btCollisionDispatcher dispatcher_;
+  btDbvtBroadphase broadphase_;
+  btSequentialImpulseConstraintSolver solver_;
+  btDiscreteDynamicsWorld world_;
+  std::vector<std::unique_ptr<btCollisionShape>> shapes_;
+  std::vector<std::unique_ptr<btRigidBody>> bodies_;
+  std::vector<btRigidBody*> pieces_;
+  std::vector<btTransform> poses_;
 };
 
-std::unique_ptr<btBoxShape> RawBox(const glm::vec3& size, const engine::PhysicsSettings& s) {
-  const glm::vec3 h = size * 0.5f;
-  auto box = std::make_unique<btBoxShape>(btVector3(h.x, h.y, h.z));
-  box->setMargin(std::min(s.boxMargin, 0.5f * std::min({h.x, h.y, h.z})));
-  return box;
-}
-
-Result RunRaw(const Pile& pile, Kind kind, const engine::PhysicsSettings& s) {
-  RawWorld w(s);
-  for (const auto& [c, size] : kStatics) w.Add(RawBox(size, s), btTransform(btQuaternion::getIdentity(), btVector3(c.x, c.y, c.z)), 0.0f);
-  std::vector<btRigidBody*> pieces;
-  // What a renderer needs after a step: each piece's pose.
-  std::vector<btTransform> poses;
-  poses.reserve(kPieces);
-  auto spawn = [&](size_t i) {
-    const auto& d = pile.drops[i];
-    std::unique_ptr<btCollisionShape> shape;
-    if (kind == Tiles) {
-      shape = RawBox(kTile * kScale, s);
-    } else {
-      auto hull = std::make_unique<btConvexHullShape>();
-      for (const glm::vec3& p : pile.hulls[d.model]) hull->addPoint(btVector3(p.x, p.y, p.z), false);
-      hull->setLocalScaling(btVector3(kScale, kScale, kScale));
-      hull->setMargin(s.hullMargin);
-      shape = std::move(hull);
-    }
-    const btTransform pose(btQuaternion(d.rot.x, d.rot.y, d.rot.z, d.rot.w), btVector3(d.pos.x, d.pos.y, d.pos.z));
-    pieces.push_back(w.Add(std::move(shape), pose, 1.0f));
-    poses.push_back(pose);
-  };
-  auto step = [&] {
-    w.world.stepSimulation(kStep, 0, kStep);
-    int awake = 0;
-    for (size_t i = 0; i < pieces.size(); ++i)
-      if (pieces[i]->isActive()) {
-        poses[i] = pieces[i]->getWorldTransform();
-        ++awake;
-      }
-    return awake;
-  };
-  auto positions = [&] {
-    std::vector<glm::vec3> out;
-    for (auto* b : pieces) out.emplace_back(b->getWorldTransform().getOrigin().x(), b->getWorldTransform().getOrigin().y(),
-                                            b->getWorldTransform().getOrigin().z());
-    return out;
-  };
-  return RunPile(pile, spawn, step, positions);
-}
-
-// Iteration i drops the pile of seed 7 + i, so runs of n iterations average n different piles.
 const Pile& SharedPile(int maxHullPoints, uint64_t seed) {
   static std::vector<std::pair<std::pair<int, uint64_t>, std::unique_ptr<Pile>>> piles;
   for (auto& [key, p] : piles)
@@ -298,24 +336,30 @@ const Pile& SharedPile(int maxHullPoints, uint64_t seed) {
   return *piles.back().second;
 }
 
-// Ours and the raw floor, interleaved in one benchmark so both see the same machine state.
+// Ours and the raw floor stepped in turn on the same piles.
 void BM_Pile(benchmark::State& state) {
   const Kind kind = static_cast<Kind>(state.range(0));
   const engine::PhysicsSettings s;
   std::vector<Result> ours, raw;
   for (auto _ : state) {
     const Pile& pile = SharedPile(s.maxHullPoints, 7 + ours.size());
-    ours.push_back(RunOurs(pile, kind, s));
-    raw.push_back(RunRaw(pile, kind, s));
+    OursWorld o(pile, kind, s);
+    RawWorld r(pile, kind, s);
+    auto rs = RunPile(pile, {&o, &r});
+    ours.push_back(rs[0]);
+    raw.push_back(rs[1]);
   }
   Report(state, ours);
-  double o = 0, r = 0;
-  for (auto& x : ours) o += x.stepSeconds / x.steps;
-  for (auto& x : raw) r += x.stepSeconds / x.steps;
-  state.counters["raw_ms_step"] = 1e3 * r / double(raw.size());
-  state.counters["ours_over_raw"] = o / r;
-  double rawSettle = 0;
-  for (auto& x : raw) rawSettle += x.settle;
+  double o = 0, r = 0, rawSettle = 0, rawIdle = 0;
+  int os = 0, rsteps = 0;
+  for (auto& x : ours) o += x.stepSeconds, os += x.steps;
+  for (auto& x : raw) {
+    r += x.stepSeconds, rsteps += x.steps, rawSettle += x.settle;
+    rawIdle += x.idleSteps ? x.idleSeconds / x.idleSteps : 0.0;
+  }
+  state.counters["raw_us_step_asleep"] = 1e6 * rawIdle / double(raw.size());
+  state.counters["raw_ms_step"] = 1e3 * r / rsteps;
+  state.counters["ours_over_raw"] = (o / os) / (r / rsteps);
   state.counters["raw_settle_s"] = rawSettle / double(raw.size());
   state.SetLabel(kind == Tiles ? "180 tiles" : "180 objects");
 }
@@ -373,7 +417,11 @@ void BM_PileTuning(benchmark::State& state) {
   engine::PhysicsSettings s;
   v.apply(s);
   std::vector<Result> runs;
-  for (auto _ : state) runs.push_back(RunOurs(SharedPile(s.maxHullPoints, 7 + runs.size()), kind, s));
+  for (auto _ : state) {
+    const Pile& pile = SharedPile(s.maxHullPoints, 7 + runs.size());
+    OursWorld w(pile, kind, s);
+    runs.push_back(RunPile(pile, {&w})[0]);
+  }
   Report(state, runs);
   state.SetLabel(std::string(kind == Tiles ? "tiles " : "objects ") + v.name);
 }

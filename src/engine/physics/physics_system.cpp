@@ -62,6 +62,10 @@ PhysicsSystem::PhysicsSystem(PhysicsSettings settings) : settings_(settings) {
   world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
   world_->setGravity(ToBt(settings_.gravity));
   world_->getSolverInfo().m_numIterations = std::max(1, settings_.solverIterations);
+  // Only awake bodies get new bounds each step; a sleeping pile then costs almost nothing.
+  // Bodies that move while not awake (static or kinematic ones following their Transform) get
+  // theirs when they move (PhysicsBody::SyncFromTransform).
+  world_->setForceUpdateAllAabbs(false);
   gDeactivationTime = settings_.sleepSeconds;
   bodies_.reserve(256);
 }
