@@ -129,6 +129,25 @@ TEST_F(PhysicsTest, KinematicBodyFollowsItsTransformAndFallsFromThereWhenRelease
   EXPECT_NEAR(std::abs(glm::dot(piece->transform()->rotation(), turned)), 1.0f, 1e-3f);
 }
 
+TEST_F(PhysicsTest, LiftingAPieceThroughAnotherDoesNotFlingIt) {
+  Floor();
+  GameObject* piece = Box({0.0f, 0.5f, 0.0f});
+  GameObject* onTop = Box({0.2f, 1.5f, 0.0f});
+  StepSeconds(1.0);
+  piece->GetComponent<Rigidbody>()->SetKinematic(true);
+  Step(2);
+  piece->transform()->localPosition.y = 2.0f;  // 1.5 units in one step, half into the box above
+  float fastest = 0.0f;
+  for (int i = 0; i < 60; ++i) {
+    Step();
+    fastest = std::max(fastest, glm::length(onTop->GetComponent<Rigidbody>()->velocity()));
+  }
+  // Moved by its Transform the lifted piece has no velocity to hand on (it would be 75 units/s);
+  // the box above is only pushed out of it.
+  EXPECT_LT(fastest, 5.0f);
+  EXPECT_LT(Pos(onTop).y, 3.6f);
+}
+
 TEST_F(PhysicsTest, RaycastFindsTheNearestHitWithinReachOnTheMasksLayers) {
   Floor(0.0f, 3);
   GameObject* low = Box({0.0f, 0.5f, 0.0f}, glm::vec3(1.0f), 3, false);    // top at 1
