@@ -147,7 +147,8 @@ void RenderSystem::Render() {
   peak_.instances = std::max(peak_.instances, last_.instances);
   peak_.triangles = std::max(peak_.triangles, last_.triangles);
   peak_.culled = std::max(peak_.culled, last_.culled);
-  if (!reportedGlError_) {
+  // Some mobile drivers stall on glGetError, so it is asked now and then, not every frame.
+  if (!reportedGlError_ && engine_.frameCount() % 64 == 1) {
     if (const GLenum err = glGetError(); err != GL_NO_ERROR) {
       reportedGlError_ = true;  // once: a broken driver must not flood the log
       Log::Error("OpenGL reported error 0x{:04x} while drawing frame {}", static_cast<unsigned>(err), engine_.frameCount());
