@@ -294,6 +294,15 @@ TEST_F(UIInputTest, FindAndClickButtonsByHandlerName) {
   Step();
   EXPECT_EQ(leftClicks, 1);
   EXPECT_EQ(heard.Joined(), "");
+  // Pressed from inside another button's handler, it fires in the same dispatch.
+  right->Bind("Panel.OnClickRight", [this] {
+    ++rightClicks;
+    ui->ClickButton("Panel.OnClickLeft");
+  });
+  for (int i = 0; i < 40; ++i) ui->ClickButton("Panel.OnClickRight");  // enough to grow the queue
+  Step();
+  EXPECT_EQ(rightClicks, 40);
+  EXPECT_EQ(leftClicks, 41);
 
   // Why a button cannot be pressed, to the letter.
   struct Case {
