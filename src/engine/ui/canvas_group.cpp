@@ -20,13 +20,9 @@ CanvasGroup::State CanvasGroup::Apply(const GameObject* go, State s) {
 }
 
 CanvasGroup::State CanvasGroup::EffectiveState(const GameObject* go) {
-  // Collect the chain root-first so ignoreParentGroups resets what lies above it.
-  const GameObject* chain[64];
-  int n = 0;
-  for (const Transform* t = go->transform(); t && n < 64; t = t->parent()) chain[n++] = t->gameObject();
-  State s;
-  for (int i = n - 1; i >= 0; --i) s = Apply(chain[i], s);
-  return s;
+  // Root first, so ignoreParentGroups resets what lies above it.
+  const Transform* parent = go->transform()->parent();
+  return Apply(go, parent ? EffectiveState(parent->gameObject()) : State{});
 }
 
 }  // namespace engine

@@ -56,26 +56,20 @@ Canvas* RectTransform::RootCanvasOf(const GameObject* go) {
 }
 
 namespace {
-// Walks from the root canvas down to `go`, accumulating the rect and matrix.
+// Accumulates the rect and local→canvas matrix from the root canvas down to `go`. Objects above
+// the root canvas (a plain holder) do not count.
 void Resolve(const GameObject* go, UIRect& rect, glm::mat4& toCanvas) {
-  const GameObject* chain[64];
-  int n = 0;
-  for (const Transform* t = go->transform(); t && n < 64; t = t->parent()) chain[n++] = t->gameObject();
-  // Start at the outermost root canvas; objects above it (a plain holder) do not count.
-  int start = n - 1;
-  for (int i = n - 1; i >= 0; --i)
-    if (const Canvas* c = EnabledCanvas(chain[i]); c && c->isRootCanvas()) {
-      start = i;
-      break;
-    }
-  rect = UIRect{};
-  toCanvas = glm::mat4(1.0f);
-  for (int i = start; i >= 0; --i) {
-    UIRect r;
-    const glm::mat4 m = RectTransform::LocalMatrix(chain[i], rect, r, false);
-    toCanvas = toCanvas * m;
-    rect = r;
+  const Canvas* c = EnabledCanvas(go);
+  const Transform* parent = go->transform()->parent();
+  if ((c && c->isRootCanvas()) || !parent) {
+    rect = UIRect{};
+    toCanvas = glm::mat4(1.0f);
+  } else {
+    Resolve(parent->gameObject(), rect, toCanvas);
   }
+  UIRect r;
+  toCanvas = toCanvas * RectTransform::LocalMatrix(go, rect, r, false);
+  rect = r;
 }
 }  // namespace
 

@@ -34,8 +34,8 @@ Font* Text::ResolveFont() {
   return f.get();  // the resources keep the default font alive
 }
 
-void Text::DecodeUtf8() {
-  codepoints_.clear();
+void Text::DecodeUtf8(std::vector<uint32_t>& out) const {
+  out.clear();
   const auto* s = reinterpret_cast<const unsigned char*>(text.data());
   const size_t n = text.size();
   for (size_t i = 0; i < n;) {
@@ -57,7 +57,7 @@ void Text::DecodeUtf8() {
         continue;
       }
     }
-    if (c != '\r') codepoints_.push_back(c);
+    if (c != '\r') out.push_back(c);
     i += static_cast<size_t>(extra) + 1;
   }
 }
@@ -227,18 +227,18 @@ UIRect Text::textBounds() {
 float Text::preferredWidth() {
   Font* f = ResolveFont();
   if (!f) return 0.0f;
-  DecodeUtf8();
+  DecodeUtf8(measureScratch_);
+  const auto& cps = measureScratch_;
   float widest = 0.0f, w = 0.0f;
-  for (size_t i = 0; i < codepoints_.size(); ++i) {
-    if (codepoints_[i] == '\n') {
+  for (size_t i = 0; i < cps.size(); ++i) {
+    if (cps[i] == '\n') {
       widest = std::max(widest, w);
       w = 0.0f;
       continue;
     }
-    if (i > 0 && codepoints_[i - 1] != '\n') w += f->Kerning(codepoints_[i - 1], codepoints_[i], fontSize);
-    w += f->Advance(codepoints_[i], fontSize);
+    if (i > 0 && cps[i - 1] != '\n') w += f->Kerning(cps[i - 1], cps[i], fontSize);
+    w += f->Advance(cps[i], fontSize);
   }
-  laidValid_ = false;  // the codepoints were decoded outside a layout
   return std::max(widest, w);
 }
 

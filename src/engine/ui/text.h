@@ -70,7 +70,8 @@ class Text : public ComponentOf<Text, Graphic> {
     glm::vec2 pen;  // baseline origin, element space
   };
   Font* ResolveFont();
-  void DecodeUtf8();
+  void DecodeUtf8() { DecodeUtf8(codepoints_); }
+  void DecodeUtf8(std::vector<uint32_t>& out) const;
   // Breaks into lines at `size`; false if it does not fit `rect`.
   bool BreakLines(float size, float maxWidth, bool doWrap, float& widest);
   float BlockHeight(float size);
@@ -87,6 +88,7 @@ class Text : public ComponentOf<Text, Graphic> {
   bool laidWrap_ = false, laidShrink_ = false, laidValid_ = false;
   // Results.
   std::vector<uint32_t> codepoints_;
+  std::vector<uint32_t> measureScratch_;  // preferredWidth's own, so it leaves the layout alone
   std::vector<Line> lines_;
   std::vector<Placed> placed_;
   float renderedSize_ = 0.0f;
