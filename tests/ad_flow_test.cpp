@@ -237,3 +237,22 @@ TEST_F(AdFlowTest, WithTheAppOpenFormatOffReturnsNeverShowAnything) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AdFlowTest, AFacadeWithoutAnAdapterSaysSoOnceAndDropsItsRequests) {
+  engine::GameObject* go = engine().CreateObject("LonelyAdManager");
+  AdManager* lonely = go->AddComponent<AdManager>([](AdManager& m) { m.enableRewarded = true; });
+  Step();
+  lonely->Init(false);
+  lonely->ShowInterstitial();
+  RewardedStatus got = RewardedStatus::UserCancel;
+  lonely->ShowRewarded([&](RewardedStatus s) { got = s; });
+  EXPECT_EQ(got, RewardedStatus::AdNotAvailable);
+  EXPECT_FALSE(lonely->IsInterstitialAvailable());
+  EXPECT_EQ(log_->Texts(engine::LogLevel::Error),
+            std::vector<std::string>{"AdManager on \"LonelyAdManager\" has no ad network adapter (IAdNetwork) on its "
+                                     "object; ad requests are dropped"});
+}
+
+}  // namespace
