@@ -2,6 +2,9 @@
 // game, the rewarded countdown, the consent dialog's two answers and the banner strip.
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include "engine/app/settings.h"
 #include "engine/platform/ads/ad_overlay_view.h"
@@ -115,9 +118,23 @@ TEST_F(AdOverlayTest, TheBannerStripSitsAtTheBottomAtTheBannersHeight) {
 
 // On real GL (offscreen): the dark screen, the card with its title and the pink close button.
 // The PNG (ad_overlay.png in the test's working folder) is worth a look.
+// Mesa's EGL driver keeps allocations until the process ends: the GL context's lifetime is left
+// out of leak checking, as in the UI's own screenshot test.
 class AdOverlayPixelTest : public AdOverlayTest {
  protected:
   AdOverlayPixelTest() { pixels = true; }
+  void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_disable();
+#endif
+    AdOverlayTest::SetUp();
+  }
+  void TearDown() override {
+    AdOverlayTest::TearDown();
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_enable();
+#endif
+  }
 };
 
 TEST_F(AdOverlayPixelTest, TheCardIsDrawnOverADarkenedScreen) {
