@@ -1,0 +1,44 @@
+#pragma once
+// One piece of the pile: a square picture tile or a small 3D object, carrying its picture's
+// image index. Selected, it is lifted to height 2, made kinematic and spins; released, it falls
+// back onto the pile from where it is. A matched piece stays "selected" and completed for good.
+
+#include <cstdint>
+
+#include "engine/core/component.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/mesh_renderer.h"
+#include "game/level_data.h"
+
+class CubeObject : public engine::ComponentOf<CubeObject> {
+ public:
+  ENGINE_COMPONENT_NAME(CubeObject)
+  static constexpr float SelectedHeight = 2.0f;   // world units
+  static constexpr float SpinDegreesPerSecond = 360.0f;
+
+  engine::Ref<engine::MeshRenderer> face1;  // the square tile's two picture faces
+  engine::Ref<engine::MeshRenderer> face2;
+  ObjectType objectType = ObjectType::Square;
+  bool isCompleted = false;
+  bool isSelecting = false;
+  int32_t imageIndex = 0;
+  engine::Ref<engine::Rigidbody> mRigidbody;
+
+  void Init(ObjectType type, int32_t index);
+  void Select();
+  void Deselect();
+  bool IsCompleted() const { return isCompleted; }
+  void SetCompleted() { isCompleted = true; }
+  bool IsSelecting() const { return isSelecting; }
+  int32_t GetImageIndex() const { return imageIndex; }
+
+  void OnCloned(const engine::CloneMap& map) override {
+    map.Remap(face1);
+    map.Remap(face2);
+    map.Remap(mRigidbody);
+  }
+
+ protected:
+  void Awake() override;
+  void Update() override;
+};

@@ -1,0 +1,210 @@
+// Level flow: scene start, level choice and set-up, the drop, start of play, the clocks.
+#include "game/game_manager.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+
+#include "audio/audio_manager.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/platform/haptics.h"
+#include "engine/resources/resources.h"
+#include "engine/tween/tweens.h"
+#include "game/global_data.h"
+#include "player/setting_utils.h"
+#include "player/user_data.h"
+#include "ui/end_panel.h"
+#include "ui/interstitial_loading_panel.h"
+#include "ui/play_panel.h"
+#include "ui/start_panel.h"
+#include "utils/coroutine_utils.h"
+#include "utils/random_utils.h"
+
+using engine::Tweens;
+
+void GameManager::Start() {
+  engine::Haptics::Init();
+  if (groundBox) groundBox->SetActive(false);
+  isTutorial = !UserData::IsTutorialCompleted();
+  if (!backgroundColors.empty()) {
+    bgColor = backgroundColors[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(backgroundColors.size())))];
+    if (background) background->color = bgColor;
+  } else {
+    engine::Log::Error("The game scene has no background colours to choose from");
+  }
+  if (cubeMaterial) cubeMaterial->color = cubeColor;
+
+  if (isTutorial) {
+    if (startPanel) startPanel->Hide();
+    InitGame(false);
+  } else if (showStartPanel) {
+    std::string levelInfo = fmt::format("LEVEL {}", GetTargetLevel());
+    if (IsMaxLevel()) levelInfo += " (MAX)";
+    if (startPanel) startPanel->Show(levelInfo);
+  } else {
+    if (startPanel) startPanel->Hide();
+    InitGame(isRandomMode);
+  }
+  if (playPanel) playPanel->Hide();
+  if (endPanel) endPanel->Hide();
+}
+
+int32_t GameManager::GetTargetLevel() const {
+  return std::min(UserData::GetHighestCompletedLevel() + 1, GlobalData::Instance()->GetTotalLevel());
+}
+
+bool GameManager::IsMaxLevel() const {
+  return UserData::GetHighestCompletedLevel() >= GlobalData::Instance()->GetTotalLevel();
+}
+
+void GameManager::InitGame(bool randomMode) {
+  showStartPanel = false;
+  isRandomMode = randomMode || IsMaxLevel();
+  InitLevelData();
+  if (!levelLoaded) return;  // the fault is in the log; there is no level to play
+  if (groundBox) groundBox->SetActive(true);
+  engine::Transform* cam = camera3d->transform();
+  originalCameraY = cam->localPosition.y;
+  minCameraY = originalCameraY - ZoomRange;
+  maxCameraY = originalCameraY + ZoomRange;
+  cam->localPosition.y = originalCameraY - 4.0f;
+  StartTask(CreateObjects());
+}
+
+void GameManager::InitLevelData() {
+  if (isRandomMode) {
+    levelIndex = GlobalData::Instance()->GetRandomLevel() - 1;
+    if (replayRandomLevel > 0) levelIndex = replayRandomLevel - 1;
+  } else {
+    levelIndex = GetTargetLevel() - 1;
+  }
+  if (isTutorial) levelIndex = 0;
+
+  levelLoaded = false;
+  const std::string name = fmt::format("Levels/{}", levelIndex + 1);
+  auto text = engine::Resources::LoadText(name);
+  if (!text) return;  // the loader has logged which file is missing
+  std::string error;
+  auto data = LevelData::FromJson(*text, &error);
+  if (!data) {
+    engine::Log::Error("Level {} is malformed: {}", name, error);
+    return;
+  }
+  // A level without matches would never end and one without pictures has nothing to show.
+  if (data->comboCount < 1 || data->imageCount < 1) {
+    engine::Log::Error("Level {} is out of range: comboCount {} and imageCount {} must both be 1 or more", name,
+                       data->comboCount, data->imageCount);
+    return;
+  }
+  levelData = *data;
+  levelLoaded = true;
+  replayRandomLevel = 0;
+}
+
+engine::Task GameManager::CreateObjects() {
+  remainTime = static_cast<float>(levelData.comboCount) * SecondsPerCombo;
+  if (levelIndex == 1) remainTime += FirstLevelBonusSeconds;
+
+  std::vector<int32_t> images;
+  images.reserve(static_cast<size_t>(levelData.comboCount) * 3);
+  for (int32_t i = 0; i < levelData.comboCount; ++i)
+    for (int k = 0; k < 3; ++k) images.push_back(i % levelData.imageCount);
+  RandomUtils::Shuffle(images);
+
+  const float duration = std::min(2.0f / static_cast<float>(images.size()), 0.1f);
+  if (circleRotate) circleRotate->SetEnabled(true);
+  if (spawnPoint) Tweens::DOLocalMoveY(spawnPoint->transform(), 2.0f, 2.0f);
+
+  if (isTutorial) {
+    tutorialSpawnPoints = {{-2, 2, 4}, {0, 2, 4}, {2, 2, 4}, {-3, 2, 0}, {0, 2, 0},
+                           {3, 2, 0},  {-2, 2, -4}, {0, 2, -4}, {2, 2, -4}};
+  }
+  if (UserData::GetHighestCompletedLevel() >= 2) GlobalData::Instance()->RandomTheme();
+  const ObjectType objectType = levelData.objectType == "Square" ? ObjectType::Square : ObjectType::CommonObject;
+
+  allCubes.reserve(images.size());
+  for (int32_t imageIndex : images) {
+    glm::vec3 position = spawnPoint ? spawnPoint->transform()->position() : glm::vec3(0.0f, 10.0f, 0.0f);
+    if (isTutorial && !tutorialSpawnPoints.empty()) {
+      position = tutorialSpawnPoints.front();
+      tutorialSpawnPoints.pop_front();
+    }
+    if (CubeObject* cube = CreateCubeObject(imageIndex, position, objectType)) allCubes.emplace_back(cube);
+    co_await engine::Wait(duration);
+  }
+  if (circleRotate) circleRotate->SetEnabled(false);
+  co_await engine::Wait(0.5f);
+  Tweens::DOLocalMoveY(camera3d->transform(), originalCameraY, 1.0f).OnComplete([this] { StartGame(); });
+}
+
+CubeObject* GameManager::CreateCubeObject(int32_t imageIndex, glm::vec3 point, ObjectType objectType) {
+  GlobalData* data = GlobalData::Instance();
+  CubeObject* templ = objectType == ObjectType::CommonObject ? data->GetCommonObjectPrefab(imageIndex) : data->GetSquarePrefab();
+  if (!templ) return nullptr;
+  engine::GameObject* go = gameObject()->engine()->Instantiate(templ->gameObject());
+  const float factor = levelData.comboCount <= 25 ? 1.5f : 1.2f;
+  engine::Transform* t = go->transform();
+  t->localScale = templ->transform()->localScale * factor;
+  t->SetPosition(point);
+  t->SetRotation(engine::Random::rotation());
+  auto* cube = go->GetComponent<CubeObject>();
+  if (auto* body = go->GetComponent<engine::Rigidbody>()) body->SyncFromTransform();
+  cube->Init(objectType, imageIndex);
+  return cube;
+}
+
+void GameManager::StartGame() {
+  gameState = GameState::Playing;
+  AudioManager::Instance()->PlaySound("ready", 0.8f);
+  UpdateTimerStatus();
+  if (playPanel) {
+    playPanel->Show();
+    playPanel->UpdateTime(remainTime);
+  }
+  timeAction_ = CoroutineUtils::Repeat(this, 1.0f, [this] {
+    if (playPanel) playPanel->UpdateTime(remainTime);
+  });
+  InitTouchHandler();
+  if (isTutorial) StartTask(Tutorial());
+}
+
+void GameManager::Update() {
+  UpdateTutorialHand();
+  if (gameState != GameState::Playing || !isFirstObjectTouched) return;
+  const float dt = engine::Time::deltaTime();
+  gameDuration += dt;
+  if (!isEnableTimer) return;
+  remainTime -= dt;
+  if (remainTime < 0.0f) {
+    remainTime = 0.0f;
+    if (!isTutorial) CheckEndGameByTime();
+  }
+}
+
+void GameManager::CheckEndGameByTime() {
+  if (remainTime <= 0.0f && !IsCompleted()) {
+    if (playPanel) playPanel->MoveDownTimeLimit();
+    EndGame(EndGameState::Lose);
+  }
+}
+
+void GameManager::UpdateTimerStatus() {
+  isEnableTimer = SettingUtils::IsTimer();
+  if (playPanel) playPanel->UpdateTimerStatus();
+}
+
+void GameManager::ReloadCurrentScene() {
+  engine::Engine* e = gameObject()->engine();
+  e->LoadScene(e->activeSceneName());
+}
+
+void GameManager::ReloadAndShowStartPanel() {
+  showStartPanel = true;
+  ReloadCurrentScene();
+}
+
+void GameManager::ShowIntersitialLoading() {
+  if (interstitialLoadingPanel) interstitialLoadingPanel->Show();
+}

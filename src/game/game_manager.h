@@ -1,0 +1,165 @@
+#pragma once
+// The controller of one level, the game scene's single instance. It decides at scene start
+// whether to show the start screen or to begin at once, chooses and reads the level, drops the
+// pile, starts play, runs the clocks, turns taps into selections and matches, and ends the
+// level with its score and progress. Its operations are split over several files by concern:
+// game_manager.cpp (level flow), game_manager_pieces.cpp (matching), game_manager_touch.cpp
+// (taps and camera), game_manager_end.cpp (end of a level), game_manager_tutorial.cpp.
+//
+// Every move to another level reloads the scene; the three class-wide flags carry the play mode
+// across reloads, the saved progress carries it across runs.
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/ray.h"
+#include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/tasks/task.h"
+#include "game/circle_rotate.h"
+#include "game/cube_object.h"
+#include "game/level_data.h"
+#include "utils/coroutine_action.h"
+#include "utils/singletons.h"
+
+class StartPanel;
+class PlayPanel;
+class EndPanel;
+class BlinkMessage;
+class TouchHandler;
+class InterstitialLoadingPanel;
+namespace engine {
+class RectTransform;
+}
+
+class GameManager : public InSceneSingleton<GameManager> {
+ public:
+  ENGINE_COMPONENT_NAME(GameManager)
+  static constexpr float SecondsPerCombo = 8.0f;
+  static constexpr float FirstLevelBonusSeconds = 60.0f;  // level 2, the first after the tutorial
+  static constexpr int PickableLayer = 3;
+  static constexpr uint32_t PickableMask = 1u << PickableLayer;  // 8
+  static constexpr float RayLength = 1000.0f;                     // world units
+  static constexpr float MoveSpeed = 22.0f;                       // units a second, matched pieces
+  static constexpr float ZoomStep = 1.0f, ZoomRange = 5.0f, ZoomSeconds = 0.1f;
+  static constexpr float RotateStep = 10.0f, RotateSeconds = 0.15f;  // degrees, seconds
+  static constexpr float HandOffsetY = 30.0f;                        // canvas units below the target
+
+  // ---- scene references (set by the scene builder, never by this code)
+  engine::Ref<engine::GameObject> groundBox;
+  engine::Ref<StartPanel> startPanel;
+  engine::Ref<PlayPanel> playPanel;
+  engine::Ref<EndPanel> endPanel;
+  engine::Ref<engine::SpriteRenderer> background;
+  std::vector<engine::Color> backgroundColors;
+  engine::Ref<engine::RectTransform> tutorialHand;
+  engine::Ref<BlinkMessage> blinkMessage;
+  engine::Ref<TouchHandler> touchHandler;
+  engine::Ref<engine::RectTransform> canvasRect;
+  engine::Ref<engine::Camera> camera3d;
+  std::shared_ptr<engine::Material> cubeMaterial;
+  engine::Color cubeColor{1.0f};
+  engine::Ref<engine::GameObject> spawnPoint;
+  engine::Ref<CircleRotate> circleRotate;
+  engine::Ref<engine::GameObject> cameraRotate;
+  engine::Ref<InterstitialLoadingPanel> interstitialLoadingPanel;
+
+  // ---- run-time state of one level
+  int32_t score = 0;
+  bool isTutorial = false;
+  GameState gameState = GameState::None;
+  bool disableTouch = false;
+  std::vector<engine::Ref<CubeObject>> allCubes;
+  std::vector<engine::Ref<CubeObject>> currentComboCubes;
+  engine::Ref<CubeObject> targetCube;
+  bool hasJustSelectCube = false;
+  float gameDuration = 0.0f;
+  LevelData levelData;
+  int32_t levelIndex = 0;
+  engine::Color bgColor{1.0f};
+  float remainTime = 0.0f;
+  bool isDoingZoom = false;
+  bool isDoingRotate = false;
+  float originalCameraY = 0.0f, minCameraY = 0.0f, maxCameraY = 0.0f;
+  bool isFirstObjectTouched = false;
+  bool isEnableTimer = false;
+  std::deque<glm::vec3> tutorialSpawnPoints;
+  bool levelLoaded = false;  // the level record was read; false leaves the scene without a level
+
+  // ---- class-wide flags: one copy for the run, surviving reloads
+  static inline bool isRandomMode = false;
+  static inline bool showStartPanel = true;
+  static inline int32_t replayRandomLevel = 0;
+  static void ResetRunFlags() {
+    isRandomMode = false;
+    showStartPanel = true;
+    replayRandomLevel = 0;
+  }
+
+  // ---- operations other parts of the game call
+  void InitGame(bool randomMode);
+  int32_t GetTargetLevel() const;
+  bool IsMaxLevel() const;
+  int32_t GetCurrentLevel() const { return levelIndex + 1; }
+  bool IsRandomMode() const { return isRandomMode; }
+  bool IsTutorial() const { return isTutorial; }
+  bool IsGamePlaying() const { return gameState == GameState::Playing; }
+  int32_t GetScore() const { return score; }
+  void UpdateTimerStatus();
+  void ReloadCurrentScene();
+  void ReloadAndShowStartPanel();
+  void ShowIntersitialLoading();
+  void ZoomIn();
+  void ZoomOut();
+  void RotateLeft();
+  void RotateRight();
+  void ResetTransform() {}
+  void DisableTouch() { disableTouch = true; }
+  void EnableTouch() { disableTouch = false; }
+
+  // ---- the level's own steps (public for tests and the autoplay bot)
+  void InitLevelData();
+  engine::Task CreateObjects();
+  CubeObject* CreateCubeObject(int32_t imageIndex, glm::vec3 point, ObjectType objectType);
+  void StartGame();
+  void CheckEndGameByTime();
+  void InitTouchHandler();
+  // Matching
+  void OnTouchCube(CubeObject* cube);
+  void SelectCube(CubeObject* cube);
+  void ComboCompleteEffect();
+  void MoveCube(CubeObject* cube, glm::vec3 targetPos, std::function<void()> onComplete);
+  void OnComboCompleted();
+  bool IsCompleted() const;
+  // Touch and camera
+  void ZoomTo(float y);
+  void RotateDelta(float delta);
+  glm::vec2 WorldToCanvasPoint(const glm::vec3& worldPosition) const;
+  // The release of a tap at a screen point (pixels, origin bottom-left)
+  void HandleTapRelease(glm::vec2 screenPosition);
+  // End of a level
+  void EndGame(EndGameState state);
+  void ShowEndGame(bool isWin, const std::string& scoreRating);
+  // Tutorial
+  engine::Task Tutorial();
+  engine::Task ShowHandByCombo(int32_t imageIndex);
+  engine::Task ShowHandAtCube(CubeObject* cube);
+  void ShowHand();
+  void HideHand();
+  void UpdateTutorialHand();
+
+  // Pieces tapped per level, for the bot's report
+  int32_t tapCount = 0;
+
+ protected:
+  void Start() override;
+  void Update() override;
+
+ private:
+  std::shared_ptr<CoroutineAction> timeAction_;
+  std::vector<std::shared_ptr<CoroutineAction>> endActions_;
+};

@@ -1,0 +1,46 @@
+// End of a level: freeze, score, progress, the game-end event, feedback, then the end screen.
+#include "audio/audio_manager.h"
+#include "audio/vibration_utils.h"
+#include "game/game_manager.h"
+#include "player/user_data.h"
+#include "services/analytics.h"
+#include "ui/blink_message.h"
+#include "ui/end_panel.h"
+#include "ui/play_panel.h"
+#include "utils/coroutine_utils.h"
+
+void GameManager::EndGame(EndGameState state) {
+  if (gameState == GameState::EndGame) return;
+  gameState = GameState::EndGame;
+  if (groundBox) groundBox->SetActive(false);
+  const bool isWin = state == EndGameState::Win;
+  if (isTutorial) UserData::SetTutorialCompleted();
+  if (isWin) score = static_cast<int32_t>(allCubes.size()) * 10;
+  if (!isRandomMode) {
+    Analytics::GameEnd(levelIndex + 1, score, isWin ? "win" : "lose", gameDuration,
+                       gameDuration / static_cast<float>(levelData.comboCount), false);
+  }
+  if (isWin) {
+    const std::string rating = "GOOD";
+    UserData::UpdateHighScoreIfNeed(score);
+    UserData::IncreaseTotalScore(score);
+    if (!isRandomMode) UserData::UpdateHighestCompletedLevelIfNeed(levelIndex + 1);
+    endActions_.push_back(CoroutineUtils::Delay(this, 1.0f, [this, rating] {
+      VibrationUtils::Peek();
+      if (blinkMessage) blinkMessage->Show("COMPLETED");
+      AudioManager::Instance()->PlaySound("new_high_score", 0.8f);
+      endActions_.push_back(CoroutineUtils::Delay(this, 1.5f, [this, rating] { ShowEndGame(true, rating); }));
+    }));
+  } else {
+    AudioManager::Instance()->PlaySound("lose", 0.8f);
+    endActions_.push_back(CoroutineUtils::Delay(this, 2.2f, [this] { ShowEndGame(false, ""); }));
+  }
+}
+
+void GameManager::ShowEndGame(bool isWin, const std::string& scoreRating) {
+  if (isRandomMode && !isWin) replayRandomLevel = levelIndex + 1;
+  if (playPanel) playPanel->Hide();
+  endActions_.push_back(CoroutineUtils::Delay(this, 0.5f, [this, isWin, scoreRating] {
+    if (endPanel) endPanel->Show(isWin, scoreRating);
+  }));
+}

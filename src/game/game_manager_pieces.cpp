@@ -1,0 +1,80 @@
+// Matching: taps on pieces, the selection, the flight of a match, the win.
+#include <algorithm>
+#include <memory>
+
+#include "audio/audio_manager.h"
+#include "audio/vibration_utils.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/mesh_collider.h"
+#include "engine/tween/tweens.h"
+#include "game/game_manager.h"
+
+void GameManager::OnTouchCube(CubeObject* cube) {
+  if (!cube || cube->IsCompleted()) return;
+  isFirstObjectTouched = true;
+  ++tapCount;
+  auto it = std::find_if(currentComboCubes.begin(), currentComboCubes.end(),
+                         [cube](const engine::Ref<CubeObject>& c) { return c.get() == cube; });
+  if (it != currentComboCubes.end()) {
+    currentComboCubes.erase(it);
+    cube->Deselect();
+    return;
+  }
+  if (!currentComboCubes.empty() && currentComboCubes.front()->GetImageIndex() != cube->GetImageIndex()) {
+    for (auto& c : currentComboCubes)
+      if (c) c->Deselect();
+    currentComboCubes.clear();
+    AudioManager::Instance()->PlaySound("bad", 0.8f);
+  }
+  SelectCube(cube);
+}
+
+void GameManager::SelectCube(CubeObject* cube) {
+  VibrationUtils::Peek();
+  cube->Select();
+  currentComboCubes.emplace_back(cube);
+  if (currentComboCubes.size() >= 3) {
+    for (auto& c : currentComboCubes)
+      if (c) c->SetCompleted();
+    ComboCompleteEffect();
+    currentComboCubes.clear();
+    OnComboCompleted();
+  }
+  hasJustSelectCube = true;
+}
+
+void GameManager::ComboCompleteEffect() {
+  static constexpr float RowX[3] = {-2.0f, 0.0f, 2.0f};
+  std::vector<engine::Ref<CubeObject>> combo(currentComboCubes.begin(), currentComboCubes.begin() + 3);
+  auto arrivals = std::make_shared<int>(0);
+  auto onArrive = [this, combo, arrivals] {
+    if (++*arrivals != 3) return;
+    for (size_t i = 0; i < combo.size(); ++i) {
+      engine::Ref<CubeObject> piece = combo[i];
+      if (!piece) continue;
+      MoveCube(piece.get(), {RowX[i], 2.0f, 20.0f}, [piece] {
+        if (piece) piece->gameObject()->SetActive(false);
+      });
+    }
+  };
+  for (size_t i = 0; i < combo.size(); ++i)
+    if (combo[i]) MoveCube(combo[i].get(), {RowX[i], 2.0f, 0.0f}, onArrive);
+}
+
+void GameManager::MoveCube(CubeObject* cube, glm::vec3 targetPos, std::function<void()> onComplete) {
+  if (auto* box = cube->GetComponent<engine::BoxCollider>()) box->SetEnabled(false);
+  if (auto* mesh = cube->GetComponent<engine::MeshCollider>()) mesh->SetEnabled(false);
+  engine::Transform* t = cube->transform();
+  const float seconds = glm::distance(t->position(), targetPos) / MoveSpeed;
+  engine::Tweens::DOMove(t, targetPos, seconds).OnComplete([onComplete = std::move(onComplete)] {
+    if (onComplete) onComplete();
+  });
+}
+
+void GameManager::OnComboCompleted() {
+  if (IsCompleted()) EndGame(EndGameState::Win);
+}
+
+bool GameManager::IsCompleted() const {
+  return std::all_of(allCubes.begin(), allCubes.end(), [](const engine::Ref<CubeObject>& c) { return !c || c->IsCompleted(); });
+}

@@ -1,0 +1,79 @@
+#include "game/global_data.h"
+
+#include <charconv>
+
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/render/texture.h"
+#include "engine/resources/resources.h"
+#include "utils/random_utils.h"
+
+void GlobalData::OnAwake() {
+  tileMaterials.clear();
+  for (const char* folder : ThemeFolders) tileMaterials.push_back(CreateMaterials(folder));
+  LoadLevelCatalogue();
+}
+
+void GlobalData::LoadLevelCatalogue() {
+  totalLevel = 0;
+  randomLevels.clear();
+  randomLevelIndex = 0;
+  auto text = engine::Resources::LoadText("Levels/total");
+  if (!text) return;  // the loader has said which file is missing
+  const char* b = text->data();
+  const char* e = b + text->size();
+  while (b < e && std::isspace(static_cast<unsigned char>(*b))) ++b;
+  while (e > b && std::isspace(static_cast<unsigned char>(e[-1]))) --e;
+  int32_t n = 0;
+  auto [end, ec] = std::from_chars(b, e, n);
+  if (ec != std::errc() || end != e) {
+    engine::Log::Error("Levels/total does not hold a whole number: \"{}\"", *text);
+    return;
+  }
+  totalLevel = n;
+  for (int32_t level = FirstRandomLevel; level <= totalLevel; ++level) randomLevels.push_back(level);
+  RandomUtils::Shuffle(randomLevels);
+}
+
+std::vector<std::shared_ptr<engine::Material>> GlobalData::CreateMaterials(const std::string& folder) {
+  std::vector<std::shared_ptr<engine::Material>> materials;
+  materials.reserve(PicturesPerTheme);
+  for (int k = 1; k <= PicturesPerTheme; ++k) {
+    const std::string name = "Textures/" + folder + "/" + std::to_string(k);
+    std::shared_ptr<engine::Texture> texture;
+    if (auto image = engine::Resources::LoadImage(name))
+      texture = engine::Texture::FromPixels(image->width, image->height, std::move(image->rgba), name);
+    auto material = engine::Material::CreateUnlit(texture ? texture : engine::Texture::White());
+    material->name = name;
+    materials.push_back(std::move(material));
+  }
+  return materials;
+}
+
+std::shared_ptr<engine::Material> GlobalData::GetTileMaterial(int32_t index) const {
+  if (themeIndex < 0 || themeIndex >= static_cast<int32_t>(tileMaterials.size())) return nullptr;
+  const auto& list = tileMaterials[static_cast<size_t>(themeIndex)];
+  if (list.empty() || index < 0) return nullptr;
+  return list[static_cast<size_t>(index) % list.size()];
+}
+
+void GlobalData::RandomTheme() { themeIndex = engine::Random::Range(0, static_cast<int>(ThemeFolders.size())); }
+
+CubeObject* GlobalData::GetCommonObjectPrefab(int32_t index) const {
+  if (commonObjects.empty() || index < 0) {
+    engine::Log::Error("No 3D piece template for image {}: the template list is empty", index);
+    return nullptr;
+  }
+  return commonObjects[static_cast<size_t>(index) % commonObjects.size()].get();
+}
+
+int32_t GlobalData::GetRandomLevel() {
+  if (randomLevels.empty()) {
+    // Fewer than 15 authored levels: there is no random order to take from.
+    engine::Log::Error("No random levels: Levels/total is {}, random play needs at least {}", totalLevel, FirstRandomLevel);
+    return totalLevel > 0 ? totalLevel : 1;
+  }
+  const int32_t level = randomLevels[static_cast<size_t>(randomLevelIndex)];
+  randomLevelIndex = (randomLevelIndex + 1) % static_cast<int32_t>(randomLevels.size());
+  return level;
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The content catalogue, alive for the whole run: the piece templates, the 80 picture materials
+// of the two themes (built once and shared by every tile of a picture), the number of authored
+// levels and the shuffled order of the random levels (15 and up).
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/material.h"
+#include "game/cube_object.h"
+#include "utils/singletons.h"
+
+class GlobalData : public DontDestroyMonoSingleton<GlobalData> {
+ public:
+  ENGINE_COMPONENT_NAME(GlobalData)
+  static constexpr std::array<const char*, 2> ThemeFolders{"Ingredients", "Candy"};
+  static constexpr int PicturesPerTheme = 40;
+  static constexpr int FirstRandomLevel = 15;
+
+  // Set by the scene.
+  engine::Ref<CubeObject> squarePrefab;
+  std::vector<engine::Ref<CubeObject>> commonObjects;
+
+  std::vector<std::vector<std::shared_ptr<engine::Material>>> tileMaterials;
+  int32_t themeIndex = 0;
+  int32_t totalLevel = 0;
+  std::vector<int32_t> randomLevels;
+  int32_t randomLevelIndex = 0;
+
+  std::shared_ptr<engine::Material> GetTileMaterial(int32_t index) const;
+  void RandomTheme();
+  CubeObject* GetCommonObjectPrefab(int32_t index) const;
+  CubeObject* GetSquarePrefab() const { return squarePrefab.get(); }
+  int32_t GetRandomLevel();
+  int32_t GetTotalLevel() const { return totalLevel; }
+
+  // Reads "Levels/total" again and reshuffles the random order (tests change the assets).
+  void LoadLevelCatalogue();
+
+ protected:
+  void OnAwake() override;
+
+ private:
+  std::vector<std::shared_ptr<engine::Material>> CreateMaterials(const std::string& folder);
+};
