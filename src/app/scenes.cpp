@@ -1,10 +1,12 @@
 #include "app/scenes.h"
 
 #include "app/app_controller.h"
+#include "app/game_scene.h"
 #include "app/persistent_ui.h"
+#include "app/piece_templates.h"
 #include "audio/audio_manager.h"
 #include "engine/core/engine.h"
-#include "engine/platform/haptics.h"
+#include "game/global_data.h"
 #include "services/ad_manager.h"
 #include "services/admob_manager.h"
 #include "services/config_manager.h"
@@ -29,10 +31,12 @@ void BuildBootScene(engine::Engine& engine) {
     a.sounds = AudioManager::LoadClips({"ready", "click", "bad", "lose", "new_high_score", "finish", "gameover"});
     a.musics = AudioManager::LoadClips({"music_calm"});
   });
-}
 
-void BuildGameScene(engine::Engine& engine) {
-  engine::Haptics::Init();  // once per run; the selection tick relies on it
-  // The level controller, camera, pile and screens are built here.
-  engine.CreateObject("GameRoot");
+  engine::GameObject* data = engine.CreateObject("GlobalData");
+  auto* global = data->AddComponent<GlobalData>();
+  engine::GameObject* templates = engine.CreateObject("PieceTemplates", data->transform());
+  PieceTemplates t = BuildPieceTemplates(engine, templates);
+  global->squarePrefab = engine::Ref<CubeObject>(t.square);
+  for (CubeObject* c : t.common) global->commonObjects.emplace_back(c);
+  global->tileBodyMaterial = t.bodyMaterial;
 }

@@ -23,6 +23,7 @@ class GlobalData : public DontDestroyMonoSingleton<GlobalData> {
   // Set by the scene.
   engine::Ref<CubeObject> squarePrefab;
   std::vector<engine::Ref<CubeObject>> commonObjects;
+  std::shared_ptr<engine::Material> tileBodyMaterial;  // the tile template's body; scenes tint it
 
   std::vector<std::vector<std::shared_ptr<engine::Material>>> tileMaterials;
   int32_t themeIndex = 0;

@@ -1,0 +1,98 @@
+#include "app/game_scene.h"
+
+#include "app/piece_templates.h"
+#include "engine/core/engine.h"
+#include "engine/physics/box_collider.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/bottom_collider.h"
+#include "game/circle_rotate.h"
+#include "game/game_manager.h"
+#include "game/global_data.h"
+
+namespace {
+
+// The play area: the tray's inner size in world units (x across the screen, z up the screen).
+constexpr float TrayWidth = 9.0f;
+constexpr float TrayDepth = 13.0f;
+constexpr float RimHeight = 0.35f;
+constexpr float WallHeight = 6.0f;  // invisible walls that keep the pile on screen
+
+engine::GameObject* BuildTray(engine::Engine& e) {
+  engine::GameObject* ground = e.CreateObject("GroundBox");
+  ground->layer = GameManager::PickableLayer;
+  ground->AddComponent<engine::BoxCollider>([](engine::BoxCollider& c) {
+    c.center = {0.0f, -0.5f, 0.0f};
+    c.size = {TrayWidth + 2.0f, 1.0f, TrayDepth + 2.0f};
+  });
+  ground->AddComponent<BottomCollider>();
+
+  auto trayMaterial = engine::Material::CreateLit(engine::Color(0.98f, 0.96f, 0.93f, 1.0f));
+  trayMaterial->name = "tray";
+  engine::GameObject* board = e.CreateObject("Board", ground->transform());
+  board->transform()->localPosition = {0.0f, -0.25f, 0.0f};
+  board->AddComponent<engine::MeshRenderer>([&](engine::MeshRenderer& r) {
+    r.mesh = engine::Mesh::RoundedBox({TrayWidth + 0.8f, 0.5f, TrayDepth + 0.8f}, 0.4f, 6);
+    r.material = trayMaterial;
+  });
+
+  auto rimMaterial = engine::Material::CreateLit(engine::Color(1.0f, 1.0f, 1.0f, 1.0f));
+  rimMaterial->name = "rim";
+  struct Wall {
+    glm::vec3 center, size;
+  };
+  const float hw = TrayWidth / 2 + 0.2f, hd = TrayDepth / 2 + 0.2f;
+  const Wall walls[] = {{{-hw, 0, 0}, {0.4f, 1, TrayDepth + 0.8f}},
+                        {{hw, 0, 0}, {0.4f, 1, TrayDepth + 0.8f}},
+                        {{0, 0, -hd}, {TrayWidth + 0.8f, 1, 0.4f}},
+                        {{0, 0, hd}, {TrayWidth + 0.8f, 1, 0.4f}}};
+  for (const Wall& w : walls) {
+    engine::GameObject* rim = e.CreateObject("Rim", ground->transform());
+    rim->transform()->localPosition = {w.center.x, RimHeight / 2, w.center.z};
+    rim->AddComponent<engine::MeshRenderer>([&](engine::MeshRenderer& r) {
+      r.mesh = engine::Mesh::RoundedBox({w.size.x, RimHeight, w.size.z}, 0.15f, 4);
+      r.material = rimMaterial;
+    });
+    engine::GameObject* wall = e.CreateObject("Wall", ground->transform());
+    wall->transform()->localPosition = {w.center.x, WallHeight / 2, w.center.z};
+    wall->AddComponent<engine::BoxCollider>([&](engine::BoxCollider& c) { c.size = {w.size.x, WallHeight, w.size.z}; });
+  }
+  return ground;
+}
+
+}  // namespace
+
+void BuildGameScene(engine::Engine& e) {
+  engine::GameObject* bg = e.CreateObject("Background");
+  auto* background = bg->AddComponent<engine::SpriteRenderer>();
+
+  engine::GameObject* pivot = e.CreateObject("CameraRotate");
+  engine::GameObject* camGo = e.CreateObject("Camera3D", pivot->transform());
+  camGo->transform()->localPosition = {0.0f, 17.0f, -5.5f};
+  camGo->transform()->SetLocalEulerAngles({72.0f, 0.0f, 0.0f});
+  auto* camera = camGo->AddComponent<engine::Camera>([](engine::Camera& c) { c.fieldOfView = 52.0f; });
+
+  engine::GameObject* ground = BuildTray(e);
+
+  engine::GameObject* spinner = e.CreateObject("DropPoint");
+  auto* circle = spinner->AddComponent<CircleRotate>();
+  circle->SetEnabled(false);
+  engine::GameObject* spawn = e.CreateObject("SpawnPoint", spinner->transform());
+  spawn->transform()->localPosition = {2.0f, 12.0f, 0.0f};
+
+  engine::GameObject* gmGo = e.CreateObject("GameManager");
+  gmGo->AddComponent<GameManager>([&](GameManager& gm) {
+    gm.groundBox = engine::Ref<engine::GameObject>(ground);
+    gm.background = engine::Ref<engine::SpriteRenderer>(background);
+    gm.backgroundColors = {{0.62f, 0.80f, 0.96f, 1.0f}, {0.66f, 0.90f, 0.80f, 1.0f}, {0.99f, 0.80f, 0.68f, 1.0f},
+                           {0.80f, 0.75f, 0.96f, 1.0f}, {0.98f, 0.75f, 0.84f, 1.0f}};
+    gm.camera3d = engine::Ref<engine::Camera>(camera);
+    gm.cameraRotate = engine::Ref<engine::GameObject>(pivot);
+    if (GlobalData* g = GlobalData::Instance()) gm.cubeMaterial = g->tileBodyMaterial;
+    gm.cubeColor = {1.0f, 0.97f, 0.90f, 1.0f};
+    gm.spawnPoint = engine::Ref<engine::GameObject>(spawn);
+    gm.circleRotate = engine::Ref<CircleRotate>(circle);
+  });
+}

@@ -1,0 +1,9 @@
+#pragma once
+// The game scene "Game": the camera under its turning pivot, the tray that holds the pile, the
+// spinning drop point, the background, the level controller and the screens.
+
+namespace engine {
+class Engine;
+}
+
+void BuildGameScene(engine::Engine& engine);

@@ -1,0 +1,94 @@
+#include "app/piece_templates.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/app/application.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/mesh_collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/resources/resources.h"
+#include "game/cube_object.h"
+#include "game/game_manager.h"
+
+namespace {
+
+engine::GameObject* MakePieceRoot(engine::Engine& e, engine::GameObject* parent, const std::string& name) {
+  engine::GameObject* go = e.CreateObject(name, parent->transform());
+  go->SetActive(false);
+  go->layer = GameManager::PickableLayer;
+  go->AddComponent<engine::Rigidbody>();
+  return go;
+}
+
+CubeObject* BuildSquare(engine::Engine& e, engine::GameObject* parent, const std::shared_ptr<engine::Material>& body) {
+  engine::GameObject* go = MakePieceRoot(e, parent, "Square");
+  go->AddComponent<engine::BoxCollider>([](engine::BoxCollider& c) { c.size = {TileSize, TileThickness, TileSize}; });
+  go->AddComponent<engine::MeshRenderer>([&](engine::MeshRenderer& r) {
+    r.mesh = engine::Mesh::RoundedBox({TileSize, TileThickness, TileSize}, 0.07f, 4);
+    r.material = body;
+  });
+  // The picture on both faces, a hair above the body so it never fights the body's depth.
+  auto faceMesh = engine::Mesh::Quad(0.84f * TileSize, 0.84f * TileSize);
+  auto makeFace = [&](const char* name, float y, float pitch) {
+    engine::GameObject* f = e.CreateObject(name, go->transform());
+    f->layer = GameManager::PickableLayer;
+    f->transform()->localPosition = {0.0f, y, 0.0f};
+    f->transform()->SetLocalEulerAngles({pitch, 0.0f, 0.0f});
+    return f->AddComponent<engine::MeshRenderer>([&](engine::MeshRenderer& r) { r.mesh = faceMesh; });
+  };
+  auto* cube = go->AddComponent<CubeObject>([](CubeObject& c) { c.objectType = ObjectType::Square; });
+  cube->face1 = engine::Ref<engine::MeshRenderer>(makeFace("Face1", TileThickness / 2 + 0.002f, 90.0f));
+  cube->face2 = engine::Ref<engine::MeshRenderer>(makeFace("Face2", -TileThickness / 2 - 0.002f, -90.0f));
+  return cube;
+}
+
+std::vector<CubeObject*> BuildCommon(engine::Engine& e, engine::GameObject* parent) {
+  std::vector<CubeObject*> out;
+  auto text = engine::Resources::LoadText("Models/objects");
+  if (!text) return out;
+  auto list = nlohmann::json::parse(*text, nullptr, false);
+  if (!list.is_array()) {
+    engine::Log::Error("Models/objects.json is not a JSON list of models");
+    return out;
+  }
+  auto material = engine::Material::CreateLit(engine::Color(1.0f));
+  material->name = "piece-vertex-colour";
+  for (const auto& entry : list) {
+    if (!entry.is_object() || !entry.contains("file") || !entry["file"].is_string()) {
+      engine::Log::Error("Models/objects.json: an entry without a \"file\" is skipped");
+      continue;
+    }
+    const std::string file = entry["file"].get<std::string>();
+    const std::string name = entry.value("name", file);
+    auto mesh = engine::Mesh::LoadObj(engine::Resources::ResolvePath(file));
+    if (!mesh) continue;  // the loader named the file
+    engine::GameObject* go = MakePieceRoot(e, parent, name);
+    std::vector<glm::vec3> points;
+    points.reserve(mesh->vertices.size());
+    for (const auto& v : mesh->vertices) points.push_back(v.position);
+    go->AddComponent<engine::MeshCollider>([&](engine::MeshCollider& c) { c.SetPoints(points); });
+    go->AddComponent<engine::MeshRenderer>([&](engine::MeshRenderer& r) {
+      r.mesh = mesh;
+      r.material = material;
+    });
+    out.push_back(go->AddComponent<CubeObject>([](CubeObject& c) { c.objectType = ObjectType::CommonObject; }));
+  }
+  return out;
+}
+
+}  // namespace
+
+PieceTemplates BuildPieceTemplates(engine::Engine& e, engine::GameObject* parent) {
+  PieceTemplates t;
+  t.bodyMaterial = engine::Material::CreateLit(engine::Color(1.0f));
+  t.bodyMaterial->name = "tile-body";
+  t.square = BuildSquare(e, parent, t.bodyMaterial);
+  t.common = BuildCommon(e, parent);
+  return t;
+}
