@@ -42,7 +42,7 @@ std::vector<std::shared_ptr<engine::Material>> GlobalData::CreateMaterials(const
     const std::string name = "Textures/" + folder + "/" + std::to_string(k);
     std::shared_ptr<engine::Texture> texture;
     if (auto image = engine::Resources::LoadImage(name))
-      texture = engine::Texture::FromPixels(image->width, image->height, std::move(image->rgba), name);
+      texture = engine::Texture::FromPixels(image->width, image->height, std::move(image->pixels), name);
     auto material = engine::Material::CreateUnlit(texture ? texture : engine::Texture::White());
     material->name = name;
     materials.push_back(std::move(material));
