@@ -1,0 +1,222 @@
+// The level flow on the real game scene: level choice, the drop, the clocks, the reloads.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "engine/app/application.h"
+#include "engine/core/time.h"
+#include "game/global_data.h"
+#include "player/setting_utils.h"
+#include "player/user_data.h"
+#include "support/game_fixture.h"
+#include "support/temp_assets.h"
+#include "ui/start_panel.h"
+
+namespace {
+
+class LevelFlowTest : public GameFixture {
+ protected:
+  // Levels 1..total in a temporary asset folder; level 1 is the tutorial.
+  void UseLevels(int total, const std::string& type = "Square", int combo = 3, int images = 3) {
+    assets = std::make_unique<TempAssets>();
+    assets->WriteLevel(1, "Square", 3, 3);
+    for (int n = 2; n <= total; ++n) assets->WriteLevel(n, type, combo, images);
+    assets->WriteTotal(total);
+    engine::Application::SetAssetsPath(assets->path);
+  }
+  std::unique_ptr<TempAssets> assets;
+};
+
+TEST_F(LevelFlowTest, FirstRunPlaysTheTutorialAtTheNineFixedPlaces) {
+  BootGame();
+  ASSERT_TRUE(gm()->IsTutorial());
+  EXPECT_EQ(gm()->GetCurrentLevel(), 1);
+  EXPECT_FALSE(gm()->startPanel && gm()->startPanel->gameObject()->activeSelf());
+  // Pieces appear one per drop step at the queue's places, in order.
+  const glm::vec3 expected[] = {{-2, 2, 4}, {0, 2, 4}, {2, 2, 4}, {-3, 2, 0}, {0, 2, 0},
+                                {3, 2, 0},  {-2, 2, -4}, {0, 2, -4}, {2, 2, -4}};
+  std::vector<glm::vec3> first;
+  RunUntil([&] {
+    while (first.size() < gm()->allCubes.size()) first.push_back(gm()->allCubes[first.size()]->transform()->position());
+    return gm()->allCubes.size() == 9;
+  }, 5.0);
+  while (first.size() < gm()->allCubes.size()) first.push_back(gm()->allCubes[first.size()]->transform()->position());
+  ASSERT_EQ(first.size(), 9u);
+  for (size_t i = 0; i < 9; ++i) EXPECT_NEAR(glm::distance(first[i], expected[i]), 0.0f, 0.3f) << i;
+  ASSERT_TRUE(RunUntilPlaying());
+  // The tutorial's clock may run down, but never ends the level.
+  gm()->isFirstObjectTouched = true;
+  StepSeconds(gm()->remainTime + 2.0);
+  EXPECT_EQ(gm()->remainTime, 0.0f);
+  EXPECT_TRUE(gm()->IsGamePlaying());
+}
+
+TEST_F(LevelFlowTest, StartScreenShowsTheTargetLevelAndMax) {
+  UseLevels(40);
+  struct Case {
+    int highest;
+    std::string text;
+    bool randomAfterStart;
+  };
+  for (const Case& c : {Case{4, "LEVEL 5", false}, Case{40, "LEVEL 40 (MAX)", true}}) {
+    SetProgress(c.highest);
+    GameManager::ResetRunFlags();
+    BootGame();
+    ASSERT_TRUE(gm()->startPanel);
+    EXPECT_EQ(gm()->startPanel->levelInfoText, c.text);
+    EXPECT_EQ(gm()->gameState, GameState::None);
+    gm()->startPanel->OnClickStartGame();
+    EXPECT_EQ(gm()->IsRandomMode(), c.randomAfterStart) << c.text;
+    Reboot();  // a fresh engine for the next case
+  }
+}
+
+TEST_F(LevelFlowTest, RandomOrderIsAPermutationThatWrapsAround) {
+  UseLevels(20);
+  SetProgress(1);
+  BootGame();
+  GlobalData* data = GlobalData::Instance();
+  std::vector<int> firstSix;
+  for (int i = 0; i < 6; ++i) firstSix.push_back(data->GetRandomLevel());
+  std::vector<int> sorted = firstSix;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(sorted, (std::vector<int>{15, 16, 17, 18, 19, 20}));
+  EXPECT_EQ(data->GetRandomLevel(), firstSix[0]);  // the seventh is the first again
+}
+
+TEST_F(LevelFlowTest, TooFewLevelsForRandomPlayDoNotCrash) {
+  UseLevels(10);
+  SetProgress(10);
+  BootGame();
+  EXPECT_TRUE(GlobalData::Instance()->randomLevels.empty());
+  EXPECT_GE(GlobalData::Instance()->GetRandomLevel(), 1);
+  EXPECT_TRUE(log_->Contains("No random levels: Levels/total is 10, random play needs at least 15"));
+}
+
+TEST_F(LevelFlowTest, DropTimingAndSizeFactorFollowTheComboCount) {
+  struct Case {
+    int combo;
+    double interval;
+    float factor;
+  };
+  for (const Case& c : {Case{3, 0.1, 1.5f}, Case{10, 2.0 / 30.0, 1.5f}, Case{25, 2.0 / 75.0, 1.5f}, Case{26, 2.0 / 78.0, 1.2f}}) {
+    UseLevels(3, "Square", c.combo, 3);
+    SetProgress(2);  // plays level 3
+    GameManager::showStartPanel = false;
+    BootGame();
+    const double start = engine::Time::timeAsDouble();
+    RunUntil([&] { return gm()->allCubes.size() == static_cast<size_t>(c.combo * 3); }, 10.0);
+    const double elapsed = engine::Time::timeAsDouble() - start;
+    // n pieces take (n - 1) intervals after the first, never faster than a frame each.
+    const double expected = std::max(c.interval, 1.0 / 60.0) * (c.combo * 3 - 1);
+    EXPECT_NEAR(elapsed, expected, 2.5 / 60.0 + expected * 0.02) << c.combo;
+    const CubeObject* templ = GlobalData::Instance()->GetSquarePrefab();
+    EXPECT_NEAR(gm()->allCubes[0]->transform()->localScale.x, templ->transform()->localScale.x * c.factor, 1e-5f);
+    Reboot();
+  }
+}
+
+TEST_F(LevelFlowTest, ImagesCycleThroughImageCountInThrees) {
+  UseLevels(3, "Square", 10, 4);
+  SetProgress(2);
+  GameManager::showStartPanel = false;
+  BootGame();
+  RunUntil([&] { return gm()->allCubes.size() == 30; }, 10.0);
+  std::map<int, int> counts;
+  for (auto& c : gm()->allCubes) ++counts[c->GetImageIndex()];
+  EXPECT_EQ(counts, (std::map<int, int>{{0, 9}, {1, 9}, {2, 6}, {3, 6}}));
+}
+
+TEST_F(LevelFlowTest, SquareIsCaseSensitive) {
+  UseLevels(3, "square", 3, 3);
+  SetProgress(2);
+  GameManager::showStartPanel = false;
+  BootGame();
+  RunUntil([&] { return gm()->allCubes.size() == 9; }, 10.0);
+  for (auto& c : gm()->allCubes) EXPECT_EQ(c->objectType, ObjectType::CommonObject);
+}
+
+TEST_F(LevelFlowTest, LevelTwoHasTheBonusMinuteAndClocksWaitForTheFirstTap) {
+  SetProgress(1);
+  GameManager::showStartPanel = false;
+  BootGame();
+  ASSERT_TRUE(RunUntilPlaying());
+  EXPECT_EQ(gm()->GetCurrentLevel(), 2);
+  EXPECT_FLOAT_EQ(gm()->remainTime, gm()->levelData.comboCount * 8.0f + 60.0f);
+  const float before = gm()->remainTime;
+  StepSeconds(3.0);
+  EXPECT_EQ(gm()->remainTime, before);
+  EXPECT_EQ(gm()->gameDuration, 0.0f);
+  gm()->isFirstObjectTouched = true;
+  StepSeconds(1.0);
+  EXPECT_NEAR(gm()->remainTime, before - 1.0f, 0.05f);
+  EXPECT_NEAR(gm()->gameDuration, 1.0f, 0.05f);
+}
+
+TEST_F(LevelFlowTest, TimerOffCannotLoseAndSwitchingItOnContinues) {
+  SettingUtils::SetIsTimer(false);
+  SetProgress(3);
+  GameManager::showStartPanel = false;
+  BootGame();
+  ASSERT_TRUE(RunUntilPlaying());
+  gm()->isFirstObjectTouched = true;
+  const float full = gm()->remainTime;
+  StepSeconds(full + 5.0);
+  EXPECT_TRUE(gm()->IsGamePlaying());
+  EXPECT_EQ(gm()->remainTime, full);
+  SettingUtils::SetIsTimer(true);
+  gm()->UpdateTimerStatus();
+  StepSeconds(2.0);
+  EXPECT_NEAR(gm()->remainTime, full - 2.0f, 0.05f);
+}
+
+TEST_F(LevelFlowTest, ClockRunningOutLosesUnlessEverythingIsMatched) {
+  SetProgress(3);
+  GameManager::showStartPanel = false;
+  BootGame();
+  ASSERT_TRUE(RunUntilPlaying());
+  gm()->isFirstObjectTouched = true;
+  for (auto& c : gm()->allCubes) c->SetCompleted();
+  gm()->remainTime = 0.1f;
+  StepSeconds(0.5);
+  EXPECT_TRUE(gm()->IsGamePlaying());  // matched pile: the clock at 0 does not lose
+  for (auto& c : gm()->allCubes) c->isCompleted = false;
+  StepSeconds(0.1);
+  EXPECT_EQ(gm()->gameState, GameState::EndGame);
+  EXPECT_EQ(gm()->GetScore(), 0);
+}
+
+TEST_F(LevelFlowTest, LostRandomLevelIsReplayedWhileTheOrderAdvances) {
+  UseLevels(20);
+  SetProgress(20);  // every level done: all play is random
+  GameManager::showStartPanel = false;
+  BootGame();
+  ASSERT_TRUE(RunUntilPlaying());
+  const int lost = gm()->GetCurrentLevel();
+  const int indexBefore = GlobalData::Instance()->randomLevelIndex;
+  gm()->isFirstObjectTouched = true;
+  gm()->remainTime = 0.0f;
+  StepSeconds(3.5);  // loss, then the end screen at 2.7 s
+  EXPECT_EQ(GameManager::replayRandomLevel, lost);
+  gm()->ReloadCurrentScene();
+  Step(2);
+  ASSERT_TRUE(RunUntil([&] { return gm() && gm()->levelData.comboCount > 0; }, 2.0));
+  EXPECT_EQ(gm()->GetCurrentLevel(), lost);
+  EXPECT_EQ(GlobalData::Instance()->randomLevelIndex, (indexBefore + 1) % 6);
+  EXPECT_EQ(GameManager::replayRandomLevel, 0);
+}
+
+TEST_F(LevelFlowTest, MalformedAndOutOfRangeLevelsAreReportedByName) {
+  UseLevels(3);
+  assets->WriteFile("Levels/3.json", "{\"objectType\": \"Square\", \"comboCount\": 0, \"imageCount\": 3}");
+  SetProgress(2);
+  GameManager::showStartPanel = false;
+  BootGame();
+  StepSeconds(1.0);
+  EXPECT_TRUE(gm()->allCubes.empty());
+  EXPECT_TRUE(log_->Contains("Level Levels/3 is out of range: comboCount 0 and imageCount 3 must both be 1 or more"));
+}
+
+}  // namespace
