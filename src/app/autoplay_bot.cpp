@@ -1,0 +1,143 @@
+#include "app/autoplay_bot.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+#include <map>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/screen.h"
+#include "engine/core/time.h"
+#include "engine/physics/physics.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/ui_system.h"
+#include "game/game_manager.h"
+#include "game/touch_handler.h"
+#include "ui/end_panel.h"
+#include "ui/start_panel.h"
+
+AutoplayBot::AutoplayBot(engine::Engine& engine, Config config) : engine_(engine), config_(config) {}
+
+void AutoplayBot::BeginFrame() {
+  if (releasePending_) {
+    engine_.InjectPointer({engine::PointerEvent::Type::Up, 0, releasePoint_});
+    releasePending_ = false;
+    return;
+  }
+  LateReport();
+  if (engine_.quitRequested()) return;
+  GameManager* gm = GameManager::Instance();
+  if (!gm || engine::Time::timeAsDouble() < nextActionTime_) return;
+  Act(*gm);
+}
+
+void AutoplayBot::LateReport() {
+  GameManager* gm = GameManager::Instance();
+  if (!gm || gm->gameState != GameState::EndGame || reported_.get() == gm) return;
+  reported_ = engine::Ref<GameManager>(gm);
+  ++levelsEnded_;
+  const bool win = gm->IsCompleted();
+  std::fputs(fmt::format("{{\"event\":\"level_end\",\"level\":{},\"random\":{},\"result\":\"{}\",\"score\":{},\"pieces\":{},"
+                         "\"taps\":{},\"game_seconds\":{:.1f}}}\n",
+                         gm->GetCurrentLevel(), gm->IsRandomMode() ? "true" : "false", win ? "win" : "lose", gm->GetScore(),
+                         gm->allCubes.size(), gm->tapCount, gm->gameDuration)
+                 .c_str(),
+             config_.out);
+  std::fflush(config_.out);
+  if (config_.levels > 0 && levelsEnded_ >= config_.levels) engine_.Quit();
+}
+
+bool AutoplayBot::PressButton(const char* handler) {
+  engine::UISystem* ui = engine::UISystem::current();
+  if (!ui) return false;
+  auto b = ui->FindButton(handler);
+  if (!b) return false;
+  TapAt(b.screenCenter);
+  return true;
+}
+
+void AutoplayBot::TapAt(glm::vec2 p) {
+  engine_.InjectPointer({engine::PointerEvent::Type::Down, 0, p});
+  releasePending_ = true;
+  releasePoint_ = p;
+  nextActionTime_ = engine::Time::timeAsDouble() + config_.pace;
+}
+
+void AutoplayBot::Act(GameManager& gm) {
+  // Screens first: whatever button moves the game on.
+  if (gm.startPanel && gm.startPanel->gameObject()->activeInHierarchy()) {
+    if (!PressButton("StartPanel.OnClickStartGame")) {
+      gm.startPanel->OnClickStartGame();  // no visible button (a screen without its UI)
+      nextActionTime_ = engine::Time::timeAsDouble() + config_.pace;
+    }
+    return;
+  }
+  if (gm.gameState == GameState::EndGame) {
+    if (gm.endPanel && gm.endPanel->gameObject()->activeInHierarchy() && !PressButton("EndPanel.OnClickNext")) {
+      gm.endPanel->OnClickNext();
+      nextActionTime_ = engine::Time::timeAsDouble() + config_.pace;
+    }
+    return;
+  }
+  if (!gm.IsGamePlaying()) return;
+  glm::vec2 p;
+  if (ChooseTap(gm, p)) {
+    searchSteps_ = 0;
+    TapAt(p);
+    return;
+  }
+  // Nothing useful in sight: turn the view, and now and then zoom out to see more.
+  ++searchSteps_;
+  const bool zoom = searchSteps_ % 6 == 0;
+  if (zoom ? PressButton("PlayPanel.OnClickZoomOut") : PressButton("PlayPanel.OnClickRotateLeft")) return;
+  if (zoom)
+    gm.ZoomOut();
+  else
+    gm.RotateLeft();
+  nextActionTime_ = engine::Time::timeAsDouble() + 0.2;
+}
+
+bool AutoplayBot::VisiblePoint(const GameManager& gm, const CubeObject& cube, glm::vec2& point) {
+  if (!gm.camera3d || !cube.gameObject()->activeInHierarchy() || cube.IsCompleted()) return false;
+  const glm::vec3 s = gm.camera3d->WorldToScreenPoint(cube.transform()->position());
+  if (s.z <= 0.0f || s.x < 2 || s.y < 2 || s.x > engine::Screen::width() - 2 || s.y > engine::Screen::height() - 2) return false;
+  point = {s.x, s.y};
+  engine::RaycastHit hit;
+  if (!engine::Physics::Raycast(gm.camera3d->ScreenPointToRay(point), GameManager::RayLength, GameManager::PickableMask, hit) ||
+      !hit.collider || hit.collider->gameObject() != cube.gameObject())
+    return false;
+  if (engine::UISystem* ui = engine::UISystem::current()) {
+    engine::Graphic* top = ui->Raycast(point);
+    if (top && !top->GetComponent<TouchHandler>()) return false;  // a button or panel is over it
+  }
+  return true;
+}
+
+bool AutoplayBot::ChooseTap(GameManager& gm, glm::vec2& point) {
+  if (gm.isTutorial) return gm.targetCube && VisiblePoint(gm, *gm.targetCube, point);
+
+  // Pieces a tap can reach now, by picture.
+  std::map<int32_t, std::vector<std::pair<CubeObject*, glm::vec2>>> visible;
+  for (auto& ref : gm.allCubes) {
+    CubeObject* c = ref.get();
+    glm::vec2 p;
+    if (c && !c->IsSelecting() && VisiblePoint(gm, *c, p)) visible[c->GetImageIndex()].push_back({c, p});
+  }
+  if (!gm.currentComboCubes.empty()) {
+    auto it = visible.find(gm.currentComboCubes.front()->GetImageIndex());
+    if (it != visible.end()) {
+      point = it->second.front().second;
+      return true;
+    }
+    // Look around for the missing piece for a while, then give the selection up for a picture
+    // in sight (the tap drops it).
+    if (searchSteps_ < 12) return false;
+  }
+  // A fresh start: the picture with the most pieces in sight.
+  const std::vector<std::pair<CubeObject*, glm::vec2>>* best = nullptr;
+  for (auto& [image, list] : visible)
+    if (!best || list.size() > best->size()) best = &list;
+  if (!best) return false;
+  point = best->front().second;
+  return true;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The autoplay bot: plays the game the way a player does, through pointer events at screen
+// points only — the screens' buttons, taps on pieces it can see, the view buttons when it sees
+// nothing useful. It reads the game's state to decide, never to act. One JSON line on standard
+// output for every level that ends; quits after `levels` of them when that is set.
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine_system.h"
+#include "engine/core/object.h"
+#include "engine/core/ray.h"
+
+namespace engine {
+class Engine;
+}
+class GameManager;
+class CubeObject;
+
+class AutoplayBot : public engine::EngineSystem {
+ public:
+  struct Config {
+    float pace = 0.25f;  // seconds of game time between taps
+    int levels = 0;      // quit after this many level ends; 0 = never
+    FILE* out = stdout;
+  };
+  AutoplayBot(engine::Engine& engine, Config config);
+  const char* SystemName() const override { return "autoplay"; }
+  void BeginFrame() override;
+  void LateReport();  // checks for a level end; called every frame
+
+  int levelsEnded() const { return levelsEnded_; }
+
+  // A point where a tap reaches `cube`: its centre as the camera sees it, when a ray through
+  // that point hits the piece first and no UI element but the touch receiver lies over it.
+  static bool VisiblePoint(const GameManager& gm, const CubeObject& cube, glm::vec2& screenPoint);
+
+ private:
+  void Act(GameManager& gm);
+  bool PressButton(const char* handler);
+  void TapAt(glm::vec2 p);
+  bool ChooseTap(GameManager& gm, glm::vec2& point);
+
+  engine::Engine& engine_;
+  Config config_;
+  double nextActionTime_ = 0.0;
+  bool releasePending_ = false;
+  glm::vec2 releasePoint_{0.0f};
+  engine::Ref<GameManager> reported_;  // the level controller whose end has been printed
+  int levelsEnded_ = 0;
+  int searchSteps_ = 0;  // view changes since the last useful tap
+};
