@@ -23,6 +23,16 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, CommandLineOptio
   app.add_option("--screenshot-at", o.screenshotAt, "Frame number for --screenshot (default 60)");
   app.add_flag("--check-assets", o.checkAssets, "Validate every resource; exit 1 with one line per fault");
 
+  auto* seedOpt = app.add_option("--seed", o.seed, "Seed every random draw, for reproducible runs");
+  app.add_option("--level", o.level, "Start level N at once, skipping the start screen (and the tutorial when N > 1)")
+      ->check(CLI::PositiveNumber);
+  app.add_flag("--stats", o.stats, "At exit, one JSON line of frame-time percentiles and counters");
+  app.add_flag("--autoplay", o.autoplay, "A bot plays through the real pointer path: buttons and taps on pieces");
+  app.add_option("--autoplay-pace", o.autoplayPace, "Seconds between the bot's taps (default 0.25)")
+      ->check(CLI::NonNegativeNumber);
+  app.add_option("--levels", o.levels, "With --autoplay: quit after N levels have ended")->check(CLI::PositiveNumber);
+  app.add_option("--replay", o.replay, "Run an input script (see README)")->check(CLI::ExistingFile);
+
   ParseResult r;
   try {
     app.parse(argc, argv);
@@ -50,6 +60,13 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, CommandLineOptio
     }
     o.width = std::stoi(m[1]);
     o.height = std::stoi(m[2]);
+  }
+  o.hasSeed = seedOpt->count() > 0;
+  if (o.levels > 0 && !o.autoplay) {
+    r.action = ParseResult::Action::Exit;
+    r.exitCode = 2;
+    r.error = "tripile: --levels works with --autoplay only\n\n" + app.help();
+    return r;
   }
   if (!o.screenshot.empty() && o.screenshotAt == 0) o.screenshotAt = 60;
   if (o.headless && o.dt <= 0.0) o.dt = 1.0 / 60.0;

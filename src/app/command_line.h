@@ -16,6 +16,14 @@ struct CommandLineOptions {
   std::string screenshot;
   uint64_t screenshotAt = 0;
   bool checkAssets = false;  // validate every resource and exit instead of playing
+  bool hasSeed = false;
+  uint64_t seed = 0;
+  int level = 0;             // start this level at once; 0: the normal flow
+  bool stats = false;        // one JSON line of frame statistics at exit
+  bool autoplay = false;
+  double autoplayPace = 0.25;  // seconds between the bot's taps
+  int levels = 0;            // with --autoplay: quit after this many level ends
+  std::string replay;        // input script
 };
 
 struct ParseResult {
