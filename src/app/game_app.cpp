@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fmt/format.h>
+#include <optional>
 
 #include "app/scenes.h"
 #include "engine/app/application.h"
@@ -21,7 +23,15 @@
 #include "engine/render/render_system.h"
 #include "engine/storage/prefs.h"
 #include "engine/tween/tween_system.h"
+#include "app/autoplay_bot.h"
+#include "app/input_script.h"
+#include "app/replay_driver.h"
+#include "engine/core/random.h"
+#include "engine/net/http_system.h"
+#include "engine/physics/physics_system.h"
 #include "engine/ui/ui_system.h"
+#include "game/game_manager.h"
+#include "utils/random_utils.h"
 
 namespace fs = std::filesystem;
 
@@ -40,6 +50,30 @@ std::string DefaultDataDir() {
   if (const char* h = std::getenv("HOME"); h && *h) return (fs::path(h) / ".local/share/tripile").string();
   return (fs::current_path() / "tripile-data").string();
 }
+
+namespace {
+
+// One JSON line on standard output: frame-time percentiles (milliseconds) and counters.
+void PrintStats(const engine::Engine& e, const engine::RenderSystem* render, const engine::PhysicsSystem* physics) {
+  const auto& p = e.profile();
+  auto phase = [&](engine::Phase ph) {
+    const auto& h = p[ph];
+    return fmt::format("{{\"p50\":{:.3f},\"p99\":{:.3f},\"max\":{:.3f}}}", h.Percentile(50) * 1e3, h.Percentile(99) * 1e3,
+                       h.Max() * 1e3);
+  };
+  // The game's own work: everything in the frame but physics, render and present.
+  std::string line = fmt::format(
+      "{{\"event\":\"stats\",\"frames\":{},\"frame\":{},\"update\":{},\"tasks\":{},\"tweens\":{},\"physics\":{},"
+      "\"render\":{},\"draw_calls_peak\":{},\"draw_calls_last\":{},\"peak_bodies\":{}}}\n",
+      e.frameCount(), phase(engine::Phase::Frame), phase(engine::Phase::Update), phase(engine::Phase::Tasks),
+      phase(engine::Phase::Tweens), phase(engine::Phase::Physics), phase(engine::Phase::Render),
+      render ? render->peak().drawCalls : 0, render ? render->lastFrame().drawCalls : 0,
+      physics ? physics->stats().peakBodies : 0);
+  std::fputs(line.c_str(), stdout);
+  std::fflush(stdout);
+}
+
+}  // namespace
 
 int RunGame(const CommandLineOptions& o) {
   const std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
@@ -65,6 +99,21 @@ int RunGame(const CommandLineOptions& o) {
     ~PrefsCloser() { engine::Prefs::Close(); }
   } prefsCloser;
 
+  std::optional<InputScript> script;
+  if (!o.replay.empty()) {
+    std::string error;
+    script = InputScript::Load(o.replay, error);
+    if (!script) {
+      engine::Log::Error("Cannot replay: {}", error);
+      return 2;
+    }
+  }
+  if (o.hasSeed) {
+    engine::Random::Seed(o.seed);
+    RandomUtils::Seed(static_cast<uint32_t>(o.seed));
+  }
+  if (o.level > 0) GameManager::startLevel = o.level;
+
   engine::EngineConfig ec2;
   ec2.fixedDt = o.dt;
   ec2.screenWidth = o.width;
@@ -74,7 +123,7 @@ int RunGame(const CommandLineOptions& o) {
 
   engine::PlatformConfig pc;
   pc.headless = o.headless;
-  pc.wantPixels = !o.headless || !o.screenshot.empty();
+  pc.wantPixels = !o.headless || !o.screenshot.empty() || (script && script->hasScreenshots());
   pc.width = o.width;
   pc.height = o.height;
   pc.screenshotPath = o.screenshot;
@@ -82,12 +131,14 @@ int RunGame(const CommandLineOptions& o) {
   pc.msaaSamples = static_cast<int>(engine::Settings::Number("msaaSamples", 4));
   auto* platform = engine.AddSystem(std::make_unique<engine::SdlPlatform>(engine, pc));
   if (!platform->Init()) return 1;
-  if (platform->hasGL()) engine.AddSystem(std::make_unique<engine::RenderSystem>(engine));
-  engine.AddSystem(std::make_unique<engine::TweenSystem>());
-  engine.AddSystem(std::make_unique<engine::PhysicsSystem>());
+  // Render order is registration order: the platform clears, the 3D pass draws, the UI goes on top.
+  engine::RenderSystem* render = nullptr;
+  if (platform->hasGL()) render = engine.AddSystem(std::make_unique<engine::RenderSystem>(engine));
   // The UI pass draws over everything else: keep this system after the 3D renderer's.
   auto* ui = engine.AddSystem(std::make_unique<engine::UISystem>(engine));
   ui->SetRenderingEnabled(platform->hasGL());
+  auto* physics = engine.AddSystem(std::make_unique<engine::PhysicsSystem>());
+  engine.AddSystem(std::make_unique<engine::TweenSystem>());
   engine.AddSystem(std::make_unique<engine::HttpSystem>());  // answers reach callbacks before the Updates
   // Sound never stops the game from starting: without a device the mix goes to SDL's dummy driver.
   engine.AddSystem(std::make_unique<engine::AudioSystem>(engine));
@@ -97,10 +148,22 @@ int RunGame(const CommandLineOptions& o) {
   // The ads sandbox shows its ads and consent form on the UI; headless, nobody can press their
   // buttons, so they answer by themselves.
   engine::ads::AdsSandbox::SetPresenter(std::make_shared<engine::ads::UiAdPresenter>(o.headless));
+  AutoplayBot* bot = nullptr;
+  if (o.autoplay) {
+    AutoplayBot::Config bc;
+    bc.pace = static_cast<float>(o.autoplayPace);
+    bc.levels = o.levels;
+    bot = engine.AddSystem(std::make_unique<AutoplayBot>(engine, bc));
+  }
+  ReplayDriver* replay = nullptr;
+  if (script) replay = engine.AddSystem(std::make_unique<ReplayDriver>(engine, platform, std::move(*script)));
 
   RegisterGameScenes(engine);
   engine.LoadSceneNow(BootSceneName);
   engine.Run();
   engine::Log::Info("Tripile exiting after {} frames", engine.frameCount());
+  if (o.stats) PrintStats(engine, render, physics);
+  (void)bot;
+  if (replay && replay->failed()) return 1;
   return 0;
 }

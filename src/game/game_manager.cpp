@@ -27,7 +27,7 @@ using engine::Tweens;
 void GameManager::Start() {
   engine::Haptics::Init();
   if (groundBox) groundBox->SetActive(false);
-  isTutorial = !UserData::IsTutorialCompleted();
+  isTutorial = !UserData::IsTutorialCompleted() && startLevel <= 1;
   if (!backgroundColors.empty()) {
     bgColor = backgroundColors[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(backgroundColors.size())))];
     if (background) background->color = bgColor;
@@ -36,7 +36,7 @@ void GameManager::Start() {
   }
   if (cubeMaterial) cubeMaterial->color = cubeColor;
 
-  if (isTutorial) {
+  if (isTutorial || startLevel > 0) {
     if (startPanel) startPanel->Hide();
     InitGame(false);
   } else if (showStartPanel) {
@@ -81,6 +81,10 @@ void GameManager::InitLevelData() {
     levelIndex = GetTargetLevel() - 1;
   }
   if (isTutorial) levelIndex = 0;
+  if (startLevel > 0) {  // --level: once, for the first scene of the run
+    levelIndex = std::min(startLevel, std::max(GlobalData::Instance()->GetTotalLevel(), 1)) - 1;
+    startLevel = 0;
+  }
 
   levelLoaded = false;
   const std::string name = fmt::format("Levels/{}", levelIndex + 1);

@@ -94,7 +94,10 @@ class GameManager : public InSceneSingleton<GameManager> {
   static inline bool isRandomMode = false;
   static inline bool showStartPanel = true;
   static inline int32_t replayRandomLevel = 0;
+  // A level to start at once when the game scene first starts (--level); 0 for the normal flow.
+  static inline int32_t startLevel = 0;
   static void ResetRunFlags() {
+    startLevel = 0;
     isRandomMode = false;
     showStartPanel = true;
     replayRandomLevel = 0;
