@@ -1,0 +1,212 @@
+// Matching, taps and the camera on the real game scene, driven through the pointer path.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "app/autoplay_bot.h"
+#include "engine/core/time.h"
+#include "engine/physics/physics.h"
+#include "player/user_data.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+class MatchingTest : public GameFixture {
+ protected:
+  // Plays level 3 (a "Square" level of the shipped set) up to the start of play.
+  void StartLevel(int highestCompleted = 2) {
+    SetProgress(highestCompleted);
+    GameManager::showStartPanel = false;
+    BootGame();
+    ASSERT_TRUE(RunUntilPlaying());
+    StepSeconds(1.0);  // let the pile settle
+  }
+  // Visible, unselected pieces by picture.
+  std::map<int, std::vector<CubeObject*>> Visible() {
+    std::map<int, std::vector<CubeObject*>> out;
+    for (auto& c : gm()->allCubes) {
+      glm::vec2 p;
+      if (c && !c->IsSelecting() && AutoplayBot::VisiblePoint(*gm(), *c, p)) out[c->GetImageIndex()].push_back(c.get());
+    }
+    return out;
+  }
+  // Taps a piece where the camera sees it; false if no tap can reach it.
+  bool TapPiece(CubeObject* c) {
+    glm::vec2 p;
+    if (!AutoplayBot::VisiblePoint(*gm(), *c, p)) return false;
+    Tap(p.x, p.y);
+    return true;
+  }
+  // Two visible pieces of one picture and one of another.
+  bool PickPairAndOther(CubeObject*& a, CubeObject*& b, CubeObject*& other) {
+    auto v = Visible();
+    a = b = other = nullptr;
+    for (auto& [img, list] : v)
+      if (list.size() >= 2 && !a) {
+        a = list[0];
+        b = list[1];
+      }
+    for (auto& [img, list] : v)
+      if (a && img != a->GetImageIndex()) other = list[0];
+    return a && b && other;
+  }
+  size_t SelectionSize() { return gm()->currentComboCubes.size(); }
+};
+
+TEST_F(MatchingTest, TappingASelectedPieceAgainPutsItBack) {
+  StartLevel();
+  CubeObject *a, *b, *other;
+  ASSERT_TRUE(PickPairAndOther(a, b, other));
+  ASSERT_TRUE(TapPiece(a));
+  EXPECT_TRUE(a->IsSelecting());
+  EXPECT_NEAR(a->transform()->position().y, 2.0f, 1e-4f);
+  EXPECT_TRUE(gm()->isFirstObjectTouched);
+  gm()->OnTouchCube(a);  // the same piece again (it now spins above the pile)
+  EXPECT_FALSE(a->IsSelecting());
+  EXPECT_EQ(SelectionSize(), 0u);
+  StepSeconds(1.5);
+  EXPECT_LT(a->transform()->position().y, 1.5f);  // fell back onto the pile
+}
+
+TEST_F(MatchingTest, AnotherPictureDropsTheSelection) {
+  StartLevel();
+  CubeObject *a, *b, *other;
+  ASSERT_TRUE(PickPairAndOther(a, b, other));
+  gm()->OnTouchCube(a);
+  gm()->OnTouchCube(b);
+  ASSERT_EQ(SelectionSize(), 2u);
+  gm()->OnTouchCube(other);
+  EXPECT_FALSE(a->IsSelecting());
+  EXPECT_FALSE(b->IsSelecting());
+  ASSERT_EQ(SelectionSize(), 1u);
+  EXPECT_EQ(gm()->currentComboCubes.front().get(), other);
+}
+
+TEST_F(MatchingTest, ThreeOfAPictureFlyToTheRowInTapOrderThenAway) {
+  StartLevel();
+  std::vector<CubeObject*> three;
+  for (auto& c : gm()->allCubes)
+    if (c->GetImageIndex() == 0 && three.size() < 3) three.push_back(c.get());
+  ASSERT_EQ(three.size(), 3u);
+  for (CubeObject* c : three) gm()->OnTouchCube(c);
+  EXPECT_EQ(SelectionSize(), 0u);
+  for (CubeObject* c : three) EXPECT_TRUE(c->IsCompleted());
+  // A flying piece cannot be tapped: its colliders are off.
+  engine::RaycastHit hit;
+  const glm::vec3 p = three[0]->transform()->position();
+  EXPECT_FALSE(engine::Physics::Raycast({p + glm::vec3(0, 5, 0), {0, -1, 0}}, 5.2f, GameManager::PickableMask, hit) &&
+               hit.collider->gameObject() == three[0]->gameObject());
+  // The row: x = -2, 0, 2 at height 2, z = 0, in tap order, once the slowest has arrived.
+  ASSERT_TRUE(RunUntil([&] {
+    for (int i = 0; i < 3; ++i)
+      if (glm::distance(three[i]->transform()->position(), glm::vec3(-2.0f + 2.0f * i, 2.0f, 0.0f)) > 0.05f) return false;
+    return true;
+  }, 3.0));
+  ASSERT_TRUE(RunUntil([&] { return !three[0]->gameObject()->activeSelf(); }, 3.0));
+  for (CubeObject* c : three) {
+    EXPECT_FALSE(c->gameObject()->activeSelf());
+    EXPECT_NEAR(c->transform()->position().z, 20.0f, 0.05f);
+  }
+}
+
+TEST_F(MatchingTest, TheLastMatchWinsAtTheTapWhileItsFlightPlays) {
+  StartLevel();
+  std::map<int, std::vector<CubeObject*>> byImage;
+  for (auto& c : gm()->allCubes) byImage[c->GetImageIndex()].push_back(c.get());
+  CubeObject* last = nullptr;
+  for (auto& [img, list] : byImage)
+    for (size_t i = 0; i < list.size(); ++i) {
+      gm()->OnTouchCube(list[i]);
+      last = list[i];
+    }
+  EXPECT_EQ(gm()->gameState, GameState::EndGame);
+  EXPECT_EQ(gm()->GetScore(), static_cast<int>(gm()->allCubes.size()) * 10);
+  EXPECT_TRUE(last->gameObject()->activeSelf());  // still flying
+  EXPECT_EQ(UserData::GetHighestCompletedLevel(), 3);
+}
+
+TEST_F(MatchingTest, ADragCancelsATapAndTheNextTapWorks) {
+  StartLevel();
+  CubeObject *a, *b, *other;
+  ASSERT_TRUE(PickPairAndOther(a, b, other));
+  glm::vec2 p;
+  ASSERT_TRUE(AutoplayBot::VisiblePoint(*gm(), *a, p));
+  Press(p.x, p.y);
+  Step();
+  Move(p.x + 60, p.y + 60);
+  Step();
+  Move(p.x, p.y);
+  Step();
+  Release(p.x, p.y);
+  Step();
+  EXPECT_FALSE(a->IsSelecting());
+  EXPECT_TRUE(TapPiece(a));
+  EXPECT_TRUE(a->IsSelecting());
+}
+
+TEST_F(MatchingTest, AFloorTapDropsTheSelectionWithoutStartingTheClocks) {
+  StartLevel();
+  CubeObject *a, *b, *other;
+  ASSERT_TRUE(PickPairAndOther(a, b, other));
+  gm()->OnTouchCube(a);
+  gm()->OnTouchCube(b);
+  gm()->isFirstObjectTouched = false;
+  // The tray's corner, where no piece lies.
+  const glm::vec3 corner = gm()->camera3d->WorldToScreenPoint({-4.2f, 0.0f, -6.0f});
+  Tap(corner.x, corner.y);
+  EXPECT_EQ(SelectionSize(), 0u);
+  EXPECT_FALSE(a->IsSelecting());
+  EXPECT_FALSE(gm()->isFirstObjectTouched);
+}
+
+TEST_F(MatchingTest, ZoomIsClampedAndPressesDuringAZoomAreLost) {
+  StartLevel();
+  engine::Transform* cam = gm()->camera3d->transform();
+  const float y0 = gm()->originalCameraY;
+  gm()->ZoomIn();
+  gm()->ZoomIn();  // lost: the first zoom still runs
+  StepSeconds(0.2);
+  EXPECT_NEAR(cam->localPosition.y, y0 - 1.0f, 1e-4f);
+  for (int i = 0; i < 6; ++i) {
+    gm()->ZoomIn();
+    StepSeconds(0.2);
+  }
+  EXPECT_NEAR(cam->localPosition.y, y0 - 5.0f, 1e-4f);
+  for (int i = 0; i < 12; ++i) {
+    gm()->ZoomOut();
+    StepSeconds(0.2);
+  }
+  EXPECT_NEAR(cam->localPosition.y, y0 + 5.0f, 1e-4f);
+}
+
+TEST_F(MatchingTest, FourLeftTurnsTurnTheViewByFortyDegrees) {
+  StartLevel();
+  for (int i = 0; i < 4; ++i) {
+    gm()->RotateLeft();
+    gm()->RotateLeft();  // lost while the turn runs
+    StepSeconds(0.2);
+  }
+  EXPECT_NEAR(gm()->cameraRotate->transform()->localEulerAngles().y, 40.0f, 1e-2f);
+}
+
+TEST_F(MatchingTest, TheTutorialOnlyTakesTheTappedTarget) {
+  BootGame();
+  ASSERT_TRUE(RunUntilPlaying());
+  ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(gm()->targetCube); }, 1.0));
+  CubeObject* target = gm()->targetCube.get();
+  // Every visible piece but the target: nothing happens, and the clocks stay still.
+  for (auto& c : gm()->allCubes)
+    if (c.get() != target) TapPiece(c.get());
+  const glm::vec3 corner = gm()->camera3d->WorldToScreenPoint({-4.2f, 0.0f, -6.0f});
+  Tap(corner.x, corner.y);
+  EXPECT_EQ(SelectionSize(), 0u);
+  EXPECT_FALSE(gm()->isFirstObjectTouched);
+  ASSERT_TRUE(TapPiece(target));
+  EXPECT_TRUE(target->IsSelecting());
+  // The hand moves on to another unselected piece of the same picture.
+  ASSERT_TRUE(RunUntil([&] { return gm()->targetCube.get() != target; }, 1.0));
+  EXPECT_EQ(gm()->targetCube->GetImageIndex(), target->GetImageIndex());
+  EXPECT_FALSE(gm()->targetCube->IsSelecting());
+}
+
+}  // namespace
