@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -109,8 +110,10 @@ TEST_F(LevelFlowTest, DropTimingAndSizeFactorFollowTheComboCount) {
     const double start = engine::Time::timeAsDouble();
     RunUntil([&] { return gm()->allCubes.size() == static_cast<size_t>(c.combo * 3); }, 10.0);
     const double elapsed = engine::Time::timeAsDouble() - start;
-    // n pieces take (n - 1) intervals after the first, never faster than a frame each.
-    const double expected = std::max(c.interval, 1.0 / 60.0) * (c.combo * 3 - 1);
+    // n pieces take (n - 1) waits after the first; each wait lasts until the first frame at or
+    // after its end, so at 60 frames a second it rounds up to whole frames.
+    const double frames = std::ceil(c.interval * 60.0 - 1e-6);
+    const double expected = frames / 60.0 * (c.combo * 3 - 1);
     EXPECT_NEAR(elapsed, expected, 2.5 / 60.0 + expected * 0.02) << c.combo;
     const CubeObject* templ = GlobalData::Instance()->GetSquarePrefab();
     EXPECT_NEAR(gm()->allCubes[0]->transform()->localScale.x, templ->transform()->localScale.x * c.factor, 1e-5f);

@@ -5,6 +5,7 @@
 
 #include "app/autoplay_bot.h"
 #include "engine/core/time.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "player/user_data.h"
 #include "support/game_fixture.h"

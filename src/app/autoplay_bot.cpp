@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_system.h"
@@ -27,7 +28,8 @@ void AutoplayBot::BeginFrame() {
   LateReport();
   if (engine_.quitRequested()) return;
   GameManager* gm = GameManager::Instance();
-  if (!gm || engine::Time::timeAsDouble() < nextActionTime_) return;
+  // Nothing to tap until the scene has started and shown its first frame.
+  if (!gm || !gm->sceneStarted || engine::Time::timeAsDouble() < nextActionTime_) return;
   Act(*gm);
 }
 

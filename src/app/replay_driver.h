@@ -3,7 +3,10 @@
 // real touches. Each action runs at the start of its frame.
 
 #include "app/input_script.h"
+#include <vector>
+
 #include "engine/core/engine_system.h"
+#include "engine/core/input.h"
 
 namespace engine {
 class Engine;

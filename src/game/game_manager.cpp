@@ -49,6 +49,7 @@ void GameManager::Start() {
   }
   if (playPanel) playPanel->Hide();
   if (endPanel) endPanel->Hide();
+  sceneStarted = true;
 }
 
 int32_t GameManager::GetTargetLevel() const {

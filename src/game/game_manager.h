@@ -88,7 +88,8 @@ class GameManager : public InSceneSingleton<GameManager> {
   bool isFirstObjectTouched = false;
   bool isEnableTimer = false;
   std::deque<glm::vec3> tutorialSpawnPoints;
-  bool levelLoaded = false;  // the level record was read; false leaves the scene without a level
+  bool levelLoaded = false;
+  bool sceneStarted = false;  // the scene-start step has run  // the level record was read; false leaves the scene without a level
 
   // ---- class-wide flags: one copy for the run, surviving reloads
   static inline bool isRandomMode = false;

@@ -2,6 +2,7 @@
 // and world-to-canvas conversion for the tutorial hand.
 #include <memory>
 
+#include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/rect_transform.h"

@@ -20,7 +20,7 @@ void GameFixture::SetUp() {
 
 void GameFixture::AddGameSystems() {
   engine().AddSystem(std::make_unique<engine::PhysicsSystem>());
-  engine().AddSystem(std::make_unique<engine::UISystem>());
+  engine().AddSystem(std::make_unique<engine::UISystem>(engine()));
   engine().AddSystem(std::make_unique<engine::TweenSystem>());
 }
 
