@@ -1,5 +1,8 @@
 // The audio service: the pool of effect sources, the sound and music switches, clip lookup,
 // the boot scene's service, and the vibration tick.
+#include "engine/physics/physics_system.h"
+#include "engine/tween/tween_system.h"
+#include "engine/ui/ui_system.h"
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
@@ -215,6 +218,10 @@ TEST_F(AudioManagerTest, MusicSwitchedOffBeforeTheRunStartsSilent) {
 }
 
 TEST_F(AudioManagerTest, TheBootSceneCarriesOnePersistentServiceWithEveryClip) {
+  // The game scene needs the systems its level controller drives.
+  engine().AddSystem(std::make_unique<engine::PhysicsSystem>());
+  engine().AddSystem(std::make_unique<engine::UISystem>(engine()));
+  engine().AddSystem(std::make_unique<engine::TweenSystem>());
   RegisterGameScenes(engine());
   engine().LoadSceneNow(BootSceneName);
   Step(3);  // the boot scene hands over to "Game"
