@@ -5,12 +5,13 @@
 // (BM_PileTuning) measures each choice against its neighbours; change values there first.
 // Plain data: no Bullet types, no behaviour.
 //
-// What the measurements showed (180 pieces dropped one a frame, seeds 7-10): a pile touching
+// What the measurements showed (180 pieces dropped one a frame, several seeds): a pile touching
 // everywhere is one Bullet island, and an island sleeps only when all its bodies have been slow
-// at once, so the sleep thresholds and time decide how soon the pile costs nothing; stricter
-// ones (0.3 units/s, 0.5 rad/s, 1 s) kept piles awake 8-12 s after the last piece, these 3-5 s.
-// Iterations, damping, friction and margins moved the settle time less than seed-to-seed noise
-// within the ranges below; fewer than 10 iterations let piles creep for longer.
+// at once, so the sleep thresholds and time decide how soon the pile costs nothing: Bullet's
+// defaults (0.8 units/s, 1 rad/s, 2 s, no damping) and strict ones (0.3, 0.5, 1 s) kept some
+// piles awake beyond 12 s, these 4-6.5 s after the last piece. Iterations,
+// damping, friction, margins and hull points moved the settle time by less than the spread
+// between seeds (about 2 s); none of the variants lost a piece through the floor.
 
 #include <glm/vec3.hpp>
 
@@ -19,12 +20,11 @@ namespace engine {
 struct PhysicsSettings {
   glm::vec3 gravity{0.0f, -9.81f, 0.0f};  // units per second squared
 
-  // Sequential-impulse solver passes per step (Bullet's default 10; 5-8 creep longer, 15-20
-  // cost more and settle no sooner).
+  // Sequential-impulse solver passes per step (Bullet's default; 20 costs half as much again).
   int solverIterations = 10;
 
   // Share of the velocity lost per second (Bullet's 0..1 damping): a little keeps tiles from
-  // rocking on an edge; much more (0.6) slows the pile's collapse and so its settling.
+  // rocking on an edge.
   float linearDamping = 0.05f;
   float angularDamping = 0.3f;
 
@@ -36,7 +36,8 @@ struct PhysicsSettings {
   float spinningFriction = 0.02f;
 
   // Bullet's "additional damping": a body slower than the (squared) speeds loses all but
-  // `settleFactor` of its velocity each step. Off: it made piles jitter and settle later.
+  // `settleFactor` of its velocity each step. Off: in single runs it left piles creeping longer,
+  // and over several seeds it made no clear difference.
   bool settleDamping = false;
   float settleLinearSq = 0.01f;   // (units per second)^2
   float settleAngularSq = 0.01f;  // (radians per second)^2
@@ -59,7 +60,7 @@ struct PhysicsSettings {
   float hullMargin = 0.01f;
 
   // Convex hulls are simplified to at most this many points (the game's models have 170-1100
-  // vertices): 12-24 points cost and settle alike; all points cost 4x as much a step.
+  // vertices): 12-24 points cost and settle alike; all of them cost 2-4x as much a step.
   int maxHullPoints = 16;
 };
 

@@ -8,8 +8,8 @@
 // (kinematic ones follow their Transform without gaining velocity; dynamic ones are teleported),
 // step the world once, write awake dynamic bodies' poses back to their Transforms.
 // All layers collide with each other; layers filter ray casts only.
-// Depends on Bullet and engine/core; knows nothing of rendering or the game; never allocates
-// in a step once the pile's bodies exist.
+// Depends on Bullet and engine/core; knows nothing of rendering or the game; a step of a resting
+// pile allocates nothing (bench/physics_bench.cpp counts it).
 
 #include <cstdint>
 #include <memory>
