@@ -3,7 +3,9 @@
 //
 // The run is windowed on SDL's offscreen video driver so that it runs on the real clock at
 // 60 frames a second: the disk driver writes in real time, and a headless run would be over
-// before it had written more than a buffer or two.
+// before it had written more than a buffer or two. Under AddressSanitizer the GL driver that a
+// window loads (Mesa) leaves allocations behind when SDL unloads it at exit, so leak detection is
+// off for these two runs only; the headless end-to-end runs keep it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -25,7 +27,8 @@ struct Mix {
 
 Mix RunAndListen(const TempDir& d, const std::string& file) {
   auto r = RunTripile("--frames 90 --data-dir " + d.path,
-                      "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + file);
+                      "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk "
+                      "SDL_DISKAUDIOFILE=" + file);
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_NE(r.err.find("Audio: 44100 Hz stereo on the \"disk\" driver"), std::string::npos) << r.err;
   std::ifstream in(file, std::ios::binary);

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -35,9 +36,16 @@ RunResult RunTripile(const std::string& args, const std::string& env) {
   for (auto& a : argv) cargv.push_back(a.data());
   cargv.push_back(nullptr);
 
+  // The given variables replace inherited ones of the same name.
+  const std::vector<std::string> given = Split(env);
+  auto nameOf = [](const std::string& kv) { return kv.substr(0, kv.find('=')); };
   std::vector<std::string> envs;
-  for (char** e = environ; *e; ++e) envs.emplace_back(*e);
-  for (auto& kv : Split(env)) envs.push_back(kv);
+  for (char** e = environ; *e; ++e) {
+    const std::string kv(*e);
+    if (std::none_of(given.begin(), given.end(), [&](const std::string& g) { return nameOf(g) == nameOf(kv); }))
+      envs.push_back(kv);
+  }
+  for (auto& kv : given) envs.push_back(kv);
   std::vector<char*> cenv;
   for (auto& e : envs) cenv.push_back(e.data());
   cenv.push_back(nullptr);

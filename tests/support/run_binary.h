@@ -9,7 +9,8 @@ struct RunResult {
   std::string err;
 };
 
-// `args` is split on blanks (no quoting). `env` is prepended as VAR=value words.
+// `args` is split on blanks (no quoting). `env` holds VAR=value words that are added to the
+// inherited environment, replacing variables of the same name.
 RunResult RunTripile(const std::string& args, const std::string& env = "");
 
 // A temporary folder removed at the end of the scope.
