@@ -218,23 +218,63 @@ TEST_F(AudioEngineTest, SourcesHaveTheirOwnChannelsAndGiveThemBackWhenDestroyed)
   EXPECT_TRUE(b->isPlaying());
 }
 
+TEST_F(AudioEngineTest, AStreamedClipPlaysOnTheMusicStreamOwnedByTheSourceThatStartedItLast) {
+  auto music = AudioClip::Load("Sounds/music_calm", engine::AudioLoadType::Streaming);
+  ASSERT_TRUE(music);
+  EXPECT_TRUE(music->streamed());
+  EXPECT_EQ(music->chunk(), nullptr);
+  EXPECT_NEAR(music->duration(), 40.0f, 0.01f);
+
+  AudioSource* a = NewSource(music);
+  a->SetLoop(true);
+  a->SetVolume(0.5f);
+  a->Play();
+  EXPECT_EQ(a->channel(), -1);
+  EXPECT_TRUE(Mix_PlayingMusic());
+  EXPECT_EQ(Mix_VolumeMusic(-1), 64);
+  StepSeconds(41.0);
+  EXPECT_TRUE(a->isPlaying());
+  a->Pause();
+  EXPECT_TRUE(Mix_PausedMusic());
+  a->UnPause();
+  EXPECT_FALSE(Mix_PausedMusic());
+
+  // A second streamed source takes the stream over; the first no longer touches it.
+  AudioSource* b = NewSource(AudioClip::Load("Sounds/music_calm", engine::AudioLoadType::Streaming));
+  b->SetVolume(1.0f);
+  b->Play();
+  a->SetVolume(0.0f);
+  a->Stop();
+  EXPECT_TRUE(Mix_PlayingMusic());
+  EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME);
+  // Destroying the owner silences the stream.
+  engine().Destroy(b->gameObject());
+  Step();
+  EXPECT_FALSE(Mix_PlayingMusic());
+}
+
 TEST_F(AudioEngineTest, InTheBackgroundTheMixStandsStillWithTheClock) {
   auto ready = AudioClip::Load("Sounds/ready");
   AudioSource* playing = NewSource(ready);
   AudioSource* paused = NewSource(ready);
+  AudioSource* music = NewSource(AudioClip::Load("Sounds/music_calm", engine::AudioLoadType::Streaming));
   playing->Play();
   paused->Play();
   paused->Pause();
+  music->Play();
   Step();
   const float at = playing->time();
 
   engine().SetApplicationPaused(true);
   Step(30);
   EXPECT_TRUE(Mix_Paused(playing->channel()));
+  EXPECT_TRUE(Mix_PausedMusic());
   EXPECT_FLOAT_EQ(playing->time(), at);
   engine().SetApplicationPaused(false);
   Step();
   EXPECT_FALSE(Mix_Paused(playing->channel()));
+  EXPECT_FALSE(Mix_PausedMusic());
+  EXPECT_TRUE(music->isPlaying());
   EXPECT_TRUE(playing->isPlaying());
   EXPECT_TRUE(Mix_Paused(paused->channel()));  // a source paused by the game stays paused
   EXPECT_TRUE(paused->isPaused());

@@ -29,14 +29,16 @@ class AudioManagerTest : public EngineFixture {
     EngineFixture::SetUp();
     engine().AddSystem(std::make_unique<engine::AudioSystem>(engine()));
   }
-  // The service as the boot scene makes it; `music` false leaves the 40 s track out.
-  AudioManager* Create(bool music = true) {
+  // The service as the boot scene makes it.
+  AudioManager* Create() {
     return engine().CreateObject("AudioManager")->AddComponent<AudioManager>([&](AudioManager& a) {
       a.sounds = AudioManager::LoadClips({"ready", "click", "bad", "lose", "new_high_score", "finish", "gameover"});
-      if (music) a.musics = AudioManager::LoadClips({"music_calm"});
+      a.musics = AudioManager::LoadClips({"music_calm"}, engine::AudioLoadType::Streaming);
     });
   }
-  static int MixerVolume(const AudioSource* s) { return Mix_Volume(s->channel(), -1); }
+  static int MixerVolume(const AudioSource* s) {
+    return s->clip()->streamed() ? Mix_VolumeMusic(-1) : Mix_Volume(s->channel(), -1);
+  }
   static int IndexOf(const AudioManager* a, const AudioSource* s) {
     for (size_t i = 0; i < a->soundAudioSources.size(); ++i)
       if (a->soundAudioSources[i].get() == s) return static_cast<int>(i);
@@ -59,7 +61,7 @@ TEST_F(AudioManagerTest, StoredSwitchesAreReadAboveZeroAsOnAndAppliedAtCreation)
         Prefs::SetInt(key, *c.stored);
       else
         Prefs::DeleteKey(key);
-    AudioManager* a = Create(false);
+    AudioManager* a = Create();
     const std::string what = c.stored ? std::to_string(*c.stored) : "nothing";
     EXPECT_EQ(a->SoundOn(), c.on) << what;
     EXPECT_EQ(a->MusicOn(), c.on) << what;
@@ -72,7 +74,7 @@ TEST_F(AudioManagerTest, StoredSwitchesAreReadAboveZeroAsOnAndAppliedAtCreation)
 }
 
 TEST_F(AudioManagerTest, SwitchesAreStoredAsOneAndZeroAndTakeEffectAtOnce) {
-  AudioManager* a = Create(false);
+  AudioManager* a = Create();
   AudioSource* s = a->PlaySound("ready", 0.8f);
   a->SetSoundOn(false);
   EXPECT_EQ(Prefs::GetInt("SoundOn", -7), 0);
@@ -88,7 +90,7 @@ TEST_F(AudioManagerTest, SwitchesAreStoredAsOneAndZeroAndTakeEffectAtOnce) {
 }
 
 TEST_F(AudioManagerTest, EffectsAreFoundByExactNameAndAnUnknownOneTakesNoSource) {
-  AudioManager* a = Create(false);
+  AudioManager* a = Create();
   for (const char* name : {"nope", "Click", "click ", "", "music_calm"}) {
     EXPECT_EQ(a->PlaySound(name, 0.7f), nullptr) << name;
     EXPECT_EQ(a->soundAudioSources.size(), 10u) << name;
@@ -107,7 +109,7 @@ TEST_F(AudioManagerTest, EffectsAreFoundByExactNameAndAnUnknownOneTakesNoSource)
 }
 
 TEST_F(AudioManagerTest, TheEleventhConcurrentEffectGrowsThePoolAndIdleSourcesAreReusedInOrder) {
-  AudioManager* a = Create(false);
+  AudioManager* a = Create();
   std::set<AudioSource*> used;
   std::vector<AudioSource*> order;
   for (int i = 0; i < 11; ++i) {
@@ -135,7 +137,7 @@ TEST_F(AudioManagerTest, TheEleventhConcurrentEffectGrowsThePoolAndIdleSourcesAr
 }
 
 TEST_F(AudioManagerTest, PlaySoundSetsTheAskedVolumeOnlyOnASourceThatIsNotSilenced) {
-  AudioManager* a = Create(false);
+  AudioManager* a = Create();
   AudioSource* s = a->PlaySound("click", 0.7f);
   EXPECT_FLOAT_EQ(s->volume(), 0.7f);
   StepSeconds(0.2);
@@ -151,7 +153,7 @@ TEST_F(AudioManagerTest, PlaySoundSetsTheAskedVolumeOnlyOnASourceThatIsNotSilenc
 
 TEST_F(AudioManagerTest, WithSoundOffEffectsPlaySilentlyTheEleventhTooUntilSoundComesOn) {
   Prefs::SetInt("SoundOn", 0);
-  AudioManager* a = Create(false);
+  AudioManager* a = Create();
   std::vector<AudioSource*> sources;
   for (int i = 0; i < 11; ++i) sources.push_back(a->PlaySound("ready", 0.8f));
   ASSERT_EQ(a->soundAudioSources.size(), 11u);
@@ -181,6 +183,7 @@ TEST_F(AudioManagerTest, TheMusicLoopsFromCreationAndItsSwitchOnlyChangesItsVolu
   EXPECT_EQ(m->clip()->name(), "music_calm");
   EXPECT_TRUE(m->loop());
   EXPECT_TRUE(m->isPlaying());
+  EXPECT_TRUE(Mix_PlayingMusic());
   EXPECT_FLOAT_EQ(m->volume(), 0.8f);
   EXPECT_EQ(IndexOf(a, m), -1) << "the music source is not an effect source";
 

@@ -29,7 +29,7 @@ void BuildBootScene(engine::Engine& engine) {
   engine::GameObject* audio = engine.CreateObject("AudioManager");
   audio->AddComponent<AudioManager>([](AudioManager& a) {
     a.sounds = AudioManager::LoadClips({"ready", "click", "bad", "lose", "new_high_score", "finish", "gameover"});
-    a.musics = AudioManager::LoadClips({"music_calm"});
+    a.musics = AudioManager::LoadClips({"music_calm"}, engine::AudioLoadType::Streaming);
   });
 
   engine::GameObject* data = engine.CreateObject("GlobalData");

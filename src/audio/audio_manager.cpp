@@ -6,10 +6,11 @@ using engine::AudioClip;
 using engine::AudioSource;
 using engine::Prefs;
 
-std::vector<std::shared_ptr<AudioClip>> AudioManager::LoadClips(std::initializer_list<std::string_view> names) {
+std::vector<std::shared_ptr<AudioClip>> AudioManager::LoadClips(std::initializer_list<std::string_view> names,
+                                                                engine::AudioLoadType type) {
   std::vector<std::shared_ptr<AudioClip>> out;
   out.reserve(names.size());
-  for (std::string_view n : names) out.push_back(AudioClip::Load(std::string(SoundsFolder) + "/" + std::string(n)));
+  for (std::string_view n : names) out.push_back(AudioClip::Load(std::string(SoundsFolder) + "/" + std::string(n), type));
   return out;
 }
 

@@ -43,8 +43,10 @@ class AudioManager : public DontDestroyMonoSingleton<AudioManager> {
   std::string backgroundMusic = "music_calm";
 
   // Clips from the packaged sounds folder, by name, in order; one that cannot be loaded leaves
-  // an empty entry (and an error line naming the file).
-  static std::vector<std::shared_ptr<engine::AudioClip>> LoadClips(std::initializer_list<std::string_view> names);
+  // an empty entry (and an error line naming the file). Music is best streamed.
+  static std::vector<std::shared_ptr<engine::AudioClip>> LoadClips(
+      std::initializer_list<std::string_view> names,
+      engine::AudioLoadType type = engine::AudioLoadType::DecompressOnLoad);
 
   bool SoundOn() const;
   void SetSoundOn(bool on);  // stores 1 or 0, then applies it at once

@@ -10,26 +10,41 @@
 
 namespace engine {
 
-std::shared_ptr<AudioClip> AudioClip::Load(std::string_view name) {
+std::shared_ptr<AudioClip> AudioClip::Load(std::string_view name, AudioLoadType type) {
   for (const char* ext : {".wav", ".ogg", ""}) {
     std::string path = Resources::ResolvePath(std::string(name) + ext);
-    if (!path.empty()) return LoadFile(path);
+    if (!path.empty()) return LoadFile(path, type);
   }
   Log::Error("Sound \"{}\" not found (no {}.wav or {}.ogg in the asset folder)", name, name, name);
   return nullptr;
 }
 
-std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path) {
+std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path, AudioLoadType type) {
   if (!AudioSystem::Open()) {
     Log::Error("Cannot load the sound {}: no audio device", path);
     return nullptr;
+  }
+  const std::string name = std::filesystem::path(path).stem().string();
+  if (type == AudioLoadType::Streaming) {
+    Mix_Music* music = Mix_LoadMUS(path.c_str());
+    if (!music) {
+      Log::Error("Cannot load the sound {}: {}", path, Mix_GetError());
+      return nullptr;
+    }
+    const double duration = Mix_MusicDuration(music);
+    if (duration <= 0.0) {
+      Log::Error("Cannot load the sound {}: its length cannot be read ({})", path, Mix_GetError());
+      Mix_FreeMusic(music);
+      return nullptr;
+    }
+    return std::make_shared<AudioClip>(name, music, static_cast<float>(duration));
   }
   Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
   if (!chunk) {
     Log::Error("Cannot load the sound {}: {}", path, Mix_GetError());
     return nullptr;
   }
-  return std::make_shared<AudioClip>(std::filesystem::path(path).stem().string(), chunk);
+  return std::make_shared<AudioClip>(name, chunk);
 }
 
 AudioClip::AudioClip(std::string name, Mix_Chunk* chunk) : name_(std::move(name)), chunk_(chunk) {
@@ -38,8 +53,12 @@ AudioClip::AudioClip(std::string name, Mix_Chunk* chunk) : name_(std::move(name)
                                    (static_cast<double>(AudioSystem::Frequency) * AudioSystem::FrameBytes()));
 }
 
+AudioClip::AudioClip(std::string name, Mix_Music* music, float duration)
+    : name_(std::move(name)), music_(music), duration_(duration) {}
+
 AudioClip::~AudioClip() {
   if (chunk_) Mix_FreeChunk(chunk_);
+  if (music_) Mix_FreeMusic(music_);
 }
 
 }  // namespace engine

@@ -41,9 +41,16 @@ void AudioSource::SetVolume(float volume) {
   ApplyVolume();
 }
 
+bool AudioSource::HasChannel() const {
+  return channel_ >= 0 && channelGeneration_ == AudioSystem::generation() && AudioSystem::isOpen();
+}
+
 void AudioSource::ApplyVolume() const {
-  if (channel_ >= 0 && channelGeneration_ == AudioSystem::generation() && AudioSystem::isOpen())
-    Mix_Volume(channel_, static_cast<int>(std::lround(volume_ * MIX_MAX_VOLUME)));
+  const int v = static_cast<int>(std::lround(volume_ * MIX_MAX_VOLUME));
+  if (AudioSystem::OwnsStream(this))
+    Mix_VolumeMusic(v);
+  else if (HasChannel())
+    Mix_Volume(channel_, v);
 }
 
 void AudioSource::Play() {
@@ -53,7 +60,15 @@ void AudioSource::Play() {
   paused_ = false;
   startTime_ = Time::timeAsDouble();
   pausedElapsed_ = 0.0;
-  if (!AudioSystem::isOpen() || !clip_->chunk()) return;
+  if (!AudioSystem::isOpen()) return;
+  if (clip_->streamed()) {
+    AudioSystem::ClaimStream(this);
+    ApplyVolume();
+    if (Mix_PlayMusic(clip_->music(), loop_ ? -1 : 0) < 0)
+      Log::Error("Cannot play the sound \"{}\" on the music stream: {}", clip_->name(), Mix_GetError());
+    return;
+  }
+  if (!clip_->chunk()) return;
   if (channel_ < 0 || channelGeneration_ != AudioSystem::generation()) {
     channel_ = AudioSystem::AcquireChannel();
     channelGeneration_ = AudioSystem::generation();
@@ -68,21 +83,29 @@ void AudioSource::Pause() {
   if (!isPlaying()) return;
   pausedElapsed_ = Elapsed();
   paused_ = true;
-  if (channel_ >= 0 && AudioSystem::isOpen()) Mix_Pause(channel_);
+  if (AudioSystem::OwnsStream(this))
+    Mix_PauseMusic();
+  else if (HasChannel())
+    Mix_Pause(channel_);
 }
 
 void AudioSource::UnPause() {
   if (!started_ || !paused_) return;
   paused_ = false;
   startTime_ = Time::timeAsDouble() - pausedElapsed_;
-  if (channel_ >= 0 && AudioSystem::isOpen()) Mix_Resume(channel_);
+  if (AudioSystem::OwnsStream(this))
+    Mix_ResumeMusic();
+  else if (HasChannel())
+    Mix_Resume(channel_);
 }
 
 void AudioSource::Stop() {
   if (!started_) return;
   started_ = false;
   paused_ = false;
-  if (channel_ >= 0 && channelGeneration_ == AudioSystem::generation() && AudioSystem::isOpen())
+  if (AudioSystem::OwnsStream(this))
+    Mix_HaltMusic();
+  else if (HasChannel())
     Mix_HaltChannel(channel_);
 }
 
@@ -102,6 +125,7 @@ float AudioSource::time() const {
 }
 
 void AudioSource::ReleaseChannel() {
+  AudioSystem::ReleaseStream(this);
   if (channel_ < 0) return;
   AudioSystem::ReleaseChannel(channel_, channelGeneration_);
   channel_ = -1;

@@ -9,7 +9,8 @@
 // its sources playing. The mixer only makes the sound.
 //
 // Depends on AudioClip and AudioSystem (a channel is taken at the first Play and given back
-// when the source is destroyed). Volume changes reach a sounding channel at once; a change of
+// when the source is destroyed; a streamed clip plays on the mixer's music stream instead, and
+// a later streamed clip on another source takes that stream over). Volume changes reach a sounding channel at once; a change of
 // `loop` takes effect at the next Play. Does no work per frame.
 
 #include <cstdint>
@@ -50,7 +51,8 @@ class AudioSource : public ComponentOf<AudioSource> {
   // Seconds into the clip (0 when stopped).
   float time() const;
 
-  // The mixer channel, -1 before the first Play or without a device (tests read the mix).
+  // The mixer channel, -1 before the first Play, for a streamed clip, or without a device
+  // (tests read the mix).
   int channel() const { return channel_; }
 
  protected:
@@ -59,6 +61,7 @@ class AudioSource : public ComponentOf<AudioSource> {
 
  private:
   double Elapsed() const;
+  bool HasChannel() const;
   void ApplyVolume() const;
   void ReleaseChannel();
 

@@ -18,6 +18,7 @@ struct DeviceState {
   std::string driver;
   uint32_t generation = 0;
   std::vector<bool> channelUsed;
+  const void* streamOwner = nullptr;
 };
 
 DeviceState& State() {
@@ -89,6 +90,7 @@ void AudioSystem::Close() {
   DeviceState& s = State();
   if (!s.open) return;
   Mix_HaltChannel(-1);
+  Mix_HaltMusic();
   Mix_CloseAudio();
   if (s.mixInit) Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -97,6 +99,7 @@ void AudioSystem::Close() {
   s.mixInit = false;
   s.driver.clear();
   s.channelUsed.clear();
+  s.streamOwner = nullptr;
 }
 
 bool AudioSystem::isOpen() { return State().open; }
@@ -124,6 +127,18 @@ void AudioSystem::ReleaseChannel(int channel, uint32_t generation) {
   s.channelUsed[channel] = false;
 }
 
+void AudioSystem::ClaimStream(const void* source) {
+  if (isOpen()) State().streamOwner = source;
+}
+
+bool AudioSystem::OwnsStream(const void* source) { return isOpen() && source && State().streamOwner == source; }
+
+void AudioSystem::ReleaseStream(const void* source) {
+  if (!OwnsStream(source)) return;
+  Mix_HaltMusic();
+  State().streamOwner = nullptr;
+}
+
 void AudioSystem::BeginFrame() {
   if (!isOpen() || engine_.applicationPaused() == paused_) return;
   paused_ = engine_.applicationPaused();
@@ -135,9 +150,13 @@ void AudioSystem::BeginFrame() {
         Mix_Pause(ch);
         pausedChannels_.push_back(ch);
       }
+    pausedStream_ = Mix_PlayingMusic() && !Mix_PausedMusic();
+    if (pausedStream_) Mix_PauseMusic();
   } else {
     for (int ch : pausedChannels_) Mix_Resume(ch);
     pausedChannels_.clear();
+    if (pausedStream_) Mix_ResumeMusic();
+    pausedStream_ = false;
   }
 }
 

@@ -58,10 +58,17 @@ class AudioSystem : public EngineSystem {
   // released into the new one.
   static uint32_t generation();
 
+  // The mixer's one music stream, for streamed clips: the source that last started one owns it
+  // until it releases it; the others leave it alone.
+  static void ClaimStream(const void* source);
+  static bool OwnsStream(const void* source);
+  static void ReleaseStream(const void* source);
+
  private:
   Engine& engine_;
   bool paused_ = false;
   std::vector<int> pausedChannels_;
+  bool pausedStream_ = false;
 };
 
 }  // namespace engine
