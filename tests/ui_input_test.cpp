@@ -234,6 +234,11 @@ TEST_F(UIInputTest, PressedButtonShowsFeedbackAndIsCancelledWhenHidden) {
   EXPECT_EQ(leftClicks, 0);
   EXPECT_NEAR(rt->feedbackScale, 1.0f, 1e-3f);
   EXPECT_NEAR(UIFactory::FaceOf(left)->stateTint.r, 1.0f, 1e-3f);
+  // Shown again, it looks at rest from its first frame: no flash of grey, no sunken face.
+  left->gameObject()->SetActive(false);
+  left->gameObject()->SetActive(true);
+  EXPECT_EQ(UIFactory::FaceOf(left)->stateTint, glm::vec4(1.0f));
+  EXPECT_EQ(UIFactory::FaceOf(left)->transform()->localPosition, glm::vec3(0.0f));
   // A destroyed receiver mid-press (a scene reload) is simply gone.
   const glm::vec2 p = Empty();
   Press(p.x, p.y);

@@ -54,10 +54,12 @@ void Button::OnPointerClick(const PointerEventData& e) {
   if (onClick) onClick();
 }
 
+void Button::OnEnable() { ApplyFeedback(1.0f); }
+
 void Button::OnDisable() {
   pressed_ = false;
   cancelled_ = true;
-  ApplyFeedback(1.0f);
+  ApplyFeedback(1.0f, true);
 }
 
 void Button::Update() {
@@ -65,8 +67,8 @@ void Button::Update() {
   ApplyFeedback(1.0f - std::exp(-feedbackSpeed * Time::deltaTime()));
 }
 
-void Button::ApplyFeedback(float t) {
-  const bool usable = IsInteractable();
+void Button::ApplyFeedback(float t, bool neutral) {
+  const bool usable = neutral || IsInteractable();
   const float targetScale = pressed_ && usable ? pressedScale : 1.0f;
   const glm::vec4 targetTint = !usable ? disabledTint : pressed_ ? pressedTint : glm::vec4(1.0f);
   const float targetSink = pressed_ && usable ? pressedSink : 0.0f;

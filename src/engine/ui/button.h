@@ -62,11 +62,14 @@ class Button : public ComponentOf<Button>,
 
  protected:
   void Awake() override;
+  void OnEnable() override;
   void OnDisable() override;
   void Update() override;
 
  private:
-  void ApplyFeedback(float t);
+  // Moves the feedback a fraction t of the way to its target; `neutral` aims at the resting look
+  // (a hidden button must not come back greyed or pressed).
+  void ApplyFeedback(float t, bool neutral = false);
 
   std::string handlerName_;
   bool pressed_ = false;

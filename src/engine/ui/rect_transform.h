@@ -13,6 +13,8 @@
 // tests alike. An object below a canvas without a RectTransform behaves as a full stretch of its
 // parent. On the object of a root Canvas the fields are ignored: the rect is the canvas's.
 //
+// The engine Transform's own world matrix knows nothing of the layout: ask the RectTransform
+// (localToCanvasMatrix, ScreenCenter, the corners) where an element is.
 // Pure geometry in canvas units (the canvas is the "world" of the UI): no drawing, no input.
 
 #include <glm/mat4x4.hpp>
@@ -50,6 +52,8 @@ class RectTransform : public ComponentOf<RectTransform> {
   glm::mat4 localToScreenMatrix() const;
   // Corners in the order bottom-left, top-left, top-right, bottom-right.
   void GetCanvasCorners(glm::vec2 out[4]) const;
+  // The canvas is the UI's world: the same corners.
+  void GetWorldCorners(glm::vec2 out[4]) const { GetCanvasCorners(out); }
   void GetScreenCorners(glm::vec2 out[4]) const;
   glm::vec2 ScreenCenter() const;  // the rect's centre in screen pixels
   bool ContainsScreenPoint(glm::vec2 screenPoint) const;
