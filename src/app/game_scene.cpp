@@ -1,5 +1,6 @@
 #include "app/game_scene.h"
 
+#include "app/game_ui.h"
 #include "app/piece_templates.h"
 #include "engine/core/engine.h"
 #include "engine/physics/box_collider.h"
@@ -11,16 +12,6 @@
 #include "game/circle_rotate.h"
 #include "game/game_manager.h"
 #include "game/global_data.h"
-#include "game/touch_handler.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/pointer_receiver.h"
-#include "engine/ui/rect_transform.h"
-#include "engine/ui/ui_factory.h"
-#include "ui/blink_message.h"
-#include "ui/end_panel.h"
-#include "ui/interstitial_loading_panel.h"
-#include "ui/play_panel.h"
-#include "ui/start_panel.h"
 
 namespace {
 
@@ -72,26 +63,6 @@ engine::GameObject* BuildTray(engine::Engine& e) {
   return ground;
 }
 
-// The game canvas: the full-screen touch receiver beneath the screens, the screens, the hand.
-void BuildGameCanvas(engine::Engine& e, GameManager& gm) {
-  engine::Canvas* canvas = engine::UIFactory::CreateCanvas(e, "GameCanvas", 0);
-  engine::Transform* root = canvas->transform();
-  gm.canvasRect = engine::Ref<engine::RectTransform>(canvas->GetComponent<engine::RectTransform>());
-  engine::PointerReceiver* receiver = engine::UIFactory::CreateFullScreenReceiver(root, "TouchHandler");
-  gm.touchHandler = engine::Ref<TouchHandler>(receiver->gameObject()->AddComponent<TouchHandler>());
-  auto screen = [&](const char* name) { return engine::UIFactory::CreateStretched(root, name)->gameObject(); };
-  gm.startPanel = engine::Ref<StartPanel>(screen("StartPanel")->AddComponent<StartPanel>());
-  gm.playPanel = engine::Ref<PlayPanel>(screen("PlayPanel")->AddComponent<PlayPanel>());
-  gm.endPanel = engine::Ref<EndPanel>(screen("EndPanel")->AddComponent<EndPanel>());
-  engine::RectTransform* hand = engine::UIFactory::CreateRect(root, "TutorialHand");
-  hand->gameObject()->SetActive(false);
-  gm.tutorialHand = engine::Ref<engine::RectTransform>(hand);
-  gm.blinkMessage = engine::Ref<BlinkMessage>(screen("BlinkMessage")->AddComponent<BlinkMessage>());
-  engine::GameObject* loading = screen("InterstitialLoading");
-  loading->SetActive(false);
-  gm.interstitialLoadingPanel = engine::Ref<InterstitialLoadingPanel>(loading->AddComponent<InterstitialLoadingPanel>());
-}
-
 }  // namespace
 
 void BuildGameScene(engine::Engine& e) {
@@ -125,5 +96,5 @@ void BuildGameScene(engine::Engine& e) {
     gm.spawnPoint = engine::Ref<engine::GameObject>(spawn);
     gm.circleRotate = engine::Ref<CircleRotate>(circle);
   });
-  BuildGameCanvas(e, *gm);
+  BuildGameUI(e, *gm);
 }

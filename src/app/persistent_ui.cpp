@@ -11,6 +11,8 @@
 #include "ui/confirm_popup.h"
 #include "ui/notify_popup.h"
 #include "ui/rate_popup.h"
+#include "ui/setting_popup.h"
+#include "ui/ui_switch.h"
 #include "ui/ui_manager.h"
 #include "ui/video_reward_popup.h"
 
@@ -77,6 +79,60 @@ void BuildRate(engine::Transform* root) {
   UIStyle::FinishPopup(go, panel);
 }
 
+// One settings row: a round coloured badge with a glyph, a label, and the switch on the right.
+UISwitch* SettingRow(engine::GameObject* panel, const char* label, const char* picture, glm::vec4 color, float y,
+                     const std::string& handler) {
+  engine::RectTransform* row = UIFactory::CreateRect(panel->transform(), std::string(label) + "Row");
+  row->Place({0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, y}, {kPanelWidth - 100.0f, 140.0f});
+  engine::Image* plate = UIFactory::CreateImage(row->transform(), "Plate", {0.96f, 0.93f, 0.99f, 1.0f}, {0, 0}, 44.0f);
+  plate->rectTransform()->Stretch();
+  plate->raycastTarget = false;
+  engine::Image* badge = UIFactory::CreateImage(row->transform(), "Badge", color, {96.0f, 96.0f}, 48.0f);
+  badge->rectTransform()->Place({0.0f, 0.5f}, {0.5f, 0.5f}, {78.0f, 0.0f}, {96.0f, 96.0f});
+  badge->raycastTarget = false;
+  UIStyle::Icon(badge->transform(), "Icon", picture, {60.0f, 60.0f});
+  engine::Text* text = UIFactory::CreateText(row->transform(), "Label", label, 56.0f, UIFactory::kInk);
+  text->rectTransform()->Place({0.0f, 0.5f}, {0.0f, 0.5f}, {150.0f, 0.0f}, {420.0f, 100.0f});
+  text->alignment = engine::TextAnchor::MiddleLeft;
+  text->wrap = false;
+  UISwitch* sw = UIStyle::Switch(row->transform(), handler, {0.0f, 0.0f});
+  sw->GetComponent<engine::RectTransform>()->Place({1.0f, 0.5f}, {0.5f, 0.5f}, {-140.0f, 0.0f}, {220.0f, 110.0f});
+  return sw;
+}
+
+void BuildSetting(engine::Transform* root) {
+  engine::GameObject* panel = nullptr;
+  engine::GameObject* go = UIStyle::PopupFrame(root, "SettingPopup", "SETTINGS", {kPanelWidth, 1060.0f}, panel);
+  UISwitch* sound = SettingRow(panel, "SOUND", "sound", UIFactory::kBlue, -170.0f, "SettingPopup.soundSwitch");
+  UISwitch* music = SettingRow(panel, "MUSIC", "music", UIStyle::kPurple, -330.0f, "SettingPopup.musicSwitch");
+  UISwitch* vibration = SettingRow(panel, "VIBRATION", "vibration", UIFactory::kOrange, -490.0f, "SettingPopup.vibrationSwitch");
+  UISwitch* timer = SettingRow(panel, "TIMER", "timer", UIFactory::kPink, -650.0f, "SettingPopup.timerSwitch");
+
+  engine::Button* privacy = UIFactory::CreateButton(panel->transform(), "Privacy", "PRIVACY POLICY", {560.0f, 130.0f},
+                                                    UIFactory::kBlue);
+  privacy->rectTransform()->Place({0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 130.0f}, {560.0f, 130.0f});
+  if (engine::Text* l = UIFactory::LabelOf(privacy)) l->fontSize = 48.0f;
+  engine::Text* caption = UIFactory::CreateText(panel->transform(), "VersionCaption", "VERSION", 40.0f,
+                                                {0.55f, 0.45f, 0.75f, 1.0f});
+  caption->rectTransform()->Place({0.5f, 0.0f}, {1.0f, 0.0f}, {-10.0f, 48.0f}, {300.0f, 60.0f});
+  caption->alignment = engine::TextAnchor::MiddleRight;
+  engine::Text* version = UIFactory::CreateText(panel->transform(), "Version", "", 40.0f, UIFactory::kInk);
+  version->rectTransform()->Place({0.5f, 0.0f}, {0.0f, 0.0f}, {10.0f, 48.0f}, {300.0f, 60.0f});
+  version->alignment = engine::TextAnchor::MiddleLeft;
+  engine::Button* close = UIStyle::CloseButton(panel);
+
+  auto* popup = go->AddComponent<SettingPopup>([&](SettingPopup& p) {
+    p.soundSwitch = engine::Ref<UISwitch>(sound);
+    p.musicSwitch = engine::Ref<UISwitch>(music);
+    p.vibrationSwitch = engine::Ref<UISwitch>(vibration);
+    p.timerSwitch = engine::Ref<UISwitch>(timer);
+    p.version = engine::Ref<engine::Text>(version);
+  });
+  privacy->Bind("SettingPopup.OpenPrivacyPolicy", [popup] { popup->OpenPrivacyPolicy(); });
+  close->Bind("SettingPopup.Hide", [popup] { popup->Hide(); });
+  UIStyle::FinishPopup(go, panel);
+}
+
 void BuildVideoReward(engine::Transform* root) {
   engine::GameObject* panel = nullptr;
   engine::GameObject* go = UIStyle::PopupFrame(root, "VideoRewardPopup", "MORE TIME", {kPanelWidth, 800.0f}, panel);
@@ -104,6 +160,7 @@ void BuildPersistentUI(engine::Engine& engine) {
   // Later siblings draw on top: the general confirmation and notice come last, so the notice
   // opens over the rewarded-video offer that asked for it.
   BuildRate(root);
+  BuildSetting(root);
   BuildVideoReward(root);
   BuildConfirm(root);
   BuildNotify(root);

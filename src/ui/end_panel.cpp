@@ -1,14 +1,102 @@
 #include "ui/end_panel.h"
 
-#include "engine/core/game_object.h"
-#include "game/game_manager.h"
+#include <algorithm>
+#include <cmath>
 
-void EndPanel::Show(bool isWin, const std::string&) {
+#include <fmt/format.h>
+
+#include "audio/audio_manager.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/tween/tweens.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/text.h"
+#include "game/game_manager.h"
+#include "player/rate_utils.h"
+#include "player/user_data.h"
+#include "services/ad_manager.h"
+#include "ui/rate_popup.h"
+#include "ui/ui_manager.h"
+#include "utils/coroutine_utils.h"
+
+namespace {
+// Writes "<prefix><value>" into a label through a stack buffer: no allocation once the label's
+// string holds that many characters.
+template <class V>
+void Write(engine::Text* label, const char* prefix, V value) {
+  if (!label) return;
+  char buffer[96];
+  const auto r = fmt::format_to_n(buffer, sizeof buffer, "{}{}", prefix, value);
+  label->SetText(std::string_view(buffer, std::min(r.size, sizeof buffer)));
+}
+
+void Approach(float& displayed, int32_t target, float t) { displayed += (static_cast<float>(target) - displayed) * t; }
+
+int32_t Rounded(float v) { return static_cast<int32_t>(std::nearbyint(v)); }  // halves to even
+}  // namespace
+
+void EndPanel::Show(bool isWin, const std::string& scoreRating) {
   gameObject()->SetActive(true);
-  shownWin = isWin;
+  GameManager* gm = GameManager::Instance();
+  if (levelText) {
+    if (gm->IsRandomMode())
+      levelText->SetText("LEVEL: RANDOM");
+    else
+      Write(levelText.get(), "LEVEL: ", gm->GetCurrentLevel());
+  }
+  SetTotalScore(0);
+  SetHighScore(0);
+  SetScore(0);
+  SetScoreRating(NoRating);
+  totalScore = UserData::GetTotalScore();
+  highScore = UserData::GetHighScore();
+  score = gm->GetScore();
+
+  if (isWin) {
+    if (titleText) titleText->SetText("COMPLETED");
+    if (!winEffects.empty()) {
+      int index = engine::Random::Range(0, static_cast<int>(winEffects.size()));
+      if (gm->IsTutorial()) index = 0;
+      if (auto& fx = winEffects[static_cast<size_t>(index)]) fx->SetActive(true);
+    }
+    AudioManager::Instance()->PlaySound("finish", 0.7f);
+    if (nextButtonText) nextButtonText->SetText("NEXT");
+    const int32_t level = gm->GetCurrentLevel();
+    if (!RateUtils::IsRated() && (level == 5 || level == 15)) UIManager::Instance()->ShowPopup<RatePopup>();
+    ratingAction_ = CoroutineUtils::Delay(this, RatingDelaySeconds, [this, scoreRating] { SetScoreRating(scoreRating); });
+  } else {
+    if (titleText) titleText->SetText("GAME OVER");
+    if (!loseEffects.empty() && loseEffects.front()) loseEffects.front()->SetActive(true);
+    AudioManager::Instance()->PlaySound("gameover", 0.8f);
+    if (nextButtonText) nextButtonText->SetText("REPLAY");
+  }
+
+  if (engine::CanvasGroup* g = canvasGroup.get()) {
+    g->alpha = 0.0f;
+    engine::Tweens::To<float>([g] { return g->alpha; }, [g](float a) { g->alpha = a; }, 1.0f, FadeSeconds)
+        .SetEase(engine::Ease::InOutSine)
+        .SetTarget(g);
+  }
+  if (!gm->IsTutorial())
+    if (AdManager* ads = AdManager::Instance()) ads->ShowInterstitial();
 }
 
 void EndPanel::Hide() { gameObject()->SetActive(false); }
+
+void EndPanel::Update() {
+  const float t = std::clamp(CountUpRate * engine::Time::deltaTime(), 0.0f, 1.0f);
+  Approach(followTotalScore, totalScore, t);
+  SetTotalScore(Rounded(followTotalScore));
+  Approach(followHighScore, highScore, t);
+  SetHighScore(Rounded(followHighScore));
+  Approach(followScore, score, t);
+  SetScore(Rounded(followScore));
+}
+
+void EndPanel::SetTotalScore(int32_t value) { Write(totalScoreText.get(), "TOTAL SCORE: ", value); }
+void EndPanel::SetHighScore(int32_t value) { Write(highScoreText.get(), "HIGH SCORE: ", value); }
+void EndPanel::SetScore(int32_t value) { Write(scoreText.get(), "SCORE: ", value); }
+void EndPanel::SetScoreRating(std::string_view rating) { Write(scoreRatingText.get(), "RATING: ", rating); }
 
 void EndPanel::OnClickNext() { GameManager::Instance()->ReloadCurrentScene(); }
 

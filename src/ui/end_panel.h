@@ -1,17 +1,58 @@
 #pragma once
-// The end screen: title, level, counting scores, rating, next/replay and home.
+// The end-of-level screen: the result title, the level, three scores that count up from 0 to
+// their saved values, the rating (written 1.3 s after a win), one of the win decorations or the
+// loss decoration, and the next/replay and home buttons. After a win of level 5 or 15 it offers
+// the rate popup to a player who has not rated; outside the tutorial it asks for an
+// interstitial as it opens.
+//
+// Depends on the level controller, the saved progress, the audio service, the popup manager
+// and the ad facade. The count-up writes its labels every frame without allocating.
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/object.h"
+
+class CoroutineAction;
+namespace engine {
+class CanvasGroup;
+class Text;
+}  // namespace engine
 
 class EndPanel : public engine::ComponentOf<EndPanel> {
  public:
   ENGINE_COMPONENT_NAME(EndPanel)
-  bool shownWin = false;
+  static constexpr float FadeSeconds = 0.15f;         // sine ease-in-out
+  static constexpr float RatingDelaySeconds = 1.3f;   // after a win
+  static constexpr float CountUpRate = 5.0f;          // 1/seconds: the share of the gap closed per second
+  static constexpr const char* NoRating = "---";
+
+  engine::Ref<engine::Text> titleText, levelText, totalScoreText, highScoreText, scoreText, scoreRatingText;
+  std::vector<engine::Ref<engine::GameObject>> winEffects;   // one is switched on after a win
+  std::vector<engine::Ref<engine::GameObject>> loseEffects;  // the first is switched on after a loss
+  engine::Ref<engine::Text> nextButtonText;
+  engine::Ref<engine::CanvasGroup> canvasGroup;
+
+  int32_t totalScore = 0, highScore = 0, score = 0;
+  float followTotalScore = 0.0f, followHighScore = 0.0f, followScore = 0.0f;
 
   void Show(bool isWin, const std::string& scoreRating);
   void Hide();
+  void SetTotalScore(int32_t value);
+  void SetHighScore(int32_t value);
+  void SetScore(int32_t value);
+  void SetScoreRating(std::string_view rating);
   void OnClickNext();
   void OnClickHome();
+
+ protected:
+  void Update() override;
+
+ private:
+  std::shared_ptr<CoroutineAction> ratingAction_;
 };

@@ -1,19 +1,58 @@
 #pragma once
-// The play screen: level, total score, the clock, and the buttons for the camera and popups.
+// The play screen over the 3D play area: level name, total score, the level clock, and the
+// buttons for the settings, rating, home, replay, zoom, turning the view and the rewarded-video
+// offer. The clock reads "TIME: mm:ss", turns red for good once 30 seconds or less remain, and
+// drops to the middle of the screen when the time has run out. During the tutorial the clock is
+// hidden and home and replay do nothing.
+//
+// Depends on the level controller (GameManager), the popup manager, the ad facade and the
+// saved progress. Writes its labels without allocating once they hold their text.
 
-#include <string>
+#include <glm/vec4.hpp>
 
 #include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/object.h"
+
+namespace engine {
+class CanvasGroup;
+class Text;
+}  // namespace engine
 
 class PlayPanel : public engine::ComponentOf<PlayPanel> {
  public:
   ENGINE_COMPONENT_NAME(PlayPanel)
-  std::string timeText;
-  bool timerVisible = true;
+  static constexpr float FadeSeconds = 0.3f;          // the tween library's default easing
+  static constexpr float RedBelowSeconds = 30.0f;     // the clock turns red at 0:30 or less
+  static constexpr float TimeOutPause = 0.3f;         // seconds before the clock drops
+  static constexpr float TimeOutDropSeconds = 0.3f;   // back ease-out
+  static constexpr float TimeOutY = -960.0f;          // anchored y the clock drops to (canvas units)
+  static constexpr const char* ReplayQuestion = "Replay the current level?";
+
+  engine::Ref<engine::Text> totalScoreTxt;
+  engine::Ref<engine::Text> levelText;
+  engine::Ref<engine::CanvasGroup> canvasGroup;
+  engine::Ref<engine::Text> timeText;
+  glm::vec4 redColor{1.0f, 0.27f, 0.30f, 1.0f};
+  engine::Ref<engine::GameObject> levelComingSoon;
+  engine::Ref<engine::GameObject> tutorialText;
+  bool timerVisible = true;  // what UpdateTimerStatus decided last
 
   void Show();
   void Hide();
   void UpdateTime(float second);
   void UpdateTimerStatus();
   void MoveDownTimeLimit();
+
+  void OnClickSetting();
+  void OnClickRate();
+  void OnClickHome();
+  void OnClickReload();
+  void OnClickZoonIn();
+  void OnClickZoomOut();
+  void OnClickResetTransform();
+  void OnClickRotateLeft();
+  void OnClickRotateRight();
+  void OnClickAddInvalidMoveLimit();
+  void OnClickDarkBg() {}
 };

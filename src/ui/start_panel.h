@@ -1,14 +1,27 @@
 #pragma once
-// The start screen: the level line, the total score, the play and random buttons.
+// The start screen: the total score, the level line the level controller gives ("LEVEL 2",
+// "LEVEL 40 (MAX)"), and the play and random-play buttons, each of which hides the screen and
+// starts a level. It fades in over 0.15 s when shown.
 
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/object.h"
+
+namespace engine {
+class CanvasGroup;
+class Text;
+}  // namespace engine
 
 class StartPanel : public engine::ComponentOf<StartPanel> {
  public:
   ENGINE_COMPONENT_NAME(StartPanel)
-  std::string levelInfoText;  // what the level line shows
+  static constexpr float FadeSeconds = 0.15f;  // sine ease-in-out
+
+  engine::Ref<engine::Text> totalScoreText;
+  engine::Ref<engine::Text> levelInfo;
+  engine::Ref<engine::CanvasGroup> canvasGroup;  // on the panel's own object
+  std::string levelInfoText;                     // the level line last shown
 
   void Show(const std::string& levelInfoText);
   void Hide();

@@ -1,0 +1,382 @@
+#include "app/game_ui.h"
+
+#include <cstdint>
+#include <string>
+
+#include "app/ui_style.h"
+#include "engine/core/engine.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_factory.h"
+#include "game/game_manager.h"
+#include "game/touch_handler.h"
+#include "ui/blink_message.h"
+#include "ui/end_panel.h"
+#include "ui/interstitial_loading_panel.h"
+#include "ui/play_panel.h"
+#include "ui/start_panel.h"
+
+using engine::Button;
+using engine::Image;
+using engine::RectTransform;
+using engine::Text;
+using engine::Transform;
+using engine::UIFactory;
+
+namespace {
+
+constexpr glm::vec2 kTop{0.5f, 1.0f}, kBottom{0.5f, 0.0f}, kCenter{0.5f, 0.5f};
+constexpr glm::vec2 kTopLeft{0.0f, 1.0f}, kTopRight{1.0f, 1.0f}, kBottomRight{1.0f, 0.0f};
+
+template <class T>
+engine::Ref<T> R(T* p) {
+  return engine::Ref<T>(p);
+}
+
+engine::GameObject* Screen(Transform* root, const char* name) {
+  RectTransform* rt = UIFactory::CreateStretched(root, name);
+  rt->gameObject()->AddComponent<engine::CanvasGroup>();
+  return rt->gameObject();
+}
+
+Button* PlaceButton(Button* b, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size) {
+  b->rectTransform()->Place(anchor, {0.5f, 0.5f}, pos, size);
+  return b;
+}
+
+// Scattered pieces of confetti over a region (canvas units about the parent's centre), the
+// same every time: a fixed little generator, not the game's random numbers.
+void Confetti(Transform* parent, int count, glm::vec2 halfExtent, float minSize, float maxSize) {
+  static const char* kShapes[] = {"confetti_rect", "confetti_circle", "confetti_triangle", "confetti_ribbon"};
+  static const glm::vec4 kColors[] = {{1.0f, 0.42f, 0.55f, 1}, {0.36f, 0.80f, 0.33f, 1}, {0.27f, 0.60f, 0.98f, 1},
+                                      {1.0f, 0.80f, 0.20f, 1}, {0.62f, 0.42f, 0.95f, 1}, {1.0f, 0.60f, 0.20f, 1}};
+  uint32_t s = 0x2545F491u;
+  auto next = [&s] {
+    s ^= s << 13;
+    s ^= s >> 17;
+    s ^= s << 5;
+    return static_cast<float>(s % 10000u) / 10000.0f;
+  };
+  for (int i = 0; i < count; ++i) {
+    const float size = minSize + (maxSize - minSize) * next();
+    Image* c = UIStyle::Icon(parent, "Confetti", kShapes[i % 4], {size, size}, kColors[(i * 7) % 6]);
+    c->rectTransform()->anchoredPosition = {(next() * 2.0f - 1.0f) * halfExtent.x, (next() * 2.0f - 1.0f) * halfExtent.y};
+    c->transform()->SetLocalEulerAngles({0.0f, 0.0f, next() * 360.0f});
+  }
+}
+
+// ---- start screen ---------------------------------------------------------------------------
+
+StartPanel* BuildStart(Transform* root) {
+  engine::GameObject* go = Screen(root, "StartPanel");
+  Transform* t = go->transform();
+
+  Image* backdrop = UIFactory::CreateImage(t, "Backdrop", {0.47f, 0.33f, 0.88f, 0.94f}, {0, 0});
+  backdrop->rectTransform()->Stretch(-20, -20, -20, -20);
+  backdrop->useGradient = true;
+  backdrop->gradientColor = {0.96f, 0.47f, 0.66f, 0.94f};
+
+  RectTransform* sky = UIFactory::CreateRect(t, "Confetti");
+  sky->Place(kTop, kCenter, {0.0f, -470.0f}, {1000.0f, 520.0f});
+  Confetti(sky->transform(), 22, {500.0f, 250.0f}, 40.0f, 78.0f);
+
+  // Total score: a translucent plate with a star.
+  Image* plate = UIFactory::CreateImage(t, "ScorePlate", UIStyle::kHudPill, {560.0f, 120.0f}, 60.0f);
+  plate->rectTransform()->Place(kTop, kCenter, {0.0f, -140.0f}, {560.0f, 120.0f});
+  Image* star = UIStyle::Icon(plate->transform(), "Star", "star", {88.0f, 88.0f}, UIStyle::kGold);
+  star->rectTransform()->Place({0.0f, 0.5f}, kCenter, {70.0f, 2.0f}, {88.0f, 88.0f});
+  Text* total = UIStyle::HudText(plate->transform(), "TotalScore", "0", 68.0f, {0, 0}, UIStyle::kGold);
+  total->rectTransform()->Stretch(130.0f, 6.0f, 40.0f, 6.0f);
+  total->wrap = false;
+
+  Text* logo = UIStyle::HudText(t, "Logo", "TRIPILE", 200.0f, {1000.0f, 240.0f});
+  logo->rectTransform()->anchorMin = logo->rectTransform()->anchorMax = kTop;
+  logo->rectTransform()->anchoredPosition = {0.0f, -470.0f};
+  logo->outlineWidth = 14.0f;
+  logo->outlineColor = {0.30f, 0.16f, 0.55f, 1.0f};
+  logo->shadowOffset = {0.0f, -14.0f};
+  logo->shadowColor = {0.18f, 0.08f, 0.35f, 0.6f};
+  Text* tagline = UIStyle::HudText(t, "Tagline", "Tap three alike, clear the pile!", 54.0f, {960.0f, 90.0f});
+  tagline->rectTransform()->anchorMin = tagline->rectTransform()->anchorMax = kTop;
+  tagline->rectTransform()->anchoredPosition = {0.0f, -630.0f};
+
+  // The level card.
+  Image* card = UIFactory::CreatePanel(t, "LevelCard", {760.0f, 280.0f}, UIFactory::kPanel, 60.0f);
+  card->rectTransform()->anchoredPosition = {0.0f, 60.0f};
+  Text* caption = UIFactory::CreateText(card->transform(), "Caption", "NEXT UP", 44.0f, {0.55f, 0.45f, 0.75f, 1.0f});
+  caption->rectTransform()->Place(kTop, kTop, {0.0f, -28.0f}, {600.0f, 60.0f});
+  Text* level = UIFactory::CreateText(card->transform(), "LevelInfo", "LEVEL 1", 110.0f, UIFactory::kInk);
+  level->rectTransform()->Place(kBottom, kBottom, {0.0f, 36.0f}, {700.0f, 150.0f});
+  level->wrap = false;
+
+  Button* play = PlaceButton(UIFactory::CreateButton(t, "Play", "PLAY", {640.0f, 210.0f}, UIFactory::kGreen), kCenter,
+                             {0.0f, -280.0f}, {640.0f, 210.0f});
+  if (Text* l = UIFactory::LabelOf(play)) l->fontSize = 96.0f;
+  Button* random = PlaceButton(UIFactory::CreateButton(t, "Random", "RANDOM", {520.0f, 170.0f}, UIFactory::kOrange),
+                               kCenter, {0.0f, -530.0f}, {520.0f, 170.0f});
+  if (Text* l = UIFactory::LabelOf(random)) l->fontSize = 70.0f;
+
+  auto* panel = go->AddComponent<StartPanel>([&](StartPanel& p) {
+    p.totalScoreText = R(total);
+    p.levelInfo = R(level);
+    p.canvasGroup = R(go->GetComponent<engine::CanvasGroup>());
+  });
+  play->Bind("StartPanel.OnClickStartGame", [panel] { panel->OnClickStartGame(); });
+  random->Bind("StartPanel.OnClickRandom", [panel] { panel->OnClickRandom(); });
+  return panel;
+}
+
+// ---- play screen ----------------------------------------------------------------------------
+
+PlayPanel* BuildPlay(Transform* root) {
+  engine::GameObject* go = Screen(root, "PlayPanel");
+  Transform* t = go->transform();
+
+  // A soft shade behind the heads-up display keeps white text readable over any background.
+  Image* shade = UIFactory::CreateImage(t, "TopShade", {0.12f, 0.06f, 0.25f, 0.42f}, {0, 0});
+  shade->rectTransform()->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+  shade->rectTransform()->pivot = {0.5f, 1.0f};
+  shade->rectTransform()->anchoredPosition = {0.0f, 0.0f};
+  shade->rectTransform()->sizeDelta = {0.0f, 400.0f};
+  shade->useGradient = true;
+  shade->gradientColor = {0.12f, 0.06f, 0.25f, 0.0f};
+  shade->raycastTarget = false;
+
+  constexpr glm::vec2 kTopButton{136.0f, 136.0f};
+  Button* home = PlaceButton(UIStyle::IconButton(t, "Home", "home", kTopButton, UIFactory::kBlue), kTopLeft,
+                             {100.0f, -110.0f}, kTopButton);
+  Button* reload = PlaceButton(UIStyle::IconButton(t, "Reload", "reload", kTopButton, UIFactory::kOrange), kTopLeft,
+                               {256.0f, -110.0f}, kTopButton);
+  Button* setting = PlaceButton(UIStyle::IconButton(t, "Setting", "settings", kTopButton, UIStyle::kPurple), kTopRight,
+                                {-100.0f, -110.0f}, kTopButton);
+  Button* rate = PlaceButton(UIStyle::IconButton(t, "Rate", "star", kTopButton, UIFactory::kPink), kTopRight,
+                             {-256.0f, -110.0f}, kTopButton);
+
+  Text* level = UIStyle::HudText(t, "LevelText", "LEVEL 1", 66.0f, {400.0f, 84.0f});
+  level->rectTransform()->anchorMin = level->rectTransform()->anchorMax = kTop;
+  level->rectTransform()->anchoredPosition = {0.0f, -78.0f};
+  level->wrap = false;
+  Image* pill = UIFactory::CreateImage(t, "ScorePill", UIStyle::kHudPill, {300.0f, 74.0f}, 37.0f);
+  pill->rectTransform()->Place(kTop, kCenter, {0.0f, -168.0f}, {300.0f, 74.0f});
+  pill->raycastTarget = false;
+  Image* star = UIStyle::Icon(pill->transform(), "Star", "star", {56.0f, 56.0f}, UIStyle::kGold);
+  star->rectTransform()->Place({0.0f, 0.5f}, kCenter, {44.0f, 2.0f}, {56.0f, 56.0f});
+  Text* total = UIStyle::HudText(pill->transform(), "TotalScore", "0", 48.0f, {0, 0}, UIStyle::kGold);
+  total->rectTransform()->Stretch(80.0f, 4.0f, 24.0f, 4.0f);
+  total->wrap = false;
+
+  Text* time = UIStyle::HudText(t, "TimeText", "TIME: 00:00", 84.0f, {640.0f, 110.0f});
+  time->rectTransform()->anchorMin = time->rectTransform()->anchorMax = kTop;
+  time->rectTransform()->anchoredPosition = {0.0f, -290.0f};
+  time->wrap = false;
+
+  Text* soon = UIStyle::HudText(t, "LevelComingSoon", "NEW LEVELS COMING SOON!", 46.0f, {900.0f, 70.0f}, UIStyle::kGold);
+  soon->rectTransform()->anchorMin = soon->rectTransform()->anchorMax = kTop;
+  soon->rectTransform()->anchoredPosition = {0.0f, -385.0f};
+  soon->gameObject()->SetActive(false);
+
+  Text* tutorial = UIStyle::HudText(t, "TutorialText", "Tap the piece the hand points at!\nMatch three of a kind.", 58.0f,
+                                    {940.0f, 170.0f});
+  tutorial->rectTransform()->anchorMin = tutorial->rectTransform()->anchorMax = kTop;
+  tutorial->rectTransform()->anchoredPosition = {0.0f, -320.0f};
+  tutorial->gameObject()->SetActive(false);
+
+  // The camera controls sit in the thumb's reach, above the banner strip.
+  constexpr glm::vec2 kControl{164.0f, 164.0f};
+  const float rowY = BannerStripHeight + 40.0f + kControl.y * 0.5f;
+  Button* rotateLeft = PlaceButton(UIStyle::IconButton(t, "RotateLeft", "rotate_left", kControl, UIStyle::kPurple), kBottom,
+                                   {-390.0f, rowY}, kControl);
+  Button* zoomOut = PlaceButton(UIStyle::IconButton(t, "ZoomOut", "zoom_out", kControl, UIFactory::kBlue), kBottom,
+                                {-130.0f, rowY}, kControl);
+  Button* zoomIn = PlaceButton(UIStyle::IconButton(t, "ZoomIn", "zoom_in", kControl, UIFactory::kBlue), kBottom,
+                               {130.0f, rowY}, kControl);
+  Button* rotateRight = PlaceButton(UIStyle::IconButton(t, "RotateRight", "rotate_right", kControl, UIStyle::kPurple),
+                                    kBottom, {390.0f, rowY}, kControl);
+  constexpr glm::vec2 kVideo{150.0f, 150.0f};
+  Button* video = PlaceButton(UIStyle::IconButton(t, "AddTime", "video", kVideo, UIFactory::kGreen), kBottomRight,
+                              {-110.0f, rowY + 230.0f}, kVideo);
+  Text* videoCaption = UIStyle::HudText(video->transform(), "Caption", "+TIME", 38.0f, {200.0f, 50.0f});
+  videoCaption->rectTransform()->Place(kBottom, kTop, {0.0f, -4.0f}, {200.0f, 50.0f});
+
+  auto* panel = go->AddComponent<PlayPanel>([&](PlayPanel& p) {
+    p.totalScoreTxt = R(total);
+    p.levelText = R(level);
+    p.canvasGroup = R(go->GetComponent<engine::CanvasGroup>());
+    p.timeText = R(time);
+    p.redColor = UIStyle::kTimerRed;
+    p.levelComingSoon = R(soon->gameObject());
+    p.tutorialText = R(tutorial->gameObject());
+  });
+  setting->Bind("PlayPanel.OnClickSetting", [panel] { panel->OnClickSetting(); });
+  rate->Bind("PlayPanel.OnClickRate", [panel] { panel->OnClickRate(); });
+  home->Bind("PlayPanel.OnClickHome", [panel] { panel->OnClickHome(); });
+  reload->Bind("PlayPanel.OnClickReload", [panel] { panel->OnClickReload(); });
+  zoomIn->Bind("PlayPanel.OnClickZoonIn", [panel] { panel->OnClickZoonIn(); });
+  zoomOut->Bind("PlayPanel.OnClickZoomOut", [panel] { panel->OnClickZoomOut(); });
+  rotateLeft->Bind("PlayPanel.OnClickRotateLeft", [panel] { panel->OnClickRotateLeft(); });
+  rotateRight->Bind("PlayPanel.OnClickRotateRight", [panel] { panel->OnClickRotateRight(); });
+  video->Bind("PlayPanel.OnClickAddInvalidMoveLimit", [panel] { panel->OnClickAddInvalidMoveLimit(); });
+  return panel;
+}
+
+// ---- end screen -----------------------------------------------------------------------------
+
+Text* ScoreRow(Transform* panel, const char* name, float y, float size, glm::vec4 color, glm::vec4 plateColor) {
+  Image* plate = UIFactory::CreateImage(panel, std::string(name) + "Plate", plateColor, {780.0f, size * 1.7f}, size * 0.6f);
+  plate->rectTransform()->Place(kTop, kCenter, {0.0f, y}, {780.0f, size * 1.7f});
+  plate->raycastTarget = false;
+  Text* t = UIFactory::CreateText(plate->transform(), name, "", size, color);
+  t->rectTransform()->Stretch(30.0f, 4.0f, 30.0f, 4.0f);
+  t->wrap = false;
+  return t;
+}
+
+EndPanel* BuildEnd(Transform* root) {
+  engine::GameObject* panelGo = nullptr;
+  engine::GameObject* go = UIStyle::PopupFrame(root, "EndPanel", "COMPLETED", {920.0f, 1040.0f}, panelGo);
+  go->AddComponent<engine::CanvasGroup>();
+  Transform* panel = panelGo->transform();
+  panelGo->GetComponent<RectTransform>()->anchoredPosition = {0.0f, -70.0f};
+  Text* title = panel->Find("Ribbon")->Find("Title")->gameObject()->GetComponent<Text>();
+  title->fontSize = 76.0f;
+
+  Text* level = UIFactory::CreateText(panel, "LevelText", "LEVEL: 1", 58.0f, {0.50f, 0.40f, 0.72f, 1.0f});
+  level->rectTransform()->Place(kTop, kCenter, {0.0f, -125.0f}, {800.0f, 80.0f});
+  const glm::vec4 plate{0.96f, 0.93f, 0.99f, 1.0f};
+  Text* score = ScoreRow(panel, "ScoreText", -255.0f, 80.0f, {0.95f, 0.52f, 0.10f, 1.0f}, {1.0f, 0.95f, 0.80f, 1.0f});
+  Text* high = ScoreRow(panel, "HighScoreText", -395.0f, 54.0f, UIFactory::kInk, plate);
+  Text* total = ScoreRow(panel, "TotalScoreText", -500.0f, 54.0f, UIFactory::kInk, plate);
+  Text* rating = ScoreRow(panel, "ScoreRatingText", -625.0f, 62.0f, UIStyle::kPurple, plate);
+
+  Button* home = UIStyle::IconButton(panel, "Home", "home", {180.0f, 180.0f}, UIFactory::kBlue);
+  home->rectTransform()->Place(kBottom, kBottom, {-290.0f, 60.0f}, {180.0f, 180.0f});
+  Button* next = UIFactory::CreateButton(panel, "Next", "NEXT", {500.0f, 180.0f}, UIFactory::kGreen);
+  next->rectTransform()->Place(kBottom, kBottom, {95.0f, 60.0f}, {500.0f, 180.0f});
+  Text* nextLabel = UIFactory::LabelOf(next);
+  nextLabel->fontSize = 80.0f;
+
+  // Decorations in the band above the title ribbon (the panel's top is at y = 450, the ribbon's
+  // at 516): drawn after the panel, so on top, and clear of every label.
+  auto effect = [&](const char* name) {
+    RectTransform* rt = UIFactory::CreateRect(go->transform(), name);
+    rt->Place(kCenter, kCenter, {0.0f, 745.0f}, {1000.0f, 400.0f});
+    rt->gameObject()->SetActive(false);
+    return rt->transform();
+  };
+  // A row of three stars over the ribbon, the middle one raised.
+  Transform* stars = effect("WinStars");
+  Confetti(stars, 14, {490.0f, 170.0f}, 30.0f, 56.0f);
+  for (int i = 0; i < 3; ++i) {
+    const float size = i == 1 ? 250.0f : 190.0f;
+    Image* s = UIStyle::Icon(stars, "Star", "win_star", {size, size}, UIStyle::kGold);
+    s->rectTransform()->anchoredPosition = {(i - 1) * 230.0f, i == 1 ? 30.0f : -20.0f};
+    s->transform()->SetLocalEulerAngles({0.0f, 0.0f, (1 - i) * 12.0f});
+  }
+  // A burst of confetti around one big star.
+  Transform* burst = effect("WinConfetti");
+  Confetti(burst, 30, {500.0f, 170.0f}, 36.0f, 72.0f);
+  Image* bigStar = UIStyle::Icon(burst, "Star", "star", {260.0f, 260.0f}, UIStyle::kGold);
+  bigStar->rectTransform()->anchoredPosition = {0.0f, 10.0f};
+  // The loss: a sad face on a round badge.
+  Transform* sad = effect("LoseSadFace");
+  Image* badge = UIFactory::CreateImage(sad, "Badge", {0.55f, 0.62f, 0.85f, 1.0f}, {260.0f, 260.0f}, 130.0f);
+  badge->rectTransform()->anchoredPosition = {0.0f, 10.0f};
+  badge->useGradient = true;
+  badge->color = {0.64f, 0.72f, 0.94f, 1.0f};
+  badge->gradientColor = {0.45f, 0.52f, 0.80f, 1.0f};
+  badge->shadow = true;
+  badge->raycastTarget = false;
+  UIStyle::Icon(badge->transform(), "Face", "sad_face", {200.0f, 200.0f});
+
+  auto* end = go->AddComponent<EndPanel>([&](EndPanel& p) {
+    p.titleText = R(title);
+    p.levelText = R(level);
+    p.totalScoreText = R(total);
+    p.highScoreText = R(high);
+    p.scoreText = R(score);
+    p.scoreRatingText = R(rating);
+    p.winEffects = {R(stars->gameObject()), R(burst->gameObject())};
+    p.loseEffects = {R(sad->gameObject())};
+    p.nextButtonText = R(nextLabel);
+    p.canvasGroup = R(go->GetComponent<engine::CanvasGroup>());
+  });
+  next->Bind("EndPanel.OnClickNext", [end] { end->OnClickNext(); });
+  home->Bind("EndPanel.OnClickHome", [end] { end->OnClickHome(); });
+  return end;
+}
+
+// ---- overlays -------------------------------------------------------------------------------
+
+RectTransform* BuildHand(Transform* root) {
+  Image* hand = UIStyle::Icon(root, "TutorialHand", "hand", {190.0f, 190.0f});
+  RectTransform* rt = hand->rectTransform();
+  rt->anchorMin = rt->anchorMax = kCenter;  // anchoredPosition is a canvas point about the centre
+  rt->pivot = {0.5f, 0.98f};                // the fingertip
+  hand->shadow = true;
+  hand->shadowOffset = {6.0f, -10.0f};
+  hand->shadowBlur = 10.0f;
+  rt->gameObject()->SetActive(false);
+  return rt;
+}
+
+BlinkMessage* BuildBlink(Transform* root) {
+  Text* text = UIStyle::HudText(root, "BlinkMessage", "", 150.0f, {1000.0f, 220.0f}, UIStyle::kGold);
+  text->rectTransform()->anchoredPosition = {0.0f, 180.0f};
+  text->wrap = false;
+  text->outlineWidth = 12.0f;
+  text->outlineColor = {0.55f, 0.25f, 0.05f, 1.0f};
+  text->gameObject()->AddComponent<engine::CanvasGroup>([](engine::CanvasGroup& g) {
+    g.alpha = 0.0f;
+    g.blocksRaycasts = false;
+  });
+  return text->gameObject()->AddComponent<BlinkMessage>();
+}
+
+InterstitialLoadingPanel* BuildLoading(Transform* root) {
+  RectTransform* rt = UIFactory::CreateStretched(root, "InterstitialLoadingPanel");
+  Image* dim = UIFactory::CreateImage(rt->transform(), "Dim", {0.05f, 0.03f, 0.12f, 0.75f}, {0, 0});
+  dim->rectTransform()->Stretch(-20, -20, -20, -20);
+  Image* spinner = UIStyle::Icon(rt->transform(), "LoadingIcon", "spinner", {200.0f, 200.0f});
+  spinner->rectTransform()->anchoredPosition = {0.0f, 60.0f};
+  Text* label = UIStyle::HudText(rt->transform(), "Label", "LOADING...", 60.0f, {700.0f, 90.0f});
+  label->rectTransform()->anchoredPosition = {0.0f, -120.0f};
+  auto* panel = rt->gameObject()->AddComponent<InterstitialLoadingPanel>(
+      [&](InterstitialLoadingPanel& p) { p.loadingIcon = R(spinner->gameObject()); });
+  rt->gameObject()->SetActive(false);
+  return panel;
+}
+
+}  // namespace
+
+GameUI BuildGameCanvas(engine::Engine& e) {
+  GameUI ui;
+  ui.canvas = UIFactory::CreateCanvas(e, "GameCanvas", 0);
+  Transform* root = ui.canvas->transform();
+  // Beneath everything: taps that miss every button reach the level controller's touch handling.
+  Image* receiver = UIFactory::CreateImage(root, "TouchHandler", {0.0f, 0.0f, 0.0f, 0.0f}, {0, 0});
+  receiver->rectTransform()->Stretch();
+  ui.touchHandler = receiver->gameObject()->AddComponent<TouchHandler>();
+  ui.startPanel = BuildStart(root);
+  ui.playPanel = BuildPlay(root);
+  ui.endPanel = BuildEnd(root);
+  ui.tutorialHand = BuildHand(root);
+  ui.blinkMessage = BuildBlink(root);
+  ui.interstitialLoadingPanel = BuildLoading(root);
+  return ui;
+}
+
+void BuildGameUI(engine::Engine& e, GameManager& gm) {
+  const GameUI ui = BuildGameCanvas(e);
+  gm.canvasRect = R(ui.canvas->GetComponent<RectTransform>());
+  gm.touchHandler = R(ui.touchHandler);
+  gm.startPanel = R(ui.startPanel);
+  gm.playPanel = R(ui.playPanel);
+  gm.endPanel = R(ui.endPanel);
+  gm.tutorialHand = R(ui.tutorialHand);
+  gm.blinkMessage = R(ui.blinkMessage);
+  gm.interstitialLoadingPanel = R(ui.interstitialLoadingPanel);
+}

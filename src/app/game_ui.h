@@ -1,0 +1,40 @@
+#pragma once
+// The game scene's UI, bottom to top on one canvas (CanvasScaler 1080x1920, sorting order 0,
+// under the persistent popup canvas): the full-screen touch receiver, the start, play and end
+// screens, the tutorial hand, the blink message and the interstitial loading cover.
+//
+// Scene set-up only: builds the objects, binds every button to its "Class.Handler" name, and
+// hands the level controller its scene references. The play screen keeps the bottom strip
+// (BannerStripHeight) free for the banner ad.
+
+namespace engine {
+class Canvas;
+class Engine;
+class RectTransform;
+}  // namespace engine
+class GameManager;
+class StartPanel;
+class PlayPanel;
+class EndPanel;
+class BlinkMessage;
+class TouchHandler;
+class InterstitialLoadingPanel;
+
+// Canvas units kept clear at the bottom edge for the banner (about 50 dp on a phone).
+inline constexpr float BannerStripHeight = 160.0f;
+
+struct GameUI {
+  engine::Canvas* canvas = nullptr;
+  TouchHandler* touchHandler = nullptr;
+  StartPanel* startPanel = nullptr;
+  PlayPanel* playPanel = nullptr;
+  EndPanel* endPanel = nullptr;
+  engine::RectTransform* tutorialHand = nullptr;
+  BlinkMessage* blinkMessage = nullptr;
+  InterstitialLoadingPanel* interstitialLoadingPanel = nullptr;
+};
+
+// Builds the canvas and its screens without wiring them to a level controller.
+GameUI BuildGameCanvas(engine::Engine& engine);
+// Builds the canvas and sets every scene field of `gm` that refers to it.
+void BuildGameUI(engine::Engine& engine, GameManager& gm);
