@@ -1,8 +1,5 @@
 // The audio service: the pool of effect sources, the sound and music switches, clip lookup,
 // the boot scene's service, and the vibration tick.
-#include "engine/physics/physics_system.h"
-#include "engine/tween/tween_system.h"
-#include "engine/ui/ui_system.h"
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
@@ -13,8 +10,11 @@
 #include "audio/audio_manager.h"
 #include "audio/vibration_utils.h"
 #include "engine/audio/audio_system.h"
+#include "engine/physics/physics_system.h"
 #include "engine/platform/haptics.h"
 #include "engine/storage/prefs.h"
+#include "engine/tween/tween_system.h"
+#include "engine/ui/ui_system.h"
 #include "support/engine_fixture.h"
 
 using engine::AudioClip;
