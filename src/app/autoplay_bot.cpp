@@ -16,6 +16,8 @@
 #include "game/touch_handler.h"
 #include "ui/end_panel.h"
 #include "ui/start_panel.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_popup.h"
 
 AutoplayBot::AutoplayBot(engine::Engine& engine, Config config) : engine_(engine), config_(config) {}
 
@@ -65,7 +67,30 @@ void AutoplayBot::TapAt(glm::vec2 p) {
   nextActionTime_ = engine::Time::timeAsDouble() + config_.pace;
 }
 
+bool AutoplayBot::ClosePopups() {
+  UIManager* manager = UIManager::Instance();
+  if (!manager) return false;
+  if (closing_ && !closing_->gameObject()->activeInHierarchy()) closing_.reset();
+  for (const auto& ref : manager->popups) {
+    UIPopup* popup = ref.get();
+    if (!popup || !popup->gameObject()->activeInHierarchy()) continue;
+    if (popup == closing_.get()) return true;  // still playing its closing effects
+    // Every popup's close button is bound to its Hide; a question has a "no" instead.
+    const std::string name = popup->TypeName();
+    if (!PressButton((name + ".Hide").c_str()) && !PressButton((name + ".OnClickNo").c_str())) {
+      nextActionTime_ = engine::Time::timeAsDouble() + 0.1;  // still opening: its buttons are not visible yet
+      return true;
+    }
+    closing_ = engine::Ref<UIPopup>(popup);
+    std::fputs(fmt::format("{{\"event\":\"popup_closed\",\"popup\":\"{}\"}}\n", name).c_str(), config_.out);
+    std::fflush(config_.out);
+    return true;
+  }
+  return false;
+}
+
 void AutoplayBot::Act(GameManager& gm) {
+  if (ClosePopups()) return;
   // Screens first: whatever button moves the game on.
   if (gm.startPanel && gm.startPanel->gameObject()->activeInHierarchy()) {
     if (!PressButton("StartPanel.OnClickStartGame")) {

@@ -18,6 +18,7 @@ class Engine;
 }
 class GameManager;
 class CubeObject;
+class UIPopup;
 
 class AutoplayBot : public engine::EngineSystem {
  public:
@@ -40,6 +41,9 @@ class AutoplayBot : public engine::EngineSystem {
  private:
   void Act(GameManager& gm);
   bool PressButton(const char* handler);
+  // Closes a popup that opened by itself (the rate popup after level 5) with its own close
+  // button; true while a popup is up, so nothing under it is tapped.
+  bool ClosePopups();
   void TapAt(glm::vec2 p);
   bool ChooseTap(GameManager& gm, glm::vec2& point);
 
@@ -51,4 +55,5 @@ class AutoplayBot : public engine::EngineSystem {
   engine::Ref<GameManager> reported_;  // the level controller whose end has been printed
   int levelsEnded_ = 0;
   int searchSteps_ = 0;  // view changes since the last useful tap
+  engine::Ref<UIPopup> closing_;  // the popup whose close button was pressed, until it has gone
 };

@@ -12,6 +12,9 @@
 #include "game/circle_rotate.h"
 #include "game/game_manager.h"
 #include "game/global_data.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/rect_transform.h"
+#include "ui/camera_size_by_screen_width.h"
 
 namespace {
 
@@ -97,4 +100,11 @@ void BuildGameScene(engine::Engine& e) {
     gm.circleRotate = engine::Ref<CircleRotate>(circle);
   });
   BuildGameUI(e, *gm);
+
+  // Phones taller than 9:16 widen the view so the tray keeps its width on screen; wider windows
+  // keep the design's height (the field-of-view form of the adapter, limited to 1).
+  camGo->AddComponent<CameraSizeByScreenWidth>([&](CameraSizeByScreenWidth& a) {
+    if (gm->canvasRect) a.canvasScaler = engine::Ref<engine::CanvasScaler>(gm->canvasRect->GetComponent<engine::CanvasScaler>());
+    a.maxScale = 1.0f;
+  });
 }

@@ -1,0 +1,40 @@
+// The game scene's 3D camera at other screen aspects: a phone taller than 9:16 sees the tray
+// as wide as the design does, a window wider than 9:16 sees it as tall.
+#include <gtest/gtest.h>
+
+#include "engine/render/camera.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+class ScreenFitTest : public GameFixture {
+ protected:
+  struct Extents {
+    float left, right, bottom, top;  // viewport fractions of the tray's edges on its centre lines
+  };
+  Extents TrayOn(int w, int h) {
+    Boot(w, h);
+    AddGameSystems();
+    BootGame();
+    EXPECT_TRUE(RunUntilPlaying());
+    const engine::Camera& cam = *gm()->camera3d;
+    return {cam.WorldToViewportPoint({-4.5f, 0.0f, 0.0f}).x, cam.WorldToViewportPoint({4.5f, 0.0f, 0.0f}).x,
+            cam.WorldToViewportPoint({0.0f, 0.0f, -6.5f}).y, cam.WorldToViewportPoint({0.0f, 0.0f, 6.5f}).y};
+  }
+};
+
+TEST_F(ScreenFitTest, TallPhonesKeepTheTrayWidthAndWideWindowsItsHeight) {
+  const Extents design = TrayOn(1080, 1920);
+  const Extents tall = TrayOn(1080, 2340);
+  const Extents wide = TrayOn(1440, 1080);
+  EXPECT_NEAR(tall.left, design.left, 0.01f);
+  EXPECT_NEAR(tall.right, design.right, 0.01f);
+  EXPECT_GT(tall.top - tall.bottom, 0.0f);
+  EXPECT_LT(tall.top - tall.bottom, design.top - design.bottom);  // more room above and below
+  EXPECT_NEAR(wide.bottom, design.bottom, 0.01f);
+  EXPECT_NEAR(wide.top, design.top, 0.01f);
+  EXPECT_GT(wide.left, 0.2f);  // side room, nothing cut off
+  EXPECT_LT(wide.right, 0.8f);
+}
+
+}  // namespace
