@@ -19,6 +19,7 @@
 #include "ui/interstitial_loading_panel.h"
 #include "ui/play_panel.h"
 #include "ui/start_panel.h"
+#include "ui/ui_sine_scale.h"
 
 using engine::Button;
 using engine::Image;
@@ -116,6 +117,10 @@ StartPanel* BuildStart(Transform* root) {
   Button* play = PlaceButton(UIFactory::CreateButton(t, "Play", "PLAY", {640.0f, 210.0f}, UIFactory::kGreen), kCenter,
                              {0.0f, -280.0f}, {640.0f, 210.0f});
   if (Text* l = UIFactory::LabelOf(play)) l->fontSize = 96.0f;
+  play->gameObject()->AddComponent<UISineScale>([](UISineScale& s) {
+    s.startOnAwake = true;
+    s.half = 0.06f;  // a gentle breath on a big button
+  });
   Button* random = PlaceButton(UIFactory::CreateButton(t, "Random", "RANDOM", {520.0f, 170.0f}, UIFactory::kOrange),
                                kCenter, {0.0f, -530.0f}, {520.0f, 170.0f});
   if (Text* l = UIFactory::LabelOf(random)) l->fontSize = 70.0f;
@@ -179,7 +184,7 @@ PlayPanel* BuildPlay(Transform* root) {
   soon->rectTransform()->anchoredPosition = {0.0f, -385.0f};
   soon->gameObject()->SetActive(false);
 
-  Text* tutorial = UIStyle::HudText(t, "TutorialText", "Tap the piece the hand points at!\nMatch three of a kind.", 58.0f,
+  Text* tutorial = UIStyle::HudText(t, "TutorialText", "Tap the piece the hand points at.\nThree identical pieces make a match!", 58.0f,
                                     {940.0f, 170.0f});
   tutorial->rectTransform()->anchorMin = tutorial->rectTransform()->anchorMax = kTop;
   tutorial->rectTransform()->anchoredPosition = {0.0f, -320.0f};
@@ -315,10 +320,9 @@ RectTransform* BuildHand(Transform* root) {
   Image* hand = UIStyle::Icon(root, "TutorialHand", "hand", {190.0f, 190.0f});
   RectTransform* rt = hand->rectTransform();
   rt->anchorMin = rt->anchorMax = kCenter;  // anchoredPosition is a canvas point about the centre
-  rt->pivot = {0.5f, 0.98f};                // the fingertip
-  hand->shadow = true;
-  hand->shadowOffset = {6.0f, -10.0f};
-  hand->shadowBlur = 10.0f;
+  rt->pivot = {0.42f, 0.97f};               // the fingertip of the picture
+  // Pulses about the fingertip, so the tip stays on the piece.
+  rt->gameObject()->AddComponent<UISineScale>([](UISineScale& s) { s.startOnAwake = true; });
   rt->gameObject()->SetActive(false);
   return rt;
 }
@@ -329,11 +333,16 @@ BlinkMessage* BuildBlink(Transform* root) {
   text->wrap = false;
   text->outlineWidth = 12.0f;
   text->outlineColor = {0.55f, 0.25f, 0.05f, 1.0f};
-  text->gameObject()->AddComponent<engine::CanvasGroup>([](engine::CanvasGroup& g) {
+  text->shadowOffset = {0.0f, -12.0f};  // lifts the word off the pile
+  text->shadowColor = {0.20f, 0.08f, 0.02f, 0.55f};
+  auto* group = text->gameObject()->AddComponent<engine::CanvasGroup>([](engine::CanvasGroup& g) {
     g.alpha = 0.0f;
     g.blocksRaycasts = false;
   });
-  return text->gameObject()->AddComponent<BlinkMessage>();
+  return text->gameObject()->AddComponent<BlinkMessage>([&](BlinkMessage& b) {
+    b.text = R(text);
+    b.canvasGroup = R(group);
+  });
 }
 
 InterstitialLoadingPanel* BuildLoading(Transform* root) {
