@@ -79,11 +79,13 @@ TEST_F(AudioManagerTest, SwitchesAreStoredAsOneAndZeroAndTakeEffectAtOnce) {
   a->SetSoundOn(false);
   EXPECT_EQ(Prefs::GetInt("SoundOn", -7), 0);
   EXPECT_EQ(MixerVolume(s), 0);
+  EXPECT_FLOAT_EQ(a->musicAudioSource->volume(), 0.8f) << "the sound switch reached the music";
   a->SetSoundOn(true);
   EXPECT_EQ(Prefs::GetInt("SoundOn", -7), 1);
   a->SetMusicOn(false);
   EXPECT_EQ(Prefs::GetInt("MusicOn", -7), 0);
   EXPECT_FLOAT_EQ(a->musicAudioSource->volume(), 0.0f);
+  EXPECT_FLOAT_EQ(s->volume(), 1.0f) << "the music switch reached the effects";
   a->SetMusicOn(true);
   EXPECT_EQ(Prefs::GetInt("MusicOn", -7), 1);
   EXPECT_FLOAT_EQ(a->musicAudioSource->volume(), 0.8f);
