@@ -8,6 +8,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -19,6 +20,7 @@
 #include "ui/interstitial_loading_panel.h"
 #include "ui/play_panel.h"
 #include "ui/start_panel.h"
+#include "ui/scale_by_screen_width.h"
 #include "ui/ui_sine_scale.h"
 
 using engine::Button;
@@ -193,13 +195,24 @@ PlayPanel* BuildPlay(Transform* root) {
   // The camera controls sit in the thumb's reach, above the banner strip.
   constexpr glm::vec2 kControl{164.0f, 164.0f};
   const float rowY = BannerStripHeight + 40.0f + kControl.y * 0.5f;
-  Button* rotateLeft = PlaceButton(UIStyle::IconButton(t, "RotateLeft", "rotate_left", kControl, UIStyle::kPurple), kBottom,
+  // On windows wider than the phone the banner strip is taller in canvas units (its pixel
+  // height follows the screen, the canvas matches the height), so the row grows from the
+  // bottom edge by the screen's width factor, at most half as big again, and stays above it.
+  RectTransform* controlsRect = UIFactory::CreateStretched(t, "CameraControls");
+  controlsRect->pivot = kBottom;
+  controlsRect->gameObject()->AddComponent<ScaleByScreenWidth>([&](ScaleByScreenWidth& a) {
+    a.canvasScaler = R(root->gameObject()->GetComponent<engine::CanvasScaler>());
+    a.minScale = 1.0f;
+    a.maxScale = 1.5f;
+  });
+  Transform* controls = controlsRect->transform();
+  Button* rotateLeft = PlaceButton(UIStyle::IconButton(controls, "RotateLeft", "rotate_left", kControl, UIStyle::kPurple), kBottom,
                                    {-390.0f, rowY}, kControl);
-  Button* zoomOut = PlaceButton(UIStyle::IconButton(t, "ZoomOut", "zoom_out", kControl, UIFactory::kBlue), kBottom,
+  Button* zoomOut = PlaceButton(UIStyle::IconButton(controls, "ZoomOut", "zoom_out", kControl, UIFactory::kBlue), kBottom,
                                 {-130.0f, rowY}, kControl);
-  Button* zoomIn = PlaceButton(UIStyle::IconButton(t, "ZoomIn", "zoom_in", kControl, UIFactory::kBlue), kBottom,
+  Button* zoomIn = PlaceButton(UIStyle::IconButton(controls, "ZoomIn", "zoom_in", kControl, UIFactory::kBlue), kBottom,
                                {130.0f, rowY}, kControl);
-  Button* rotateRight = PlaceButton(UIStyle::IconButton(t, "RotateRight", "rotate_right", kControl, UIStyle::kPurple),
+  Button* rotateRight = PlaceButton(UIStyle::IconButton(controls, "RotateRight", "rotate_right", kControl, UIStyle::kPurple),
                                     kBottom, {390.0f, rowY}, kControl);
   constexpr glm::vec2 kVideo{150.0f, 150.0f};
   Button* video = PlaceButton(UIStyle::IconButton(t, "AddTime", "video", kVideo, UIFactory::kGreen), kBottomRight,
