@@ -255,3 +255,25 @@ TEST_F(RenderScreenshotTest, PiecesOnTheFloorCastASoftShadowAndRaisedOnesDoNot) 
   EXPECT_NEAR(red({1.3f, 0, 2.5f}), red({-2.8f, 0, 2.5f}), 0.01f);
   EXPECT_EQ(render_->lastFrame().drawCalls, 1 + 1 + 1 + 1);  // sprite, shadows, bodies, pictures
 }
+
+TEST_F(RenderScreenshotTest, ShadowsFallOnAnOpaqueFloorAndLongThingsCastNone) {
+  engine_->CreateObject("Background")->AddComponent<SpriteRenderer>()->color = {0.9f, 0.9f, 0.9f, 1.0f};
+  GameObject* camGo = engine_->CreateObject("Camera");
+  camGo->transform()->localPosition = {0, 10, 0};
+  camGo->transform()->SetLocalEulerAngles({90, 0, 0});
+  Camera* cam = camGo->AddComponent<Camera>();
+  auto body = Material::CreateLit();
+  // A board as the tray's, its top at the floor (y = 0), drawn like any other opaque thing.
+  Renderer("board", Mesh::RoundedBox({8, 0.5f, 12}, 0.1f, 2), body)->transform()->localPosition = {0, -0.25f, 0};
+  auto red = [&](const glm::vec3& world) { return Pixel(glm::vec2(cam->WorldToScreenPoint(world))).r; };
+  for (int i = 0; i < 2; ++i) engine_->RunFrame(1.0 / 60.0);
+  const float bare = red({-2.8f, 0, 0});
+
+  // A rim along one side, lying on the floor, and a tile beside nothing.
+  Renderer("rim", Mesh::RoundedBox({8, 0.35f, 0.4f}, 0.1f, 2), body)->transform()->localPosition = {0, 0.175f, 3.5f};
+  Tile({0, 0.19f, -2.5f}, 0, body, Material::CreateUnlit(Disc({1, 0, 0})));
+  for (int i = 0; i < 2; ++i) engine_->RunFrame(1.0 / 60.0);
+  KeepShotIfAsked();
+  EXPECT_LT(red({0.75f + 0.12f, 0, -2.5f}), bare - 0.04f);  // the tile's shadow shows on the board
+  EXPECT_NEAR(red({-2.8f, 0, 0}), bare, 0.01f);              // the rim shades nothing
+}

@@ -231,8 +231,19 @@ void RenderSystem::DrawCamera(const Camera& camera, bool clearDepth) {
   glUniform3f(loc_.occlusion, lighting.floorY, lighting.occlusionHeight,
               std::clamp(lighting.occlusionStrength, 0.0f, 1.0f));
 
+  // Opaque groups first (they come first in the list), writing depth; then the floor shadows,
+  // depth-tested against them so the pile hides what lies under it (most of every blob: the
+  // rasteriser rejects those pixels before shading them); then the alpha-blended pictures.
+  const auto& groups = drawList_.groups();
+  size_t firstTransparent = 0;
+  while (firstTransparent < groups.size() && !groups[firstTransparent].material->transparent) ++firstTransparent;
+  DrawGroups(0, firstTransparent);
   DrawShadows();
+  DrawGroups(firstTransparent, groups.size());
+}
 
+void RenderSystem::DrawGroups(size_t begin, size_t end) {
+  if (begin >= end) return;
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glFrontFace(GL_CCW);
@@ -241,7 +252,8 @@ void RenderSystem::DrawCamera(const Camera& camera, bool clearDepth) {
   int blendState = -1, cullState = -1;
   Texture* currentTexture = nullptr;
   bool textureBound = false;
-  for (const DrawGroup& g : drawList_.groups()) {
+  for (size_t i = begin; i < end; ++i) {
+    const DrawGroup& g = drawList_.groups()[i];
     Material& mat = *g.material;
     const int blend = mat.transparent ? 1 : 0;
     if (blend != blendState) {
@@ -314,6 +326,7 @@ void RenderSystem::DrawShadows() {
       // Footprint: the box's extent across the floor (x and z).
       const float wx = std::abs(m[0].x) * b.extents.x + std::abs(m[1].x) * b.extents.y + std::abs(m[2].x) * b.extents.z;
       const float wz = std::abs(m[0].z) * b.extents.x + std::abs(m[1].z) * b.extents.y + std::abs(m[2].z) * b.extents.z;
+      if (2.0f * std::max(wx, wz) > lighting.shadowMaxWidth) continue;
       const float d = 2.0f * std::max(wx, wz) * lighting.shadowScale * (1.0f + 0.3f * std::max(h, 0.0f));
       glm::mat4 model = glm::mat4_cast(flat) * glm::mat4(glm::mat3(d));
       model[3] = glm::vec4(centre.x, lighting.floorY + 0.002f, centre.z, 1.0f);
@@ -336,8 +349,9 @@ void RenderSystem::DrawShadows() {
   glVertexAttribPointer(kInstanceAttrib + 4, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
                         reinterpret_cast<void*>(offsetof(InstanceData, tint)));
   glVertexAttribDivisor(kInstanceAttrib + 4, 1);
-  // Painted on the backdrop before the pieces, which then cover them where they stand.
-  glDisable(GL_DEPTH_TEST);
+  // Over the floor and backdrop, under everything opaque that stands above them.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);

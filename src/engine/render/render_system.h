@@ -1,8 +1,8 @@
 #pragma once
 // The renderer: each frame draws the background sprites, then, for every camera in increasing
-// depth, the soft floor shadows and the mesh renderers it sees (opaque first, then
-// alpha-blended), with the renderers that share a mesh and a material in one instanced draw;
-// then the overlays.
+// depth, the mesh renderers it sees (opaque first, then the soft floor shadows depth-tested
+// against them, then alpha-blended), with the renderers that share a mesh and a material in one
+// instanced draw; then the overlays.
 //
 // Registered by the application right after the platform, and only when the platform has a GL
 // context: the platform's Render binds framebuffer 0, sets the viewport and clears, and systems
@@ -53,10 +53,14 @@ struct SceneLighting {
   float occlusionHeight = 2.0f;   // world units; about the depth of a pile
   float occlusionStrength = 0.4f;  // 0..1
   // Soft round shadows on the floor under lit, opaque pieces that are near it (one instanced
-  // draw, painted before the pieces). Opacity falls to 0 at shadowFadeHeight above the floor.
+  // draw after the opaque pass, hidden where anything opaque stands above the floor). Opacity
+  // falls to 0 at shadowFadeHeight above the floor.
   float shadowOpacity = 0.45f;     // 0 turns them off
   float shadowFadeHeight = 1.2f;   // world units
   float shadowScale = 1.6f;        // blob diameter over the piece's width
+  // Wider things (the tray's rim, about 10 units long) cast none: their blob would shade the
+  // whole floor. Pieces are 1.2-1.8 units across.
+  float shadowMaxWidth = 4.0f;     // world units
 };
 
 class RenderSystem : public EngineSystem {
@@ -80,6 +84,7 @@ class RenderSystem : public EngineSystem {
   bool EnsurePrograms();
   void DrawSprites();
   void DrawCamera(const Camera& camera, bool clearDepth);
+  void DrawGroups(size_t begin, size_t end);  // of drawList_.groups()
   void DrawShadows();
   void ResetState();
 
