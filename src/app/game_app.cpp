@@ -53,22 +53,30 @@ std::string DefaultDataDir() {
 
 namespace {
 
-// One JSON line on standard output: frame-time percentiles (milliseconds) and counters.
-void PrintStats(const engine::Engine& e, const engine::RenderSystem* render, const engine::PhysicsSystem* physics) {
+// One JSON line on standard output: frame-time percentiles (milliseconds) and counters. The keys
+// are listed in the README ("Performance"); new ones are only ever added.
+void PrintStats(const engine::Engine& e, const engine::RenderSystem* render, const engine::UISystem* ui,
+                const engine::PhysicsSystem* physics) {
   const auto& p = e.profile();
   auto phase = [&](engine::Phase ph) {
     const auto& h = p[ph];
     return fmt::format("{{\"p50\":{:.3f},\"p99\":{:.3f},\"max\":{:.3f}}}", h.Percentile(50) * 1e3, h.Percentile(99) * 1e3,
                        h.Max() * 1e3);
   };
-  // The game's own work: everything in the frame but physics, render and present.
   std::string line = fmt::format(
       "{{\"event\":\"stats\",\"frames\":{},\"frame\":{},\"update\":{},\"tasks\":{},\"tweens\":{},\"physics\":{},"
-      "\"render\":{},\"draw_calls_peak\":{},\"draw_calls_last\":{},\"peak_bodies\":{}}}\n",
+      "\"render\":{},\"draw_calls_peak\":{},\"draw_calls_last\":{},\"peak_bodies\":{}",
       e.frameCount(), phase(engine::Phase::Frame), phase(engine::Phase::Update), phase(engine::Phase::Tasks),
       phase(engine::Phase::Tweens), phase(engine::Phase::Physics), phase(engine::Phase::Render),
       render ? render->peak().drawCalls : 0, render ? render->lastFrame().drawCalls : 0,
       physics ? physics->stats().peakBodies : 0);
+  // game_work: the frame minus Bullet's step, render and present (the engine's and game's own work).
+  line += fmt::format(
+      ",\"present\":{},\"physics_step\":{},\"game_work\":{},\"frames_drawn\":{},\"materials_peak\":{},"
+      "\"materials_last\":{},\"ui_draw_calls_last\":{}}}\n",
+      phase(engine::Phase::Present), phase(engine::Phase::PhysicsStep), phase(engine::Phase::GameWork),
+      render ? render->framesDrawn() : 0, render ? render->peak().materials : 0, render ? render->lastFrame().materials : 0,
+      ui ? ui->lastDrawCalls() : 0);
   std::fputs(line.c_str(), stdout);
   std::fflush(stdout);
 }
@@ -129,6 +137,7 @@ int RunGame(const CommandLineOptions& o) {
   pc.screenshotPath = o.screenshot;
   pc.screenshotFrame = o.screenshotAt;
   pc.msaaSamples = static_cast<int>(engine::Settings::Number("msaaSamples", 4));
+  pc.drawOnlyCapturedFrames = o.headless;
   auto* platform = engine.AddSystem(std::make_unique<engine::SdlPlatform>(engine, pc));
   if (!platform->Init()) return 1;
   // Render order is registration order: the platform clears, the 3D pass draws, the UI goes on top.
@@ -162,7 +171,7 @@ int RunGame(const CommandLineOptions& o) {
   engine.LoadSceneNow(BootSceneName);
   engine.Run();
   engine::Log::Info("Tripile exiting after {} frames", engine.frameCount());
-  if (o.stats) PrintStats(engine, render, physics);
+  if (o.stats) PrintStats(engine, render, ui, physics);
   (void)bot;
   if (replay && replay->failed()) return 1;
   return 0;

@@ -18,7 +18,11 @@ double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::d
 class PhaseTimer {
  public:
   PhaseTimer(FrameProfile& p, Phase ph) : p_(p), ph_(ph), t0_(Clock::now()) {}
-  ~PhaseTimer() { p_[ph_].Add(Seconds(t0_, Clock::now())); }
+  ~PhaseTimer() {
+    const double s = Seconds(t0_, Clock::now());
+    p_[ph_].Add(s);
+    p_.current[static_cast<size_t>(ph_)] = s;
+  }
 
  private:
   FrameProfile& p_;
@@ -249,6 +253,9 @@ void Engine::RunFrame(double dt) {
   assert(!inFrame_);
   inFrame_ = true;
   const auto frameStart = Clock::now();
+  profile_.charged.fill(0.0);
+  profile_.current[static_cast<size_t>(Phase::Render)] = 0.0;
+  profile_.current[static_cast<size_t>(Phase::Present)] = 0.0;
   {
     PhaseTimer t(profile_, Phase::Events);
     for (auto& s : systems_) s->BeginFrame();
@@ -322,7 +329,12 @@ void Engine::RunFrame(double dt) {
     PhaseTimer t(profile_, Phase::Present);
     for (auto& s : systems_) s->Present();
   }
-  profile_[Phase::Frame].Add(Seconds(frameStart, Clock::now()));
+  const double frameSeconds = Seconds(frameStart, Clock::now());
+  profile_[Phase::Frame].Add(frameSeconds);
+  const double step = profile_.charged[static_cast<size_t>(Phase::PhysicsStep)];
+  profile_[Phase::PhysicsStep].Add(step);
+  profile_[Phase::GameWork].Add(std::max(0.0, frameSeconds - step - profile_.current[static_cast<size_t>(Phase::Render)] -
+                                                  profile_.current[static_cast<size_t>(Phase::Present)]));
   if (config_.maxFrames && frame_ >= config_.maxFrames) quit_ = true;
 }
 

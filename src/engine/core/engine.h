@@ -105,6 +105,13 @@ class Engine {
     return nullptr;
   }
 
+  // ---- drawing
+  // False when nobody will see this frame's pixels (a headless run between the frames it
+  // captures): the render-phase systems then leave their drawing out. The platform decides at
+  // the start of each render phase (it renders first); true when nothing says otherwise.
+  bool drawsThisFrame() const { return drawsThisFrame_; }
+  void SetDrawsThisFrame(bool draws) { drawsThisFrame_ = draws; }
+
   TaskScheduler& tasks() { return tasks_; }
   FrameProfile& profile() { return profile_; }
   const FrameProfile& profile() const { return profile_; }
@@ -146,6 +153,7 @@ class Engine {
   TaskScheduler tasks_;
   FrameProfile profile_;
   bool hasDeadObjects_ = false;
+  bool drawsThisFrame_ = true;
 };
 
 }  // namespace engine

@@ -18,6 +18,8 @@ const char* PhaseName(Phase p) {
     case Phase::Render: return "render";
     case Phase::Present: return "present";
     case Phase::Frame: return "frame";
+    case Phase::PhysicsStep: return "physics_step";
+    case Phase::GameWork: return "game_work";
     case Phase::Count: break;
   }
   return "?";

@@ -187,17 +187,25 @@ void PhysicsSystem::SyncTransforms() {
 }
 
 void PhysicsSystem::FixedStep(float dt) {
-  const auto t0 = std::chrono::steady_clock::now();
+  using Clock = std::chrono::steady_clock;
+  const auto t0 = Clock::now();
   SyncTransforms();
   // One step of exactly dt: the engine already cuts time into fixed steps, so Bullet must not
   // sub-step or interpolate.
+  const auto b0 = Clock::now();
   world_->stepSimulation(dt, 0, dt);
+  const auto b1 = Clock::now();
   int awake = 0;
   for (auto& b : bodies_) {
     if (b->kind() == PhysicsBody::Kind::Dynamic && b->inWorld() && b->WriteToTransform()) ++awake;
   }
   stats_.awakeBodies = awake;
-  stats_.lastStepSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  stats_.lastStepSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
+  stats_.lastBulletSeconds = std::chrono::duration<double>(b1 - b0).count();
+  ++stats_.steps;
+  stats_.totalStepSeconds += stats_.lastStepSeconds;
+  stats_.totalBulletSeconds += stats_.lastBulletSeconds;
+  if (Engine* e = Engine::current()) e->profile().Charge(Phase::PhysicsStep, stats_.lastBulletSeconds);
 }
 
 bool PhysicsSystem::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask, RaycastHit& hit) {

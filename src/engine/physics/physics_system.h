@@ -6,7 +6,8 @@
 //   engine.AddSystem(std::make_unique<PhysicsSystem>());
 // Each FixedStep: rebuild bodies whose components changed, push Transform changes into bodies
 // (kinematic ones follow their Transform without gaining velocity; dynamic ones are teleported),
-// step the world once, write awake dynamic bodies' poses back to their Transforms.
+// step the world once, write awake dynamic bodies' poses back to their Transforms. The time
+// inside Bullet's step is charged to the running engine's frame profile (Phase::PhysicsStep).
 // All layers collide with each other; layers filter ray casts only.
 // Depends on Bullet and engine/core; knows nothing of rendering or the game; a step of a resting
 // pile allocates nothing (bench/physics_bench.cpp counts it).
@@ -40,6 +41,10 @@ struct PhysicsStats {
   int peakBodies = 0;           // most bodies in the world at once since start
   int awakeBodies = 0;          // dynamic bodies that moved in the last step
   double lastStepSeconds = 0;   // wall time of the last FixedStep, all of it
+  double lastBulletSeconds = 0; // of that, inside Bullet's stepSimulation
+  uint64_t steps = 0;           // FixedSteps since start
+  double totalStepSeconds = 0;  // wall time of all FixedSteps since start
+  double totalBulletSeconds = 0;  // of that, inside Bullet's stepSimulation
 };
 
 class PhysicsSystem : public EngineSystem {

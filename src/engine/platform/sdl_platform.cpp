@@ -142,8 +142,15 @@ void SdlPlatform::HandleEvents() {
   }
 }
 
+bool SdlPlatform::ShowsThisFrame() const {
+  if (!config_.drawOnlyCapturedFrames) return true;
+  return !pendingShotPath_.empty() && Time::frameCount() == pendingShotFrame_;
+}
+
 void SdlPlatform::Render() {
   if (!glContext_) return;
+  engine_.SetDrawsThisFrame(ShowsThisFrame());
+  if (!engine_.drawsThisFrame()) return;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, engine_.config().screenWidth, engine_.config().screenHeight);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -165,7 +172,7 @@ bool SdlPlatform::WritePng(const std::string& path, int w, int h) {
 }
 
 void SdlPlatform::Present() {
-  if (!glContext_) return;
+  if (!glContext_ || !engine_.drawsThisFrame()) return;
   if (!pendingShotPath_.empty() && Time::frameCount() == pendingShotFrame_) {
     WritePng(pendingShotPath_, engine_.config().screenWidth, engine_.config().screenHeight);
     pendingShotPath_.clear();

@@ -24,6 +24,10 @@ struct PlatformConfig {
   uint64_t screenshotFrame = 0;
   bool vsync = true;
   int msaaSamples = 4;  // multisampling asked for (0 = none); falls back to none when refused
+  // Headless runs: draw only the frames a screenshot captures; the others are never seen, and
+  // on a software rasteriser each costs tens of milliseconds. Off: every frame is drawn (tests
+  // that read the pixels of any frame).
+  bool drawOnlyCapturedFrames = false;
 };
 
 class SdlPlatform : public EngineSystem {
@@ -43,8 +47,13 @@ class SdlPlatform : public EngineSystem {
   static bool WritePng(const std::string& path, int w, int h);  // of the current framebuffer
 
   void BeginFrame() override;
-  void Render() override;   // binds the default framebuffer and clears it
-  void Present() override;  // screenshot, then swap
+  // Says whether this frame is drawn (Engine::SetDrawsThisFrame); if so binds the default
+  // framebuffer and clears it.
+  void Render() override;
+  void Present() override;  // screenshot, then swap (of drawn frames)
+  // True when this frame's pixels will be seen: always in a window; with drawOnlyCapturedFrames
+  // only on a frame a screenshot is queued for.
+  bool ShowsThisFrame() const;
 
  private:
   void HandleEvents();

@@ -127,6 +127,13 @@ bool RenderSystem::EnsurePrograms() {
 
 void RenderSystem::Render() {
   GpuResources::BeginPass();
+  if (!engine_.drawsThisFrame()) {
+    // Nobody sees this frame: draw nothing, but keep sending pictures ahead of their first
+    // draw so the frame that is seen finds them there.
+    Texture::UploadPending(kUploadsPerFrame);
+    GpuResources::EndPass();
+    return;
+  }
   frame_ = {};
   if (EnsurePrograms()) {
     // 256x256 pictures with mipmaps take about a millisecond each on a software rasteriser.
@@ -143,10 +150,12 @@ void RenderSystem::Render() {
     ResetState();
   }
   last_ = frame_;
+  ++framesDrawn_;
   peak_.drawCalls = std::max(peak_.drawCalls, last_.drawCalls);
   peak_.instances = std::max(peak_.instances, last_.instances);
   peak_.triangles = std::max(peak_.triangles, last_.triangles);
   peak_.culled = std::max(peak_.culled, last_.culled);
+  peak_.materials = std::max(peak_.materials, last_.materials);
   // Some mobile drivers stall on glGetError, so it is asked now and then, not every frame.
   if (!reportedGlError_ && engine_.frameCount() % 64 == 1) {
     if (const GLenum err = glGetError(); err != GL_NO_ERROR) {
@@ -235,6 +244,13 @@ void RenderSystem::DrawCamera(const Camera& camera, bool clearDepth) {
   // depth-tested against them so the pile hides what lies under it (most of every blob: the
   // rasteriser rejects those pixels before shading them); then the alpha-blended pictures.
   const auto& groups = drawList_.groups();
+  // Distinct materials, for the draw-call budget (draws per material in view): a pairwise look,
+  // as a frame has a few dozen groups.
+  for (size_t i = 0; i < groups.size(); ++i) {
+    bool seen = false;
+    for (size_t k = 0; k < i && !seen; ++k) seen = groups[k].material == groups[i].material;
+    if (!seen) ++frame_.materials;
+  }
   size_t firstTransparent = 0;
   while (firstTransparent < groups.size() && !groups[firstTransparent].material->transparent) ++firstTransparent;
   DrawGroups(0, firstTransparent);

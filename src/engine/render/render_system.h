@@ -11,6 +11,8 @@
 // buffers unbound, texture unit 0 active with no texture, viewport the full screen.
 // Overlays (AddOverlay) run at the end of Render, after the 3D pass, in that same state.
 //
+// Frames the platform says nobody sees (Engine::drawsThisFrame) draw nothing and leave the
+// counters alone.
 // Per-frame work reuses its buffers: once a level's pile is on screen a frame allocates nothing.
 // All GL calls of the engine's rendering happen here, inside the render phase.
 
@@ -38,6 +40,7 @@ struct RenderStats {
   int instances = 0;   // mesh instances drawn
   int triangles = 0;   // triangles drawn, all instances
   int culled = 0;      // renderers outside every camera's view
+  int materials = 0;   // distinct materials the 3D pass drew (each camera counts its own)
 };
 
 // The fixed light of the 3D pass. Directions point towards the light; colours are linear.
@@ -78,6 +81,7 @@ class RenderSystem : public EngineSystem {
 
   const RenderStats& lastFrame() const { return last_; }
   const RenderStats& peak() const { return peak_; }  // the largest value of each counter so far
+  int framesDrawn() const { return framesDrawn_; }
   SceneLighting lighting;
 
  private:
@@ -115,6 +119,7 @@ class RenderSystem : public EngineSystem {
   std::vector<Overlay> overlays_;
   int nextOverlayId_ = 1;
   RenderStats frame_, last_, peak_;
+  int framesDrawn_ = 0;
   bool reportedGlError_ = false;
 };
 

@@ -447,7 +447,7 @@ const UIMesh& UISystem::BuildMesh() {
 }
 
 void UISystem::Render() {
-  if (!renderingEnabled_) return;
+  if (!renderingEnabled_ || !engine_.drawsThisFrame()) return;
   BuildMesh();
   if (!renderer_) renderer_ = std::make_unique<UIRenderer>();
   lastDrawCalls_ = renderer_->Draw(mesh_, resources_.atlas(), Screen::width(), Screen::height());
