@@ -86,6 +86,19 @@ TEST_F(EngineCoreTest, DestroyIsDeferredAndReferencesReadAsMissingAfterwards) {
   EXPECT_FALSE(never);
 }
 
+TEST_F(EngineCoreTest, DestroyDisablesEveryComponentOfTheSubtree) {
+  Recorder* a = Make("a");
+  a->gameObject()->AddComponent<Recorder>([](Recorder& r) { r.tag = "a2"; });
+  Make("child", a->transform());
+  events.clear();
+  engine().Destroy(a->gameObject());
+  Step();
+  for (const char* tag : {"a", "a2", "child"}) {
+    EXPECT_NE(std::find(events.begin(), events.end(), std::string(tag) + ":OnDisable"), events.end()) << tag;
+    EXPECT_NE(std::find(events.begin(), events.end(), std::string(tag) + ":OnDestroy"), events.end()) << tag;
+  }
+}
+
 TEST_F(EngineCoreTest, InstantiateCopiesTheTreeAndRemapsInnerReferences) {
   auto* templ = engine().CreateObject("piece");
   templ->SetActive(false);

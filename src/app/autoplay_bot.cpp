@@ -22,11 +22,6 @@
 AutoplayBot::AutoplayBot(engine::Engine& engine, Config config) : engine_(engine), config_(config) {}
 
 void AutoplayBot::BeginFrame() {
-  if (releasePending_) {
-    engine_.InjectPointer({engine::PointerEvent::Type::Up, 0, releasePoint_});
-    releasePending_ = false;
-    return;
-  }
   LateReport();
   if (engine_.quitRequested()) return;
   GameManager* gm = GameManager::Instance();
@@ -61,9 +56,10 @@ bool AutoplayBot::PressButton(const char* handler) {
 }
 
 void AutoplayBot::TapAt(glm::vec2 p) {
+  // Press and release in one frame: the release's ray then sees the pile exactly as the choice
+  // did (a selected piece spinning nearby could otherwise turn into the way and be put back).
   engine_.InjectPointer({engine::PointerEvent::Type::Down, 0, p});
-  releasePending_ = true;
-  releasePoint_ = p;
+  engine_.InjectPointer({engine::PointerEvent::Type::Up, 0, p});
   nextActionTime_ = engine::Time::timeAsDouble() + config_.pace;
 }
 
@@ -126,7 +122,20 @@ void AutoplayBot::Act(GameManager& gm) {
 
 bool AutoplayBot::VisiblePoint(const GameManager& gm, const CubeObject& cube, glm::vec2& point) {
   if (!gm.camera3d || !cube.gameObject()->activeInHierarchy() || cube.IsCompleted()) return false;
-  const glm::vec3 s = gm.camera3d->WorldToScreenPoint(cube.transform()->position());
+  // The centre first, then points towards the piece's edges: a piece half under another can
+  // still be tapped where it shows.
+  const engine::Transform* t = cube.transform();
+  const float reach = 0.3f * t->lossyScale().x;
+  const glm::vec3 c = t->position();
+  const glm::vec3 r = t->right() * reach, f = t->forward() * reach;
+  for (const glm::vec3& p : {c, c + r, c - r, c + f, c - f}) {
+    if (OpenToTap(gm, cube, p, point)) return true;
+  }
+  return false;
+}
+
+bool AutoplayBot::OpenToTap(const GameManager& gm, const CubeObject& cube, const glm::vec3& world, glm::vec2& point) {
+  const glm::vec3 s = gm.camera3d->WorldToScreenPoint(world);
   if (s.z <= 0.0f || s.x < 2 || s.y < 2 || s.x > engine::Screen::width() - 2 || s.y > engine::Screen::height() - 2) return false;
   point = {s.x, s.y};
   engine::RaycastHit hit;
@@ -138,6 +147,17 @@ bool AutoplayBot::VisiblePoint(const GameManager& gm, const CubeObject& cube, gl
     if (top && !top->GetComponent<TouchHandler>()) return false;  // a button or panel is over it
   }
   return true;
+}
+
+CubeObject* AutoplayBot::Occluder(const GameManager& gm, const CubeObject& cube) {
+  const glm::vec3 s = gm.camera3d->WorldToScreenPoint(cube.transform()->position());
+  if (s.z <= 0.0f) return nullptr;
+  engine::RaycastHit hit;
+  if (!engine::Physics::Raycast(gm.camera3d->ScreenPointToRay({s.x, s.y}), GameManager::RayLength, GameManager::PickableMask, hit) ||
+      !hit.collider)
+    return nullptr;
+  CubeObject* top = hit.collider->gameObject()->GetComponent<CubeObject>();
+  return top != &cube ? top : nullptr;
 }
 
 bool AutoplayBot::ChooseTap(GameManager& gm, glm::vec2& point) {
@@ -156,8 +176,15 @@ bool AutoplayBot::ChooseTap(GameManager& gm, glm::vec2& point) {
       point = it->second.front().second;
       return true;
     }
-    // Look around for the missing piece for a while, then give the selection up for a picture
-    // in sight (the tap drops it).
+    // Look around for the missing piece for a while, then dig: lift what lies on it.
+    if (searchSteps_ < 4) return false;
+    const int32_t wanted = gm.currentComboCubes.front()->GetImageIndex();
+    for (auto& ref : gm.allCubes) {
+      CubeObject* c = ref.get();
+      if (!c || c->IsSelecting() || c->IsCompleted() || c->GetImageIndex() != wanted) continue;
+      CubeObject* top = Occluder(gm, *c);
+      if (top && !top->IsSelecting() && VisiblePoint(gm, *top, point)) return true;
+    }
     if (searchSteps_ < 12) return false;
   }
   // A fresh start: the picture with the most pieces in sight.

@@ -37,6 +37,10 @@ class AutoplayBot : public engine::EngineSystem {
   // A point where a tap reaches `cube`: its centre as the camera sees it, when a ray through
   // that point hits the piece first and no UI element but the touch receiver lies over it.
   static bool VisiblePoint(const GameManager& gm, const CubeObject& cube, glm::vec2& screenPoint);
+  // Whether a tap at the screen point of `world` reaches `cube`.
+  static bool OpenToTap(const GameManager& gm, const CubeObject& cube, const glm::vec3& world, glm::vec2& screenPoint);
+  // The piece a tap at `cube`'s centre would reach instead of it, if any.
+  static CubeObject* Occluder(const GameManager& gm, const CubeObject& cube);
 
  private:
   void Act(GameManager& gm);
@@ -50,8 +54,6 @@ class AutoplayBot : public engine::EngineSystem {
   engine::Engine& engine_;
   Config config_;
   double nextActionTime_ = 0.0;
-  bool releasePending_ = false;
-  glm::vec2 releasePoint_{0.0f};
   engine::Ref<GameManager> reported_;  // the level controller whose end has been printed
   int levelsEnded_ = 0;
   int searchSteps_ = 0;  // view changes since the last useful tap

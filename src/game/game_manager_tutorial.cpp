@@ -28,7 +28,9 @@ engine::Task GameManager::ShowHandAtCube(CubeObject* cube) {
   targetCube = engine::Ref<CubeObject>(cube);
   ShowHand();
   hasJustSelectCube = false;
-  co_await engine::WaitUntil([this] { return hasJustSelectCube; });
+  // A named predicate: g++ 12 mishandles lambda temporaries inside a co_await expression.
+  auto selected = [this] { return hasJustSelectCube; };
+  co_await engine::WaitUntil(selected);
   HideHand();
 }
 

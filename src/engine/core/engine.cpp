@@ -122,7 +122,12 @@ void Engine::DestroyImmediate(GameObject* go) {
 
 void Engine::DestroyNow(GameObject* go) {
   if (!go->IsAlive()) return;
-  if (go->activeInHierarchy()) go->PropagateActivation(false);
+  if (go->activeInHierarchy()) {
+    // Read as inactive from here on, so that every component of the subtree gets OnDisable
+    // (the propagation stops early when a hook finds the object active again).
+    go->activeSelf_ = false;
+    go->PropagateActivation(false);
+  }
   // OnDestroy for the whole subtree, parents first, then take it out of the hierarchy.
   std::vector<GameObject*> subtree{go};
   for (size_t i = 0; i < subtree.size(); ++i)

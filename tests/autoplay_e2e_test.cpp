@@ -1,0 +1,122 @@
+// End-to-end: the autoplay bot plays the real game through the pointer path and the save store,
+// the analytics file and its level_end lines tell what happened.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "support/run_binary.h"
+
+namespace {
+
+std::vector<nlohmann::json> JsonLines(const std::string& text, const std::string& event) {
+  std::vector<nlohmann::json> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    auto j = nlohmann::json::parse(line, nullptr, false);
+    if (j.is_object() && j.value("event", "") == event) out.push_back(j);
+  }
+  return out;
+}
+
+std::string Slurp(const std::string& path) {
+  std::ifstream f(path);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+int Pref(const std::string& dir, const char* key) {
+  sqlite3* db = nullptr;
+  int value = -1;
+  if (sqlite3_open_v2((dir + "/prefs.sqlite3").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?", -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
+    if (sqlite3_step(st) == SQLITE_ROW) value = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(db);
+  return value;
+}
+
+TEST(AutoplayE2E, FiveLevelsWonScoresSavedAndEventsSent) {
+  TempDir d;
+  auto r = RunTripile("--headless --autoplay --levels 5 --seed 7 --data-dir " + d.path);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  auto ends = JsonLines(r.out, "level_end");
+  ASSERT_EQ(ends.size(), 5u) << r.out;
+  int total = 0, best = 0;
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(ends[i]["level"], i + 1);
+    EXPECT_EQ(ends[i]["result"], "win");
+    EXPECT_EQ(ends[i]["random"], false);
+    EXPECT_EQ(ends[i]["score"], ends[i]["pieces"].get<int>() * 10);
+    total += ends[i]["score"].get<int>();
+    best = std::max(best, ends[i]["score"].get<int>());
+  }
+  EXPECT_EQ(Pref(d.path, "highest_completed_level"), 5);
+  EXPECT_EQ(Pref(d.path, "is_tutorial_completed"), 1);
+  EXPECT_EQ(Pref(d.path, "total_score"), total);
+  EXPECT_EQ(Pref(d.path, "high_score"), best);
+
+  auto events = JsonLines(Slurp(d.path + "/analytics.jsonl"), "game_end");
+  ASSERT_EQ(events.size(), 5u);
+  for (int i = 0; i < 5; ++i) {
+    std::map<std::string, nlohmann::json> p;
+    for (auto& param : events[i]["params"]) p[param["name"]] = param;
+    EXPECT_EQ(p["level"]["kind"], "integer");
+    EXPECT_EQ(p["level"]["value"], i + 1);
+    EXPECT_EQ(p["score"]["value"], ends[i]["score"]);
+    EXPECT_EQ(p["result"]["kind"], "text");
+    EXPECT_EQ(p["result"]["value"], "win");
+    EXPECT_EQ(p["game_duration"]["kind"], "float");
+    EXPECT_NEAR(p["game_duration"]["value"].get<double>(), ends[i]["game_seconds"].get<double>(), 0.06);
+    EXPECT_EQ(p["average_move_duration"]["kind"], "float");
+    EXPECT_NEAR(p["average_move_duration"]["value"].get<double>(),
+                p["game_duration"]["value"].get<double>() / (ends[i]["pieces"].get<double>() / 3), 1e-4);
+    EXPECT_EQ(p["hard_mode"]["kind"], "integer");
+    EXPECT_EQ(p["hard_mode"]["value"], 0);
+  }
+}
+
+TEST(AutoplayE2E, ASlowPlayerLosesLevelTwoOnItsClockAndPlaysItAgainNextTime) {
+  TempDir d;
+  auto r = RunTripile("--headless --autoplay --autoplay-pace 30 --levels 2 --data-dir " + d.path);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  auto ends = JsonLines(r.out, "level_end");
+  ASSERT_EQ(ends.size(), 2u) << r.out;
+  EXPECT_EQ(ends[0]["level"], 1);
+  EXPECT_EQ(ends[0]["result"], "win");  // the tutorial cannot be lost
+  EXPECT_EQ(ends[1]["level"], 2);
+  EXPECT_EQ(ends[1]["result"], "lose");
+  EXPECT_EQ(ends[1]["score"], 0);
+  EXPECT_EQ(Pref(d.path, "highest_completed_level"), 1);
+  auto again = RunTripile("--headless --autoplay --levels 1 --data-dir " + d.path);
+  auto next = JsonLines(again.out, "level_end");
+  ASSERT_EQ(next.size(), 1u) << again.out;
+  EXPECT_EQ(next[0]["level"], 2);
+}
+
+TEST(AutoplayE2E, TheBotWinsEveryShippedLevelWithinItsClock) {
+#ifdef TRIPILE_SANITIZED
+  GTEST_SKIP() << "a run over every level takes too long under the sanitizers; the release build runs it";
+#endif
+  TempDir d;
+  std::ifstream totalFile(std::string(TRIPILE_TEST_ASSETS) + "/Levels/total.txt");
+  int total = 0;
+  totalFile >> total;
+  ASSERT_GE(total, 15);
+  auto r = RunTripile("--headless --autoplay --seed 3 --levels " + std::to_string(total) + " --data-dir " + d.path);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  auto ends = JsonLines(r.out, "level_end");
+  ASSERT_EQ(ends.size(), static_cast<size_t>(total));
+  for (int i = 0; i < total; ++i) {
+    EXPECT_EQ(ends[i]["level"], i + 1);
+    EXPECT_EQ(ends[i]["result"], "win") << ends[i].dump();
+  }
+}
+
+}  // namespace
