@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -203,6 +205,10 @@ TEST_F(LevelFlowTest, LostRandomLevelIsReplayedWhileTheOrderAdvances) {
   gm()->remainTime = 0.0f;
   StepSeconds(3.5);  // loss, then the end screen at 2.7 s
   EXPECT_EQ(GameManager::replayRandomLevel, lost);
+  // Random levels send no game-end event.
+  std::ifstream events(dataDir() + "/analytics.jsonl");
+  std::string all((std::istreambuf_iterator<char>(events)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(all.find("game_end"), std::string::npos);
   gm()->ReloadCurrentScene();
   Step(2);
   ASSERT_TRUE(RunUntil([&] { return gm() && gm()->levelData.comboCount > 0; }, 2.0));
