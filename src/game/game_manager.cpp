@@ -53,6 +53,7 @@ void GameManager::Start() {
 }
 
 int32_t GameManager::GetTargetLevel() const {
+  if (chosenLevel > 0) return chosenLevel;  // the screens name the level --level chose
   return std::min(UserData::GetHighestCompletedLevel() + 1, GlobalData::Instance()->GetTotalLevel());
 }
 
@@ -84,6 +85,7 @@ void GameManager::InitLevelData() {
   if (isTutorial) levelIndex = 0;
   if (startLevel > 0) {  // --level: once, for the first scene of the run
     levelIndex = std::min(startLevel, std::max(GlobalData::Instance()->GetTotalLevel(), 1)) - 1;
+    chosenLevel = levelIndex + 1;
     startLevel = 0;
   }
 

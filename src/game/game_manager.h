@@ -89,7 +89,8 @@ class GameManager : public InSceneSingleton<GameManager> {
   bool isEnableTimer = false;
   std::deque<glm::vec3> tutorialSpawnPoints;
   bool levelLoaded = false;
-  bool sceneStarted = false;  // the scene-start step has run  // the level record was read; false leaves the scene without a level
+  bool sceneStarted = false;  // the scene-start step has run
+  int32_t chosenLevel = 0;    // the level --level started in this scene; 0 otherwise  // the level record was read; false leaves the scene without a level
 
   // ---- class-wide flags: one copy for the run, surviving reloads
   static inline bool isRandomMode = false;
