@@ -186,7 +186,7 @@ PlayPanel* BuildPlay(Transform* root) {
   soon->rectTransform()->anchoredPosition = {0.0f, -385.0f};
   soon->gameObject()->SetActive(false);
 
-  Text* tutorial = UIStyle::HudText(t, "TutorialText", "Tap the piece the hand points at.\nThree identical pieces make a match!", 58.0f,
+  Text* tutorial = UIStyle::HudText(t, "TutorialText", "Tap the piece the hand points at.\nMatch three identical pieces!", 58.0f,
                                     {940.0f, 170.0f});
   tutorial->rectTransform()->anchorMin = tutorial->rectTransform()->anchorMax = kTop;
   tutorial->rectTransform()->anchoredPosition = {0.0f, -320.0f};
