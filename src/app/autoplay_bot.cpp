@@ -86,6 +86,10 @@ bool AutoplayBot::ClosePopups() {
 }
 
 void AutoplayBot::Act(GameManager& gm) {
+  // The ads sandbox's overlays sit above everything: answer the consent form and close test
+  // ads as a player would (headless runs answer them by themselves).
+  for (const char* overlay : {"AdOverlay.OnClickConsent", "AdOverlay.OnClickClose"})
+    if (PressButton(overlay)) return;
   if (ClosePopups()) return;
   // Screens first: whatever button moves the game on.
   if (gm.startPanel && gm.startPanel->gameObject()->activeInHierarchy()) {
