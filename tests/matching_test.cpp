@@ -4,6 +4,9 @@
 #include <map>
 
 #include "app/autoplay_bot.h"
+#include "audio/audio_manager.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
@@ -52,6 +55,13 @@ class MatchingTest : public GameFixture {
     return a && b && other;
   }
   size_t SelectionSize() { return gm()->currentComboCubes.size(); }
+  // How many effect sources are playing the named clip now.
+  int Playing(const std::string& clip) {
+    int n = 0;
+    for (auto& s : AudioManager::Instance()->soundAudioSources)
+      if (s && s->isPlaying() && s->clip() && s->clip()->name() == clip) ++n;
+    return n;
+  }
 };
 
 TEST_F(MatchingTest, TappingASelectedPieceAgainPutsItBack) {
@@ -62,7 +72,9 @@ TEST_F(MatchingTest, TappingASelectedPieceAgainPutsItBack) {
   EXPECT_TRUE(a->IsSelecting());
   EXPECT_NEAR(a->transform()->position().y, 2.0f, 1e-4f);
   EXPECT_TRUE(gm()->isFirstObjectTouched);
+  StepSeconds(0.3);  // the click has played out
   gm()->OnTouchCube(a);  // the same piece again (it now spins above the pile)
+  EXPECT_EQ(Playing("click") + Playing("bad"), 0);  // put back silently
   EXPECT_FALSE(a->IsSelecting());
   EXPECT_EQ(SelectionSize(), 0u);
   StepSeconds(1.5);
@@ -76,7 +88,10 @@ TEST_F(MatchingTest, AnotherPictureDropsTheSelection) {
   gm()->OnTouchCube(a);
   gm()->OnTouchCube(b);
   ASSERT_EQ(SelectionSize(), 2u);
+  StepSeconds(0.3);
   gm()->OnTouchCube(other);
+  EXPECT_EQ(Playing("bad"), 1);
+  EXPECT_EQ(Playing("click"), 1);  // the new piece is selected
   EXPECT_FALSE(a->IsSelecting());
   EXPECT_FALSE(b->IsSelecting());
   ASSERT_EQ(SelectionSize(), 1u);
@@ -124,6 +139,16 @@ TEST_F(MatchingTest, TheLastMatchWinsAtTheTapWhileItsFlightPlays) {
   EXPECT_EQ(gm()->GetScore(), static_cast<int>(gm()->allCubes.size()) * 10);
   EXPECT_TRUE(last->gameObject()->activeSelf());  // still flying
   EXPECT_EQ(UserData::GetHighestCompletedLevel(), 3);
+}
+
+TEST_F(MatchingTest, AWatchedVideoAddsTimeOnlyWhilePlaying) {
+  StartLevel();
+  const float before = gm()->remainTime;
+  gm()->AddTime(30.0f);
+  EXPECT_FLOAT_EQ(gm()->remainTime, before + 30.0f);
+  gm()->EndGame(EndGameState::Lose);
+  gm()->AddTime(30.0f);
+  EXPECT_FLOAT_EQ(gm()->remainTime, before + 30.0f);
 }
 
 TEST_F(MatchingTest, ADragCancelsATapAndTheNextTapWorks) {

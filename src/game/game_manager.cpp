@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "audio/audio_manager.h"
+#include "services/ad_manager.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -35,6 +36,11 @@ void GameManager::Start() {
     engine::Log::Error("The game scene has no background colours to choose from");
   }
   if (cubeMaterial) cubeMaterial->color = cubeColor;
+  // The ad service outlives this scene: reach the level through the current instance.
+  if (AdManager* ads = AdManager::Instance())
+    ads->OnRewardGranted([](float seconds) {
+      if (GameManager* gm = GameManager::Instance()) gm->AddTime(seconds);
+    });
 
   if (isTutorial || startLevel > 0) {
     if (startPanel) startPanel->Hide();
@@ -188,6 +194,12 @@ void GameManager::Update() {
     remainTime = 0.0f;
     if (!isTutorial) CheckEndGameByTime();
   }
+}
+
+void GameManager::AddTime(float seconds) {
+  if (gameState != GameState::Playing || seconds <= 0.0f) return;
+  remainTime += seconds;
+  if (playPanel) playPanel->UpdateTime(remainTime);
 }
 
 void GameManager::CheckEndGameByTime() {

@@ -123,6 +123,8 @@ class GameManager : public InSceneSingleton<GameManager> {
   void RotateLeft();
   void RotateRight();
   void ResetTransform() {}
+  // A watched rewarded video: more time on the clock of a level being played.
+  void AddTime(float seconds);
   void DisableTouch() { disableTouch = true; }
   void EnableTouch() { disableTouch = false; }
 
