@@ -35,7 +35,10 @@ engine::GameObject* BuildTray(engine::Engine& e) {
 
   auto trayMaterial = engine::Material::CreateLit(engine::Color(0.98f, 0.96f, 0.93f, 1.0f));
   trayMaterial->name = "tray";
-  engine::GameObject* board = e.CreateObject("Board", ground->transform());
+  // The tray's look stays when the floor switches off at the end of a level; only what holds
+  // the pile up (the floor and the walls) goes, so the pieces fall away through it.
+  engine::GameObject* tray = e.CreateObject("Tray");
+  engine::GameObject* board = e.CreateObject("Board", tray->transform());
   board->transform()->localPosition = {0.0f, -0.25f, 0.0f};
   board->AddComponent<engine::MeshRenderer>([&](engine::MeshRenderer& r) {
     r.mesh = engine::Mesh::RoundedBox({TrayWidth + 0.8f, 0.5f, TrayDepth + 0.8f}, 0.4f, 6);
@@ -53,7 +56,7 @@ engine::GameObject* BuildTray(engine::Engine& e) {
                         {{0, 0, -hd}, {TrayWidth + 0.8f, 1, 0.4f}},
                         {{0, 0, hd}, {TrayWidth + 0.8f, 1, 0.4f}}};
   for (const Wall& w : walls) {
-    engine::GameObject* rim = e.CreateObject("Rim", ground->transform());
+    engine::GameObject* rim = e.CreateObject("Rim", tray->transform());
     rim->transform()->localPosition = {w.center.x, RimHeight / 2, w.center.z};
     rim->AddComponent<engine::MeshRenderer>([&](engine::MeshRenderer& r) {
       r.mesh = engine::Mesh::RoundedBox({w.size.x, RimHeight, w.size.z}, 0.15f, 4);
