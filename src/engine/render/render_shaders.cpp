@@ -80,8 +80,8 @@ void main() {
   float occlusion = 1.0 - uOcclusion.z * (1.0 - height) * (1.0 - height);
   vec3 v = normalize(uCameraPos - vWorld);
   vec3 h = normalize(uLightDir + v);
-  float spec = pow(max(dot(n, h), 0.0), 48.0) * uSpecular * smoothstep(0.0, 0.3, ndl);
-  vec3 lit = albedo * (ambient + uLightColor * diffuse) * occlusion + vec3(spec * occlusion);
+  float highlight = pow(max(dot(n, h), 0.0), 48.0) * uSpecular * smoothstep(0.0, 0.3, ndl);
+  vec3 lit = albedo * (ambient + uLightColor * diffuse) * occlusion + vec3(highlight * occlusion);
   lit = lit / (1.0 + 0.08 * lit) * 1.08;  // soft shoulder where a light top face would clip
   vec3 c = pow(clamp(lit, 0.0, 1.0), vec3(1.0 / 2.2));
   fragColor = vec4(c * base.a, base.a);
