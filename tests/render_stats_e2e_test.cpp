@@ -22,6 +22,9 @@ nlohmann::json StatsLine(const std::string& out) {
 }  // namespace
 
 TEST(RenderStatsE2E, HeadlessRunDrawsOnlyTheFrameItCaptures) {
+#ifdef TRIPILE_SANITIZED
+  GTEST_SKIP() << "Mesa keeps its allocations until exit, which the leak checker reports as the binary's; the release build runs it";
+#endif
   TempDir d;
   const std::string shot = d.path + "/shot.png";
   auto r = RunTripile("--headless --level 50 --seed 3 --frames 120 --stats --screenshot " + shot +
@@ -44,6 +47,9 @@ TEST(RenderStatsE2E, HeadlessRunDrawsOnlyTheFrameItCaptures) {
 }
 
 TEST(RenderStatsE2E, The3DPassDrawsOncePerMaterialInViewPlusAFewWhateverThePieceCount) {
+#ifdef TRIPILE_SANITIZED
+  GTEST_SKIP() << "Mesa keeps its allocations until exit, which the leak checker reports as the binary's; the release build runs it";
+#endif
   struct Case {
     int level;         // a level of picture tiles
     int pieces;        // 3 × its matches
