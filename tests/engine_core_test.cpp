@@ -221,3 +221,48 @@ TEST(TransformTest, WorldPoseFollowsParentsAndEulerRoundTrips) {
 }
 
 }  // namespace
+
+namespace {
+struct NoHooks : engine::ComponentOf<NoHooks> {
+  ENGINE_COMPONENT_NAME(NoHooks)
+};
+struct PublicLate : engine::ComponentOf<PublicLate> {
+  ENGINE_COMPONENT_NAME(PublicLate)
+  void LateUpdate() override {}
+};
+struct PrivateStart : engine::ComponentOf<PrivateStart> {
+  ENGINE_COMPONENT_NAME(PrivateStart)
+ private:
+  void Start() override {}
+};
+struct UpdatingBase : engine::Component {
+ protected:
+  void Update() override {}
+};
+struct FromUpdatingBase : engine::ComponentOf<FromUpdatingBase, UpdatingBase> {
+  ENGINE_COMPONENT_NAME(FromUpdatingBase)
+};
+}  // namespace
+
+// The frame's hook phases visit only objects whose components override a hook, so finding
+// every override matters, however it is declared.
+TEST_F(EngineCoreTest, PerFrameHooksAreFoundWhereverAClassDeclaresThem) {
+  using C = engine::Component;
+  EXPECT_EQ(C::HooksOf<NoHooks>(), 0);
+  EXPECT_EQ(C::HooksOf<PublicLate>(), C::kLateUpdateHook);
+  EXPECT_EQ(C::HooksOf<PrivateStart>(), C::kStartHook);
+  EXPECT_EQ(C::HooksOf<FromUpdatingBase>(), C::kUpdateHook);
+  EXPECT_EQ(C::HooksOf<Recorder>(), C::kAllHooks);
+}
+
+TEST_F(EngineCoreTest, AHookJoiningAnOlderObjectRunsInCreationOrder) {
+  auto* older = engine().CreateObject("older");
+  older->AddComponent<NoHooks>();
+  Make("b");
+  Step();
+  events.clear();
+  older->AddComponent<Recorder>([](Recorder& r) { r.tag = "a"; });
+  events.clear();
+  Step();
+  EXPECT_EQ(events, (std::vector<std::string>{"a:Start", "a:Update", "b:Update", "a:LateUpdate", "b:LateUpdate"}));
+}

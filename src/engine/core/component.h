@@ -5,8 +5,10 @@
 // OnDisable on activation changes, Start before the first Update, Update, LateUpdate, OnDestroy.
 // Components own nothing outside their object; tasks they start end with them.
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 
 #include "engine/core/object.h"
@@ -52,6 +54,16 @@ class Component : public Object {
   // Human-readable class name for logs and tooling.
   virtual const char* TypeName() const = 0;
 
+  // Which of the per-frame hooks the component's class overrides (ComponentOf works it out from
+  // the class; others claim all three). The frame loop visits only objects that carry one.
+  enum Hook : uint8_t { kStartHook = 1, kUpdateHook = 2, kLateUpdateHook = 4, kAllHooks = 7 };
+  virtual uint8_t HookMask() const { return kAllHooks; }
+  template <class T>
+  static constexpr uint8_t HooksOf() {
+    return (OwnStart<T>(0) ? kStartHook : 0) | (OwnUpdate<T>(0) ? kUpdateHook : 0) |
+           (OwnLateUpdate<T>(0) ? kLateUpdateHook : 0);
+  }
+
  protected:
   virtual void Awake() {}
   virtual void OnEnable() {}
@@ -66,6 +78,28 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class Engine;
+  // `&T::Update` names this class's own member unless T (or a class between) declares one: a
+  // public declaration has another type, a protected or private one cannot be named from here,
+  // which rules the first overload out. Either way the class has its own hook.
+  template <class T>
+  static constexpr auto OwnStart(int) -> decltype(&T::Start, bool()) {
+    return !std::is_same_v<decltype(&T::Start), void (Component::*)()>;
+  }
+  template <class T>
+  static constexpr bool OwnStart(...) { return true; }
+  template <class T>
+  static constexpr auto OwnUpdate(int) -> decltype(&T::Update, bool()) {
+    return !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+  }
+  template <class T>
+  static constexpr bool OwnUpdate(...) { return true; }
+  template <class T>
+  static constexpr auto OwnLateUpdate(int) -> decltype(&T::LateUpdate, bool()) {
+    return !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+  }
+  template <class T>
+  static constexpr bool OwnLateUpdate(...) { return true; }
+
   GameObject* gameObject_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
@@ -100,6 +134,7 @@ class ComponentOf : public Base {
   std::unique_ptr<Component> Clone() const override {
     return std::make_unique<Derived>(static_cast<const Derived&>(*this));
   }
+  uint8_t HookMask() const override { return Component::template HooksOf<Derived>(); }
 };
 
 #define ENGINE_COMPONENT_NAME(Name) \

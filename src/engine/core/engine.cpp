@@ -57,6 +57,7 @@ Engine::~Engine() {
 GameObject* Engine::CreateObject(std::string name, Transform* parent) {
   objects_.push_back(std::make_unique<GameObject>(this, std::move(name)));
   GameObject* go = objects_.back().get();
+  go->serial_ = nextSerial_++;
   if (parent) go->transform()->SetParent(parent, false);
   return go;
 }
@@ -76,7 +77,9 @@ GameObject* Engine::CloneTree(const GameObject* src, Transform* parent, CloneMap
       map.Add(c.get(), copy.get());
       cloned.push_back(copy.get());
       copy->gameObject_ = go;
+      const bool hooks = copy->HookMask() != 0;
       go->components_.push_back(std::move(copy));
+      if (hooks) NoteHooked(go);
     }
   for (Transform* ch : src->transform()->children()) CloneTree(ch->gameObject(), t, map, cloned);
   return go;
@@ -95,6 +98,20 @@ GameObject* Engine::Instantiate(const GameObject* templ, Transform* parent) {
   --deferAwake_;
   if (deferAwake_ == 0) FlushAwakes();
   return root;
+}
+
+void Engine::NoteHooked(GameObject* go) {
+  if (go->hooked_) return;
+  go->hooked_ = true;
+  ++hookedVersion_;
+  // Nearly always the newest object; an older one that gains its first hook goes to its place.
+  if (hooked_.empty() || hooked_.back()->serial_ < go->serial_) {
+    hooked_.push_back(go);
+    return;
+  }
+  auto at = std::lower_bound(hooked_.begin(), hooked_.end(), go->serial_,
+                             [](const GameObject* g, uint64_t serial) { return g->serial_ < serial; });
+  hooked_.insert(at, go);
 }
 
 void Engine::FlushAwakes() {
@@ -210,6 +227,8 @@ void Engine::DoSceneLoad(const std::string& name) {
 void Engine::CompactObjects() {
   if (!hasDeadObjects_) return;
   hasDeadObjects_ = false;
+  hooked_.erase(std::remove_if(hooked_.begin(), hooked_.end(), [](const GameObject* g) { return !g->IsAlive(); }),
+                hooked_.end());
   objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](const std::unique_ptr<GameObject>& o) { return !o->IsAlive(); }),
                  objects_.end());
 }
@@ -225,6 +244,26 @@ void Engine::ForEachLiveComponent(F&& f) {
       if (c->IsAlive() && c->enabled_ && c->awoken_) f(c);
       if (!go->activeInHierarchy()) break;
     }
+  }
+}
+
+template <class F>
+void Engine::ForEachHookedComponent(F&& f) {
+  // As ForEachLiveComponent: the objects that existed when the phase began, in creation order,
+  // each one's components as they are when it is reached.
+  const uint64_t end = nextSerial_;
+  for (size_t i = 0; i < hooked_.size(); ++i) {
+    GameObject* go = hooked_[i];
+    if (go->serial_ >= end) break;
+    if (!go->activeInHierarchy()) continue;
+    const uint64_t version = hookedVersion_;
+    for (size_t k = 0; k < go->components_.size(); ++k) {
+      Component* c = go->components_[k].get();
+      if (c->IsAlive() && c->enabled_ && c->awoken_) f(c);
+      if (!go->activeInHierarchy()) break;
+    }
+    if (hookedVersion_ != version)  // a hook joined an older object: find this one again
+      i = static_cast<size_t>(std::find(hooked_.begin(), hooked_.end(), go) - hooked_.begin());
   }
 }
 
@@ -294,7 +333,7 @@ void Engine::RunFrame(double dt) {
   }
   {
     PhaseTimer t(profile_, Phase::Start);
-    ForEachLiveComponent([](Component* c) {
+    ForEachHookedComponent([](Component* c) {
       if (!c->started_) {
         c->started_ = true;
         c->Start();
@@ -303,7 +342,7 @@ void Engine::RunFrame(double dt) {
   }
   {
     PhaseTimer t(profile_, Phase::Update);
-    ForEachLiveComponent([](Component* c) {
+    ForEachHookedComponent([](Component* c) {
       if (c->started_) c->Update();
     });
   }
@@ -317,7 +356,7 @@ void Engine::RunFrame(double dt) {
   }
   {
     PhaseTimer t(profile_, Phase::LateUpdate);
-    ForEachLiveComponent([](Component* c) {
+    ForEachHookedComponent([](Component* c) {
       if (c->started_) c->LateUpdate();
     });
   }

@@ -122,6 +122,8 @@ class Engine {
 
   GameObject* CloneTree(const GameObject* src, Transform* parent, CloneMap& map, std::vector<Component*>& cloned);
   void QueueAwake(Component* c) { awakeQueue_.push_back(Ref<Component>(c)); }
+  // Enters an object into hooked_ once one of its components has a per-frame hook.
+  void NoteHooked(GameObject* go);
   void FlushAwakes();
   void DestroyNow(GameObject* go);
   void DestroyComponentNow(Component* c);
@@ -130,10 +132,19 @@ class Engine {
   void CompactObjects();
   template <class F>
   void ForEachLiveComponent(F&& f);
+  // The same visit restricted to objects with a per-frame hook (Start, Update, LateUpdate).
+  template <class F>
+  void ForEachHookedComponent(F&& f);
 
   static inline Engine* current_ = nullptr;
   EngineConfig config_;
   std::vector<std::unique_ptr<GameObject>> objects_;
+  // The objects that carry a component with Start, Update or LateUpdate, in creation order: the
+  // frame's hook phases visit these instead of every object (most are UI elements and piece
+  // faces without hooks). hookedVersion_ counts insertions, so a visit can find its place again.
+  std::vector<GameObject*> hooked_;
+  uint64_t hookedVersion_ = 0;
+  uint64_t nextSerial_ = 1;
   std::vector<Ref<GameObject>> destroyQueue_;
   std::vector<Ref<Component>> componentDestroyQueue_;
   std::vector<Ref<Component>> awakeQueue_;

@@ -82,6 +82,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->gameObject_ = this;
   components_.push_back(std::move(c));
+  if (raw->HookMask()) engine_->NoteHooked(this);
   if (activeInHierarchy()) ActivateComponent(raw);
   return raw;
 }

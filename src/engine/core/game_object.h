@@ -109,6 +109,9 @@ class GameObject : public Object {
   bool activeSelf_ = true;
   bool persistent_ = false;  // survives scene loads (set on roots)
   bool destroyPending_ = false;
+  // Creation order (objects() keeps it), and whether a component with a per-frame hook is here.
+  uint64_t serial_ = 0;
+  bool hooked_ = false;
 };
 
 template <class T>
