@@ -1,0 +1,362 @@
+// The real game on its largest level: the boot scene, the "Game" scene and every system the game
+// runs headless (platform events, UI, physics, tweens, HTTP, audio on SDL's dummy driver, the
+// ads sandbox answering by itself), started on the last shipped level (60 matches, 180 tiles) as
+// `--level 50` does, then run frame by frame on the virtual clock through the drop and until the
+// pile sleeps, with no taps.
+//
+// Beside it a raw Bullet world, the floor: every body that enters the game's world is copied into
+// it (a clone of its shape, its mass, inertia, friction, damping, sleep thresholds, continuous
+// collision, filter and starting pose) and the copy is stepped exactly as often, right after each
+// game frame, so both see the same machine load. The physics step may cost at most 1.25x it.
+//
+// Counters (per frame unless said):
+//   work_p50_ms, work_p99_ms, work_max_ms — the game's own work: the frame minus the time inside
+//     Bullet's step (no render headless); budget: p99 at most 0.5 ms;
+//   stats_work_p99_ms — the same row as `--stats` reports it (the engine's profile, whole run);
+//   ours_over_raw — our whole physics step (sync, Bullet, write-back) over the raw world's step
+//     (Bullet and copying poses out), summed over drop and settle; budget: at most 1.25;
+//   bullet_over_raw — only the time inside Bullet's step in our world over the raw world's;
+//   ms_step, raw_ms_step — mean of one 0.02 s step in each;
+//   frames, settle_s — frames measured, seconds from the last piece until every piece sleeps
+//     (99: not within 12 s);
+//   allocs_idle_frame — heap allocations per frame once the pile sleeps (must be 0).
+#include <benchmark/benchmark.h>
+
+#include <btBulletDynamicsCommon.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "alloc_counter.h"
+#include "app/scenes.h"
+#include "engine/app/application.h"
+#include "engine/app/settings.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/net/http_system.h"
+#include "engine/physics/physics_body.h"
+#include "engine/physics/physics_system.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/platform/ads/ads_sandbox.h"
+#include "engine/platform/ads/ui_ad_presenter.h"
+#include "engine/platform/sdl_platform.h"
+#include "engine/storage/prefs.h"
+#include "engine/tween/tween_system.h"
+#include "engine/ui/ui_system.h"
+#include "game/game_manager.h"
+#include "player/user_data.h"
+#include "utils/random_utils.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+constexpr double kFrame = 1.0 / 60.0;
+constexpr float kStep = 0.02f;
+constexpr int kLevel = 50;             // the last shipped level: 60 matches
+constexpr double kSettleLimit = 12.0;  // seconds after the last piece
+constexpr int kIdleFrames = 120;       // frames counted for allocations once the pile sleeps
+
+double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+double Percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0.0;
+  std::sort(v.begin(), v.end());
+  const size_t i = std::min(v.size() - 1, static_cast<size_t>(p / 100.0 * static_cast<double>(v.size() - 1) + 0.5));
+  return v[i];
+}
+
+// ---- the floor: a raw Bullet world fed with copies of the game world's bodies
+
+std::unique_ptr<btCollisionShape> CloneShape(const btCollisionShape* s) {
+  switch (s->getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE: {
+      auto* box = static_cast<const btBoxShape*>(s);
+      auto copy = std::make_unique<btBoxShape>(box->getHalfExtentsWithMargin());
+      copy->setMargin(box->getMargin());
+      return copy;
+    }
+    case CONVEX_HULL_SHAPE_PROXYTYPE: {
+      auto* hull = static_cast<const btConvexHullShape*>(s);
+      auto copy = std::make_unique<btConvexHullShape>();
+      for (int i = 0; i < hull->getNumPoints(); ++i) copy->addPoint(hull->getUnscaledPoints()[i], false);
+      copy->setLocalScaling(hull->getLocalScaling());
+      copy->setMargin(hull->getMargin());
+      return copy;
+    }
+    case EMPTY_SHAPE_PROXYTYPE: return std::make_unique<btEmptyShape>();
+    default: return nullptr;  // compounds are cloned by RawWorld (they hold their children)
+  }
+}
+
+class RawWorld {
+ public:
+  explicit RawWorld(btDiscreteDynamicsWorld& game, const engine::PhysicsSettings& settings)
+      : settings_(settings), dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
+    world_.setGravity(game.getGravity());
+    world_.getSolverInfo() = game.getSolverInfo();
+    world_.setForceUpdateAllAabbs(game.getForceUpdateAllAabbs());
+    poses_.reserve(256);
+  }
+  ~RawWorld() {
+    for (auto& [src, m] : mirrors_) world_.removeRigidBody(m.body.get());
+  }
+
+  // Copies bodies that entered the game's world since the last call, as they are now (call it
+  // between the game's steps), drops copies of bodies that left, and makes kinematic copies
+  // follow. Returns false when a shape cannot be copied.
+  bool Mirror(btDiscreteDynamicsWorld& game) {
+    auto& objects = game.getCollisionObjectArray();
+    seen_.clear();
+    for (int i = 0; i < objects.size(); ++i) {
+      auto* src = btRigidBody::upcast(objects[i]);
+      if (!src) continue;
+      seen_.insert(src);
+      auto it = mirrors_.find(src);
+      if (it != mirrors_.end() && it->second.shapeOf == src->getCollisionShape()) {
+        if (src->isKinematicObject()) it->second.body->setWorldTransform(src->getWorldTransform());
+        continue;
+      }
+      if (it != mirrors_.end()) Remove(it);
+      if (!Add(src)) return false;
+    }
+    for (auto it = mirrors_.begin(); it != mirrors_.end();)
+      it = seen_.count(it->first) ? std::next(it) : Remove(it);
+    return true;
+  }
+
+  // One 0.02 s step, then the poses of awake bodies copied out as a renderer needs them.
+  // Returns the number of awake dynamic bodies.
+  int Step() {
+    world_.stepSimulation(kStep, 0, kStep);
+    poses_.clear();
+    auto& objects = world_.getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i)
+      if (objects[i]->isActive() && !objects[i]->isStaticOrKinematicObject()) poses_.push_back(objects[i]->getWorldTransform());
+    return static_cast<int>(poses_.size());
+  }
+
+ private:
+  struct Mirrored {
+    const btCollisionShape* shapeOf = nullptr;  // the game body's shape when copied
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::unique_ptr<btRigidBody> body;
+  };
+  using Map = std::unordered_map<const btRigidBody*, Mirrored>;
+
+  Map::iterator Remove(Map::iterator it) {
+    world_.removeRigidBody(it->second.body.get());
+    return mirrors_.erase(it);
+  }
+
+  bool Add(const btRigidBody* src) {
+    Mirrored m;
+    m.shapeOf = src->getCollisionShape();
+    btCollisionShape* shape = nullptr;
+    if (m.shapeOf->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+      auto* c = static_cast<const btCompoundShape*>(m.shapeOf);
+      auto copy = std::make_unique<btCompoundShape>(false, c->getNumChildShapes());
+      for (int i = 0; i < c->getNumChildShapes(); ++i) {
+        auto child = CloneShape(c->getChildShape(i));
+        if (!child) return false;
+        copy->addChildShape(c->getChildTransform(i), child.get());
+        m.shapes.push_back(std::move(child));
+      }
+      shape = copy.get();
+      m.shapes.push_back(std::move(copy));
+    } else {
+      auto copy = CloneShape(m.shapeOf);
+      if (!copy) return false;
+      shape = copy.get();
+      m.shapes.push_back(std::move(copy));
+    }
+    const float mass = src->getInvMass() > 0 ? 1.0f / src->getInvMass() : 0.0f;
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, src->getLocalInertia());
+    info.m_startWorldTransform = src->getWorldTransform();
+    info.m_friction = src->getFriction();
+    info.m_rollingFriction = src->getRollingFriction();
+    info.m_spinningFriction = src->getSpinningFriction();
+    info.m_restitution = src->getRestitution();
+    info.m_linearDamping = src->getLinearDamping();
+    info.m_angularDamping = src->getAngularDamping();
+    info.m_linearSleepingThreshold = src->getLinearSleepingThreshold();
+    info.m_angularSleepingThreshold = src->getAngularSleepingThreshold();
+    // Only readable from the settings: Bullet keeps these to itself after construction.
+    info.m_additionalDamping = settings_.settleDamping;
+    info.m_additionalLinearDampingThresholdSqr = settings_.settleLinearSq;
+    info.m_additionalAngularDampingThresholdSqr = settings_.settleAngularSq;
+    info.m_additionalDampingFactor = settings_.settleFactor;
+    m.body = std::make_unique<btRigidBody>(info);
+    btRigidBody& b = *m.body;
+    b.setCollisionFlags(src->getCollisionFlags());
+    b.setCcdMotionThreshold(src->getCcdMotionThreshold());
+    b.setCcdSweptSphereRadius(src->getCcdSweptSphereRadius());
+    b.setLinearVelocity(src->getLinearVelocity());
+    b.setAngularVelocity(src->getAngularVelocity());
+    const btBroadphaseProxy* proxy = src->getBroadphaseHandle();
+    world_.addRigidBody(&b, proxy->m_collisionFilterGroup, proxy->m_collisionFilterMask);
+    b.setGravity(src->getGravity());
+    b.forceActivationState(src->getActivationState());
+    b.setDeactivationTime(src->getDeactivationTime());
+    mirrors_.emplace(src, std::move(m));
+    return true;
+  }
+
+  engine::PhysicsSettings settings_;
+  btDefaultCollisionConfiguration config_;
+  btCollisionDispatcher dispatcher_;
+  btDbvtBroadphase broadphase_;
+  btSequentialImpulseConstraintSolver solver_;
+  btDiscreteDynamicsWorld world_;
+  Map mirrors_;
+  std::unordered_set<const btRigidBody*> seen_;
+  std::vector<btTransform> poses_;
+};
+
+// ---- the game, booted as `tripile --headless --level 50` boots it
+
+class GameRun {
+ public:
+  explicit GameRun(uint64_t seed) {
+    char tmpl[] = "/tmp/tripile-bench-XXXXXX";
+    dataDir_ = mkdtemp(tmpl);
+    engine::Log::Configure((fs::path(dataDir_) / "tripile.log").string(), "error");
+    engine::Application::SetDataPath(dataDir_);
+    engine::Application::SetAssetsPath(TRIPILE_TEST_ASSETS);
+    engine::Application::SetHeadless(true);
+    engine::Application::ResetClock();
+    engine::Settings::Load(std::string(TRIPILE_TEST_ASSETS) + "/settings.json");
+    engine::Prefs::Open((fs::path(dataDir_) / engine::Prefs::FileName).string());
+    UserData::SetTutorialCompleted();
+    engine::Random::Seed(seed);
+    RandomUtils::Seed(static_cast<uint32_t>(seed));
+    GameManager::ResetRunFlags();
+    GameManager::startLevel = kLevel;
+
+    engine::EngineConfig cfg;
+    cfg.fixedDt = kFrame;
+    engine_ = std::make_unique<engine::Engine>(cfg);
+    engine::PlatformConfig pc;
+    pc.headless = true;
+    pc.wantPixels = false;
+    auto* platform = engine_->AddSystem(std::make_unique<engine::SdlPlatform>(*engine_, pc));
+    platform->Init();
+    engine_->AddSystem(std::make_unique<engine::UISystem>(*engine_));
+    physics_ = engine_->AddSystem(std::make_unique<engine::PhysicsSystem>());
+    engine_->AddSystem(std::make_unique<engine::TweenSystem>());
+    engine_->AddSystem(std::make_unique<engine::HttpSystem>());
+    engine_->AddSystem(std::make_unique<engine::AudioSystem>(*engine_));
+    engine::ads::AdsSandbox::SetPresenter(std::make_shared<engine::ads::UiAdPresenter>(true));
+    RegisterGameScenes(*engine_);
+    engine_->LoadSceneNow(BootSceneName);
+  }
+  ~GameRun() {
+    engine_.reset();
+    engine::Prefs::Close();
+    GameManager::ResetRunFlags();
+    std::error_code ec;
+    fs::remove_all(dataDir_, ec);
+  }
+  engine::Engine& engine() { return *engine_; }
+  engine::PhysicsSystem& physics() { return *physics_; }
+
+ private:
+  std::string dataDir_;
+  std::unique_ptr<engine::Engine> engine_;
+  engine::PhysicsSystem* physics_ = nullptr;
+};
+
+void BM_GameLevel180(benchmark::State& state) {
+  std::vector<double> work;
+  double ours = 0, bullet = 0, raw = 0, settle = 0, rawSettle = 0, statsP99 = 0, idleAllocs = 0;
+  uint64_t steps = 0, idleFrames = 0;
+  int pieces = 0;
+  uint64_t seed = 11;
+  work.reserve(16384);
+  for (auto _ : state) {
+    GameRun run(seed++);
+    engine::Engine& e = run.engine();
+    engine::PhysicsSystem& phys = run.physics();
+    // Boot and scene load, until the level has started dropping.
+    for (int i = 0; i < 600 && !(GameManager::Instance() && !GameManager::Instance()->allCubes.empty()); ++i) e.RunFrame(kFrame);
+    GameManager* gm = GameManager::Instance();
+    if (!gm || gm->allCubes.empty()) {
+      state.SkipWithError("the level did not start");
+      return;
+    }
+    const size_t expected = static_cast<size_t>(3 * gm->levelData.comboCount);
+    RawWorld floor(phys.world(), phys.settings());
+    // Both piles run until both sleep: a window that ends when one of them settles would leave
+    // the other's last awake steps out of its sum.
+    double lastPiece = -1.0, oursSettled = -1.0, rawSettled = -1.0;
+    for (double t = 0.0; t < 40.0; t += kFrame) {
+      // The floor takes the bodies as they enter the game's world. The game adds a piece as it
+      // makes it (after the frame's step), so between frames every body is in, not yet stepped;
+      // applying pending Transform changes here is what the next step would do first anyway.
+      phys.SyncTransforms();
+      if (!floor.Mirror(phys.world())) {
+        state.SkipWithError("a body's shape cannot be copied into the raw world");
+        return;
+      }
+      const auto s0 = phys.stats();
+      const auto f0 = Clock::now();
+      e.RunFrame(kFrame);
+      const double frame = Seconds(f0, Clock::now());
+      const auto& s1 = phys.stats();
+      const double inBullet = s1.totalBulletSeconds - s0.totalBulletSeconds;
+      if (oursSettled < 0) work.push_back(frame - inBullet);
+      ours += s1.totalStepSeconds - s0.totalStepSeconds;
+      bullet += inBullet;
+      int rawAwake = -1;
+      for (uint64_t k = s0.steps; k < s1.steps; ++k) {  // the floor: as many steps
+        const auto r0 = Clock::now();
+        rawAwake = floor.Step();
+        raw += Seconds(r0, Clock::now());
+      }
+      steps += s1.steps - s0.steps;
+      if (lastPiece < 0 && gm->allCubes.size() >= expected) lastPiece = t;
+      if (lastPiece < 0 || s1.steps == s0.steps) continue;
+      if (oursSettled < 0 && s1.awakeBodies == 0) oursSettled = t - lastPiece;
+      if (rawSettled < 0 && rawAwake == 0) rawSettled = t - lastPiece;
+      if ((oursSettled >= 0 && rawSettled >= 0) || t - lastPiece > kSettleLimit) break;
+    }
+    settle += oursSettled >= 0 ? oursSettled : 99.0;
+    rawSettle += rawSettled >= 0 ? rawSettled : 99.0;
+    pieces = static_cast<int>(gm->allCubes.size());
+
+    // The pile sleeps and play waits for a tap: such a frame must not allocate.
+    for (int i = 0; i < 60; ++i) e.RunFrame(kFrame);  // the camera comes back, play starts
+    const size_t a0 = bench::AllocationCount();
+    for (int i = 0; i < kIdleFrames; ++i) e.RunFrame(kFrame);
+    idleAllocs += static_cast<double>(bench::AllocationCount() - a0);
+    idleFrames += kIdleFrames;
+    statsP99 = std::max(statsP99, e.profile()[engine::Phase::GameWork].Percentile(99));
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["work_p50_ms"] = 1e3 * Percentile(work, 50);
+  state.counters["work_p99_ms"] = 1e3 * Percentile(work, 99);
+  state.counters["work_max_ms"] = 1e3 * Percentile(work, 100);
+  state.counters["stats_work_p99_ms"] = 1e3 * statsP99;
+  state.counters["ours_over_raw"] = ours / raw;
+  state.counters["bullet_over_raw"] = bullet / raw;
+  state.counters["ms_step"] = 1e3 * ours / static_cast<double>(steps);
+  state.counters["raw_ms_step"] = 1e3 * raw / static_cast<double>(steps);
+  state.counters["frames"] = static_cast<double>(work.size()) / n;
+  state.counters["settle_s"] = settle / n;
+  state.counters["raw_settle_s"] = rawSettle / n;
+  state.counters["pieces"] = pieces;
+  state.counters["allocs_idle_frame"] = idleAllocs / static_cast<double>(idleFrames);
+  state.SetLabel("level 50, 180 tiles, drop and settle");
+}
+BENCHMARK(BM_GameLevel180)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+}  // namespace
