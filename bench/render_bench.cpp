@@ -94,8 +94,8 @@ static void BM_RenderPileFrame(benchmark::State& state) {
   }
   state.counters["allocs_per_frame"] = benchmark::Counter(
       static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations()));
-  state.counters["render_ms"] = e.profile()[engine::Phase::Render].Percentile(0.5) * 1e3;
-  state.counters["present_ms"] = e.profile()[engine::Phase::Present].Percentile(0.5) * 1e3;
+  state.counters["render_ms"] = e.profile()[engine::Phase::Render].Percentile(50) * 1e3;
+  state.counters["present_ms"] = e.profile()[engine::Phase::Present].Percentile(50) * 1e3;
   state.counters["draws"] = render->lastFrame().drawCalls;
   state.counters["triangles"] = render->lastFrame().triangles;
 }
