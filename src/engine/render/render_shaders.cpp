@@ -1,5 +1,7 @@
 #include "engine/render/render_shaders.h"
 
+#include <string>
+
 namespace engine::shaders {
 
 const char* const kMeshVertex = R"(#version 300 es
@@ -51,8 +53,13 @@ void main() {
 // highlight: sides facing away from the light stay readable instead of going black. Pieces low in
 // the pile get less light (a cheap stand-in for the shadow of the pieces above them), so the pile
 // reads in depth even where every tile has the same colour.
-const char* const kLitFragment = R"(#version 300 es
-precision highp float;
+//
+// Written for a software rasteriser as much as for a phone: gamma 2 (a square and a square root)
+// in place of 2.2, the highlight's half vector fixed per frame (the camera is far from the pile
+// next to its size) and its power by squaring. Materials without a texture get a variant
+// that never samples one: most of the pile.
+namespace {
+const char* const kLitFragmentBody = R"(precision highp float;
 in vec3 vNormal;
 in vec3 vWorld;
 in vec2 vUv;
@@ -62,29 +69,54 @@ uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uSkyColor;
 uniform vec3 uGroundColor;
-uniform vec3 uCameraPos;
+uniform vec3 uHalfDir;    // between the light and the view direction
 uniform float uSpecular;
 uniform vec3 uOcclusion;  // floor height, height of full light, strength
 out vec4 fragColor;
 void main() {
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
+#if TEXTURED
   vec4 t = texture(uTexture, vUv);
   vec3 texRgb = t.a > 0.0 ? t.rgb / t.a : vec3(0.0);
   vec4 base = vec4(texRgb, t.a) * vColor;
-  vec3 albedo = pow(max(base.rgb, vec3(0.0)), vec3(2.2));
+#else
+  vec4 base = vColor;
+#endif
+  vec3 albedo = base.rgb * base.rgb;
   float ndl = dot(n, uLightDir);
-  float diffuse = clamp((ndl + 0.25) / 1.25, 0.0, 1.0);
+  float diffuse = clamp((ndl + 0.25) * 0.8, 0.0, 1.0);
   vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
   float height = clamp((vWorld.y - uOcclusion.x) / max(uOcclusion.y, 1e-3), 0.0, 1.0);
   float occlusion = 1.0 - uOcclusion.z * (1.0 - height) * (1.0 - height);
-  vec3 v = normalize(uCameraPos - vWorld);
-  vec3 h = normalize(uLightDir + v);
-  float highlight = pow(max(dot(n, h), 0.0), 48.0) * uSpecular * smoothstep(0.0, 0.3, ndl);
+  float s = max(dot(n, uHalfDir), 0.0);
+  float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8;
+  float highlight = s16 * s16 * s16 * uSpecular * clamp(ndl * 3.3333, 0.0, 1.0);
   vec3 lit = albedo * (ambient + uLightColor * diffuse) * occlusion + vec3(highlight * occlusion);
   lit = lit / (1.0 + 0.08 * lit) * 1.08;  // soft shoulder where a light top face would clip
-  vec3 c = pow(clamp(lit, 0.0, 1.0), vec3(1.0 / 2.2));
+  vec3 c = sqrt(clamp(lit, 0.0, 1.0));
   fragColor = vec4(c * base.a, base.a);
+}
+)";
+}  // namespace
+
+std::string LitFragment(bool textured) {
+  return std::string("#version 300 es\n#define TEXTURED ") + (textured ? "1" : "0") + "\n" + kLitFragmentBody;
+}
+
+// The soft round shadow under a piece, worked out from the quad's coordinates (no texture):
+// (1 - r²)² inside the unit circle, nothing outside.
+const char* const kShadowFragment = R"(#version 300 es
+precision mediump float;
+in vec3 vNormal;
+in vec3 vWorld;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+  vec2 d = vUv * 2.0 - 1.0;
+  float k = max(1.0 - dot(d, d), 0.0);
+  fragColor = vec4(0.0, 0.0, 0.0, k * k * vColor.a);
 }
 )";
 

@@ -7,11 +7,15 @@
 // shader lights in linear space and encodes again, which keeps shading soft and hues true.
 // Textures hold premultiplied alpha and every program writes premultiplied colour.
 
+#include <string>
+
 namespace engine::shaders {
 
 extern const char* const kMeshVertex;
 extern const char* const kUnlitFragment;
-extern const char* const kLitFragment;
+// The lit program's fragment source; without a texture it skips sampling altogether.
+std::string LitFragment(bool textured);
+extern const char* const kShadowFragment;
 extern const char* const kSpriteVertex;
 extern const char* const kSpriteFragment;
 

@@ -41,28 +41,10 @@ void BindTexture(Texture* t) {
 
 }  // namespace
 
-namespace {
-// A soft round shadow: black, its alpha easing from the centre to nothing at the rim.
-std::shared_ptr<Texture> MakeShadowBlob() {
-  const int n = 64;
-  std::vector<uint8_t> px(static_cast<size_t>(n) * n * 4, 0);
-  for (int y = 0; y < n; ++y)
-    for (int x = 0; x < n; ++x) {
-      const float dx = (x + 0.5f) / n * 2.0f - 1.0f, dy = (y + 0.5f) / n * 2.0f - 1.0f;
-      const float r2 = dx * dx + dy * dy;
-      const float a = r2 >= 1.0f ? 0.0f : (1.0f - r2) * (1.0f - r2);
-      px[(static_cast<size_t>(y) * n + static_cast<size_t>(x)) * 4 + 3] = static_cast<uint8_t>(a * 255.0f + 0.5f);
-    }
-  auto t = Texture::FromPixels(n, n, std::move(px), "shadow");
-  t->keepPixels = true;
-  return t;
-}
-}  // namespace
 
 RenderSystem::RenderSystem(Engine& engine) : engine_(engine) {
   GpuResources::ContextCreated();
   shadowQuad_ = Mesh::Quad(1.0f, 1.0f);
-  shadowBlob_ = MakeShadowBlob();
 }
 
 RenderSystem::~RenderSystem() {
@@ -83,26 +65,34 @@ void RenderSystem::RemoveOverlay(int id) {
 bool RenderSystem::EnsurePrograms() {
   if (programsTried_) return programsOk_;
   programsTried_ = true;
+  const std::string litTextured = shaders::LitFragment(true), litPlain = shaders::LitFragment(false);
   programsOk_ = unlit_.Build("Unlit", shaders::kMeshVertex, shaders::kUnlitFragment) &&
-                lit_.Build("Lit", shaders::kMeshVertex, shaders::kLitFragment) &&
+                lit_.Build("Lit", shaders::kMeshVertex, litTextured.c_str()) &&
+                litPlain_.Build("LitPlain", shaders::kMeshVertex, litPlain.c_str()) &&
+                shadow_.Build("Shadow", shaders::kMeshVertex, shaders::kShadowFragment) &&
                 sprite_.Build("Sprite", shaders::kSpriteVertex, shaders::kSpriteFragment);
   if (!programsOk_) {
     Log::Error("The renderer cannot draw: its shader programs did not build");
     return false;
   }
-  for (const ShaderProgram* p : {&unlit_, &lit_, &sprite_}) {
+  for (const ShaderProgram* p : {&unlit_, &lit_, &litPlain_, &sprite_}) {
     glUseProgram(p->id());
     glUniform1i(p->Uniform("uTexture"), 0);
   }
   loc_.unlitViewProj = unlit_.Uniform("uViewProj");
-  loc_.litViewProj = lit_.Uniform("uViewProj");
-  loc_.lightDir = lit_.Uniform("uLightDir");
-  loc_.lightColor = lit_.Uniform("uLightColor");
-  loc_.sky = lit_.Uniform("uSkyColor");
-  loc_.ground = lit_.Uniform("uGroundColor");
-  loc_.cameraPos = lit_.Uniform("uCameraPos");
-  loc_.specular = lit_.Uniform("uSpecular");
-  loc_.occlusion = lit_.Uniform("uOcclusion");
+  loc_.shadowViewProj = shadow_.Uniform("uViewProj");
+  for (size_t i = 0; i < 2; ++i) {
+    const ShaderProgram& p = i == 0 ? lit_ : litPlain_;
+    LitUniforms& u = loc_.lit[i];
+    u.viewProj = p.Uniform("uViewProj");
+    u.lightDir = p.Uniform("uLightDir");
+    u.lightColor = p.Uniform("uLightColor");
+    u.sky = p.Uniform("uSkyColor");
+    u.ground = p.Uniform("uGroundColor");
+    u.halfDir = p.Uniform("uHalfDir");
+    u.specular = p.Uniform("uSpecular");
+    u.occlusion = p.Uniform("uOcclusion");
+  }
   loc_.spriteUvRect = sprite_.Uniform("uUvRect");
   loc_.spriteColor = sprite_.Uniform("uColor");
   GLuint bufs[2] = {0, 0};
@@ -181,6 +171,11 @@ void RenderSystem::DrawSprites() {
   const float sw = static_cast<float>(std::max(engine_.config().screenWidth, 1));
   const float sh = static_cast<float>(std::max(engine_.config().screenHeight, 1));
   for (SpriteRenderer* s : sprites_) {
+    // The built-in gradient is opaque: under an opaque colour nothing shows through, so no blend.
+    if (!s->sprite && s->color.a >= 1.0f)
+      glDisable(GL_BLEND);
+    else
+      glEnable(GL_BLEND);
     Texture* tex = s->sprite ? s->sprite.get() : SpriteRenderer::DefaultSprite().get();
     // Cover: show the centre part of the picture that has the screen's aspect.
     glm::vec4 rect(0, 0, 1, 1);
@@ -226,19 +221,25 @@ void RenderSystem::DrawCamera(const Camera& camera, bool clearDepth) {
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
 
   const glm::mat4 viewProj = camera.viewProjectionMatrix();
-  const glm::vec3 camPos = camera.transform()->position();
+  const glm::vec3 lightDir = glm::normalize(lighting.keyDirection);
+  // The highlight's half vector, taken once for the whole view (see the lit shader).
+  const glm::vec3 halfDir = glm::normalize(lightDir - camera.transform()->forward());
   glUseProgram(unlit_.id());
   glUniformMatrix4fv(loc_.unlitViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-  glUseProgram(lit_.id());
-  glUniformMatrix4fv(loc_.litViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-  glUniform3fv(loc_.lightDir, 1, glm::value_ptr(glm::normalize(lighting.keyDirection)));
-  glUniform3fv(loc_.lightColor, 1, glm::value_ptr(lighting.keyColor));
-  glUniform3fv(loc_.sky, 1, glm::value_ptr(lighting.skyColor));
-  glUniform3fv(loc_.ground, 1, glm::value_ptr(lighting.groundColor));
-  glUniform3fv(loc_.cameraPos, 1, glm::value_ptr(camPos));
-  glUniform1f(loc_.specular, lighting.specular);
-  glUniform3f(loc_.occlusion, lighting.floorY, lighting.occlusionHeight,
-              std::clamp(lighting.occlusionStrength, 0.0f, 1.0f));
+  glUseProgram(shadow_.id());
+  glUniformMatrix4fv(loc_.shadowViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+  for (size_t i = 0; i < 2; ++i) {
+    const LitUniforms& u = loc_.lit[i];
+    glUseProgram(i == 0 ? lit_.id() : litPlain_.id());
+    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3fv(u.lightDir, 1, glm::value_ptr(lightDir));
+    glUniform3fv(u.lightColor, 1, glm::value_ptr(lighting.keyColor));
+    glUniform3fv(u.sky, 1, glm::value_ptr(lighting.skyColor));
+    glUniform3fv(u.ground, 1, glm::value_ptr(lighting.groundColor));
+    glUniform3fv(u.halfDir, 1, glm::value_ptr(halfDir));
+    glUniform1f(u.specular, lighting.specular);
+    glUniform3f(u.occlusion, lighting.floorY, lighting.occlusionHeight, std::clamp(lighting.occlusionStrength, 0.0f, 1.0f));
+  }
 
   // Opaque groups first (they come first in the list), writing depth; then the floor shadows,
   // depth-tested against them so the pile hides what lies under it (most of every blob: the
@@ -291,7 +292,7 @@ void RenderSystem::DrawGroups(size_t begin, size_t end) {
       else
         glDisable(GL_CULL_FACE);
     }
-    const GLuint program = mat.shader == ShaderKind::Lit ? lit_.id() : unlit_.id();
+    const GLuint program = mat.shader != ShaderKind::Lit ? unlit_.id() : mat.texture ? lit_.id() : litPlain_.id();
     if (program != currentProgram) {
       glUseProgram(program);
       currentProgram = program;
@@ -372,8 +373,7 @@ void RenderSystem::DrawShadows() {
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(unlit_.id());
-  BindTexture(shadowBlob_.get());
+  glUseProgram(shadow_.id());
   glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(shadowQuad_->indices.size()), GL_UNSIGNED_INT, nullptr,
                           static_cast<GLsizei>(shadows_.size()));
   ++frame_.drawCalls;

@@ -59,8 +59,8 @@ struct SceneLighting {
   // draw after the opaque pass, hidden where anything opaque stands above the floor). Opacity
   // falls to 0 at shadowFadeHeight above the floor.
   float shadowOpacity = 0.45f;     // 0 turns them off
-  float shadowFadeHeight = 1.2f;   // world units
-  float shadowScale = 1.6f;        // blob diameter over the piece's width
+  float shadowFadeHeight = 0.5f;   // world units
+  float shadowScale = 1.5f;        // blob diameter over the piece's width
   // Wider things (the tray's rim, about 10 units long) cast none: their blob would shade the
   // whole floor. Pieces are 1.2-1.8 units across.
   float shadowMaxWidth = 4.0f;     // world units
@@ -95,11 +95,14 @@ class RenderSystem : public EngineSystem {
   Engine& engine_;
   bool programsTried_ = false;
   bool programsOk_ = false;
-  ShaderProgram unlit_, lit_, sprite_;
+  ShaderProgram unlit_, lit_, litPlain_, shadow_, sprite_;
   // Uniform locations, looked up once when the programs are built.
+  struct LitUniforms {
+    int viewProj = -1, lightDir = -1, lightColor = -1, sky = -1, ground = -1, halfDir = -1, specular = -1, occlusion = -1;
+  };
   struct {
-    int unlitViewProj = -1, litViewProj = -1, lightDir = -1, lightColor = -1, sky = -1, ground = -1, cameraPos = -1,
-        specular = -1, occlusion = -1, spriteUvRect = -1, spriteColor = -1;
+    int unlitViewProj = -1, shadowViewProj = -1, spriteUvRect = -1, spriteColor = -1;
+    LitUniforms lit[2];  // textured, plain
   } loc_;
   uint32_t instanceBuffer_ = 0;
   size_t instanceCapacity_ = 0;  // bytes
@@ -108,7 +111,6 @@ class RenderSystem : public EngineSystem {
   size_t shadowCapacity_ = 0;  // bytes
   std::vector<InstanceData> shadows_;
   std::shared_ptr<Mesh> shadowQuad_;
-  std::shared_ptr<Texture> shadowBlob_;
   DrawList drawList_;
   std::vector<Camera*> cameras_;
   std::vector<SpriteRenderer*> sprites_;
