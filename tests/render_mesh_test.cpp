@@ -1,6 +1,7 @@
 // Meshes and textures as the game builds and loads them: the builders' shape and winding (a
 // wrong winding is culled away and the tile shows a hole), the OBJ reader and its errors, and
 // texture loading with premultiplied storage.
+#include <map>
 #include <gtest/gtest.h>
 #include <stb/stb_image_write.h>
 
@@ -81,6 +82,8 @@ TEST(MeshBuilders, ShapesHaveTheirSizeFaceOutwardAndEnclosePositiveVolume) {
       {"rounded tile", Mesh::RoundedBox({1, 1, 0.25f}, 0.08f, 4), {1, 1, 0.25f}, 0.22, 0.25},
       {"rounded, radius over half the thickness", Mesh::RoundedBox({1, 1, 0.2f}, 0.5f, 3), {1, 1, 0.2f}, 0.12, 0.2},
       {"rounded, chamfer", Mesh::RoundedBox({2, 2, 2}, 0.3f, 1), {2, 2, 2}, 7.0, 8.0},
+      {"beveled tile", Mesh::BeveledBox({1.3f, 0.25f, 1.3f}, 0.07f), {1.3f, 0.25f, 1.3f}, 0.38, 0.4225},
+      {"beveled, radius over half the thickness", Mesh::BeveledBox({1, 0.2f, 1}, 0.5f), {1, 0.2f, 1}, 0.1, 0.2},
       {"quad", Mesh::Quad(2, 1), {2, 1, 0}, 0, 0},
   };
   for (const Case& c : cases) {
@@ -100,6 +103,20 @@ TEST(MeshBuilders, ShapesHaveTheirSizeFaceOutwardAndEnclosePositiveVolume) {
       EXPECT_LT(vol, c.maxVolume);
     }
   }
+}
+
+TEST(MeshBuilders, BeveledBoxIsCheapAndClosed) {
+  // Drawn by the hundred: 6 faces, 12 bevels and 8 corners, every vertex shared by three of them.
+  auto m = Mesh::BeveledBox({1.3f, 0.25f, 1.3f}, 0.07f);
+  EXPECT_EQ(m->triangleCount(), 44u);
+  EXPECT_EQ(m->vertices.size(), 24u);
+  std::map<std::pair<uint32_t, uint32_t>, int> edges;  // a closed surface uses each edge twice
+  for (size_t i = 0; i + 2 < m->indices.size(); i += 3)
+    for (int k = 0; k < 3; ++k) {
+      const uint32_t a = m->indices[i + k], b = m->indices[i + (k + 1) % 3];
+      ++edges[{std::min(a, b), std::max(a, b)}];
+    }
+  for (const auto& [edge, uses] : edges) EXPECT_EQ(uses, 2) << edge.first << "-" << edge.second;
 }
 
 TEST(MeshBuilders, QuadFacesMinusZWithItsPictureUpright) {

@@ -30,7 +30,7 @@ CubeObject* BuildSquare(engine::Engine& e, engine::GameObject* parent, const std
   engine::GameObject* go = MakePieceRoot(e, parent, "Square");
   go->AddComponent<engine::BoxCollider>([](engine::BoxCollider& c) { c.size = {TileSize, TileThickness, TileSize}; });
   go->AddComponent<engine::MeshRenderer>([&](engine::MeshRenderer& r) {
-    r.mesh = engine::Mesh::RoundedBox({TileSize, TileThickness, TileSize}, 0.07f, 4);
+    r.mesh = engine::Mesh::BeveledBox({TileSize, TileThickness, TileSize}, 0.07f);
     r.material = body;
   });
   // The picture on both faces, a hair above the body so it never fights the body's depth.

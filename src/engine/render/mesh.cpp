@@ -168,6 +168,81 @@ std::shared_ptr<Mesh> Mesh::RoundedBox(const glm::vec3& size, float radius, int 
   return m;
 }
 
+std::shared_ptr<Mesh> Mesh::BeveledBox(const glm::vec3& size, float radius) {
+  auto m = std::make_shared<Mesh>();
+  m->name = "BeveledBox";
+  const glm::vec3 h = glm::max(size * 0.5f, glm::vec3(1e-6f));
+  const float r = std::clamp(radius, 0.0f, std::min({h.x, h.y, h.z}) * 0.999f);
+  const glm::vec3 inner = h - r;
+  // Four vertices per face, inset by the radius, with the face's own normal. The bevels between
+  // faces reuse them, so each bevel's normal turns smoothly from one face to the next and the
+  // edge reads as rounded: 44 triangles in all (a rounded box with the same look needs 100+).
+  uint32_t vid[3][2][2][2];  // [face axis][sign x][sign y][sign z]
+  for (int a = 0; a < 3; ++a)
+    for (int sx = 0; sx < 2; ++sx)
+      for (int sy = 0; sy < 2; ++sy)
+        for (int sz = 0; sz < 2; ++sz) {
+          const glm::vec3 sign(sx ? 1.0f : -1.0f, sy ? 1.0f : -1.0f, sz ? 1.0f : -1.0f);
+          Vertex v;
+          v.position = sign * inner;
+          v.position[a] = sign[a] * h[a];
+          v.normal = glm::vec3(0.0f);
+          v.normal[a] = sign[a];
+          const int u = (a + 1) % 3, w = (a + 2) % 3;  // the face's own two axes
+          v.uv = {v.position[u] / (2.0f * h[u]) + 0.5f, v.position[w] / (2.0f * h[w]) + 0.5f};
+          vid[a][sx][sy][sz] = static_cast<uint32_t>(m->vertices.size());
+          m->vertices.push_back(v);
+        }
+  auto at = [&](int a, const int s[3]) { return vid[a][s[0]][s[1]][s[2]]; };
+  // Front faces wind clockwise seen from outside in this left-handed world (see Box).
+  auto tri = [&](uint32_t i, uint32_t j, uint32_t k, const glm::vec3& outward) {
+    const glm::vec3 n = glm::cross(m->vertices[j].position - m->vertices[i].position,
+                                   m->vertices[k].position - m->vertices[i].position);
+    if (glm::dot(n, outward) > 0.0f) std::swap(j, k);
+    m->indices.insert(m->indices.end(), {i, j, k});
+  };
+  for (int a = 0; a < 3; ++a)
+    for (int sa = 0; sa < 2; ++sa) {
+      const int u = (a + 1) % 3, w = (a + 2) % 3;
+      glm::vec3 n(0.0f);
+      n[a] = sa ? 1.0f : -1.0f;
+      uint32_t q[4];
+      const int corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+      for (int c = 0; c < 4; ++c) {
+        int s[3];
+        s[a] = sa, s[u] = corners[c][0], s[w] = corners[c][1];
+        q[c] = at(a, s);
+      }
+      tri(q[0], q[1], q[2], n);
+      tri(q[0], q[2], q[3], n);
+    }
+  // The twelve edges: between face axes a and b, along the third axis t.
+  for (int a = 0; a < 3; ++a)
+    for (int b = a + 1; b < 3; ++b) {
+      const int t = 3 - a - b;
+      for (int sa = 0; sa < 2; ++sa)
+        for (int sb = 0; sb < 2; ++sb) {
+          int lo[3], hi[3];
+          lo[a] = hi[a] = sa, lo[b] = hi[b] = sb, lo[t] = 0, hi[t] = 1;
+          glm::vec3 out(0.0f);
+          out[a] = sa ? 1.0f : -1.0f;
+          out[b] = sb ? 1.0f : -1.0f;
+          const uint32_t p0 = at(a, lo), p1 = at(a, hi), p2 = at(b, hi), p3 = at(b, lo);
+          tri(p0, p1, p2, out);
+          tri(p0, p2, p3, out);
+        }
+    }
+  // The eight corners.
+  for (int sx = 0; sx < 2; ++sx)
+    for (int sy = 0; sy < 2; ++sy)
+      for (int sz = 0; sz < 2; ++sz) {
+        const int s[3] = {sx, sy, sz};
+        tri(at(0, s), at(1, s), at(2, s), glm::vec3(sx ? 1.0f : -1.0f, sy ? 1.0f : -1.0f, sz ? 1.0f : -1.0f));
+      }
+  m->RecalculateBounds();
+  return m;
+}
+
 bool Mesh::Bind() {
   assert(GpuResources::inRenderPhase() && "GL is only called in the render phase");
   if (indices.empty() || vertices.empty()) return false;

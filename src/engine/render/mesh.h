@@ -60,6 +60,9 @@ class Mesh {
   // Normals follow the rounding, so the tile catches the light along its edges. Each face's uv
   // runs 0..1 over the face as seen from outside (+Y up, or +Z up on the top and bottom faces).
   static std::shared_ptr<Mesh> RoundedBox(const glm::vec3& size, float radius, int segments);
+  // A box whose edges and corners are cut by `radius` and shaded round (normals turn across the
+  // cut): the look of a slightly rounded box from 44 triangles, for things drawn by the hundred.
+  static std::shared_ptr<Mesh> BeveledBox(const glm::vec3& size, float radius);
   // Reads a Wavefront OBJ file: v (with optional r g b colour), vt, vn, f (triangles or polygons,
   // v, v/vt, v//vn, v/vt/vn, negative indices); materials from mtllib/usemtl give their Kd as
   // vertex colour when the vertices carry none. Without normals they are computed: smooth across
