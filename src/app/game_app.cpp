@@ -21,6 +21,7 @@
 #include "engine/platform/haptics.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/render/render_system.h"
+#include "engine/render/texture.h"
 #include "engine/storage/prefs.h"
 #include "engine/tween/tween_system.h"
 #include "app/autoplay_bot.h"
@@ -137,9 +138,12 @@ int RunGame(const CommandLineOptions& o) {
   pc.screenshotPath = o.screenshot;
   pc.screenshotFrame = o.screenshotAt;
   pc.msaaSamples = static_cast<int>(engine::Settings::Number("msaaSamples", 4));
+  const bool cheapOnSoftware = engine::Settings::Bool("cheapRenderingOnSoftware", true);
+  pc.noMultisamplingOnSoftware = cheapOnSoftware;
   pc.drawOnlyCapturedFrames = o.headless;
   auto* platform = engine.AddSystem(std::make_unique<engine::SdlPlatform>(engine, pc));
   if (!platform->Init()) return 1;
+  if (platform->softwareRenderer() && cheapOnSoftware) engine::Texture::filtering = {false, 1.0f};
   // Render order is registration order: the platform clears, the 3D pass draws, the UI goes on top.
   engine::RenderSystem* render = nullptr;
   if (platform->hasGL()) render = engine.AddSystem(std::make_unique<engine::RenderSystem>(engine));

@@ -45,16 +45,47 @@ bool SdlPlatform::Init() {
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (config_.headless) flags |= SDL_WINDOW_HIDDEN;
+  // Hidden until the context is settled: a software rasteriser's window is made again without
+  // multisampling, and that should not flash on screen.
+  const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+  int askSamples = std::max(config_.msaaSamples, 0);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (!OpenWindow(flags, askSamples)) return false;
+    SDL_GL_MakeCurrent(window_, glContext_);
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string name = renderer ? renderer : "";
+    softwareRenderer_ = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+                        name.find("SwiftShader") != std::string::npos;
+    int samples = 0;
+    SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
+    if (!(softwareRenderer_ && config_.noMultisamplingOnSoftware && samples > 0)) break;
+    Log::Info("{} draws on the CPU: no multisampling", name);
+    SDL_GL_DeleteContext(glContext_);
+    SDL_DestroyWindow(window_);
+    glContext_ = nullptr;
+    window_ = nullptr;
+    askSamples = 0;
+  }
+  if (!config_.headless) SDL_ShowWindow(window_);
+  SDL_GL_SetSwapInterval(config_.vsync && !config_.headless ? 1 : 0);
+  const char* ver = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  glVersion_ = ver ? ver : "";
+  int samples = 0;
+  SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
+  Log::Info("Window {}x{} with {}, {}x multisampling", config_.width, config_.height, glVersion_, samples);
+  UpdateDrawableSize();
+  return true;
+}
+
+bool SdlPlatform::OpenWindow(uint32_t flags, int samples) {
   // Multisampling smooths the tiles' edges; where the driver refuses it, go on without.
-  for (const int samples : {std::max(config_.msaaSamples, 0), 0}) {
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+  for (const int n : {samples, 0}) {
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, n > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, n);
     window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.width,
                                config_.height, flags);
     if (window_) glContext_ = SDL_GL_CreateContext(window_);
-    if (glContext_ || samples == 0) break;
+    if (glContext_ || n == 0) break;
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
   }
@@ -66,14 +97,6 @@ bool SdlPlatform::Init() {
     Log::Error("Cannot create an OpenGL ES 3.0 context: {}", SDL_GetError());
     return false;
   }
-  SDL_GL_MakeCurrent(window_, glContext_);
-  SDL_GL_SetSwapInterval(config_.vsync && !config_.headless ? 1 : 0);
-  const char* ver = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-  glVersion_ = ver ? ver : "";
-  int samples = 0;
-  SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
-  Log::Info("Window {}x{} with {}, {}x multisampling", config_.width, config_.height, glVersion_, samples);
-  UpdateDrawableSize();
   return true;
 }
 

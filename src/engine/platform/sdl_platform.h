@@ -24,6 +24,9 @@ struct PlatformConfig {
   uint64_t screenshotFrame = 0;
   bool vsync = true;
   int msaaSamples = 4;  // multisampling asked for (0 = none); falls back to none when refused
+  // A software rasteriser (Mesa's llvmpipe, SwiftShader: no GPU, as under Xvfb) spends about half
+  // of each frame on 4x multisampling; with this set it gets none.
+  bool noMultisamplingOnSoftware = true;
   // Headless runs: draw only the frames a screenshot captures; the others are never seen, and
   // on a software rasteriser each costs tens of milliseconds. Off: every frame is drawn (tests
   // that read the pixels of any frame).
@@ -41,6 +44,8 @@ class SdlPlatform : public EngineSystem {
   bool hasGL() const { return glContext_ != nullptr; }
   SDL_Window* window() const { return window_; }
   std::string glVersion() const { return glVersion_; }
+  // The context draws on the CPU (see noMultisamplingOnSoftware). Known after Init.
+  bool softwareRenderer() const { return softwareRenderer_; }
 
   // Queues a screenshot of the frame `frame` (the frame number as Time::frameCount counts).
   void RequestScreenshot(const std::string& path, uint64_t frame);
@@ -57,6 +62,7 @@ class SdlPlatform : public EngineSystem {
 
  private:
   void HandleEvents();
+  bool OpenWindow(uint32_t flags, int samples);  // window and context, or an error line
   void UpdateDrawableSize();
 
   Engine& engine_;
@@ -64,6 +70,7 @@ class SdlPlatform : public EngineSystem {
   SDL_Window* window_ = nullptr;
   void* glContext_ = nullptr;
   std::string glVersion_;
+  bool softwareRenderer_ = false;
   int appliedSleepTimeout_ = 0;
   float pixelScaleX_ = 1.0f, pixelScaleY_ = 1.0f;
   std::string pendingShotPath_;

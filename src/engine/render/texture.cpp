@@ -169,8 +169,8 @@ uint32_t Texture::GetGlTexture() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   if (mipmaps && (width_ > 1 || height_ > 1)) {
     glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    if (const float aniso = MaxAnisotropy(); aniso > 1.0f)
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filtering.trilinear ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
+    if (const float aniso = std::min(MaxAnisotropy(), filtering.maxAnisotropy); aniso > 1.0f)
       glTexParameterf(GL_TEXTURE_2D, kTextureMaxAnisotropy, aniso);
   } else {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);

@@ -49,7 +49,15 @@ class Texture {
   // still on the CPU; transparent black outside the picture or after the upload.
   glm::vec4 GetPixel(int x, int y) const;
 
-  bool mipmaps = true;     // trilinear filtering keeps small, tilted pictures sharp and calm
+  bool mipmaps = true;     // mipmapped filtering keeps small, tilted pictures sharp and calm
+  // How mipmapped textures are filtered when they shrink, for every upload from then on:
+  // trilinear and anisotropic by default; a software rasteriser is better off with the nearest
+  // mip level sampled bilinearly, which costs about a third less per picture pixel.
+  struct Filtering {
+    bool trilinear;
+    float maxAnisotropy;  // 1 = none; capped by the driver's limit
+  };
+  static inline Filtering filtering{true, 8.0f};
   Wrap wrap = Wrap::Clamp;
   // Keeps the CPU copy after the upload, so the texture survives a new GL context (the shared
   // built-in textures do; pictures let it go to save memory).
