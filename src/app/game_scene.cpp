@@ -1,5 +1,8 @@
 #include "app/game_scene.h"
 
+#include <utility>
+#include <vector>
+
 #include "app/game_ui.h"
 #include "app/piece_templates.h"
 #include "engine/core/engine.h"
@@ -41,7 +44,7 @@ engine::GameObject* BuildTray(engine::Engine& e) {
   engine::GameObject* board = e.CreateObject("Board", tray->transform());
   board->transform()->localPosition = {0.0f, -0.25f, 0.0f};
   board->AddComponent<engine::MeshRenderer>([&](engine::MeshRenderer& r) {
-    r.mesh = engine::Mesh::RoundedBox({TrayWidth + 0.8f, 0.5f, TrayDepth + 0.8f}, 0.4f, 6);
+    r.mesh = engine::Mesh::RoundedBox({TrayWidth + 0.8f, 0.5f, TrayDepth + 0.8f}, 0.4f, 4);
     r.material = trayMaterial;
   });
 
@@ -55,11 +58,19 @@ engine::GameObject* BuildTray(engine::Engine& e) {
                         {{hw, 0, 0}, {0.4f, 1, TrayDepth + 0.8f}},
                         {{0, 0, -hd}, {TrayWidth + 0.8f, 1, 0.4f}},
                         {{0, 0, hd}, {TrayWidth + 0.8f, 1, 0.4f}}};
+  // Opposite rims share a mesh, so the four draw as two instanced draws.
+  std::vector<std::pair<glm::vec3, std::shared_ptr<engine::Mesh>>> rimMeshes;
+  auto rimMesh = [&](const glm::vec3& size) {
+    for (const auto& [s, m] : rimMeshes)
+      if (s == size) return m;
+    rimMeshes.emplace_back(size, engine::Mesh::BeveledBox(size, 0.15f));
+    return rimMeshes.back().second;
+  };
   for (const Wall& w : walls) {
     engine::GameObject* rim = e.CreateObject("Rim", tray->transform());
     rim->transform()->localPosition = {w.center.x, RimHeight / 2, w.center.z};
     rim->AddComponent<engine::MeshRenderer>([&](engine::MeshRenderer& r) {
-      r.mesh = engine::Mesh::RoundedBox({w.size.x, RimHeight, w.size.z}, 0.15f, 4);
+      r.mesh = rimMesh({w.size.x, RimHeight, w.size.z});
       r.material = rimMaterial;
     });
     engine::GameObject* wall = e.CreateObject("Wall", ground->transform());
