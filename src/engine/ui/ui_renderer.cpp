@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "engine/core/log.h"
 #include "engine/ui/ui_atlas.h"
 #include "engine/ui/ui_mesh.h"
 
@@ -36,22 +35,6 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum type, const char* src, const char* what) {
-  GLuint s = glCreateShader(type);
-  glShaderSource(s, 1, &src, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char buf[1024];
-    glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
-    Log::Error("The UI {} shader does not compile: {}", what, buf);
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
-
 // The largest quad count a 16-bit index buffer can address.
 constexpr size_t kMaxQuadsPerDraw = 65536 / 4;
 }  // namespace
@@ -63,30 +46,13 @@ UIRenderer::~UIRenderer() {
   if (vbo_) glDeleteBuffers(1, &vbo_);
   if (ibo_) glDeleteBuffers(1, &ibo_);
   if (vao_) glDeleteVertexArrays(1, &vao_);
-  if (program_) glDeleteProgram(program_);
 }
 
 bool UIRenderer::Init() {
   initialised_ = true;
-  GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader, "vertex");
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader, "fragment");
-  if (!vs || !fs) return false;
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char buf[1024];
-    glGetProgramInfoLog(program_, sizeof buf, nullptr, buf);
-    Log::Error("The UI shader program does not link: {}", buf);
-    return false;
-  }
-  uScreen_ = glGetUniformLocation(program_, "uScreen");
-  uTexture_ = glGetUniformLocation(program_, "uTexture");
+  if (!program_.Build("UI", kVertexShader, kFragmentShader)) return false;
+  uScreen_ = program_.Uniform("uScreen");
+  uTexture_ = program_.Uniform("uTexture");
 
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
@@ -188,7 +154,7 @@ int UIRenderer::Draw(const UIMesh& mesh, UIAtlas& atlas, int w, int h) {
   glDisable(GL_SCISSOR_TEST);
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(program_);
+  glUseProgram(program_.id());
   glUniform2f(uScreen_, static_cast<float>(w), static_cast<float>(h));
   glUniform1i(uTexture_, 0);
   glActiveTexture(GL_TEXTURE0);

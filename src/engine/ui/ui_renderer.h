@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/render/shader_program.h"
+
 namespace engine {
 
 class UIMesh;
@@ -29,7 +31,8 @@ class UIRenderer {
 
   bool initialised_ = false;
   bool failed_ = false;
-  unsigned program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
+  ShaderProgram program_;  // no GL in its destructor: it goes with the context
+  unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
   int uScreen_ = -1, uTexture_ = -1;
   std::vector<unsigned> textures_;
   std::vector<uint32_t> pageGenerations_;
