@@ -15,6 +15,8 @@ namespace engine::ads {
 namespace {
 
 constexpr glm::vec4 kBackdrop{0.03f, 0.02f, 0.08f, 0.92f};
+// The consent sheet dims the game only lightly: the level behind it stays in view.
+constexpr glm::vec4 kSheetBackdrop{0.03f, 0.02f, 0.08f, 0.35f};
 constexpr glm::vec4 kMuted{0.45f, 0.42f, 0.52f, 1.0f};
 
 Text* Label(Transform* parent, const char* name, const std::string& text, float size, glm::vec4 color, float y, float h) {
@@ -23,9 +25,9 @@ Text* Label(Transform* parent, const char* name, const std::string& text, float 
   return t;
 }
 
-GameObject* Dimmed(Transform* canvas, const char* name) {
+GameObject* Dimmed(Transform* canvas, const char* name, glm::vec4 backdrop = kBackdrop) {
   RectTransform* root = UIFactory::CreateStretched(canvas, name);
-  Image* dim = UIFactory::CreateImage(root->transform(), "Backdrop", kBackdrop, {0, 0});
+  Image* dim = UIFactory::CreateImage(root->transform(), "Backdrop", backdrop, {0, 0});
   dim->rectTransform()->Stretch();
   dim->raycastTarget = true;  // the game below takes no taps while it shows
   return root->gameObject();
@@ -78,20 +80,23 @@ AdOverlayView* AdOverlayView::Create(Engine& engine) {
   close->Bind("AdOverlay.OnClickClose", [view] { view->OnClickClose(); });
   view->fullScreen = Ref<GameObject>(full);
 
-  // Consent dialog.
-  GameObject* form = Dimmed(root, "ConsentForm");
-  Image* panel = UIFactory::CreatePanel(form->transform(), "Panel", {900.0f, 1000.0f});
-  Label(panel->transform(), "Title", "Your privacy", 84.0f, UIFactory::kInk, -60.0f, 130.0f);
+  // Consent dialog: a sheet along the bottom of the screen, over the game's lower buttons, as
+  // consent banners usually are; the taps outside it still go nowhere.
+  GameObject* form = Dimmed(root, "ConsentForm", kSheetBackdrop);
+  Image* panel = UIFactory::CreatePanel(form->transform(), "Panel", {1000.0f, 600.0f});
+  panel->rectTransform()->Place({0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 30.0f}, {1000.0f, 600.0f});
+  Label(panel->transform(), "Title", "Your privacy", 72.0f, UIFactory::kInk, -36.0f, 100.0f);
   Text* body = Label(panel->transform(), "Message",
                      "Tripile and its ad partners would like to use your data to choose the ads you see. "
                      "This is the ads sandbox's test consent form.",
-                     50.0f, UIFactory::kInk, -220.0f, 380.0f);
+                     42.0f, UIFactory::kInk, -140.0f, 250.0f);
+  body->rectTransform()->Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -140.0f}, {900.0f, 250.0f});
   body->lineSpacing = 1.15f;
-  Button* yes = UIFactory::CreateButton(panel->transform(), "Consent", "Consent", {680.0f, 140.0f}, UIFactory::kGreen);
-  yes->rectTransform()->Place({0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 230.0f}, {680.0f, 140.0f});
+  Button* yes = UIFactory::CreateButton(panel->transform(), "Consent", "Consent", {430.0f, 130.0f}, UIFactory::kGreen);
+  yes->rectTransform()->Place({0.5f, 0.0f}, {0.5f, 0.0f}, {-235.0f, 50.0f}, {430.0f, 130.0f});
   yes->Bind("AdOverlay.OnClickConsent", [view] { view->OnClickConsent(); });
-  Button* no = UIFactory::CreateButton(panel->transform(), "DoNotConsent", "Do not consent", {680.0f, 140.0f}, UIFactory::kBlue);
-  no->rectTransform()->Place({0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 60.0f}, {680.0f, 140.0f});
+  Button* no = UIFactory::CreateButton(panel->transform(), "DoNotConsent", "Do not consent", {430.0f, 130.0f}, UIFactory::kBlue);
+  no->rectTransform()->Place({0.5f, 0.0f}, {0.5f, 0.0f}, {235.0f, 50.0f}, {430.0f, 130.0f});
   no->Bind("AdOverlay.OnClickDoNotConsent", [view] { view->OnClickDoNotConsent(); });
   view->consent = Ref<GameObject>(form);
 
