@@ -104,39 +104,41 @@ void UIAtlas::ClearDirty(int i) {
   p.dirtyMinX = p.dirtyMinY = p.dirtyMaxX = p.dirtyMaxY = 0;
 }
 
-AtlasRegion UIAtlas::AddRgba(int w, int h, const uint8_t* rgba, int pitch, const std::string& what) {
-  if (w <= 0 || h <= 0) return {};
-  int page = 0, x = 0, y = 0;
+uint8_t* UIAtlas::Reserve(int w, int h, const std::string& what, int& page, int& x, int& y) {
   if (!Allocate(w, h, page, x, y)) {
     if (!reportedFull_) Log::Info("The UI atlas is full ({} pages) at {} ({}x{}): it starts afresh next frame", kMaxPages, what, w, h);
     reportedFull_ = true;
     wantsReset_ = true;
-    return {};
+    return nullptr;
   }
-  Page& p = pages_[static_cast<size_t>(page)];
-  for (int row = 0; row < h; ++row)
-    std::memcpy(&p.pixels[(static_cast<size_t>(y + row) * static_cast<size_t>(p.width) + static_cast<size_t>(x)) * 4],
-                rgba + static_cast<size_t>(row) * static_cast<size_t>(pitch), static_cast<size_t>(w) * 4);
   MarkDirty(page, x, y, w, h);
+  Page& p = pages_[static_cast<size_t>(page)];
+  return &p.pixels[(static_cast<size_t>(y) * static_cast<size_t>(p.width) + static_cast<size_t>(x)) * 4];
+}
+
+AtlasRegion UIAtlas::AddRgba(int w, int h, const uint8_t* rgba, int pitch, const std::string& what) {
+  if (w <= 0 || h <= 0) return {};
+  int page = 0, x = 0, y = 0;
+  uint8_t* dst = Reserve(w, h, what, page, x, y);
+  if (!dst) return {};
+  const size_t stride = static_cast<size_t>(pages_[static_cast<size_t>(page)].width) * 4;
+  for (int row = 0; row < h; ++row)
+    std::memcpy(dst + static_cast<size_t>(row) * stride, rgba + static_cast<size_t>(row) * static_cast<size_t>(pitch),
+                static_cast<size_t>(w) * 4);
   return MakeRegion(page, x, y, w, h);
 }
 
 AtlasRegion UIAtlas::AddCoverage(int w, int h, const uint8_t* alpha, int pitch, const std::string& what) {
   if (w <= 0 || h <= 0) return {};
   int page = 0, x = 0, y = 0;
-  if (!Allocate(w, h, page, x, y)) {
-    if (!reportedFull_) Log::Info("The UI atlas is full ({} pages) at {} ({}x{}): it starts afresh next frame", kMaxPages, what, w, h);
-    reportedFull_ = true;
-    wantsReset_ = true;
-    return {};
-  }
-  Page& p = pages_[static_cast<size_t>(page)];
+  uint8_t* dst = Reserve(w, h, what, page, x, y);
+  if (!dst) return {};
+  const size_t stride = static_cast<size_t>(pages_[static_cast<size_t>(page)].width) * 4;
   for (int row = 0; row < h; ++row) {
-    uint8_t* dst = &p.pixels[(static_cast<size_t>(y + row) * static_cast<size_t>(p.width) + static_cast<size_t>(x)) * 4];
+    uint8_t* out = dst + static_cast<size_t>(row) * stride;
     const uint8_t* src = alpha + static_cast<size_t>(row) * static_cast<size_t>(pitch);
-    for (int col = 0; col < w; ++col) std::memset(dst + col * 4, src[col], 4);  // premultiplied white
+    for (int col = 0; col < w; ++col) std::memset(out + col * 4, src[col], 4);  // premultiplied white
   }
-  MarkDirty(page, x, y, w, h);
   return MakeRegion(page, x, y, w, h);
 }
 

@@ -70,6 +70,9 @@ class UIAtlas {
 
  private:
   bool Allocate(int w, int h, int& page, int& x, int& y);
+  // Room for a w×h picture, marked for upload: its first pixel on the page, or null (with one
+  // information line and a reset asked for) when the atlas is full.
+  uint8_t* Reserve(int w, int h, const std::string& what, int& page, int& x, int& y);
   AtlasRegion MakeRegion(int page, int x, int y, int w, int h) const;
   void MarkDirty(int page, int x, int y, int w, int h);
 
