@@ -155,8 +155,9 @@ TEST_F(AnalyticsTest, CollectionOffDropsEventsAndTheServiceTurnsItBackOn) {
 
 TEST_F(AnalyticsTest, AContinuationAfterTheServiceIsGoneIsDropped) {
   auto* firebase = StartService();
-  engine().Destroy(firebase->gameObject());
-  Step();
+  // Gone at once: a deferred Destroy would leave the service alive through the next frame's
+  // start, where a check that has already finished is rightly answered.
+  engine().DestroyImmediate(firebase->gameObject());
   FinishCheck();  // must not touch the destroyed component
   EXPECT_EQ(log_->Count("InitializeFirebase"), 0);
 }
