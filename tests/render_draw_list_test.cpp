@@ -131,3 +131,25 @@ TEST_F(DrawListTest, ChildInstancesCarryTheirParentsPose) {
   EXPECT_NEAR(p.y, 2.0f, 1e-5f);
   EXPECT_NEAR(p.z, 3.0f, 1e-5f);
 }
+
+TEST_F(DrawListTest, OpaqueGroupsDrawNearestFirstWithinTheirQueue) {
+  // Added floor first, as a scene builds it: the pile on it must still draw before it, so the
+  // floor's covered pixels fail the depth test; a material queued earlier still goes first.
+  auto floorMat = Material::CreateLit();
+  auto body = Material::CreateLit();
+  auto early = Material::CreateLit();
+  early->renderQueue = Material::kOpaqueQueue - 10;
+  auto picture = Material::CreateUnlit(nullptr);
+  AddRenderer(Mesh::BeveledBox({10, 0.5f, 10}, 0.1f), floorMat, {0, -5, 0});
+  AddRenderer(tileMesh, early, {0, -8, 0});
+  AddTile(body, picture, {0, 2, 0});
+  AddTile(body, picture, {1, 0, 0});
+  list.Collect(*camera);
+  std::vector<const Material*> order;
+  for (const DrawGroup& g : list.groups()) order.push_back(g.material);
+  EXPECT_EQ(order, (std::vector<const Material*>{early.get(), body.get(), floorMat.get(), picture.get()}));
+  // Each group still owns its own run of instances.
+  ASSERT_EQ(list.groups()[1].instanceCount, 2u);
+  EXPECT_FLOAT_EQ(list.instances()[list.groups()[1].firstInstance].model[3].y, 2.0f);  // nearest first inside it too
+  EXPECT_FLOAT_EQ(list.instances()[list.groups()[2].firstInstance].model[3].y, -5.0f);
+}

@@ -135,10 +135,19 @@ void DrawList::Build() {
   for (const Item& it : order_) {
     const Pending& p = pending_[it.index];
     if (groups_.empty() || groups_.back().mesh != p.mesh || groups_.back().material != p.material)
-      groups_.push_back({p.mesh, p.material, static_cast<uint32_t>(instances_.size()), 0});
+      groups_.push_back({p.mesh, p.material, static_cast<uint32_t>(instances_.size()), 0, p.depth});
     instances_.push_back(p.data);
     ++groups_.back().instanceCount;
+    groups_.back().nearestDepth = std::min(groups_.back().nearestDepth, p.depth);
   }
+  // Opaque groups of one queue go nearest first: the pile before the floor it lies on, so the
+  // floor's hidden pixels fail the depth test instead of being shaded and painted over. Only
+  // the draw order changes; each group keeps its run of instances.
+  const auto opaqueEnd = std::find_if(groups_.begin(), groups_.end(), [](const DrawGroup& g) { return g.material->transparent; });
+  std::stable_sort(groups_.begin(), opaqueEnd, [](const DrawGroup& a, const DrawGroup& b) {
+    if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
+    return a.nearestDepth < b.nearestDepth;
+  });
   pending_.clear();
 }
 

@@ -5,7 +5,8 @@
 //
 // Order: opaque before transparent, then renderQueue, then material and mesh (so state changes
 // are few); inside a group opaque instances run front to back (the depth test then skips hidden
-// pixels early) and transparent ones back to front. The buffers are kept between frames: once they have grown, building a list does not
+// pixels early) and transparent ones back to front. Opaque groups of one queue then run nearest
+// group first, for the same reason. The buffers are kept between frames: once they have grown, building a list does not
 // allocate. No GL here, so the grouping is testable and measurable headless.
 
 #include <cstdint>
@@ -31,6 +32,7 @@ struct DrawGroup {
   Material* material = nullptr;
   uint32_t firstInstance = 0;  // into instances()
   uint32_t instanceCount = 0;
+  float nearestDepth = 0.0f;  // view depth of its nearest instance
 };
 
 class DrawList {
