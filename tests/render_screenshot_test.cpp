@@ -121,6 +121,15 @@ class RenderScreenshotTest : public ::testing::Test {
     return tile;
   }
 
+  // A light grey backdrop and a camera 10 units above the origin looking straight down.
+  Camera* TopDownOverGreyBackdrop() {
+    engine_->CreateObject("Background")->AddComponent<SpriteRenderer>()->color = {0.9f, 0.9f, 0.9f, 1.0f};
+    GameObject* camGo = engine_->CreateObject("Camera");
+    camGo->transform()->localPosition = {0, 10, 0};
+    camGo->transform()->SetLocalEulerAngles({90, 0, 0});
+    return camGo->AddComponent<Camera>();
+  }
+
   std::unique_ptr<Engine> engine_;
   SdlPlatform* platform_ = nullptr;
   RenderSystem* render_ = nullptr;
@@ -236,11 +245,7 @@ TEST_F(RenderScreenshotTest, TexturesReachTheGpuAheadOfUseAndTheirNamesAreFreedW
 }
 
 TEST_F(RenderScreenshotTest, PiecesOnTheFloorCastASoftShadowAndRaisedOnesDoNot) {
-  engine_->CreateObject("Background")->AddComponent<SpriteRenderer>()->color = {0.9f, 0.9f, 0.9f, 1.0f};
-  GameObject* camGo = engine_->CreateObject("Camera");
-  camGo->transform()->localPosition = {0, 10, 0};
-  camGo->transform()->SetLocalEulerAngles({90, 0, 0});
-  Camera* cam = camGo->AddComponent<Camera>();
+  Camera* cam = TopDownOverGreyBackdrop();
   auto body = Material::CreateLit();
   auto pic = Material::CreateUnlit(Disc({1, 0, 0}));
   Tile({0, 0.19f, -2.5f}, 0, body, pic);  // lying on the floor (y = 0)
@@ -257,11 +262,7 @@ TEST_F(RenderScreenshotTest, PiecesOnTheFloorCastASoftShadowAndRaisedOnesDoNot) 
 }
 
 TEST_F(RenderScreenshotTest, ShadowsFallOnAnOpaqueFloorAndLongThingsCastNone) {
-  engine_->CreateObject("Background")->AddComponent<SpriteRenderer>()->color = {0.9f, 0.9f, 0.9f, 1.0f};
-  GameObject* camGo = engine_->CreateObject("Camera");
-  camGo->transform()->localPosition = {0, 10, 0};
-  camGo->transform()->SetLocalEulerAngles({90, 0, 0});
-  Camera* cam = camGo->AddComponent<Camera>();
+  Camera* cam = TopDownOverGreyBackdrop();
   auto body = Material::CreateLit();
   // A board as the tray's, its top at the floor (y = 0), drawn like any other opaque thing.
   Renderer("board", Mesh::RoundedBox({8, 0.5f, 12}, 0.1f, 2), body)->transform()->localPosition = {0, -0.25f, 0};
@@ -276,4 +277,63 @@ TEST_F(RenderScreenshotTest, ShadowsFallOnAnOpaqueFloorAndLongThingsCastNone) {
   KeepShotIfAsked();
   EXPECT_LT(red({0.75f + 0.12f, 0, -2.5f}), bare - 0.04f);  // the tile's shadow shows on the board
   EXPECT_NEAR(red({-2.8f, 0, 0}), bare, 0.01f);              // the rim shades nothing
+}
+
+TEST_F(RenderScreenshotTest, TheBackdropFillsWhatNoOpaqueThingCoversWhicheverCameraDrawsIt) {
+  engine_->CreateObject("Background")->AddComponent<SpriteRenderer>()->color = {0.2f, 0.3f, 0.9f, 1.0f};
+  // The first camera sees nothing; the second, drawn after it, sees a tile.
+  engine_->CreateObject("Empty view")->AddComponent<Camera>()->cullingMask = 0;
+  GameObject* camGo = engine_->CreateObject("Camera");
+  camGo->transform()->localPosition = {0, 10, 0};
+  camGo->transform()->SetLocalEulerAngles({90, 0, 0});
+  Camera* cam = camGo->AddComponent<Camera>();
+  cam->depth = 1;
+  Tile({0, 0.19f, 0}, 0, Material::CreateLit(), Material::CreateUnlit(Disc({1, 0, 0})));
+  for (int i = 0; i < 2; ++i) engine_->RunFrame(1.0 / 60.0);
+  KeepShotIfAsked();
+  const glm::vec3 corner = Pixel({4, 4});
+  EXPECT_GT(corner.b, 0.7f);
+  EXPECT_LT(corner.r, 0.3f);
+  const glm::vec3 centre = Pixel(glm::vec2(cam->WorldToScreenPoint({0, 0.38f, 0})));
+  EXPECT_GT(centre.r, 0.85f);  // the picture, not painted over by the backdrop
+  EXPECT_LT(centre.b, 0.15f);
+}
+
+TEST_F(RenderScreenshotTest, LightingWorkedOutPerVertexMatchesPerPixelOnFlatFaces) {
+  Camera* cam = TopDownOverGreyBackdrop();
+  cam->transform()->SetLocalEulerAngles({70, 0, 0});  // a little from the front: sides show
+  cam->transform()->localPosition = {0, 10, -3.6f};
+  render_->lighting.floorY = -0.5f;
+  auto body = Material::CreateLit({0.95f, 0.85f, 0.6f, 1});
+  Renderer("board", Mesh::BeveledBox({8, 0.5f, 12}, 0.1f), body)->transform()->localPosition = {0, -0.75f, 0};
+  GameObject* tile = Renderer("tile", Mesh::BeveledBox({1.5f, 0.38f, 1.5f}, 0.1f), body);
+  tile->transform()->SetLocalEulerAngles({20, 30, 0});
+  auto shot = [&](bool perVertex) {
+    RenderSystem::perVertexLighting = perVertex;
+    for (int i = 0; i < 2; ++i) engine_->RunFrame(1.0 / 60.0);
+    RenderSystem::perVertexLighting = false;
+    return pixels_;
+  };
+  const std::vector<uint8_t> perPixel = shot(false), perVertex = shot(true);
+  KeepShotIfAsked();
+  ASSERT_EQ(perPixel.size(), perVertex.size());
+  auto differs = [&](const glm::vec3& world) {
+    const glm::vec2 p = cam->WorldToScreenPoint(world);
+    const size_t i = (static_cast<size_t>(p.y) * kW + static_cast<size_t>(p.x)) * 4;
+    int d = 0;
+    for (size_t k = 0; k < 3; ++k) d = std::max(d, std::abs(int(perPixel[i + k]) - int(perVertex[i + k])));
+    return d;
+  };
+  // On flat faces the two agree to a step of rounding: the tile's top, the board's top.
+  EXPECT_LE(differs(tile->transform()->TransformPoint({0, 0.19f, 0})), 2);
+  EXPECT_LE(differs(tile->transform()->TransformPoint({0.5f, 0.19f, -0.5f})), 2);
+  EXPECT_LE(differs({-3, -0.5f, 3}), 2);
+  EXPECT_LE(differs({2.5f, -0.5f, -1}), 2);
+  // Only the highlight along the bevels softens: a thin line, not a different look.
+  int differ = 0;
+  for (size_t i = 0; i < perPixel.size(); ++i) differ += std::abs(int(perPixel[i]) - int(perVertex[i])) > 3;
+  EXPECT_LT(differ, static_cast<int>(perPixel.size() / 100));
+  // And both light at all: the tile's top is light, not the black of a broken program.
+  auto at = [&](const glm::vec3& w) { return Pixel(glm::vec2(cam->WorldToScreenPoint(w))); };
+  EXPECT_GT(at(tile->transform()->TransformPoint({0, 0.19f, 0})).r, 0.5f);
 }

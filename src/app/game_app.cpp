@@ -143,7 +143,10 @@ int RunGame(const CommandLineOptions& o) {
   pc.drawOnlyCapturedFrames = o.headless;
   auto* platform = engine.AddSystem(std::make_unique<engine::SdlPlatform>(engine, pc));
   if (!platform->Init()) return 1;
-  if (platform->softwareRenderer() && cheapOnSoftware) engine::Texture::filtering = {false, 1.0f};
+  if (platform->softwareRenderer() && cheapOnSoftware) {
+    engine::Texture::filtering = {false, 1.0f};
+    engine::RenderSystem::perVertexLighting = true;
+  }
   // Render order is registration order: the platform clears, the 3D pass draws, the UI goes on top.
   engine::RenderSystem* render = nullptr;
   if (platform->hasGL()) render = engine.AddSystem(std::make_unique<engine::RenderSystem>(engine));

@@ -59,19 +59,35 @@ void main() {
 // next to its size) and its power by squaring. Materials without a texture get a variant
 // that never samples one: most of the pile.
 namespace {
-const char* const kLitFragmentBody = R"(precision highp float;
-in vec3 vNormal;
-in vec3 vWorld;
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTexture;
-uniform vec3 uLightDir;
+// The lighting itself, shared by the per-pixel and the per-vertex programs.
+const char* const kLighting = R"(uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uSkyColor;
 uniform vec3 uGroundColor;
 uniform vec3 uHalfDir;    // between the light and the view direction
 uniform float uSpecular;
 uniform vec3 uOcclusion;  // floor height, height of full light, strength
+// `albedo` is linear; the result is encoded again.
+vec3 Shade(vec3 n, vec3 world, vec3 albedo) {
+  float ndl = dot(n, uLightDir);
+  float diffuse = clamp((ndl + 0.25) * 0.8, 0.0, 1.0);
+  vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
+  float height = clamp((world.y - uOcclusion.x) / max(uOcclusion.y, 1e-3), 0.0, 1.0);
+  float occlusion = 1.0 - uOcclusion.z * (1.0 - height) * (1.0 - height);
+  float s = max(dot(n, uHalfDir), 0.0);
+  float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8;
+  float highlight = s16 * s16 * s16 * uSpecular * clamp(ndl * 3.3333, 0.0, 1.0);
+  vec3 lit = albedo * (ambient + uLightColor * diffuse) * occlusion + vec3(highlight * occlusion);
+  lit = lit / (1.0 + 0.08 * lit) * 1.08;  // soft shoulder where a light top face would clip
+  return sqrt(clamp(lit, 0.0, 1.0));
+}
+)";
+
+const char* const kLitFragmentBody = R"(in vec3 vNormal;
+in vec3 vWorld;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
   vec3 n = normalize(vNormal);
@@ -83,26 +99,53 @@ void main() {
 #else
   vec4 base = vColor;
 #endif
-  vec3 albedo = base.rgb * base.rgb;
-  float ndl = dot(n, uLightDir);
-  float diffuse = clamp((ndl + 0.25) * 0.8, 0.0, 1.0);
-  vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
-  float height = clamp((vWorld.y - uOcclusion.x) / max(uOcclusion.y, 1e-3), 0.0, 1.0);
-  float occlusion = 1.0 - uOcclusion.z * (1.0 - height) * (1.0 - height);
-  float s = max(dot(n, uHalfDir), 0.0);
-  float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8;
-  float highlight = s16 * s16 * s16 * uSpecular * clamp(ndl * 3.3333, 0.0, 1.0);
-  vec3 lit = albedo * (ambient + uLightColor * diffuse) * occlusion + vec3(highlight * occlusion);
-  lit = lit / (1.0 + 0.08 * lit) * 1.08;  // soft shoulder where a light top face would clip
-  vec3 c = sqrt(clamp(lit, 0.0, 1.0));
+  vec3 c = Shade(n, vWorld, base.rgb * base.rgb);
   fragColor = vec4(c * base.a, base.a);
+}
+)";
+
+// The per-vertex program: the mesh vertex shader's placement, then the same lighting at each
+// corner. Exact on flat faces (a tile's, the floor's), softer on curved ones.
+const char* const kVertexLitBody = R"(layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+layout(location = 8) in vec4 iTint;
+uniform mat4 uViewProj;
+uniform vec3 uViewDir;  // the camera's forward
+out vec4 vColor;
+void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  mat3 m = mat3(model);
+  m[0] /= dot(m[0], m[0]);
+  m[1] /= dot(m[1], m[1]);
+  m[2] /= dot(m[2], m[2]);
+  vec3 n = normalize(m * aNormal);
+  if (dot(n, uViewDir) > 0.0) n = -n;  // the side a double-sided face shows
+  vec4 base = aColor * iTint;
+  vColor = vec4(Shade(n, world.xyz, base.rgb * base.rgb) * base.a, base.a);
+  gl_Position = uViewProj * world;
 }
 )";
 }  // namespace
 
 std::string LitFragment(bool textured) {
-  return std::string("#version 300 es\n#define TEXTURED ") + (textured ? "1" : "0") + "\n" + kLitFragmentBody;
+  return std::string("#version 300 es\n#define TEXTURED ") + (textured ? "1" : "0") + "\nprecision highp float;\n" +
+         kLighting + kLitFragmentBody;
 }
+
+std::string VertexLitVertex() { return std::string("#version 300 es\n") + kLighting + kVertexLitBody; }
+
+const char* const kColorFragment = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
 
 // The soft round shadow under a piece, worked out from the quad's coordinates (no texture):
 // (1 - r²)² inside the unit circle, nothing outside.
@@ -126,7 +169,7 @@ uniform vec4 uUvRect;
 out vec2 vUv;
 void main() {
   vUv = uUvRect.xy + aCorner * uUvRect.zw;
-  gl_Position = vec4(aCorner * 2.0 - 1.0, 0.0, 1.0);
+  gl_Position = vec4(aCorner * 2.0 - 1.0, 1.0, 1.0);  // on the far plane
 }
 )";
 

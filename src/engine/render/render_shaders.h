@@ -15,6 +15,10 @@ extern const char* const kMeshVertex;
 extern const char* const kUnlitFragment;
 // The lit program's fragment source; without a texture it skips sampling altogether.
 std::string LitFragment(bool textured);
+// The same lighting worked out per vertex, for plain materials where pixels are dear (a
+// software rasteriser); its fragment shader only passes the colour on.
+std::string VertexLitVertex();
+extern const char* const kColorFragment;
 extern const char* const kShadowFragment;
 extern const char* const kSpriteVertex;
 extern const char* const kSpriteFragment;

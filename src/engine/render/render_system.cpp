@@ -66,9 +66,11 @@ bool RenderSystem::EnsurePrograms() {
   if (programsTried_) return programsOk_;
   programsTried_ = true;
   const std::string litTextured = shaders::LitFragment(true), litPlain = shaders::LitFragment(false);
+  const std::string vertexLit = shaders::VertexLitVertex();
   programsOk_ = unlit_.Build("Unlit", shaders::kMeshVertex, shaders::kUnlitFragment) &&
                 lit_.Build("Lit", shaders::kMeshVertex, litTextured.c_str()) &&
                 litPlain_.Build("LitPlain", shaders::kMeshVertex, litPlain.c_str()) &&
+                litVertex_.Build("LitPerVertex", vertexLit.c_str(), shaders::kColorFragment) &&
                 shadow_.Build("Shadow", shaders::kMeshVertex, shaders::kShadowFragment) &&
                 sprite_.Build("Sprite", shaders::kSpriteVertex, shaders::kSpriteFragment);
   if (!programsOk_) {
@@ -81,8 +83,8 @@ bool RenderSystem::EnsurePrograms() {
   }
   loc_.unlitViewProj = unlit_.Uniform("uViewProj");
   loc_.shadowViewProj = shadow_.Uniform("uViewProj");
-  for (size_t i = 0; i < 2; ++i) {
-    const ShaderProgram& p = i == 0 ? lit_ : litPlain_;
+  for (size_t i = 0; i < 3; ++i) {
+    const ShaderProgram& p = LitProgram(i);
     LitUniforms& u = loc_.lit[i];
     u.viewProj = p.Uniform("uViewProj");
     u.lightDir = p.Uniform("uLightDir");
@@ -92,6 +94,7 @@ bool RenderSystem::EnsurePrograms() {
     u.halfDir = p.Uniform("uHalfDir");
     u.specular = p.Uniform("uSpecular");
     u.occlusion = p.Uniform("uOcclusion");
+    u.viewDir = p.Uniform("uViewDir");
   }
   loc_.spriteUvRect = sprite_.Uniform("uUvRect");
   loc_.spriteColor = sprite_.Uniform("uColor");
@@ -129,10 +132,13 @@ void RenderSystem::Render() {
     // 256x256 pictures with mipmaps take about a millisecond each on a software rasteriser.
     Texture::UploadPending(kUploadsPerFrame);
     glViewport(0, 0, engine_.config().screenWidth, engine_.config().screenHeight);
-    DrawSprites();
     cameras_.assign(Camera::allCameras().begin(), Camera::allCameras().end());
     InsertionSort(cameras_, [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // The backdrop goes in behind the first camera's opaque geometry (see DrawCamera); without
+    // a camera it is all there is.
+    spritesDrawn_ = false;
     for (size_t i = 0; i < cameras_.size(); ++i) DrawCamera(*cameras_[i], i > 0);
+    if (!spritesDrawn_) DrawSprites(false);
   }
   ResetState();
   for (size_t i = 0; i < overlays_.size(); ++i) {
@@ -156,11 +162,19 @@ void RenderSystem::Render() {
   GpuResources::EndPass();
 }
 
-void RenderSystem::DrawSprites() {
+void RenderSystem::DrawSprites(bool behindDepth) {
+  spritesDrawn_ = true;
   sprites_.assign(SpriteRenderer::ActiveSprites().begin(), SpriteRenderer::ActiveSprites().end());
   if (sprites_.empty()) return;
   InsertionSort(sprites_, [](const SpriteRenderer* a, const SpriteRenderer* b) { return a->sortingOrder < b->sortingOrder; });
-  glDisable(GL_DEPTH_TEST);
+  // Sprites lie on the far plane. Drawn after the opaque geometry, the depth test keeps them to
+  // the pixels nothing covers (on a software rasteriser a full-screen picture is dear).
+  if (behindDepth) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+  } else {
+    glDisable(GL_DEPTH_TEST);
+  }
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
@@ -228,9 +242,9 @@ void RenderSystem::DrawCamera(const Camera& camera, bool clearDepth) {
   glUniformMatrix4fv(loc_.unlitViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
   glUseProgram(shadow_.id());
   glUniformMatrix4fv(loc_.shadowViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-  for (size_t i = 0; i < 2; ++i) {
+  for (size_t i = 0; i < 3; ++i) {
     const LitUniforms& u = loc_.lit[i];
-    glUseProgram(i == 0 ? lit_.id() : litPlain_.id());
+    glUseProgram(LitProgram(i).id());
     glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniform3fv(u.lightDir, 1, glm::value_ptr(lightDir));
     glUniform3fv(u.lightColor, 1, glm::value_ptr(lighting.keyColor));
@@ -239,6 +253,7 @@ void RenderSystem::DrawCamera(const Camera& camera, bool clearDepth) {
     glUniform3fv(u.halfDir, 1, glm::value_ptr(halfDir));
     glUniform1f(u.specular, lighting.specular);
     glUniform3f(u.occlusion, lighting.floorY, lighting.occlusionHeight, std::clamp(lighting.occlusionStrength, 0.0f, 1.0f));
+    if (u.viewDir >= 0) glUniform3fv(u.viewDir, 1, glm::value_ptr(camera.transform()->forward()));
   }
 
   // Opaque groups first (they come first in the list), writing depth; then the floor shadows,
@@ -255,6 +270,7 @@ void RenderSystem::DrawCamera(const Camera& camera, bool clearDepth) {
   size_t firstTransparent = 0;
   while (firstTransparent < groups.size() && !groups[firstTransparent].material->transparent) ++firstTransparent;
   DrawGroups(0, firstTransparent);
+  if (!spritesDrawn_) DrawSprites(true);
   DrawShadows();
   DrawGroups(firstTransparent, groups.size());
 }
@@ -292,7 +308,10 @@ void RenderSystem::DrawGroups(size_t begin, size_t end) {
       else
         glDisable(GL_CULL_FACE);
     }
-    const GLuint program = mat.shader != ShaderKind::Lit ? unlit_.id() : mat.texture ? lit_.id() : litPlain_.id();
+    const GLuint program = mat.shader != ShaderKind::Lit ? unlit_.id()
+                           : mat.texture                 ? lit_.id()
+                           : perVertexLighting           ? litVertex_.id()
+                                                         : litPlain_.id();
     if (program != currentProgram) {
       glUseProgram(program);
       currentProgram = program;

@@ -1,8 +1,9 @@
 #pragma once
-// The renderer: each frame draws the background sprites, then, for every camera in increasing
-// depth, the mesh renderers it sees (opaque first, then the soft floor shadows depth-tested
-// against them, then alpha-blended), with the renderers that share a mesh and a material in one
-// instanced draw; then the overlays.
+// The renderer: each frame draws, for every camera in increasing depth, the mesh renderers it
+// sees (opaque first, then the soft floor shadows depth-tested against them, then alpha-blended),
+// with the renderers that share a mesh and a material in one instanced draw; then the overlays.
+// The background sprites lie behind everything: they go in right after the first opaque pass,
+// on the pixels it left empty (or alone, when no camera draws anything).
 //
 // Registered by the application right after the platform, and only when the platform has a GL
 // context: the platform's Render binds framebuffer 0, sets the viewport and clears, and systems
@@ -83,10 +84,14 @@ class RenderSystem : public EngineSystem {
   const RenderStats& peak() const { return peak_; }  // the largest value of each counter so far
   int framesDrawn() const { return framesDrawn_; }
   SceneLighting lighting;
+  // Plain lit materials lit per vertex instead of per pixel: set where pixels are dear (a
+  // software rasteriser). Flat faces look the same; highlights on curved ones get softer.
+  static inline bool perVertexLighting = false;
 
  private:
   bool EnsurePrograms();
-  void DrawSprites();
+  const ShaderProgram& LitProgram(size_t i) const { return i == 0 ? lit_ : i == 1 ? litPlain_ : litVertex_; }
+  void DrawSprites(bool behindDepth);
   void DrawCamera(const Camera& camera, bool clearDepth);
   void DrawGroups(size_t begin, size_t end);  // of drawList_.groups()
   void DrawShadows();
@@ -95,14 +100,15 @@ class RenderSystem : public EngineSystem {
   Engine& engine_;
   bool programsTried_ = false;
   bool programsOk_ = false;
-  ShaderProgram unlit_, lit_, litPlain_, shadow_, sprite_;
+  ShaderProgram unlit_, lit_, litPlain_, litVertex_, shadow_, sprite_;
   // Uniform locations, looked up once when the programs are built.
   struct LitUniforms {
-    int viewProj = -1, lightDir = -1, lightColor = -1, sky = -1, ground = -1, halfDir = -1, specular = -1, occlusion = -1;
+    int viewProj = -1, lightDir = -1, lightColor = -1, sky = -1, ground = -1, halfDir = -1, specular = -1, occlusion = -1,
+        viewDir = -1;
   };
   struct {
     int unlitViewProj = -1, shadowViewProj = -1, spriteUvRect = -1, spriteColor = -1;
-    LitUniforms lit[2];  // textured, plain
+    LitUniforms lit[3];  // textured, plain, plain per vertex
   } loc_;
   uint32_t instanceBuffer_ = 0;
   size_t instanceCapacity_ = 0;  // bytes
@@ -114,6 +120,7 @@ class RenderSystem : public EngineSystem {
   DrawList drawList_;
   std::vector<Camera*> cameras_;
   std::vector<SpriteRenderer*> sprites_;
+  bool spritesDrawn_ = false;  // this frame
   struct Overlay {
     int id;
     std::function<void()> draw;
