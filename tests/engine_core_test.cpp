@@ -2,7 +2,9 @@
 // scene loads, persistent objects, tasks.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/time.h"
@@ -265,4 +267,26 @@ TEST_F(EngineCoreTest, AHookJoiningAnOlderObjectRunsInCreationOrder) {
   events.clear();
   Step();
   EXPECT_EQ(events, (std::vector<std::string>{"a:Start", "a:Update", "b:Update", "a:LateUpdate", "b:LateUpdate"}));
+}
+
+TEST_F(EngineCoreTest, ASwapLeftForTheNextRenderCountsAsPresentNotRender) {
+  // A platform that swaps the last frame at the start of its render, as the late swap on a
+  // software rasteriser does, charging that time to Present.
+  struct LateSwapper : engine::EngineSystem {
+    engine::Engine& e;
+    explicit LateSwapper(engine::Engine& en) : e(en) {}
+    const char* SystemName() const override { return "late-swapper"; }
+    void Render() override {
+      const auto t0 = std::chrono::steady_clock::now();
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      e.profile().Charge(engine::Phase::Present, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+  };
+  engine().AddSystem(std::make_unique<LateSwapper>(engine()));
+  Step();
+  const auto& p = engine().profile();
+  EXPECT_LT(p.current[static_cast<size_t>(engine::Phase::Render)], 0.01);
+  EXPECT_GE(p.current[static_cast<size_t>(engine::Phase::Present)], 0.02);
+  EXPECT_GE(p[engine::Phase::Present].Max(), 0.02);
+  EXPECT_LT(p[engine::Phase::Render].Max(), 0.01);
 }

@@ -140,6 +140,7 @@ int RunGame(const CommandLineOptions& o) {
   pc.msaaSamples = static_cast<int>(engine::Settings::Number("msaaSamples", 4));
   const bool cheapOnSoftware = engine::Settings::Bool("cheapRenderingOnSoftware", true);
   pc.noMultisamplingOnSoftware = cheapOnSoftware;
+  pc.lateSwapOnSoftware = cheapOnSoftware;
   pc.drawOnlyCapturedFrames = o.headless;
   auto* platform = engine.AddSystem(std::make_unique<engine::SdlPlatform>(engine, pc));
   if (!platform->Init()) return 1;

@@ -366,12 +366,19 @@ void Engine::RunFrame(double dt) {
   }
   inFrame_ = false;
   {
-    PhaseTimer t(profile_, Phase::Render);
+    // Timed by hand: a swap the platform leaves for the start of the next render (see
+    // PlatformConfig::lateSwapOnSoftware) is charged to Present and moved there from Render.
+    const auto renderStart = Clock::now();
     for (auto& s : systems_) s->Render();
-  }
-  {
-    PhaseTimer t(profile_, Phase::Present);
+    const auto presentStart = Clock::now();
     for (auto& s : systems_) s->Present();
+    const double moved = profile_.charged[static_cast<size_t>(Phase::Present)];
+    const double render = std::max(0.0, Seconds(renderStart, presentStart) - moved);
+    const double present = Seconds(presentStart, Clock::now()) + moved;
+    profile_[Phase::Render].Add(render);
+    profile_[Phase::Present].Add(present);
+    profile_.current[static_cast<size_t>(Phase::Render)] = render;
+    profile_.current[static_cast<size_t>(Phase::Present)] = present;
   }
   const double frameSeconds = Seconds(frameStart, Clock::now());
   profile_[Phase::Frame].Add(frameSeconds);

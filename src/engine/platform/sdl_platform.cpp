@@ -5,6 +5,7 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <vector>
 
@@ -172,6 +173,7 @@ bool SdlPlatform::ShowsThisFrame() const {
 
 void SdlPlatform::Render() {
   if (!glContext_) return;
+  SwapIfPending();
   engine_.SetDrawsThisFrame(ShowsThisFrame());
   if (!engine_.drawsThisFrame()) return;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -200,7 +202,21 @@ void SdlPlatform::Present() {
     WritePng(pendingShotPath_, engine_.config().screenWidth, engine_.config().screenHeight);
     pendingShotPath_.clear();
   }
+  if (config_.lateSwapOnSoftware && softwareRenderer_ && !config_.headless) {
+    glFlush();  // the rasteriser's threads start now; the swap waits for them next frame
+    swapPending_ = true;
+    return;
+  }
   SDL_GL_SwapWindow(window_);
+}
+
+void SdlPlatform::SwapIfPending() {
+  if (!swapPending_) return;
+  swapPending_ = false;
+  // Charged to the present phase, where it would have been without the late swap.
+  const auto start = std::chrono::steady_clock::now();
+  SDL_GL_SwapWindow(window_);
+  engine_.profile().Charge(Phase::Present, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
 }
 
 }  // namespace engine

@@ -27,6 +27,11 @@ struct PlatformConfig {
   // A software rasteriser (Mesa's llvmpipe, SwiftShader: no GPU, as under Xvfb) spends about half
   // of each frame on 4x multisampling; with this set it gets none.
   bool noMultisamplingOnSoftware = true;
+  // On a software rasteriser the swap waits for the rasteriser's threads to finish the frame.
+  // With this set a drawn frame is only flushed at the end (the threads start on it) and swapped
+  // at the start of the next frame's render, so the next frame's physics and game code run
+  // while the last one is rasterised. The frame shows up one frame later.
+  bool lateSwapOnSoftware = true;
   // Headless runs: draw only the frames a screenshot captures; the others are never seen, and
   // on a software rasteriser each costs tens of milliseconds. Off: every frame is drawn (tests
   // that read the pixels of any frame).
@@ -71,6 +76,8 @@ class SdlPlatform : public EngineSystem {
   void* glContext_ = nullptr;
   std::string glVersion_;
   bool softwareRenderer_ = false;
+  bool swapPending_ = false;  // a flushed frame waits for its swap (lateSwapOnSoftware)
+  void SwapIfPending();
   int appliedSleepTimeout_ = 0;
   float pixelScaleX_ = 1.0f, pixelScaleY_ = 1.0f;
   std::string pendingShotPath_;
