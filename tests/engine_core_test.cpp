@@ -59,6 +59,35 @@ TEST_F(EngineCoreTest, HooksRunInFrameOrder) {
   EXPECT_EQ(events, (std::vector<std::string>{"a:Start", "a:Update", "a:LateUpdate"}));
 }
 
+// Start runs once, on the first frame a component is awake, enabled and active, however long it
+// waited for that; objects whose components all started long ago are not visited for it.
+TEST_F(EngineCoreTest, StartWaitsForTheFrameAComponentIsFirstEnabledAndActive) {
+  Recorder* a = Make("a");
+  Recorder* late = a->gameObject()->AddComponent<Recorder>([](Recorder& r) { r.tag = "late"; });
+  late->SetEnabled(false);
+  auto* parent = engine().CreateObject("p");
+  Recorder* child = Make("child", parent->transform());
+  parent->SetActive(false);
+  for (int i = 0; i < 3; ++i) Step();
+  events.clear();
+  late->SetEnabled(true);
+  parent->SetActive(true);
+  Step();
+  auto starts = [&] {
+    std::vector<std::string> s;
+    for (const auto& e : events)
+      if (e.find(":Start") != std::string::npos) s.push_back(e);
+    return s;
+  };
+  EXPECT_EQ(starts(), (std::vector<std::string>{"late:Start", "child:Start"}));
+  events.clear();
+  // Off and on again: no second Start.
+  child->gameObject()->SetActive(false);
+  child->gameObject()->SetActive(true);
+  Step();
+  EXPECT_TRUE(starts().empty());
+}
+
 TEST_F(EngineCoreTest, InactiveObjectsWakeOnFirstActivationAndChildrenFollowParents) {
   auto* parent = engine().CreateObject("p");
   parent->SetActive(false);

@@ -14,6 +14,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
+  if (on && gameObject_) gameObject_->mayNeedStart_ = true;
   if (!gameObject_ || !awoken_ || !gameObject_->activeInHierarchy()) return;
   if (on && !enableCalled_) {
     enableCalled_ = true;

@@ -105,6 +105,7 @@ class Component : public Object {
   bool awoken_ = false;
   bool started_ = false;
   bool enableCalled_ = false;  // OnEnable ran without a matching OnDisable
+  uint8_t hooks_ = 0;          // HookMask(), kept when the component joins its object
 };
 
 // Maps template objects and components to their copies while Instantiate runs.

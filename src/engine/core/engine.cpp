@@ -77,9 +77,10 @@ GameObject* Engine::CloneTree(const GameObject* src, Transform* parent, CloneMap
       map.Add(c.get(), copy.get());
       cloned.push_back(copy.get());
       copy->gameObject_ = go;
-      const bool hooks = copy->HookMask() != 0;
+      const uint8_t hooks = copy->HookMask();
+      copy->hooks_ = hooks;
       go->components_.push_back(std::move(copy));
-      if (hooks) NoteHooked(go);
+      if (hooks) NoteHooked(go, hooks);
     }
   for (Transform* ch : src->transform()->children()) CloneTree(ch->gameObject(), t, map, cloned);
   return go;
@@ -100,7 +101,9 @@ GameObject* Engine::Instantiate(const GameObject* templ, Transform* parent) {
   return root;
 }
 
-void Engine::NoteHooked(GameObject* go) {
+void Engine::NoteHooked(GameObject* go, uint8_t hooks) {
+  go->mayNeedStart_ = true;
+  go->hookBits_ |= hooks;
   if (go->hooked_) return;
   go->hooked_ = true;
   ++hookedVersion_;
@@ -247,18 +250,28 @@ void Engine::ForEachLiveComponent(F&& f) {
   }
 }
 
-template <class F>
+template <Component::Hook Phase, class F>
 void Engine::ForEachHookedComponent(F&& f) {
   // As ForEachLiveComponent: the objects that existed when the phase began, in creation order,
   // each one's components as they are when it is reached.
+  constexpr bool kStart = Phase == Component::kStartHook;
   const uint64_t end = nextSerial_;
   for (size_t i = 0; i < hooked_.size(); ++i) {
     GameObject* go = hooked_[i];
     if (go->serial_ >= end) break;
+    if constexpr (kStart) {
+      // Cleared before the visit: whatever becomes due during it (a Start enabling a sibling)
+      // sets it again and is seen in this pass or the next frame's.
+      if (!go->mayNeedStart_) continue;
+      go->mayNeedStart_ = false;
+    } else {
+      if (!(go->hookBits_ & Phase)) continue;
+    }
     if (!go->activeInHierarchy()) continue;
     const uint64_t version = hookedVersion_;
     for (size_t k = 0; k < go->components_.size(); ++k) {
       Component* c = go->components_[k].get();
+      if (!kStart && !(c->hooks_ & Phase)) continue;  // nothing of its own to run here
       if (c->IsAlive() && c->enabled_ && c->awoken_) f(c);
       if (!go->activeInHierarchy()) break;
     }
@@ -333,7 +346,7 @@ void Engine::RunFrame(double dt) {
   }
   {
     PhaseTimer t(profile_, Phase::Start);
-    ForEachHookedComponent([](Component* c) {
+    ForEachHookedComponent<Component::kStartHook>([](Component* c) {
       if (!c->started_) {
         c->started_ = true;
         c->Start();
@@ -342,7 +355,7 @@ void Engine::RunFrame(double dt) {
   }
   {
     PhaseTimer t(profile_, Phase::Update);
-    ForEachHookedComponent([](Component* c) {
+    ForEachHookedComponent<Component::kUpdateHook>([](Component* c) {
       if (c->started_) c->Update();
     });
   }
@@ -356,7 +369,7 @@ void Engine::RunFrame(double dt) {
   }
   {
     PhaseTimer t(profile_, Phase::LateUpdate);
-    ForEachHookedComponent([](Component* c) {
+    ForEachHookedComponent<Component::kLateUpdateHook>([](Component* c) {
       if (c->started_) c->LateUpdate();
     });
   }

@@ -123,7 +123,7 @@ class Engine {
   GameObject* CloneTree(const GameObject* src, Transform* parent, CloneMap& map, std::vector<Component*>& cloned);
   void QueueAwake(Component* c) { awakeQueue_.push_back(Ref<Component>(c)); }
   // Enters an object into hooked_ once one of its components has a per-frame hook.
-  void NoteHooked(GameObject* go);
+  void NoteHooked(GameObject* go, uint8_t hooks);
   void FlushAwakes();
   void DestroyNow(GameObject* go);
   void DestroyComponentNow(Component* c);
@@ -133,7 +133,10 @@ class Engine {
   template <class F>
   void ForEachLiveComponent(F&& f);
   // The same visit restricted to objects with a per-frame hook (Start, Update, LateUpdate).
-  template <class F>
+  // Phase is the hook visited: Start visits every component of the objects whose mayNeedStart_
+  // is set (all must be marked started); Update and LateUpdate only the components with that
+  // hook, on the objects that have one.
+  template <Component::Hook Phase, class F>
   void ForEachHookedComponent(F&& f);
 
   static inline Engine* current_ = nullptr;

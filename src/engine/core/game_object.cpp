@@ -55,6 +55,7 @@ void GameObject::PropagateActivation(bool nowActive) {
 }
 
 void GameObject::ActivateComponent(Component* c) {
+  mayNeedStart_ = true;
   if (engine_->deferAwake_ > 0 && !c->awoken_) {
     engine_->QueueAwake(c);
     return;
@@ -82,7 +83,8 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->gameObject_ = this;
   components_.push_back(std::move(c));
-  if (raw->HookMask()) engine_->NoteHooked(this);
+  raw->hooks_ = raw->HookMask();
+  if (raw->hooks_) engine_->NoteHooked(this, raw->hooks_);
   if (activeInHierarchy()) ActivateComponent(raw);
   return raw;
 }

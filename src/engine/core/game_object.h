@@ -112,6 +112,10 @@ class GameObject : public Object {
   // Creation order (objects() keeps it), and whether a component with a per-frame hook is here.
   uint64_t serial_ = 0;
   bool hooked_ = false;
+  uint8_t hookBits_ = 0;  // the hooks its components have, together
+  // Something here may be due its Start: set whenever a component is activated, enabled or gains
+  // a hook; the Start phase clears it on its visit, so it skips objects all started long ago.
+  bool mayNeedStart_ = true;
 };
 
 template <class T>
