@@ -47,6 +47,7 @@
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/platform/ads/ads_sandbox.h"
+#include "engine/platform/ads/consent_information.h"
 #include "engine/platform/ads/ui_ad_presenter.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/storage/prefs.h"
@@ -236,7 +237,11 @@ class GameRun {
     engine::Application::ResetClock();
     engine::Settings::Load(std::string(TRIPILE_TEST_ASSETS) + "/settings.json");
     engine::Prefs::Open((fs::path(dataDir_) / engine::Prefs::FileName).string());
+    // A returning player: the tutorial done and the ads consent answered (a first run's consent
+    // form is a one-off of its own, not the level's work).
     UserData::SetTutorialCompleted();
+    engine::Prefs::SetInt(engine::ads::ConsentInformation::StatusKey, static_cast<int>(engine::ads::ConsentStatus::Obtained));
+    engine::Prefs::SetInt(engine::ads::ConsentInformation::ChoiceKey, 1);
     engine::Random::Seed(seed);
     RandomUtils::Seed(static_cast<uint32_t>(seed));
     GameManager::ResetRunFlags();
@@ -314,6 +319,7 @@ void BM_GameLevel180(benchmark::State& state) {
       const auto& s1 = phys.stats();
       const double inBullet = s1.totalBulletSeconds - s0.totalBulletSeconds;
       if (oursSettled < 0) work.push_back(frame - inBullet);
+      if (getenv("X_DUMP") && frame - inBullet > 0.00035) { const auto& c = e.profile().current; fprintf(stderr, "t=%.2f work %.3f phys-bullet %.3f start %.3f update %.3f tasks %.3f tweens %.3f late %.3f eof %.3f events %.3f input %.3f pieces %zu\n", t, 1e3*(frame-inBullet), 1e3*(c[1]-inBullet), 1e3*c[3], 1e3*c[4], 1e3*c[5], 1e3*c[6], 1e3*c[7], 1e3*c[8], 1e3*c[0], 1e3*c[2], gm->allCubes.size()); }
       ours += s1.totalStepSeconds - s0.totalStepSeconds;
       bullet += inBullet;
       int rawAwake = -1;
