@@ -3,17 +3,12 @@
 // tile pictures sit sharp and opaque on their tiles. Catches a model that loads but is
 // mis-centred, tiny, black or see-through, and a picture whose centre is transparent.
 // Set TRIPILE_KEEP_CONTENT_SHOT=file.png to keep the frame for a look.
-#include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 #include <stb/stb_image_write.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 #include "engine/app/application.h"
 #include "engine/core/engine.h"
@@ -25,6 +20,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/resources/resources.h"
+#include "support/offscreen_render.h"
 
 using namespace engine;
 
@@ -37,28 +33,11 @@ const Color kBackground{0.20f, 0.22f, 0.30f, 1.0f};
 
 struct ContentShot : ::testing::Test {
   void SetUp() override {
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan_disable();  // Mesa keeps process-long allocations (see the renderer's screenshot test)
-#endif
     Application::SetAssetsPath(TRIPILE_TEST_ASSETS);
-    EngineConfig cfg;
-    cfg.fixedDt = 1.0 / 60.0;
-    cfg.screenWidth = kW;
-    cfg.screenHeight = kH;
-    engine_ = std::make_unique<Engine>(cfg);
-    PlatformConfig pc;
-    pc.headless = true;
-    pc.wantPixels = true;
-    pc.width = kW;
-    pc.height = kH;
-    auto* platform = engine_->AddSystem(std::make_unique<SdlPlatform>(*engine_, pc));
-    if (!platform->Init() || !platform->hasGL()) GTEST_SKIP() << "no GL context on this machine";
-    render_ = engine_->AddSystem(std::make_unique<RenderSystem>(*engine_));
-    render_->AddOverlay([this] {
-      pixels_.resize(static_cast<size_t>(kW) * kH * 4);
-      glPixelStorei(GL_PACK_ALIGNMENT, 1);
-      glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
-    });
+    gl_ = std::make_unique<OffscreenRender>(kW, kH);
+    if (!gl_->hasGL()) GTEST_SKIP() << "no GL context on this machine";
+    engine_ = &gl_->engine();
+    render_ = &gl_->render();
     engine_->CreateObject("Background")->AddComponent<SpriteRenderer>()->color = kBackground;
     GameObject* camGo = engine_->CreateObject("Camera");
     camGo->transform()->localPosition = {0, 17, -7.5f};
@@ -67,12 +46,7 @@ struct ContentShot : ::testing::Test {
     camera_->fieldOfView = 40.0f;
     render_->lighting.floorY = -2.0f;
   }
-  void TearDown() override {
-    engine_.reset();
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan_enable();
-#endif
-  }
+  void TearDown() override { gl_.reset(); }
 
   GameObject* Draw(const char* name, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> mat, glm::vec3 pos,
                    Transform* parent = nullptr) {
@@ -84,31 +58,21 @@ struct ContentShot : ::testing::Test {
     go->transform()->localPosition = pos;
     return go;
   }
-  glm::vec3 Pixel(glm::vec3 world) const {
-    const glm::vec3 s = camera_->WorldToScreenPoint(world);
-    const int x = std::clamp(static_cast<int>(s.x), 0, kW - 1), y = std::clamp(static_cast<int>(s.y), 0, kH - 1);
-    const uint8_t* p = &pixels_[(static_cast<size_t>(y) * kW + static_cast<size_t>(x)) * 4];
-    return glm::vec3(p[0], p[1], p[2]) / 255.0f;
-  }
+  glm::vec3 Pixel(glm::vec3 world) const { return gl_->Pixel(glm::vec2(camera_->WorldToScreenPoint(world))); }
   void Frame() {
     for (int i = 0; i < 3; ++i) engine_->RunFrame(1.0 / 60.0);
-    ASSERT_EQ(pixels_.size(), static_cast<size_t>(kW) * kH * 4);
-    if (const char* path = std::getenv("TRIPILE_KEEP_CONTENT_SHOT")) {
-      stbi_flip_vertically_on_write(1);
-      std::vector<uint8_t> opaque = pixels_;
-      for (size_t i = 3; i < opaque.size(); i += 4) opaque[i] = 255;
-      stbi_write_png(path, kW, kH, 4, opaque.data(), kW * 4);
-    }
+    ASSERT_EQ(gl_->pixels().size(), static_cast<size_t>(kW) * kH * 4);
+    gl_->KeepIfAsked("TRIPILE_KEEP_CONTENT_SHOT");
   }
   static glm::vec3 Grid(int i, int count) {
     const int rows = (count + kCols - 1) / kCols;
     return {(i % kCols - (kCols - 1) / 2.0f) * kSpacing, 0.0f, ((rows - 1) / 2.0f - i / kCols) * kSpacing};
   }
 
-  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<OffscreenRender> gl_;
+  Engine* engine_ = nullptr;
   RenderSystem* render_ = nullptr;
   Camera* camera_ = nullptr;
-  std::vector<uint8_t> pixels_;
 };
 
 float Distance(glm::vec3 a, glm::vec3 b) { return glm::length(a - b); }

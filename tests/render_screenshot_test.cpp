@@ -4,14 +4,9 @@
 // Set TRIPILE_KEEP_RENDER_SHOT=file.png to keep the picture for a look.
 #include <GLES3/gl3.h>
 #include <gtest/gtest.h>
-#include <stb/stb_image_write.h>
 
 #include <cmath>
 #include <cstdlib>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -22,26 +17,13 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
+#include "support/offscreen_render.h"
 
 using namespace engine;
 
 namespace {
 
 constexpr int kW = 270, kH = 480;
-
-// Mesa's EGL driver keeps some allocations until the process ends and is unloaded before the
-// leak check runs, so its blocks cannot be told apart by module: the GL context's lifetime is
-// left out of leak checking (the renderer's CPU side is leak-checked by the headless tests).
-void PauseLeakChecks() {
-#if defined(__SANITIZE_ADDRESS__)
-  __lsan_disable();
-#endif
-}
-void ResumeLeakChecks() {
-#if defined(__SANITIZE_ADDRESS__)
-  __lsan_enable();
-#endif
-}
 
 // A picture as the pictures are: an opaque disc with a soft edge on a transparent ground.
 std::shared_ptr<Texture> Disc(glm::vec3 rgb) {
@@ -63,42 +45,16 @@ std::shared_ptr<Texture> Disc(glm::vec3 rgb) {
 class RenderScreenshotTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    PauseLeakChecks();
-    EngineConfig cfg;
-    cfg.fixedDt = 1.0 / 60.0;
-    cfg.screenWidth = kW;
-    cfg.screenHeight = kH;
-    engine_ = std::make_unique<Engine>(cfg);
-    PlatformConfig pc;
-    pc.headless = true;
-    pc.wantPixels = true;
-    pc.width = kW;
-    pc.height = kH;
-    platform_ = engine_->AddSystem(std::make_unique<SdlPlatform>(*engine_, pc));
-    if (!platform_->Init() || !platform_->hasGL()) GTEST_SKIP() << "no GL context on this machine";
-    render_ = engine_->AddSystem(std::make_unique<RenderSystem>(*engine_));
-    render_->AddOverlay([this] {
-      pixels_.resize(static_cast<size_t>(kW) * kH * 4);
-      glPixelStorei(GL_PACK_ALIGNMENT, 1);
-      glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
-    });
+    gl_ = std::make_unique<OffscreenRender>(kW, kH);
+    if (!gl_->hasGL()) GTEST_SKIP() << "no GL context on this machine";
+    engine_ = &gl_->engine();
+    render_ = &gl_->render();
   }
-  void TearDown() override {
-    engine_.reset();
-    ResumeLeakChecks();
-  }
+  void TearDown() override { gl_.reset(); }
 
-  glm::vec3 Pixel(glm::vec2 screen) const {  // origin bottom-left, like the engine's screen
-    const int x = std::clamp(static_cast<int>(screen.x), 0, kW - 1), y = std::clamp(static_cast<int>(screen.y), 0, kH - 1);
-    const uint8_t* p = &pixels_[(static_cast<size_t>(y) * kW + static_cast<size_t>(x)) * 4];
-    return glm::vec3(p[0], p[1], p[2]) / 255.0f;
-  }
-  void KeepShotIfAsked() const {
-    const char* path = std::getenv("TRIPILE_KEEP_RENDER_SHOT");
-    if (!path || pixels_.empty()) return;
-    stbi_flip_vertically_on_write(1);
-    stbi_write_png(path, kW, kH, 4, pixels_.data(), kW * 4);
-  }
+  glm::vec3 Pixel(glm::vec2 screen) const { return gl_->Pixel(screen); }  // origin bottom-left
+  const std::vector<uint8_t>& pixels() const { return gl_->pixels(); }
+  void KeepShotIfAsked() const { gl_->KeepIfAsked("TRIPILE_KEEP_RENDER_SHOT"); }
 
   GameObject* Renderer(const char* name, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> mat, Transform* parent = nullptr) {
     GameObject* go = engine_->CreateObject(name, parent);
@@ -130,10 +86,9 @@ class RenderScreenshotTest : public ::testing::Test {
     return camGo->AddComponent<Camera>();
   }
 
-  std::unique_ptr<Engine> engine_;
-  SdlPlatform* platform_ = nullptr;
+  std::unique_ptr<OffscreenRender> gl_;
+  Engine* engine_ = nullptr;
   RenderSystem* render_ = nullptr;
-  std::vector<uint8_t> pixels_;
   std::shared_ptr<Mesh> tileMesh_ = Mesh::RoundedBox({1, 1, 0.25f}, 0.09f, 4);
   std::shared_ptr<Mesh> faceMesh_ = Mesh::Quad(0.86f, 0.86f);
 };
@@ -170,7 +125,7 @@ TEST_F(RenderScreenshotTest, DrawsBackgroundTilesPicturesAndLitPiecesWhereTheCam
   away->transform()->SetLocalEulerAngles({-90, 0, 0});
 
   for (int i = 0; i < 3; ++i) engine_->RunFrame(1.0 / 60.0);
-  ASSERT_EQ(pixels_.size(), static_cast<size_t>(kW) * kH * 4);
+  ASSERT_EQ(pixels().size(), static_cast<size_t>(kW) * kH * 4);
   KeepShotIfAsked();
 
   auto at = [&](const glm::vec3& world) { return glm::vec2(cam->WorldToScreenPoint(world)); };
@@ -312,7 +267,7 @@ TEST_F(RenderScreenshotTest, LightingWorkedOutPerVertexMatchesPerPixelOnFlatFace
     RenderSystem::perVertexLighting = perVertex;
     for (int i = 0; i < 2; ++i) engine_->RunFrame(1.0 / 60.0);
     RenderSystem::perVertexLighting = false;
-    return pixels_;
+    return pixels();
   };
   const std::vector<uint8_t> perPixel = shot(false), perVertex = shot(true);
   KeepShotIfAsked();
