@@ -4,8 +4,9 @@
 
 namespace engine::shaders {
 
-const char* const kMeshVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPosition;
+namespace {
+// The instance layout and the placement every mesh program shares.
+const char* const kMeshPlacement = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
@@ -15,25 +16,34 @@ layout(location = 6) in vec4 iModel2;
 layout(location = 7) in vec4 iModel3;
 layout(location = 8) in vec4 iTint;
 uniform mat4 uViewProj;
-out vec3 vNormal;
-out vec3 vWorld;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-  vec4 world = model * vec4(aPosition, 1.0);
-  // Normal matrix of rotation x scale without an inverse: each axis over its squared length.
+mat4 Model() { return mat4(iModel0, iModel1, iModel2, iModel3); }
+// Normal matrix of rotation x scale without an inverse: each axis over its squared length.
+vec3 WorldNormal(mat4 model) {
   mat3 m = mat3(model);
   m[0] /= dot(m[0], m[0]);
   m[1] /= dot(m[1], m[1]);
   m[2] /= dot(m[2], m[2]);
-  vNormal = m * aNormal;
+  return m * aNormal;
+}
+)";
+
+const char* const kMeshVertexBody = R"(out vec3 vNormal;
+out vec3 vWorld;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  mat4 model = Model();
+  vec4 world = model * vec4(aPosition, 1.0);
+  vNormal = WorldNormal(model);
   vWorld = world.xyz;
   vUv = aUv;
   vColor = aColor * iTint;
   gl_Position = uViewProj * world;
 }
 )";
+}  // namespace
+
+std::string MeshVertex() { return std::string("#version 300 es\n") + kMeshPlacement + kMeshVertexBody; }
 
 const char* const kUnlitFragment = R"(#version 300 es
 precision mediump float;
@@ -106,25 +116,12 @@ void main() {
 
 // The per-vertex program: the mesh vertex shader's placement, then the same lighting at each
 // corner. Exact on flat faces (a tile's, the floor's), softer on curved ones.
-const char* const kVertexLitBody = R"(layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 3) in vec4 aColor;
-layout(location = 4) in vec4 iModel0;
-layout(location = 5) in vec4 iModel1;
-layout(location = 6) in vec4 iModel2;
-layout(location = 7) in vec4 iModel3;
-layout(location = 8) in vec4 iTint;
-uniform mat4 uViewProj;
-uniform vec3 uViewDir;  // the camera's forward
+const char* const kVertexLitBody = R"(uniform vec3 uViewDir;  // the camera's forward
 out vec4 vColor;
 void main() {
-  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  mat4 model = Model();
   vec4 world = model * vec4(aPosition, 1.0);
-  mat3 m = mat3(model);
-  m[0] /= dot(m[0], m[0]);
-  m[1] /= dot(m[1], m[1]);
-  m[2] /= dot(m[2], m[2]);
-  vec3 n = normalize(m * aNormal);
+  vec3 n = normalize(WorldNormal(model));
   if (dot(n, uViewDir) > 0.0) n = -n;  // the side a double-sided face shows
   vec4 base = aColor * iTint;
   vColor = vec4(Shade(n, world.xyz, base.rgb * base.rgb) * base.a, base.a);
@@ -138,7 +135,7 @@ std::string LitFragment(bool textured) {
          kLighting + kLitFragmentBody;
 }
 
-std::string VertexLitVertex() { return std::string("#version 300 es\n") + kLighting + kVertexLitBody; }
+std::string VertexLitVertex() { return std::string("#version 300 es\n") + kMeshPlacement + kLighting + kVertexLitBody; }
 
 const char* const kColorFragment = R"(#version 300 es
 precision mediump float;

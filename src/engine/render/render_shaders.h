@@ -11,7 +11,7 @@
 
 namespace engine::shaders {
 
-extern const char* const kMeshVertex;
+std::string MeshVertex();  // placement for every mesh program but the per-vertex lit one
 extern const char* const kUnlitFragment;
 // The lit program's fragment source; without a texture it skips sampling altogether.
 std::string LitFragment(bool textured);

@@ -66,12 +66,12 @@ bool RenderSystem::EnsurePrograms() {
   if (programsTried_) return programsOk_;
   programsTried_ = true;
   const std::string litTextured = shaders::LitFragment(true), litPlain = shaders::LitFragment(false);
-  const std::string vertexLit = shaders::VertexLitVertex();
-  programsOk_ = unlit_.Build("Unlit", shaders::kMeshVertex, shaders::kUnlitFragment) &&
-                lit_.Build("Lit", shaders::kMeshVertex, litTextured.c_str()) &&
-                litPlain_.Build("LitPlain", shaders::kMeshVertex, litPlain.c_str()) &&
+  const std::string meshVertex = shaders::MeshVertex(), vertexLit = shaders::VertexLitVertex();
+  programsOk_ = unlit_.Build("Unlit", meshVertex.c_str(), shaders::kUnlitFragment) &&
+                lit_.Build("Lit", meshVertex.c_str(), litTextured.c_str()) &&
+                litPlain_.Build("LitPlain", meshVertex.c_str(), litPlain.c_str()) &&
                 litVertex_.Build("LitPerVertex", vertexLit.c_str(), shaders::kColorFragment) &&
-                shadow_.Build("Shadow", shaders::kMeshVertex, shaders::kShadowFragment) &&
+                shadow_.Build("Shadow", meshVertex.c_str(), shaders::kShadowFragment) &&
                 sprite_.Build("Sprite", shaders::kSpriteVertex, shaders::kSpriteFragment);
   if (!programsOk_) {
     Log::Error("The renderer cannot draw: its shader programs did not build");
