@@ -37,13 +37,16 @@
 namespace fs = std::filesystem;
 
 std::string DefaultAssetsDir() {
+  // An installed game keeps its assets in <prefix>/share/tripile beside <prefix>/bin/tripile, so a
+  // moved prefix still works; a build-tree binary reads the source tree's assets.
   std::error_code ec;
-  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    for (fs::path p : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "share/tripile/assets"})
-      if (fs::is_directory(p)) return p.string();
-  }
-  return TRIPILE_SOURCE_ASSETS;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return TRIPILE_SOURCE_ASSETS;
+  const fs::path installed = (exe.parent_path().parent_path() / "share" / "tripile").lexically_normal();
+  for (const fs::path& p : {installed, exe.parent_path() / "assets"})
+    if (fs::is_regular_file(p / "settings.json", ec)) return p.string();
+  if (fs::is_directory(TRIPILE_SOURCE_ASSETS, ec)) return TRIPILE_SOURCE_ASSETS;
+  return installed.string();  // neither is there: errors name where an installed game expects them
 }
 
 std::string DefaultDataDir() {
