@@ -2,7 +2,8 @@
 """Draws the UI art: assets/UI/*.png glyphs (white on transparency, 128x128, so the UI can tint
 them), nine-slice sources for panels and buttons, and the application icon assets/icon.png
 (512x512, in colour). Everything is our own drawing: SVG written here, rasterised by Debian's
-rsvg-convert (librsvg2-bin), anti-aliased.
+rsvg-convert (librsvg2-bin), anti-aliased. The icon is also drawn at the smaller icon-theme
+sizes into packaging/icons/<size>/ for the installed desktop entry.
 
 Run: python3 tools/make_ui.py
 """
@@ -260,8 +261,12 @@ GLYPHS = {
 }
 
 
-def render(svg_text, path):
-    png = subprocess.run(["rsvg-convert", "--format=png"], input=svg_text.encode(),
+ICON_SIZES = (48, 64, 128, 256)
+
+
+def render(svg_text, path, size=None):
+    scale = ["--width", str(size), "--height", str(size)] if size else []
+    png = subprocess.run(["rsvg-convert", "--format=png", *scale], input=svg_text.encode(),
                          stdout=subprocess.PIPE, check=True).stdout
     with open(path, "wb") as f:
         f.write(png)
@@ -271,8 +276,14 @@ def main():
     os.makedirs(UI, exist_ok=True)
     for name, make in GLYPHS.items():
         render(make(), os.path.join(UI, f"{name}.png"))
-    render(app_icon(), os.path.join(ROOT, "assets", "icon.png"))
-    print(f"wrote {len(GLYPHS)} UI images and the icon")
+    icon = app_icon()
+    render(icon, os.path.join(ROOT, "assets", "icon.png"))
+    # The desktop menu's icon theme sizes (the 512 one is assets/icon.png itself).
+    for size in ICON_SIZES:
+        folder = os.path.join(ROOT, "packaging", "icons", str(size))
+        os.makedirs(folder, exist_ok=True)
+        render(icon, os.path.join(folder, "com.tripile.game.png"), size)
+    print(f"wrote {len(GLYPHS)} UI images and the icon at 512 and {ICON_SIZES}")
 
 
 if __name__ == "__main__":
