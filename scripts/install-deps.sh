@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Tripile need.
 # Idempotent: quiet and quick when everything is already there.
+#   --tools  also the content tools' packages
+#   web      also the browser build's toolchain (Debian's emscripten), and builds its libraries
+#            for wasm from Debian's source packages (scripts/web-deps.sh; cached outside the clone)
 set -euo pipefail
 
 PACKAGES=(
@@ -13,8 +16,16 @@ PACKAGES=(
 # The content tools (pictures, sounds, fonts) need a few more; pass --tools to get them too.
 TOOL_PACKAGES=(fonts-noto-color-emoji fonts-comfortaa fonts-quicksand librsvg2-bin imagemagick)
 
+# The browser build: the compiler, the JS parser its optimiser needs, and what making the
+# libraries from source packages takes (tcl for SQLite's amalgamation).
+WEB_PACKAGES=(emscripten node-acorn tcl dpkg-dev xz-utils)
+
 want=("${PACKAGES[@]}")
-if [[ "${1:-}" == "--tools" ]]; then want+=("${TOOL_PACKAGES[@]}"); fi
+web=0
+case "${1:-}" in
+  --tools) want+=("${TOOL_PACKAGES[@]}") ;;
+  web) want+=("${WEB_PACKAGES[@]}"); web=1 ;;
+esac
 
 missing=()
 for p in "${want[@]}"; do
@@ -22,11 +33,26 @@ for p in "${want[@]}"; do
     missing+=("$p")
   fi
 done
-[[ ${#missing[@]} -eq 0 ]] && exit 0
 
 SUDO=""
 if [[ $(id -u) -ne 0 ]]; then SUDO="sudo"; fi
-echo "install-deps: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+if [[ ${#missing[@]} -gt 0 ]]; then
+  echo "install-deps: installing ${missing[*]}"
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+[[ $web -eq 1 ]] || exit 0
+
+# The wasm libraries come from Debian's source packages: apt needs a deb-src entry for that.
+if ! apt-get source --print-uris -qq libsdl2 2>/dev/null | grep -q '\.dsc'; then
+  src=/etc/apt/sources.list.d/debian.sources
+  if [[ ! -f "$src" ]]; then
+    echo "install-deps: no deb-src entry and no $src to make one from; add one for apt-get source" >&2
+    exit 1
+  fi
+  echo "install-deps: enabling Debian's source packages (deb-src) for the browser build's libraries"
+  sed 's/^Types: deb$/Types: deb-src/' "$src" | $SUDO tee /etc/apt/sources.list.d/tripile-deb-src.sources >/dev/null
+  $SUDO apt-get update -qq
+fi
+exec "$(dirname "$0")/web-deps.sh"

@@ -33,6 +33,9 @@
 #include "engine/ui/ui_system.h"
 #include "game/game_manager.h"
 #include "utils/random_utils.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/browser_loop.h"
+#endif
 
 namespace fs = std::filesystem;
 
@@ -180,10 +183,16 @@ int RunGame(const CommandLineOptions& o) {
 
   RegisterGameScenes(engine);
   engine.LoadSceneNow(BootSceneName);
-  engine.Run();
-  engine::Log::Info("Tripile exiting after {} frames", engine.frameCount());
-  if (o.stats) PrintStats(engine, render, ui, physics);
+  auto finish = [&] {
+    engine::Log::Info("Tripile exiting after {} frames", engine.frameCount());
+    if (o.stats) PrintStats(engine, render, ui, physics);
+    return replay && replay->failed() ? 1 : 0;
+  };
   (void)bot;
-  if (replay && replay->failed()) return 1;
-  return 0;
+#ifdef __EMSCRIPTEN__
+  engine::web::RunInBrowser(engine, finish);  // the browser calls the frames; never returns
+#else
+  engine.Run();
+  return finish();
+#endif
 }

@@ -73,7 +73,11 @@ bool AudioSystem::Open() {
   }
   // SDL_mixer marks a paused channel with the tick count of the pause, so a pause at tick 0 would
   // be lost; the ticks start when SDL does, which can be a moment ago.
-  while (SDL_GetTicks64() == 0) SDL_Delay(1);
+  while (SDL_GetTicks64() == 0) {
+#ifndef __EMSCRIPTEN__  // in the browser SDL_Delay would never return here; the clock moves on its own
+    SDL_Delay(1);
+#endif
+  }
   // Ogg Vorbis clips; WAV needs no decoder library.
   s.mixInit = (Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) != 0;
   if (!s.mixInit) Log::Error("SDL_mixer has no Ogg Vorbis decoder: {}", Mix_GetError());

@@ -119,12 +119,19 @@ void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> onMainTh
   std::shared_ptr<MainThreadQueue::Inbox> inbox = MainThreadQueue::Get().inbox();
 
   auto work = [=, cb = std::move(onMainThread)]() mutable {
+#ifndef __EMSCRIPTEN__  // (the browser build waits before it runs this)
     if (holdSeconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(holdSeconds));
+#endif
     const DependencyStatus status = forced ? forcedStatus : ProbeDataFolder(folder);
     inbox->Post([cb = std::move(cb), status] {
       if (cb) cb(status);
     });
   };
+#ifdef __EMSCRIPTEN__
+  // No threads in the browser build: the check runs later on the main thread, after the same hold.
+  MainThreadQueue::Get().After(holdSeconds, std::move(work));
+  return;
+#endif
   // Finished checks are forgotten here; the running ones are kept for WaitForDependencyChecks.
   std::erase_if(pendingChecks, [](const std::shared_future<void>& f) {
     return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;

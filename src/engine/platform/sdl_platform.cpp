@@ -13,6 +13,9 @@
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/wake_lock.h"
+#endif
 
 namespace engine {
 
@@ -68,7 +71,9 @@ bool SdlPlatform::Init() {
     askSamples = 0;
   }
   if (!config_.headless) SDL_ShowWindow(window_);
+#ifndef __EMSCRIPTEN__  // the browser paces frames itself (requestAnimationFrame)
   SDL_GL_SetSwapInterval(config_.vsync && !config_.headless ? 1 : 0);
+#endif
   const char* ver = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   glVersion_ = ver ? ver : "";
   int samples = 0;
@@ -112,6 +117,11 @@ void SdlPlatform::UpdateDrawableSize() {
   engine_.SetScreenSize(dw, dh);
 }
 
+void SdlPlatform::ScreenToWindow(float sx, float sy, float& wx, float& wy) const {
+  wx = sx / pixelScaleX_;
+  wy = (static_cast<float>(engine_.config().screenHeight) - sy) / pixelScaleY_;
+}
+
 void SdlPlatform::RequestScreenshot(const std::string& path, uint64_t frame) {
   pendingShotPath_ = path;
   pendingShotFrame_ = frame;
@@ -120,10 +130,14 @@ void SdlPlatform::RequestScreenshot(const std::string& path, uint64_t frame) {
 void SdlPlatform::BeginFrame() {
   if (Screen::sleepTimeout() != appliedSleepTimeout_) {
     appliedSleepTimeout_ = Screen::sleepTimeout();
+#ifdef __EMSCRIPTEN__
+    web::KeepScreenAwake(appliedSleepTimeout_ == Screen::NeverSleep);
+#else
     if (appliedSleepTimeout_ == Screen::NeverSleep)
       SDL_DisableScreenSaver();
     else
       SDL_EnableScreenSaver();
+#endif
   }
   HandleEvents();
 }
@@ -141,6 +155,11 @@ void SdlPlatform::HandleEvents() {
         if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) engine_.SetApplicationPaused(true);
         if (e.window.event == SDL_WINDOWEVENT_RESTORED) engine_.SetApplicationPaused(false);
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateDrawableSize();
+#ifdef __EMSCRIPTEN__
+        // The page hidden (another tab, the phone's home screen) is the browser's background.
+        if (e.window.event == SDL_WINDOWEVENT_HIDDEN) engine_.SetApplicationPaused(true);
+        if (e.window.event == SDL_WINDOWEVENT_SHOWN) engine_.SetApplicationPaused(false);
+#endif
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:

@@ -51,6 +51,9 @@ class SdlPlatform : public EngineSystem {
   std::string glVersion() const { return glVersion_; }
   // The context draws on the CPU (see noMultisamplingOnSoftware). Known after Init.
   bool softwareRenderer() const { return softwareRenderer_; }
+  // A screen point (drawable pixels, origin bottom left, as pointer events carry) in window
+  // coordinates (origin top left; in the browser, CSS pixels of the canvas).
+  void ScreenToWindow(float sx, float sy, float& wx, float& wy) const;
 
   // Queues a screenshot of the frame `frame` (the frame number as Time::frameCount counts).
   void RequestScreenshot(const std::string& path, uint64_t frame);

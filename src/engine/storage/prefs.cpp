@@ -8,6 +8,9 @@
 
 #include "engine/app/application.h"
 #include "engine/core/log.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/data_folder.h"
+#endif
 
 namespace engine {
 namespace {
@@ -233,6 +236,16 @@ int StepWithKey(sqlite3_stmt* st, std::string_view key) {
   return sqlite3_step(st);
 }
 
+// A write reached the file. In the browser the file lives in memory until the data folder is
+// written back to IndexedDB, which this asks for (coalesced).
+void Committed(const Store& s) {
+#ifdef __EMSCRIPTEN__
+  if (!s.path.empty()) web::SyncDataFolderSoon();
+#else
+  (void)s;
+#endif
+}
+
 }  // namespace
 
 bool Prefs::Open(const std::string& path) {
@@ -243,6 +256,7 @@ bool Prefs::Open(const std::string& path) {
   if (Connect(s, path, verdict, error)) {
     s.path = path;
     Log::Info("Opened the preferences store {}", path);
+    Committed(s);
     return true;
   }
   if (verdict == Verdict::NotOurs) {
@@ -260,6 +274,7 @@ bool Prefs::Open(const std::string& path) {
       Log::Error("Save file {} is not a readable preferences database ({}); moved it to {} and started on the "
                  "defaults with a fresh store",
                  path, error, aside);
+      Committed(s);
       return true;
     }
     Log::Error("Save file {} is not a readable preferences database ({}); moved it to {}, but a fresh store "
@@ -304,6 +319,7 @@ bool Prefs::SetInt(std::string_view key, int32_t value) {
   const int rc = StepWithKey(s.set, key);
   if (rc != SQLITE_DONE) Log::Error("Cannot save {} = {} to {}: {}", key, value, s.Where(), sqlite3_errmsg(s.db));
   sqlite3_reset(s.set);
+  if (rc == SQLITE_DONE) Committed(s);
   return rc == SQLITE_DONE;
 }
 
@@ -325,6 +341,7 @@ bool Prefs::DeleteKey(std::string_view key) {
   const int rc = StepWithKey(s.del, key);
   if (rc != SQLITE_DONE) Log::Error("Cannot delete {} from {}: {}", key, s.Where(), sqlite3_errmsg(s.db));
   sqlite3_reset(s.del);
+  if (rc == SQLITE_DONE) Committed(s);
   return rc == SQLITE_DONE;
 }
 

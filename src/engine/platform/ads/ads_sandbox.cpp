@@ -25,6 +25,12 @@ void AdsSandbox::SetPresenter(std::shared_ptr<AdOverlayPresenter> presenter) {
 HeadlessPresenter* AdsSandbox::headless() { return dynamic_cast<HeadlessPresenter*>(Presenter().get()); }
 
 void AdsSandbox::RaiseEvent(std::function<void()> event) {
+#ifdef __EMSCRIPTEN__
+  // A page has one thread (the browser build has no threads): events come on it, as a web ads
+  // SDK raises them.
+  MainThreadQueue::Get().Post(std::move(event));
+  return;
+#endif
   if (MobileAds::raiseAdEventsOnMainThread()) {
     MainThreadQueue::Get().Post(std::move(event));
     return;

@@ -1,0 +1,102 @@
+# The browser build (Emscripten → WebAssembly + WebGL 2): the libraries the desktop build finds
+# on the system come here from the wasm builds that scripts/web-deps.sh makes from Debian's
+# source packages, under the same target names, so the rest of CMakeLists.txt reads the same
+# for both builds. Emscripten's ports are never used (they download).
+
+set(TRIPILE_WEB_CACHE "$ENV{TRIPILE_WEB_CACHE}")
+if(NOT TRIPILE_WEB_CACHE)
+  set(TRIPILE_WEB_CACHE "$ENV{HOME}/.cache/tripile-web")
+endif()
+if(NOT EXISTS "${TRIPILE_WEB_CACHE}/deps.cmake")
+  message(FATAL_ERROR "The wasm libraries are missing from ${TRIPILE_WEB_CACHE}: run scripts/install-deps.sh web")
+endif()
+include("${TRIPILE_WEB_CACHE}/deps.cmake")
+
+# Where the game finds its assets: the package preloaded at /assets.
+set(TRIPILE_ASSETS_DEFINE "/assets")
+
+# libc++ 13's coroutines live under std::experimental (see the header in this folder).
+include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/src/engine/platform/web/include)
+# Coroutines' symmetric transfer needs WebAssembly tail calls.
+add_compile_options(-mtail-call -Wno-deprecated-experimental-coroutine)
+
+function(tripile_web_library name include)  # tripile_web_library(TARGET INCLUDE_DIR LIB...)
+  add_library(${name} INTERFACE IMPORTED GLOBAL)
+  if(include)
+    set_target_properties(${name} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${include}")
+  endif()
+  if(ARGN)
+    set_target_properties(${name} PROPERTIES INTERFACE_LINK_LIBRARIES "${ARGN}")
+  endif()
+endfunction()
+
+set(_h "${TRIPILE_WEB_HEADERS}/include")
+tripile_web_library(SDL2::SDL2 "${TRIPILE_WEB_SDL2}/include/SDL2" "${TRIPILE_WEB_SDL2}/lib/libSDL2.a")
+tripile_web_library(SDL2_mixer::SDL2_mixer "${TRIPILE_WEB_SDL2_MIXER}/include/SDL2"
+  "${TRIPILE_WEB_SDL2_MIXER}/lib/libSDL2_mixer.a")
+tripile_web_library(Freetype::Freetype "${TRIPILE_WEB_FREETYPE}/include/freetype2"
+  "${TRIPILE_WEB_FREETYPE}/lib/libfreetype.a")
+tripile_web_library(SQLite::SQLite3 "${TRIPILE_WEB_SQLITE}/include" "${TRIPILE_WEB_SQLITE}/lib/libsqlite3.a")
+set(BULLET_INCLUDE_DIRS "${TRIPILE_WEB_BULLET}/include/bullet")
+set(BULLET_LIBRARIES "${TRIPILE_WEB_BULLET}/lib/libBulletDynamics.a" "${TRIPILE_WEB_BULLET}/lib/libBulletCollision.a"
+  "${TRIPILE_WEB_BULLET}/lib/libLinearMath.a")
+# Header-only, from the installed Debian packages (a folder of symlinks to their headers).
+tripile_web_library(glm::glm "${_h}")
+tripile_web_library(nlohmann_json::nlohmann_json "${_h}")
+tripile_web_library(CLI11::CLI11 "${_h}")
+tripile_web_library(fmt::fmt "${_h}")
+set_target_properties(fmt::fmt PROPERTIES INTERFACE_COMPILE_DEFINITIONS FMT_HEADER_ONLY)
+tripile_web_library(spdlog::spdlog "${_h}")
+set_target_properties(spdlog::spdlog PROPERTIES INTERFACE_LINK_LIBRARIES fmt::fmt)
+# WebGL 2 comes with Emscripten's GL library; no libcurl (the fetch API serves HTTP); no threads.
+tripile_web_library(PkgConfig::GLES "")
+tripile_web_library(CURL::libcurl "")
+tripile_web_library(Threads::Threads "")
+# Debian's libstb is a native library: the two implementations the game uses are compiled here.
+file(WRITE "${CMAKE_BINARY_DIR}/stb_impl.c"
+  "#define STB_IMAGE_IMPLEMENTATION\n#include <stb_image.h>\n"
+  "#define STB_IMAGE_WRITE_IMPLEMENTATION\n#include <stb_image_write.h>\n")
+add_library(stb_impl STATIC "${CMAKE_BINARY_DIR}/stb_impl.c")
+target_include_directories(stb_impl SYSTEM PUBLIC "${_h}" "${_h}/stb")
+target_compile_options(stb_impl PRIVATE -w)
+add_library(PkgConfig::STB ALIAS stb_impl)
+
+# The sources that only the desktop has a backend in: their browser backends are under
+# src/engine/platform/web/.
+set(TRIPILE_DESKTOP_ONLY_SOURCES
+  ${CMAKE_SOURCE_DIR}/src/engine/net/http_client.cpp
+  ${CMAKE_SOURCE_DIR}/src/engine/platform/haptics.cpp)
+
+# Links the game as tripile.js + tripile.wasm + tripile.data (the assets, preloaded at /assets)
+# into build/web/site/, next to the page's own files copied from web/.
+function(tripile_web_site target)
+  set(site "${CMAKE_BINARY_DIR}/site")
+  set(glue "${CMAKE_SOURCE_DIR}/src/engine/platform/web")
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${site}")
+  target_link_options(${target} PRIVATE
+    -O2 -mtail-call
+    -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+    -sENVIRONMENT=web
+    # What SDL's glue and ours need from Emscripten's JS library (see library.js).
+    "--js-library=${glue}/library.js" -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=tripile_web_runtime
+    "-sEXPORTED_FUNCTIONS=_main,_malloc,_free"
+    "-sEXPORTED_RUNTIME_METHODS=FS"
+    -lidbfs.js
+    "--pre-js=${glue}/pre.js"
+    "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${glue}/pre.js" "${glue}/library.js")
+  # The assets package is rebuilt when an asset changes.
+  file(GLOB_RECURSE assets CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${assets})
+  # The page: every file of web/ (HTML shell, manifest, service worker, icons) as it stands.
+  file(GLOB_RECURSE page RELATIVE "${CMAKE_SOURCE_DIR}/web" CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/web/*")
+  set(copied "")
+  foreach(f IN LISTS page)
+    add_custom_command(OUTPUT "${site}/${f}"
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/web/${f}" "${site}/${f}"
+      DEPENDS "${CMAKE_SOURCE_DIR}/web/${f}" COMMENT "Page file ${f}")
+    list(APPEND copied "${site}/${f}")
+  endforeach()
+  add_custom_target(web_page ALL DEPENDS ${copied})
+endfunction()

@@ -1,0 +1,84 @@
+#include "engine/platform/web/browser_loop.h"
+
+#include <SDL.h>
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/platform/web/data_folder.h"
+#include "engine/storage/prefs.h"
+
+namespace engine::web {
+namespace {
+
+struct Loop {
+  Engine* engine = nullptr;
+  std::function<int()> finish;
+  double lastMs = -1.0;  // the previous frame's start, -1 before the first
+  bool inFrame = false;
+  bool ended = false;
+};
+
+Loop loop;
+
+extern "C" EMSCRIPTEN_KEEPALIVE void tripile_exit(int code) { emscripten_force_exit(code); }
+
+// After the last write-back of the data folder, so nothing saved is lost with the runtime.
+EM_JS(void, tripile_exit_after_sync, (int code), {
+  FS.syncfs(false, function(err) {
+    if (err) console.error('Tripile: the last save did not reach IndexedDB: ' + err);
+    Module['_tripile_exit'](code);
+  });
+});
+
+void End() {
+  loop.ended = true;
+  emscripten_cancel_main_loop();
+  const int code = loop.finish ? loop.finish() : 0;
+  Prefs::Close();
+  tripile_exit_after_sync(code);
+}
+
+void Frame(void*) {
+  if (loop.ended) return;
+  Engine& e = *loop.engine;
+  const double now = emscripten_get_now();
+  double dt = e.config().fixedDt;
+  if (dt <= 0.0) {
+    // The clock stands still in the background: the first frame after it moves on from there.
+    dt = (loop.lastMs < 0.0 || e.frameCount() == 0) ? 0.0 : std::min((now - loop.lastMs) / 1000.0, e.config().maxDeltaTime);
+  }
+  loop.lastMs = now;
+  loop.inFrame = true;
+  e.RunFrame(dt);
+  loop.inFrame = false;
+  if (e.applicationPaused()) loop.lastMs = -1.0;
+  if (e.quitRequested()) End();
+}
+
+// SDL turns visibilitychange into window events, which the platform reads at the next frame;
+// a hidden page gets no more frames, so that frame runs now.
+int OnWindowEvent(void*, SDL_Event* event) {
+  if (event->type != SDL_WINDOWEVENT || event->window.event != SDL_WINDOWEVENT_HIDDEN) return 0;
+  if (loop.inFrame || loop.ended || !loop.engine) return 0;
+  Frame(nullptr);
+  SyncDataFolderNow();
+  return 0;
+}
+
+}  // namespace
+
+void RunInBrowser(Engine& engine, std::function<int()> finish) {
+  loop.engine = &engine;
+  loop.finish = std::move(finish);
+  SDL_AddEventWatch(OnWindowEvent, nullptr);
+  // 0 frames a second: the browser's own pace (requestAnimationFrame). The last argument
+  // leaves main() here, keeping everything on its stack alive for the frames.
+  emscripten_set_main_loop_arg(Frame, nullptr, 0, 1);
+  std::abort();  // not reached
+}
+
+}  // namespace engine::web

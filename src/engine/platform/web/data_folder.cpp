@@ -1,0 +1,57 @@
+#include "engine/platform/web/data_folder.h"
+
+#include <emscripten.h>
+
+#include "engine/core/log.h"
+
+namespace engine::web {
+namespace {
+
+int syncs = 0;
+
+extern "C" EMSCRIPTEN_KEEPALIVE void tripile_data_folder_synced(int ok, const char* error) {
+  static bool failing = false;
+  if (ok) {
+    ++syncs;
+    if (failing) Log::Info("Saved progress reaches IndexedDB again");
+    failing = false;
+  } else if (!failing) {
+    failing = true;
+    Log::Error("Cannot write the saved progress to IndexedDB: {}; it may be lost when the page closes", error);
+  }
+}
+
+// One write-back at a time; a request while one runs marks the folder dirty for another.
+EM_JS(void, tripile_sync_data_folder, (int delayMs), {
+  var s = Module['tripileSync'] || (Module['tripileSync'] = {running: false, dirty: false, timer: 0});
+  function run() {
+    s.timer = 0;
+    if (s.running) { s.dirty = true; return; }
+    s.running = true;
+    s.dirty = false;
+    FS.syncfs(false, function(err) {
+      s.running = false;
+      var text = err ? String(err && err.message || err) : '';
+      var ptr = stringToNewUTF8(text);
+      Module['_tripile_data_folder_synced'](err ? 0 : 1, ptr);
+      _free(ptr);
+      if (s.dirty) run();
+    });
+  }
+  if (delayMs <= 0) {
+    if (s.timer) { clearTimeout(s.timer); s.timer = 0; }
+    run();
+  } else if (!s.timer) {
+    s.timer = setTimeout(run, delayMs);
+  }
+});
+
+}  // namespace
+
+// Short enough that a save is in IndexedDB well within a second, long enough that the writes of
+// one frame (a level end saves several keys) go out together.
+void SyncDataFolderSoon() { tripile_sync_data_folder(100); }
+void SyncDataFolderNow() { tripile_sync_data_folder(0); }
+int dataFolderSyncs() { return syncs; }
+
+}  // namespace engine::web

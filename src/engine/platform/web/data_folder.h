@@ -1,0 +1,19 @@
+#pragma once
+// The browser build's data folder: mounted on IndexedDB by the start-up glue (pre.js) and
+// restored before main(); written back from here. Every committed write of the save store asks
+// for a write-back; requests made while one is running are coalesced into one more after it,
+// so a save reaches IndexedDB well within a second without a write-back per key.
+//
+// Browser build only (src/engine/platform/web/). Main thread only. Never blocks: IndexedDB
+// answers later, and a failure is logged once per run of failures.
+
+namespace engine::web {
+
+// A write-back soon (coalesced with others asked for in the same moment).
+void SyncDataFolderSoon();
+// A write-back now, e.g. when the page is hidden and may be closed without another chance.
+void SyncDataFolderNow();
+// Write-backs that have finished (tests and logs).
+int dataFolderSyncs();
+
+}  // namespace engine::web
