@@ -1,6 +1,6 @@
 // The three game screens on the real game scene: the clock's text and colour, the end screen's
-// texts, count-up, rating and rate offer, random mode, the home button's interstitial and the
-// tutorial's refusals, the timer switch during play.
+// texts, count-up, rating and rate offer, random mode, the home button's question and
+// interstitial, the tutorial's refusals, the timer switch during play with the +TIME offer.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -87,6 +87,7 @@ class GameScreensTest : public GameFixture {
   }
   using GameFixture::Press;
   bool Active(engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); }
+  bool Active(engine::GameObject* g) { return g && g->activeInHierarchy(); }
   UIPopup* ratePopup() { return UIManager::Instance()->GetPopup<RatePopup>(); }
   EndPanel* end() { return gm()->endPanel.get(); }
   PlayPanel* play() { return gm()->playPanel.get(); }
@@ -163,6 +164,41 @@ TEST_F(GameScreensTest, AWinCountsTheScoresUpAndWritesTheRatingAfterOnePointThre
   EXPECT_EQ(end()->highScoreText->text, "HIGH SCORE: 240");
 }
 
+TEST_F(GameScreensTest, TheEndScreenLightsStarsByTheTimeLeftOnAWonLevel) {
+  // A 100-second clock: the boundaries at 50 and 25 seconds, each tried from both sides.
+  struct Case {
+    float left;
+    bool timer, tutorial, won;
+    int lit;
+  } cases[] = {
+      {50.0f, true, false, true, 3},  {49.9f, true, false, true, 2}, {25.0f, true, false, true, 2},
+      {24.9f, true, false, true, 1},  {0.5f, true, false, true, 1},  {100.0f, true, false, true, 3},
+      {130.0f, true, false, true, 3},  // a watched video can leave more than the level began with
+      {0.5f, false, false, true, 3},   // no timer: nothing to beat
+      {0.5f, true, true, true, 3},     // the tutorial has no clock that counts
+      {80.0f, true, false, false, 0},  // a loss lights none
+  };
+  SetProgress(3);
+  BootGame();
+  auto lit = [&] {
+    int n = 0;
+    for (auto& star : end()->stars) n += star->color == end()->starOnColor ? 1 : 0;
+    return n;
+  };
+  ASSERT_EQ(end()->stars.size(), 3u);
+  for (const Case& c : cases) {
+    gm()->levelSeconds = 100.0f;
+    gm()->remainTime = c.left;
+    gm()->isEnableTimer = c.timer;
+    gm()->isTutorial = c.tutorial;
+    for (int again = 0; again < 2; ++again) {  // the same result, the same stars
+      end()->Show(c.won, c.won ? "GOOD" : "");
+      EXPECT_EQ(c.won ? lit() : 0, c.lit) << c.left << " s left, timer " << c.timer << ", tutorial " << c.tutorial;
+      EXPECT_EQ(end()->litStars, c.lit);
+    }
+  }
+}
+
 TEST_F(GameScreensTest, RandomPlayReadsRandomOnThePlayAndEndScreens) {
   SetProgress(3);
   engine::Prefs::SetInt(UserData::TotalScoreKey, 90);
@@ -177,29 +213,55 @@ TEST_F(GameScreensTest, RandomPlayReadsRandomOnThePlayAndEndScreens) {
   EXPECT_EQ(end()->levelText->text, "LEVEL: RANDOM");
 }
 
-TEST_F(GameScreensTest, HomeAsksForAnInterstitialOnlyWhileTheLevelIsPlayed) {
+TEST_F(GameScreensTest, HomeDuringALevelAsksFirstThenRequestsAnInterstitialAndGoesHome) {
   AddAds();
   SetProgress(3);
   BootGame();
   Press("StartPanel.OnClickStartGame");
   ASSERT_TRUE(RunUntilPlaying());
   const int loads = engine().sceneLoadCount();
+  auto* confirm = static_cast<ConfirmPopup*>(UIManager::Instance()->GetPopup<ConfirmPopup>());
+  // No: the level goes on.
   Press("PlayPanel.OnClickHome");
+  ASSERT_TRUE(confirm->gameObject()->activeSelf());
+  EXPECT_EQ(confirm->text->text, "Leave this level?");
+  StepSeconds(0.35);
+  Press("ConfirmPopup.OnClickNo");
+  StepSeconds(0.35);
+  EXPECT_EQ(engine().sceneLoadCount(), loads);
+  EXPECT_EQ(network->interstitialShows, 0);
+  EXPECT_TRUE(gm()->IsGamePlaying());
+  // Yes: an interstitial, then the start screen.
+  Press("PlayPanel.OnClickHome");
+  StepSeconds(0.35);
+  Press("ConfirmPopup.OnClickYes");
   EXPECT_EQ(network->interstitialShows, 1);
   Step();
   EXPECT_EQ(engine().sceneLoadCount(), loads + 1);
   ASSERT_TRUE(Active(gm()->startPanel.get()));
+  StepSeconds(0.35);
 
-  // Ended, the end screen not yet open: home reloads without asking.
+  // Ended, the end screen not yet open: home goes at once, without asking or an interstitial.
   ads->remainingDelayShowInterstitial = 0.0f;
   Press("StartPanel.OnClickStartGame");
   ASSERT_TRUE(RunUntilPlaying());
   gm()->EndGame(EndGameState::Lose);
   Step();
   Press("PlayPanel.OnClickHome");
+  EXPECT_FALSE(confirm->gameObject()->activeSelf());
   Step();
   EXPECT_EQ(network->interstitialShows, 1);
   EXPECT_EQ(engine().sceneLoadCount(), loads + 2);
+
+  // The end screen's home goes at once too.
+  ads->remainingDelayShowInterstitial = 1000.0f;
+  Press("StartPanel.OnClickStartGame");
+  ASSERT_TRUE(RunUntilPlaying());
+  end()->Show(false, "");
+  Press("EndPanel.OnClickHome");
+  EXPECT_FALSE(confirm->gameObject()->activeSelf());
+  Step();
+  EXPECT_EQ(engine().sceneLoadCount(), loads + 3);
 }
 
 TEST_F(GameScreensTest, TheEndScreenAsksForAnInterstitialOutsideTheTutorialOnly) {
@@ -221,6 +283,7 @@ TEST_F(GameScreensTest, TheTutorialHidesTheClockShowsItsCaptionAndRefusesHomeAnd
   ASSERT_TRUE(RunUntilPlaying());
   ASSERT_TRUE(SettingUtils::IsTimer());
   EXPECT_FALSE(Active(play()->timeText.get()));
+  EXPECT_FALSE(Active(play()->addTimeButton.get()));  // no +TIME where the clock never ends a level
   EXPECT_TRUE(play()->tutorialText->activeSelf());
   const int loads = engine().sceneLoadCount();
   Press("PlayPanel.OnClickHome");
@@ -259,17 +322,20 @@ TEST_F(GameScreensTest, TheTimerSwitchHidesAndShowsTheClockWhenItsAnimationEnds)
   Press("StartPanel.OnClickStartGame");
   ASSERT_TRUE(RunUntilPlaying());
   ASSERT_TRUE(Active(play()->timeText.get()));
+  ASSERT_TRUE(Active(play()->addTimeButton.get()));
   Press("PlayPanel.OnClickSetting");
   StepSeconds(0.35);
   Press("SettingPopup.timerSwitch");
   EXPECT_TRUE(Active(play()->timeText.get()));
   StepSeconds(0.15);
   EXPECT_FALSE(Active(play()->timeText.get()));
+  EXPECT_FALSE(Active(play()->addTimeButton.get()));  // +TIME goes with the clock
   EXPECT_FALSE(SettingUtils::IsTimer());
   EXPECT_FALSE(gm()->isEnableTimer);
   Press("SettingPopup.timerSwitch");
   StepSeconds(0.15);
   EXPECT_TRUE(Active(play()->timeText.get()));
+  EXPECT_TRUE(Active(play()->addTimeButton.get()));
   EXPECT_TRUE(gm()->isEnableTimer);
 }
 

@@ -228,6 +228,7 @@ PlayPanel* BuildPlay(Transform* root) {
     p.redColor = UIStyle::kTimerRed;
     p.levelComingSoon = R(soon->gameObject());
     p.tutorialText = R(tutorial->gameObject());
+    p.addTimeButton = R(video->gameObject());
   });
   setting->Bind("PlayPanel.OnClickSetting", [panel] { panel->OnClickSetting(); });
   rate->Bind("PlayPanel.OnClickRate", [panel] { panel->OnClickRate(); });
@@ -285,20 +286,18 @@ EndPanel* BuildEnd(Transform* root) {
     rt->gameObject()->SetActive(false);
     return rt->transform();
   };
-  // A row of three stars over the ribbon, the middle one raised.
+  // A row of three stars over the ribbon, the middle one raised; the end screen lights one to
+  // three of them, left to right, by the time the level was won with.
   Transform* stars = effect("WinStars");
-  Confetti(stars, 14, {490.0f, 170.0f}, 30.0f, 56.0f);
+  Confetti(stars, 18, {490.0f, 170.0f}, 30.0f, 60.0f);
+  std::vector<engine::Ref<Image>> starImages;
   for (int i = 0; i < 3; ++i) {
     const float size = i == 1 ? 250.0f : 190.0f;
     Image* s = UIStyle::Icon(stars, "Star", "win_star", {size, size}, UIStyle::kGold);
     s->rectTransform()->anchoredPosition = {(i - 1) * 230.0f, i == 1 ? 30.0f : -20.0f};
     s->transform()->SetLocalEulerAngles({0.0f, 0.0f, (1 - i) * 12.0f});
+    starImages.push_back(R(s));
   }
-  // A burst of confetti around one big star.
-  Transform* burst = effect("WinConfetti");
-  Confetti(burst, 30, {500.0f, 170.0f}, 36.0f, 72.0f);
-  Image* bigStar = UIStyle::Icon(burst, "Star", "star", {260.0f, 260.0f}, UIStyle::kGold);
-  bigStar->rectTransform()->anchoredPosition = {0.0f, 10.0f};
   // The loss: a sad face on a round badge.
   Transform* sad = effect("LoseSadFace");
   Image* badge = UIFactory::CreateImage(sad, "Badge", {0.55f, 0.62f, 0.85f, 1.0f}, {260.0f, 260.0f}, 130.0f);
@@ -317,7 +316,9 @@ EndPanel* BuildEnd(Transform* root) {
     p.highScoreText = R(high);
     p.scoreText = R(score);
     p.scoreRatingText = R(rating);
-    p.winEffects = {R(stars->gameObject()), R(burst->gameObject())};
+    p.winEffects = {R(stars->gameObject())};
+    p.stars = starImages;
+    p.starOnColor = UIStyle::kGold;
     p.loseEffects = {R(sad->gameObject())};
     p.nextButtonText = R(nextLabel);
     p.canvasGroup = R(go->GetComponent<engine::CanvasGroup>());

@@ -20,6 +20,7 @@
 #include "ui/interstitial_loading_panel.h"
 #include "ui/play_panel.h"
 #include "ui/start_panel.h"
+#include "ui/ui_manager.h"
 #include "utils/coroutine_utils.h"
 #include "utils/random_utils.h"
 
@@ -119,6 +120,7 @@ void GameManager::InitLevelData() {
 engine::Task GameManager::CreateObjects() {
   remainTime = static_cast<float>(levelData.comboCount) * SecondsPerCombo;
   if (levelIndex == 1) remainTime += FirstLevelBonusSeconds;
+  levelSeconds = remainTime;
 
   std::vector<int32_t> images;
   images.reserve(static_cast<size_t>(levelData.comboCount) * 3);
@@ -185,7 +187,7 @@ void GameManager::StartGame() {
 
 void GameManager::Update() {
   UpdateTutorialHand();
-  if (gameState != GameState::Playing || !isFirstObjectTouched) return;
+  if (gameState != GameState::Playing || !isFirstObjectTouched || IsClockHeld()) return;
   const float dt = engine::Time::deltaTime();
   gameDuration += dt;
   if (!isEnableTimer) return;
@@ -194,6 +196,25 @@ void GameManager::Update() {
     remainTime = 0.0f;
     if (!isTutorial) CheckEndGameByTime();
   }
+}
+
+int32_t GameManager::StarsForTimeLeft(bool won, bool timed, float timeLeft, float levelClock) {
+  if (!won) return 0;
+  if (!timed || levelClock <= 0.0f) return 3;
+  if (timeLeft >= 0.5f * levelClock) return 3;
+  if (timeLeft >= 0.25f * levelClock) return 2;
+  return 1;
+}
+
+int32_t GameManager::GetStars(bool won) const {
+  return StarsForTimeLeft(won, isEnableTimer && !isTutorial, remainTime, levelSeconds);
+}
+
+bool GameManager::IsClockHeld() const {
+  if (!gameObject()->engine()->applicationFocused()) return true;
+  if (const UIManager* ui = UIManager::Instance(); ui && ui->IsAnyPopupShown()) return true;
+  if (AdManager* ads = AdManager::Instance(); ads && ads->IsCoveringScreen()) return true;
+  return false;
 }
 
 void GameManager::AddTime(float seconds) {

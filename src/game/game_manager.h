@@ -82,6 +82,7 @@ class GameManager : public InSceneSingleton<GameManager> {
   int32_t levelIndex = 0;
   engine::Color bgColor{1.0f};
   float remainTime = 0.0f;
+  float levelSeconds = 0.0f;  // the level's whole clock as it was dropped (seconds)
   bool isDoingZoom = false;
   bool isDoingRotate = false;
   float originalCameraY = 0.0f, minCameraY = 0.0f, maxCameraY = 0.0f;
@@ -114,6 +115,11 @@ class GameManager : public InSceneSingleton<GameManager> {
   bool IsTutorial() const { return isTutorial; }
   bool IsGamePlaying() const { return gameState == GameState::Playing; }
   int32_t GetScore() const { return score; }
+  // Stars of a won level, from the time left: 3 with at least half of the level's clock left
+  // (or with no clock: the timer off, the tutorial), 2 with at least a quarter, else 1; 0 for
+  // a level not won. The same result always gives the same stars.
+  static int32_t StarsForTimeLeft(bool won, bool timed, float timeLeft, float levelClock);
+  int32_t GetStars(bool won) const;
   void UpdateTimerStatus();
   void ReloadCurrentScene();
   void ReloadAndShowStartPanel();
@@ -125,6 +131,10 @@ class GameManager : public InSceneSingleton<GameManager> {
   void ResetTransform() {}
   // A watched rewarded video: more time on the clock of a level being played.
   void AddTime(float seconds);
+  // The level clock holds while the player cannot play: a popup or a full-screen ad (or the
+  // consent form) covers the play screen, or the window has lost focus. (In the background the
+  // engine runs no frames at all.)
+  bool IsClockHeld() const;
   void DisableTouch() { disableTouch = true; }
   void EnableTouch() { disableTouch = false; }
 

@@ -126,6 +126,11 @@ bool AdManager::IsInterstitialAvailable() {
   return network && network->IsInterstitialAvailable();
 }
 
+bool AdManager::IsCoveringScreen() {
+  IAdNetwork* network = adNetwork();
+  return network && network->IsCoveringScreen();
+}
+
 void AdManager::ShowAppOpenAdIfAvailable() {
   if (!enableAppOpenAd) return;
   if (IAdNetwork* network = adNetwork()) network->ShowAppOpenAdIfAvailable();

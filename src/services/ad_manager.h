@@ -45,6 +45,8 @@ class AdManager : public BaseLibs::DontDestroyMonoSingleton<AdManager> {
   bool IsRewardedAvailable();
   bool IsInterstitialAvailable();
   void ShowAppOpenAdIfAvailable();
+  // True while a full-screen ad or the consent form covers the game.
+  bool IsCoveringScreen();
 
   // Stores the game's grant for a watched video (one callback; a later one replaces it). It
   // runs with rewardedGrantSeconds when a rewarded ad closes after its reward, just before the

@@ -150,6 +150,8 @@ void AdmobManager::OnApplicationPause(bool paused) {
   }
 }
 
+bool AdmobManager::IsCoveringScreen() { return ads::MobileAds::IsCoveringApp(); }
+
 // ---- formats -------------------------------------------------------------------------------
 
 void AdmobManager::InitBanner() {

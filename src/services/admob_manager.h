@@ -69,6 +69,7 @@ class AdmobManager : public engine::ComponentOf<AdmobManager>, public IAdNetwork
   void ShowRewarded() override;
   void OnUserEarnedReward(Action callback) override;
   void OnRewardedClosed(Action callback) override;
+  bool IsCoveringScreen() override;
 
   bool CanRequestAds() const;
   void InitializeGoogleMobileAds();

@@ -29,4 +29,6 @@ class IAdNetwork {
   virtual void ShowRewarded() = 0;
   virtual void OnUserEarnedReward(Action callback) = 0;
   virtual void OnRewardedClosed(Action callback) = 0;
+  // True while the network covers the game (a full-screen ad, its consent form).
+  virtual bool IsCoveringScreen() { return false; }
 };

@@ -10,6 +10,7 @@
 #include "engine/core/time.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/game_manager.h"
 #include "player/rate_utils.h"
@@ -54,6 +55,9 @@ void EndPanel::Show(bool isWin, const std::string& scoreRating) {
 
   if (isWin) {
     if (titleText) titleText->SetText("COMPLETED");
+    litStars = gm->GetStars(true);
+    for (size_t i = 0; i < stars.size(); ++i)
+      if (engine::Image* s = stars[i].get()) s->color = static_cast<int32_t>(i) < litStars ? starOnColor : starOffColor;
     if (!winEffects.empty()) {
       int index = engine::Random::Range(0, static_cast<int>(winEffects.size()));
       if (gm->IsTutorial()) index = 0;
@@ -65,6 +69,7 @@ void EndPanel::Show(bool isWin, const std::string& scoreRating) {
     if (!RateUtils::IsRated() && (level == 5 || level == 15)) UIManager::Instance()->ShowPopup<RatePopup>();
     ratingAction_ = CoroutineUtils::Delay(this, RatingDelaySeconds, [this, scoreRating] { SetScoreRating(scoreRating); });
   } else {
+    litStars = 0;
     if (titleText) titleText->SetText("GAME OVER");
     if (!loseEffects.empty() && loseEffects.front()) loseEffects.front()->SetActive(true);
     AudioManager::Instance()->PlaySound("gameover", 0.8f);

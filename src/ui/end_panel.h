@@ -1,7 +1,7 @@
 #pragma once
 // The end-of-level screen: the result title, the level, three scores that count up from 0 to
-// their saved values, the rating (written 1.3 s after a win), one of the win decorations or the
-// loss decoration, and the next/replay and home buttons. After a win of level 5 or 15 it offers
+// their saved values, the rating (written 1.3 s after a win), the win decoration with one to
+// three stars lit by the time left (GameManager::GetStars) or the loss decoration, and the next/replay and home buttons. After a win of level 5 or 15 it offers
 // the rate popup to a player who has not rated; outside the tutorial it asks for an
 // interstitial as it opens.
 //
@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/vec4.hpp>
+
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
@@ -21,6 +23,7 @@
 class CoroutineAction;
 namespace engine {
 class CanvasGroup;
+class Image;
 class Text;
 }  // namespace engine
 
@@ -34,6 +37,11 @@ class EndPanel : public engine::ComponentOf<EndPanel> {
 
   engine::Ref<engine::Text> titleText, levelText, totalScoreText, highScoreText, scoreText, scoreRatingText;
   std::vector<engine::Ref<engine::GameObject>> winEffects;   // one is switched on after a win
+  // The row of stars over the title: after a win the first GetStars of them are lit.
+  std::vector<engine::Ref<engine::Image>> stars;
+  glm::vec4 starOnColor{1.0f, 0.80f, 0.20f, 1.0f};
+  glm::vec4 starOffColor{0.42f, 0.36f, 0.56f, 0.85f};
+  int32_t litStars = 0;
   std::vector<engine::Ref<engine::GameObject>> loseEffects;  // the first is switched on after a loss
   engine::Ref<engine::Text> nextButtonText;
   engine::Ref<engine::CanvasGroup> canvasGroup;

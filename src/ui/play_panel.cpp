@@ -58,6 +58,7 @@ void PlayPanel::UpdateTimerStatus() {
   GameManager* gm = GameManager::Instance();
   timerVisible = SettingUtils::IsTimer() && !(gm && gm->IsTutorial());
   if (timeText) timeText->gameObject()->SetActive(timerVisible);
+  if (addTimeButton) addTimeButton->SetActive(timerVisible);
 }
 
 void PlayPanel::MoveDownTimeLimit() {
@@ -77,8 +78,19 @@ void PlayPanel::OnClickRate() { UIManager::Instance()->ShowPopup<RatePopup>(); }
 void PlayPanel::OnClickHome() {
   GameManager* gm = GameManager::Instance();
   if (gm->IsTutorial()) return;
-  gm->ReloadAndShowStartPanel();
-  if (gm->IsGamePlaying()) RequestInterstitial();
+  if (!gm->IsGamePlaying()) {  // the level has ended: nothing left to lose
+    gm->ReloadAndShowStartPanel();
+    return;
+  }
+  UIManager::Instance()->ShowConfirm(
+      LeaveQuestion,
+      [] {
+        GameManager* current = GameManager::Instance();
+        if (!current) return;
+        current->ReloadAndShowStartPanel();
+        if (current->IsGamePlaying()) RequestInterstitial();
+      },
+      nullptr);
 }
 
 void PlayPanel::OnClickReload() {

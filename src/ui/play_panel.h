@@ -2,8 +2,9 @@
 // The play screen over the 3D play area: level name, total score, the level clock, and the
 // buttons for the settings, rating, home, replay, zoom, turning the view and the rewarded-video
 // offer. The clock reads "TIME: mm:ss", turns red for good once 30 seconds or less remain, and
-// drops to the middle of the screen when the time has run out. During the tutorial the clock is
-// hidden and home and replay do nothing.
+// drops to the middle of the screen when the time has run out. During the tutorial the clock and
+// the +TIME offer are hidden and home and replay do nothing; with the timer setting off both
+// are hidden too. Home and replay ask first while the level is being played.
 //
 // Depends on the level controller (GameManager), the popup manager, the ad facade and the
 // saved progress. Writes its labels without allocating once they hold their text.
@@ -28,6 +29,7 @@ class PlayPanel : public engine::ComponentOf<PlayPanel> {
   static constexpr float TimeOutDropSeconds = 0.3f;   // back ease-out
   static constexpr float TimeOutY = -960.0f;          // anchored y the clock drops to (canvas units)
   static constexpr const char* ReplayQuestion = "Replay the current level?";
+  static constexpr const char* LeaveQuestion = "Leave this level?";
 
   engine::Ref<engine::Text> totalScoreTxt;
   engine::Ref<engine::Text> levelText;
@@ -36,6 +38,8 @@ class PlayPanel : public engine::ComponentOf<PlayPanel> {
   glm::vec4 redColor{1.0f, 0.27f, 0.30f, 1.0f};
   engine::Ref<engine::GameObject> levelComingSoon;
   engine::Ref<engine::GameObject> tutorialText;
+  // The rewarded-video offer (+TIME): shown only where more time helps, like the clock itself.
+  engine::Ref<engine::GameObject> addTimeButton;
   bool timerVisible = true;  // what UpdateTimerStatus decided last
 
   void Show();

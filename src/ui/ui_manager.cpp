@@ -11,6 +11,12 @@ void UIManager::Start() {
   for (UIPopup* p : gameObject()->GetComponentsInChildren<UIPopup>(true)) popups.emplace_back(p);
 }
 
+bool UIManager::IsAnyPopupShown() const {
+  for (const auto& ref : popups)
+    if (const UIPopup* p = ref.get(); p && p->gameObject()->activeSelf()) return true;
+  return false;
+}
+
 void UIManager::ShowConfirm(const std::string& text, Action onYes, Action onNo) {
   auto param = std::make_shared<PopupParams>();
   (*param)["text"] = text;

@@ -37,6 +37,9 @@ class UIManager : public DontDestroyMonoSingleton<UIManager> {
     return nullptr;
   }
 
+  // True while any popup is on screen, opening and closing included.
+  bool IsAnyPopupShown() const;
+
   // A yes/no question; every key is put in, empty callbacks included.
   void ShowConfirm(const std::string& text, Action onYes, Action onNo);
   // A notice with an OK button; onClose runs once the notice has gone.

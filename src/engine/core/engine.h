@@ -82,6 +82,10 @@ class Engine {
   // ---- application state
   void SetApplicationPaused(bool paused);  // background (true) / foreground (false)
   bool applicationPaused() const { return paused_; }
+  // The window has the player's attention (keyboard focus, the browser tab in front). Frames
+  // run on without it; game code that must not count time the player cannot see reads it.
+  void SetApplicationFocused(bool focused) { focused_ = focused; }
+  bool applicationFocused() const { return focused_; }
   void SetScreenSize(int w, int h) {
     config_.screenWidth = w;
     config_.screenHeight = h;
@@ -158,6 +162,7 @@ class Engine {
   int deferAwake_ = 0;
   bool quit_ = false;
   bool paused_ = false;
+  bool focused_ = true;
   bool inFrame_ = false;
   uint64_t frame_ = 0;
   double time_ = 0.0;

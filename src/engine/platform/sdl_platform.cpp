@@ -154,6 +154,11 @@ void SdlPlatform::HandleEvents() {
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) engine_.SetApplicationPaused(true);
         if (e.window.event == SDL_WINDOWEVENT_RESTORED) engine_.SetApplicationPaused(false);
+        // A hidden window (another workspace, a browser tab in the background) is a background.
+        if (e.window.event == SDL_WINDOWEVENT_HIDDEN) engine_.SetApplicationPaused(true);
+        if (e.window.event == SDL_WINDOWEVENT_SHOWN) engine_.SetApplicationPaused(false);
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine_.SetApplicationFocused(false);
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine_.SetApplicationFocused(true);
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateDrawableSize();
 #ifdef __EMSCRIPTEN__
         // The page hidden (another tab, the phone's home screen) is the browser's background.

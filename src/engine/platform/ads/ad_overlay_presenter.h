@@ -38,6 +38,7 @@ class AdOverlayPresenter {
   virtual bool isFullScreenShowing() const = 0;
   // The consent dialog with "Consent" and "Do not consent".
   virtual void ShowConsentForm(std::function<void(ConsentAnswer)> onAnswer) = 0;
+  virtual bool isConsentFormShowing() const = 0;
   // The banner strip; shown only once the banner has loaded and been asked to show.
   virtual void ShowBanner(const BannerPresentation& banner) = 0;
   virtual void HideBanner() = 0;

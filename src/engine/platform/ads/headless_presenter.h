@@ -27,7 +27,7 @@ class HeadlessPresenter : public AdOverlayPresenter {
   // The player answers the consent form now (if it is showing).
   void AnswerConsentForm(ConsentAnswer answer);
 
-  bool isConsentFormShowing() const { return static_cast<bool>(onAnswer_); }
+  bool isConsentFormShowing() const override { return static_cast<bool>(onAnswer_); }
   bool bannerVisible() const { return bannerVisible_; }
   const BannerPresentation& lastBanner() const { return banner_; }
   const FullScreenPresentation& lastFullScreen() const { return fullScreen_; }

@@ -21,6 +21,11 @@ void MobileAds::Initialize(std::function<void(std::shared_ptr<const Initializati
   });
 }
 
+bool MobileAds::IsCoveringApp() {
+  const AdOverlayPresenter& p = AdsSandbox::presenter();
+  return p.isFullScreenShowing() || p.isConsentFormShowing();
+}
+
 void MobileAds::ResetForTesting() {
   iOSAppPauseOnBackground_ = false;
   raiseOnMainThread_ = false;

@@ -30,6 +30,9 @@ class MobileAds {
   static void Initialize(std::function<void(std::shared_ptr<const InitializationStatus>)> onComplete);
   static int initializeCalls() { return initializeCalls_; }
 
+  // True while the platform covers the app: a full-screen ad or the consent form is on screen.
+  static bool IsCoveringApp();
+
   static void ResetForTesting();
 
  private:

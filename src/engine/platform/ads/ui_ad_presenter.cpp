@@ -38,6 +38,8 @@ void UiAdPresenter::ShowConsentForm(std::function<void(ConsentAnswer)> onAnswer)
                                });
 }
 
+bool UiAdPresenter::isConsentFormShowing() const { return view_ && view_->isConsentFormShowing(); }
+
 void UiAdPresenter::ShowBanner(const BannerPresentation& banner) { view().ShowBanner(banner); }
 
 void UiAdPresenter::HideBanner() {

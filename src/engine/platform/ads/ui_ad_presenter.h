@@ -25,6 +25,7 @@ class UiAdPresenter : public AdOverlayPresenter {
   void ShowFullScreen(const FullScreenPresentation& ad, std::function<void()> onClose) override;
   bool isFullScreenShowing() const override;
   void ShowConsentForm(std::function<void(ConsentAnswer)> onAnswer) override;
+  bool isConsentFormShowing() const override;
   void ShowBanner(const BannerPresentation& banner) override;
   void HideBanner() override;
 
