@@ -22,6 +22,7 @@
 #include "engine/platform/sdl_platform.h"
 #include "engine/render/render_system.h"
 #include "engine/render/texture.h"
+#include "engine/resources/resources.h"
 #include "engine/storage/prefs.h"
 #include "engine/tween/tween_system.h"
 #include "app/autoplay_bot.h"
@@ -148,6 +149,10 @@ int RunGame(const CommandLineOptions& o) {
   pc.noMultisamplingOnSoftware = cheapOnSoftware;
   pc.lateSwapOnSoftware = cheapOnSoftware;
   pc.drawOnlyCapturedFrames = o.headless;
+  if (!o.headless) {
+    pc.appId = engine::Application::identifier();  // the installed menu entry is <identifier>.desktop
+    if (auto icon = engine::Resources::LoadImage("icon")) pc.icon = std::move(*icon);
+  }
   auto* platform = engine.AddSystem(std::make_unique<engine::SdlPlatform>(engine, pc));
   if (!platform->Init()) return 1;
   if (platform->softwareRenderer() && cheapOnSoftware) {

@@ -19,6 +19,32 @@
 
 namespace engine {
 
+ImageData SdlPlatform::HalveTo(const ImageData& image, int maxSide) {
+  ImageData out = image;
+  while ((out.width > maxSide || out.height > maxSide) && out.width >= 2 && out.height >= 2) {
+    ImageData half;
+    half.width = out.width / 2;
+    half.height = out.height / 2;
+    half.pixels.resize(static_cast<size_t>(half.width) * half.height * 4);
+    for (int y = 0; y < half.height; ++y)
+      for (int x = 0; x < half.width; ++x) {
+        // Colour weighted by coverage, so transparent neighbours do not darken the edges.
+        uint32_t sum[3] = {0, 0, 0}, alpha = 0;
+        for (int dy = 0; dy < 2; ++dy)
+          for (int dx = 0; dx < 2; ++dx) {
+            const uint8_t* p = &out.pixels[(static_cast<size_t>(2 * y + dy) * out.width + (2 * x + dx)) * 4];
+            for (int c = 0; c < 3; ++c) sum[c] += p[c] * p[3];
+            alpha += p[3];
+          }
+        uint8_t* q = &half.pixels[(static_cast<size_t>(y) * half.width + x) * 4];
+        for (int c = 0; c < 3; ++c) q[c] = static_cast<uint8_t>(alpha ? (sum[c] + alpha / 2) / alpha : 0);
+        q[3] = static_cast<uint8_t>((alpha + 2) / 4);
+      }
+    out = std::move(half);
+  }
+  return out;
+}
+
 SdlPlatform::SdlPlatform(Engine& engine, PlatformConfig config) : engine_(engine), config_(std::move(config)) {
   if (!config_.screenshotPath.empty()) RequestScreenshot(config_.screenshotPath, config_.screenshotFrame);
 }
@@ -33,6 +59,10 @@ bool SdlPlatform::Init() {
   if (config_.headless && config_.wantPixels) {
     // Pixels without a display: EGL pbuffer through SDL's offscreen driver.
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  }
+  if (!config_.headless && !config_.appId.empty()) {
+    setenv("SDL_VIDEO_X11_WMCLASS", config_.appId.c_str(), 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", config_.appId.c_str(), 0);
   }
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as touches
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -69,6 +99,15 @@ bool SdlPlatform::Init() {
     glContext_ = nullptr;
     window_ = nullptr;
     askSamples = 0;
+  }
+  if (!config_.headless && !config_.icon.empty()) {
+    ImageData small = HalveTo(config_.icon, MaxWindowIconSide);
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(small.pixels.data(), small.width, small.height, 32,
+                                                           small.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (icon) {
+      SDL_SetWindowIcon(window_, icon);
+      SDL_FreeSurface(icon);
+    }
   }
   if (!config_.headless) SDL_ShowWindow(window_);
 #ifndef __EMSCRIPTEN__  // the browser paces frames itself (requestAnimationFrame)

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/engine_system.h"
+#include "engine/resources/image_data.h"
 
 struct SDL_Window;
 
@@ -20,6 +21,11 @@ struct PlatformConfig {
   int width = 540;
   int height = 960;
   std::string title = "Tripile";
+  // The window's class (X11) or app id (Wayland), by which the desktop matches the window to its
+  // menu entry and icon; empty leaves SDL's default (the binary's name). SDL_VIDEO_X11_WMCLASS
+  // and SDL_VIDEO_WAYLAND_WMCLASS, when set, win.
+  std::string appId;
+  ImageData icon;  // the window's icon (RGBA8); empty: none
   std::string screenshotPath;  // empty: none
   uint64_t screenshotFrame = 0;
   bool vsync = true;
@@ -54,6 +60,12 @@ class SdlPlatform : public EngineSystem {
   // A screen point (drawable pixels, origin bottom left, as pointer events carry) in window
   // coordinates (origin top left; in the browser, CSS pixels of the canvas).
   void ScreenToWindow(float sx, float sy, float& wx, float& wy) const;
+
+  // X11 carries a window icon in one request (256 KB without the big-requests extension): an
+  // icon is halved until no side is above this.
+  static constexpr int MaxWindowIconSide = 128;
+  // The picture halved (2x2 boxes, colour weighted by alpha) until neither side exceeds maxSide.
+  static ImageData HalveTo(const ImageData& image, int maxSide);
 
   // Queues a screenshot of the frame `frame` (the frame number as Time::frameCount counts).
   void RequestScreenshot(const std::string& path, uint64_t frame);
