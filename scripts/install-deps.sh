@@ -2,6 +2,7 @@
 # Installs the Debian packages that building, running and testing Tripile need.
 # Idempotent: quiet and quick when everything is already there.
 #   --tools  also the content tools' packages
+#   --package  also what building and checking the Debian package takes
 #   web      also the browser build's toolchain (Debian's emscripten), and builds its libraries
 #            for wasm from Debian's source packages (scripts/web-deps.sh; cached outside the clone)
 set -euo pipefail
@@ -15,6 +16,9 @@ PACKAGES=(
 )
 # The content tools (pictures, sounds, fonts) need a few more; pass --tools to get them too.
 TOOL_PACKAGES=(fonts-noto-color-emoji fonts-comfortaa fonts-quicksand librsvg2-bin imagemagick)
+# Building the Debian package (CPack reads dependencies through dpkg-shlibdeps and file) and
+# checking it and its menu entry and store listing.
+PACKAGE_PACKAGES=(dpkg-dev file desktop-file-utils appstream lintian)
 
 # The browser build: the compiler, the JS parser its optimiser needs, and what making the
 # libraries from source packages takes (tcl for SQLite's amalgamation).
@@ -22,10 +26,14 @@ WEB_PACKAGES=(emscripten node-acorn tcl dpkg-dev xz-utils)
 
 want=("${PACKAGES[@]}")
 web=0
-case "${1:-}" in
-  --tools) want+=("${TOOL_PACKAGES[@]}") ;;
-  web) want+=("${WEB_PACKAGES[@]}"); web=1 ;;
-esac
+for arg in "$@"; do
+  case "$arg" in
+    --tools) want+=("${TOOL_PACKAGES[@]}") ;;
+    --package) want+=("${PACKAGE_PACKAGES[@]}") ;;
+    web) want+=("${WEB_PACKAGES[@]}"); web=1 ;;
+    *) echo "install-deps: unknown option $arg (known: --tools, --package, web)" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${want[@]}"; do

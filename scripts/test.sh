@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test through CTest: first the release
 # build, then the AddressSanitizer + UndefinedBehaviorSanitizer build (skip it with
-# TRIPILE_SKIP_ASAN=1 for a quicker local run). Exits non-zero on any failure.
+# TRIPILE_SKIP_ASAN=1 for a quicker local run); last, the Debian package is built from the
+# release build and checked (scripts/check-package.sh). Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh --package
 jobs=$(nproc)
 
 scripts/build.sh release
@@ -14,3 +15,5 @@ if [[ "${TRIPILE_SKIP_ASAN:-0}" != "1" ]]; then
   scripts/build.sh asan
   ASAN_OPTIONS=detect_leaks=1 ctest --preset asan -j "$jobs"
 fi
+
+scripts/check-package.sh
