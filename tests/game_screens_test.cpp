@@ -8,6 +8,8 @@
 #include "app/game_ui.h"
 #include "engine/core/time.h"
 #include "engine/storage/prefs.h"
+#include "engine/ui/canvas_group.h"
+#include "ui/blink_message.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "player/rate_utils.h"
@@ -19,6 +21,7 @@
 #include "support/popup_fixture.h"
 #include "ui/confirm_popup.h"
 #include "ui/end_panel.h"
+#include "ui/notify_popup.h"
 #include "ui/play_panel.h"
 #include "ui/rate_popup.h"
 #include "ui/start_panel.h"
@@ -197,6 +200,77 @@ TEST_F(GameScreensTest, TheEndScreenLightsStarsByTheTimeLeftOnAWonLevel) {
       EXPECT_EQ(end()->litStars, c.lit);
     }
   }
+}
+
+TEST_F(GameScreensTest, TheCompletedBlinkIsGoneOnceTheEndScreenOpens) {
+  SetProgress(3);
+  GameManager::showStartPanel = false;
+  BootGame();
+  ASSERT_TRUE(RunUntilPlaying());
+  for (auto& c : gm()->allCubes) c->SetCompleted();
+  gm()->score = 0;
+  gm()->EndGame(EndGameState::Win);
+  engine::CanvasGroup* blink = gm()->blinkMessage->canvasGroup.get();
+  ASSERT_TRUE(RunUntil([&] { return blink->alpha > 0.9f; }, 2.0));  // the shout over the pile
+  ASSERT_TRUE(RunUntil([&] { return Active(end()); }, 3.0));
+  for (double t = 0; t < 1.0; t += 1.0 / 60.0) {
+    EXPECT_EQ(engine::CanvasGroup::EffectiveState(blink->gameObject()).alpha, 0.0f) << t;
+    Step();
+  }
+}
+
+// Objects of that name (a popup frame's "Dim" or "Ribbon") that the player can see now.
+int VisibleNamed(engine::Engine& e, const std::string& name) {
+  int n = 0;
+  for (auto& o : e.objects())
+    if (o->IsAlive() && o->name == name && o->activeInHierarchy() &&
+        engine::CanvasGroup::EffectiveState(o.get()).alpha > 0.01f)
+      ++n;
+  return n;
+}
+
+TEST_F(GameScreensTest, APopupOverAnotherShowsOneDimAndOneTitleAndGivesTheOtherBackAfter) {
+  AddAds();
+  ads->enableRewarded = true;  // the fake network has no video ready: the notice follows
+  SetProgress(3);
+  GameManager::showStartPanel = false;
+  BootGame();
+  ASSERT_TRUE(RunUntilPlaying());
+  auto oneFrame = [&](const char* when) {
+    EXPECT_EQ(VisibleNamed(engine(), "Dim"), 1) << when;
+    EXPECT_EQ(VisibleNamed(engine(), "Ribbon"), 1) << when;
+  };
+  // The notice over the rewarded-video offer.
+  Press("PlayPanel.OnClickAddInvalidMoveLimit");
+  StepSeconds(0.4);
+  oneFrame("the offer alone");
+  Press("VideoRewardPopup.OnClickWatch");
+  UIPopup* notice = UIManager::Instance()->GetPopup<NotifyPopup>();
+  ASSERT_TRUE(notice->gameObject()->activeSelf());
+  StepSeconds(0.4);
+  oneFrame("the notice over the offer");
+  Press("NotifyPopup.Hide");
+  StepSeconds(0.4);
+  EXPECT_FALSE(notice->gameObject()->activeSelf());
+  oneFrame("the offer again");
+  Press("VideoRewardPopup.Hide");
+  StepSeconds(0.4);
+
+  // The rate popup over the end screen of level 5.
+  gm()->levelIndex = 4;
+  end()->Show(true, "GOOD");
+  ASSERT_TRUE(ratePopup()->gameObject()->activeSelf());
+  for (int frame = 0; frame < 30; ++frame) {  // from the first frame on, never the end screen's too
+    EXPECT_LE(VisibleNamed(engine(), "Ribbon"), 1) << frame;
+    EXPECT_LE(VisibleNamed(engine(), "Dim"), 1) << frame;
+    Step();
+  }
+  oneFrame("the rate popup over the end screen");
+  Press("RatePopup.Hide");
+  StepSeconds(0.4);
+  oneFrame("the end screen again");
+  EXPECT_TRUE(Active(end()));
+  EXPECT_FLOAT_EQ(end()->coverGroup->alpha, 1.0f);
 }
 
 TEST_F(GameScreensTest, RandomPlayReadsRandomOnThePlayAndEndScreens) {

@@ -40,13 +40,16 @@ TEST_F(TutorialTest, TheHandLeadsPictureByPictureAndTheWinGoesOnToLevelTwoWithou
       ASSERT_NE(target, nullptr);
       EXPECT_EQ(target->GetImageIndex(), picture);
       EXPECT_FALSE(target->IsSelecting());
-      // The fingertip sits 30 canvas units below the point half a unit above the piece.
-      Step();
+      // The fingertip sits 30 canvas units below the point half a unit above the piece, from
+      // the very frame the hand appears: never a frame at the piece it showed before.
       engine::Transform* t = target->transform();
-      const glm::vec2 above = gm()->WorldToCanvasPoint(t->position() + 0.5f * t->up());
-      const glm::vec2 hand = gm()->tutorialHand->anchoredPosition;
-      EXPECT_NEAR(hand.x, above.x, 0.5f);
-      EXPECT_NEAR(hand.y, above.y - GameManager::HandOffsetY, 0.5f);
+      for (int frame = 0; frame < 2; ++frame) {
+        const glm::vec2 above = gm()->WorldToCanvasPoint(t->position() + 0.5f * t->up());
+        const glm::vec2 hand = gm()->tutorialHand->anchoredPosition;
+        EXPECT_NEAR(hand.x, above.x, 0.5f) << picture << "/" << k << " frame " << frame;
+        EXPECT_NEAR(hand.y, above.y - GameManager::HandOffsetY, 0.5f) << picture << "/" << k << " frame " << frame;
+        Step();
+      }
 
       if (picture == 0 && k == 0) {
         const UISineScale* pulse = gm()->tutorialHand->GetComponent<UISineScale>();

@@ -258,6 +258,7 @@ EndPanel* BuildEnd(Transform* root) {
   engine::GameObject* panelGo = nullptr;
   engine::GameObject* go = UIStyle::PopupFrame(root, "EndPanel", "COMPLETED", {920.0f, 1040.0f}, panelGo);
   go->AddComponent<engine::CanvasGroup>();
+  auto* cover = go->AddComponent<engine::CanvasGroup>();
   Transform* panel = panelGo->transform();
   panelGo->GetComponent<RectTransform>()->anchoredPosition = {0.0f, -70.0f};
   Text* title = panel->Find("Ribbon")->Find("Title")->gameObject()->GetComponent<Text>();
@@ -322,6 +323,7 @@ EndPanel* BuildEnd(Transform* root) {
     p.loseEffects = {R(sad->gameObject())};
     p.nextButtonText = R(nextLabel);
     p.canvasGroup = R(go->GetComponent<engine::CanvasGroup>());
+    p.coverGroup = R(cover);
   });
   next->Bind("EndPanel.OnClickNext", [end] { end->OnClickNext(); });
   home->Bind("EndPanel.OnClickHome", [end] { end->OnClickHome(); });
@@ -385,9 +387,10 @@ GameUI BuildGameCanvas(engine::Engine& e) {
   ui.touchHandler = receiver->gameObject()->AddComponent<TouchHandler>();
   ui.startPanel = BuildStart(root);
   ui.playPanel = BuildPlay(root);
+  // The blink draws below the end screen: it shouts over the pile, never over the scores.
+  ui.blinkMessage = BuildBlink(root);
   ui.endPanel = BuildEnd(root);
   ui.tutorialHand = BuildHand(root);
-  ui.blinkMessage = BuildBlink(root);
   ui.interstitialLoadingPanel = BuildLoading(root);
   return ui;
 }

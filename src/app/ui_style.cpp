@@ -10,6 +10,7 @@
 #include "engine/ui/ui_system.h"
 #include "ui/popup_effect_fade.h"
 #include "ui/popup_effect_move.h"
+#include "ui/ui_popup.h"
 #include "ui/ui_switch.h"
 
 using engine::UIFactory;
@@ -108,7 +109,9 @@ engine::Button* UIStyle::CloseButton(engine::GameObject* panel) {
 }
 
 void UIStyle::FinishPopup(engine::GameObject* root, engine::GameObject* panel) {
-  root->AddComponent<engine::CanvasGroup>();
+  root->AddComponent<engine::CanvasGroup>();  // the fade's (first on the object)
+  if (UIPopup* popup = root->GetComponent<UIPopup>())
+    popup->coverGroup = engine::Ref<engine::CanvasGroup>(root->AddComponent<engine::CanvasGroup>());
   root->AddComponent<PopupEffectFade>();
   root->AddComponent<PopupEffectMove>([panel](PopupEffectMove& m) {
     m.moveContent = engine::Ref<engine::GameObject>(panel);

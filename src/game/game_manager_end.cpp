@@ -41,6 +41,8 @@ void GameManager::ShowEndGame(bool isWin, const std::string& scoreRating) {
   if (isRandomMode && !isWin) replayRandomLevel = levelIndex + 1;
   if (playPanel) playPanel->Hide();
   endActions_.push_back(CoroutineUtils::Delay(this, 0.5f, [this, isWin, scoreRating] {
+    // The "COMPLETED" blink may still run; it must not stand over the end screen's scores.
+    if (blinkMessage) blinkMessage->Clear();
     if (endPanel) endPanel->Show(isWin, scoreRating);
   }));
 }

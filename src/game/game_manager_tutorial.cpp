@@ -35,6 +35,9 @@ engine::Task GameManager::ShowHandAtCube(CubeObject* cube) {
 }
 
 void GameManager::ShowHand() {
+  // Placed before it appears: the per-frame follow has already run this frame, and the hand
+  // still stands where its last target was.
+  UpdateTutorialHand();
   if (tutorialHand) tutorialHand->gameObject()->SetActive(true);
 }
 

@@ -46,6 +46,11 @@ void BlinkMessage::StopAllTweener() {
   sequence.Kill();
 }
 
+void BlinkMessage::Clear() {
+  StopAllTweener();
+  if (canvasGroup) canvasGroup->alpha = 0.0f;
+}
+
 void BlinkMessage::Show(const std::string& message) {
   StopAllTweener();
   if (text) {

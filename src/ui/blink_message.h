@@ -40,6 +40,8 @@ class BlinkMessage : public engine::ComponentOf<BlinkMessage> {
   void OnBlink();
   // Stops the blinking and kills the running sequence without completing it.
   void StopAllTweener();
+  // Ends the message at once: stopped and fully transparent (the end screen takes its place).
+  void Clear();
 
   void OnCloned(const engine::CloneMap& map) override;
 

@@ -84,11 +84,23 @@ void EndPanel::Show(bool isWin, const std::string& scoreRating) {
   }
   if (!gm->IsTutorial())
     if (AdManager* ads = AdManager::Instance()) ads->ShowInterstitial();
+  if (engine::CanvasGroup* cover = coverGroup.get()) cover->alpha = IsCovered() ? 0.0f : 1.0f;
+}
+
+bool EndPanel::IsCovered() const {
+  const UIManager* ui = UIManager::Instance();
+  return ui && ui->IsAnyPopupOpen();
 }
 
 void EndPanel::Hide() { gameObject()->SetActive(false); }
 
 void EndPanel::Update() {
+  if (engine::CanvasGroup* cover = coverGroup.get()) {
+    const float target = IsCovered() ? 0.0f : 1.0f;
+    const float step = engine::Time::deltaTime() / UIManager::CoverSeconds;
+    cover->alpha = cover->alpha < target ? std::min(target, cover->alpha + step) : std::max(target, cover->alpha - step);
+    cover->blocksRaycasts = target > 0.0f;
+  }
   const float t = std::clamp(CountUpRate * engine::Time::deltaTime(), 0.0f, 1.0f);
   Approach(followTotalScore, totalScore, t);
   SetTotalScore(Rounded(followTotalScore));

@@ -45,6 +45,9 @@ class EndPanel : public engine::ComponentOf<EndPanel> {
   std::vector<engine::Ref<engine::GameObject>> loseEffects;  // the first is switched on after a loss
   engine::Ref<engine::Text> nextButtonText;
   engine::Ref<engine::CanvasGroup> canvasGroup;
+  // A second group on the panel: it steps back (fades out) while a popup, the rate popup after
+  // level 5, stands over it, so one dim and one title show; it comes back when the popup goes.
+  engine::Ref<engine::CanvasGroup> coverGroup;
 
   int32_t totalScore = 0, highScore = 0, score = 0;
   float followTotalScore = 0.0f, followHighScore = 0.0f, followScore = 0.0f;
@@ -57,6 +60,8 @@ class EndPanel : public engine::ComponentOf<EndPanel> {
   void SetScoreRating(std::string_view rating);
   void OnClickNext();
   void OnClickHome();
+
+  bool IsCovered() const;
 
  protected:
   void Update() override;

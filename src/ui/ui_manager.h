@@ -39,6 +39,11 @@ class UIManager : public DontDestroyMonoSingleton<UIManager> {
 
   // True while any popup is on screen, opening and closing included.
   bool IsAnyPopupShown() const;
+  // True while a popup is open or opening (not closing): a screen under it steps back.
+  bool IsAnyPopupOpen() const;
+  // The popup the player sees on top (shown last and not closing), or null.
+  UIPopup* TopPopup() const;
+  static constexpr float CoverSeconds = 0.15f;  // a covered popup fades out or back in
 
   // A yes/no question; every key is put in, empty callbacks included.
   void ShowConfirm(const std::string& text, Action onYes, Action onNo);
@@ -47,4 +52,9 @@ class UIManager : public DontDestroyMonoSingleton<UIManager> {
 
  protected:
   void Start() override;
+  // Keeps the order in which popups came up and fades out those with another over them.
+  void Update() override;
+
+ private:
+  std::vector<engine::Ref<UIPopup>> shownOrder_;  // shown popups, oldest first
 };

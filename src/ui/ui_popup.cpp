@@ -12,6 +12,7 @@ void UIPopup::CollectEffects() {
 
 void UIPopup::Show(PopupParam param) {
   if (!OnBeforeShow(param)) return;
+  isClosing = false;
   gameObject()->SetActive(true);  // the effects wake here on the first showing
   CollectEffects();
   if (popupEffects.empty()) {
@@ -30,6 +31,7 @@ void UIPopup::Show(PopupParam param) {
 
 void UIPopup::Hide() {
   OnBeforeHide();
+  isClosing = true;
   if (popupEffects.empty()) {
     gameObject()->SetActive(false);
     OnAfterHide();

@@ -14,8 +14,13 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/object.h"
 #include "ui/popup_params.h"
 #include "ui/ui_popup_effect.h"
+
+namespace engine {
+class CanvasGroup;
+}
 
 class UIPopup : public engine::ComponentOf<UIPopup> {
  public:
@@ -23,6 +28,10 @@ class UIPopup : public engine::ComponentOf<UIPopup> {
 
   // The effects on this popup's own object, in component order; gathered on its first Show.
   std::vector<engine::Ref<UIPopupEffect>> popupEffects;
+  // A second group on the popup's object, beside the one its fade animates: the popup manager
+  // fades it out while another popup stands over this one, so one dim and one title show.
+  engine::Ref<engine::CanvasGroup> coverGroup;
+  bool isClosing = false;  // Hide was called and no Show since
 
   void Show(PopupParam param = nullptr);
   void Hide();
