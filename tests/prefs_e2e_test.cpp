@@ -42,7 +42,7 @@ TEST(PrefsE2E, ABrokenSaveFileIsMovedAsideOnceAndTheNextRunIsClean) {
 
   auto first = RunTripile("--headless --frames 10 --data-dir " + d.path);
   ASSERT_EQ(first.exitCode, 0) << first.err;
-  EXPECT_EQ(CountLines(first.err, "is not a readable preferences database"), 1) << first.err;
+  EXPECT_EQ(CountLines(first.err, "is damaged"), 1) << first.err;
   fs::path aside;
   for (auto& e : fs::directory_iterator(d.path))
     if (e.path().filename().string().rfind("prefs.sqlite3.corrupt-", 0) == 0 &&
@@ -64,9 +64,54 @@ TEST(PrefsE2E, ABrokenSaveFileIsMovedAsideOnceAndTheNextRunIsClean) {
   }
   auto second = RunTripile("--headless --frames 10 --data-dir " + d.path);
   ASSERT_EQ(second.exitCode, 0) << second.err;
-  EXPECT_EQ(CountLines(second.err, "is not a readable preferences database"), 0) << second.err;
+  EXPECT_EQ(CountLines(second.err, "is damaged"), 0) << second.err;
   EXPECT_EQ(Query(save, "SELECT value FROM prefs WHERE key = 'highest_completed_level'"), "4;");
   EXPECT_EQ(Query(save, "SELECT value FROM prefs WHERE key = 'is_tutorial_completed'"), "1;");
+}
+
+// A save made by an earlier run (write-ahead log, as the game keeps it): level 4 won.
+void MakeSave(const std::string& save) {
+  sqlite3* h = nullptr;
+  ASSERT_EQ(sqlite3_open(save.c_str(), &h), SQLITE_OK);
+  sqlite3_exec(h,
+               "PRAGMA journal_mode=WAL; CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+               "INSERT INTO prefs VALUES('highest_completed_level', 4), ('is_tutorial_completed', 1),"
+               "('AdsSandbox.ConsentStatus', 3)",
+               nullptr, nullptr, nullptr);
+  sqlite3_close(h);
+}
+
+// The game runs in a mount namespace of its own (unshare, as any user may on Debian), where the
+// data folder is mounted read-only, or is a tiny file system filled to the brim.
+TEST(PrefsE2E, AGoodSaveOnAFolderThatCannotBeWrittenIsPlayedOnAndSaidOnce) {
+  if (!fs::exists("/usr/bin/unshare")) GTEST_SKIP() << "no unshare";
+  struct Case {
+    const char* what;
+    const char* setUp;  // shell, with @D the data folder and @S the folder holding the save
+    const char* reason;
+  } cases[] = {
+      {"read-only folder", "cp @S/prefs.sqlite3 @D/ && mount --bind @D @D && mount -o remount,bind,ro @D",
+       "the save folder cannot be written (Read-only file system)"},
+      {"full disk",
+       "mount -t tmpfs -o size=160k tmpfs @D && cp @S/prefs.sqlite3 @D/ && { dd if=/dev/zero of=@D/fill bs=4k 2>/dev/null; true; }",
+       "the disk that holds the save folder is full"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir data, source;
+    MakeSave(source.path + "/prefs.sqlite3");
+    std::string script = std::string(c.setUp) + " && exec " + TRIPILE_BINARY + " --headless --autoplay --levels 1 --data-dir @D";
+    for (auto [from, to] : {std::pair{"@D", data.path}, std::pair{"@S", source.path}})
+      for (size_t at; (at = script.find(from)) != std::string::npos;) script.replace(at, 2, to);
+    auto r = RunProgram({"/usr/bin/unshare", "-rm", "sh", "-c", script});
+    if (r.exitCode != 0 && r.err.find("unshare") != std::string::npos) GTEST_SKIP() << "no mount namespace: " << r.err;
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("\"level\":5"), std::string::npos) << "the saved progress is played on: " << r.out;
+    EXPECT_EQ(CountLines(r.err, "Progress cannot be saved: " + std::string(c.reason)), 1) << r.err;
+    EXPECT_EQ(CountLines(r.err, "Cannot save "), 1) << "one line for the failing writes: " << r.err;
+    EXPECT_EQ(CountLines(r.out, "\"popup\":\"NotifyPopup\""), 1) << "said once on screen: " << r.out;
+    EXPECT_EQ(CountLines(r.err, "playing on the defaults"), 0) << r.err;
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <limits>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,10 +57,43 @@ std::string ReadFile(const std::string& path) {
 }
 void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
+constexpr const char* kSchema = "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)";
+
+// Changes one byte of a file in place, as a bad sector or a stray write would.
+void PokeByte(const std::string& path, size_t offset, char value) {
+  std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+  f.seekp(static_cast<std::streamoff>(offset));
+  f.put(value);
+}
+
+// Offset of `key` inside page `page` (1-based) of a database file.
+size_t FindInPage(const std::string& path, int page, const std::string& key) {
+  const std::string bytes = ReadFile(path);
+  const size_t pageSize = (static_cast<unsigned char>(bytes[16]) << 8) | static_cast<unsigned char>(bytes[17]);
+  const size_t at = bytes.find(key, pageSize * static_cast<size_t>(page - 1));
+  EXPECT_LT(at, pageSize * static_cast<size_t>(page)) << key << " is not on page " << page;
+  return at;
+}
+
+// The table leaf pages (1-based, b-tree page type 13) that hold `key`'s row.
+std::set<size_t> TablePagesOf(const std::string& path, const std::string& key) {
+  const std::string bytes = ReadFile(path);
+  const size_t pageSize = (static_cast<unsigned char>(bytes[16]) << 8) | static_cast<unsigned char>(bytes[17]);
+  std::set<size_t> pages;
+  for (size_t at = bytes.find(key); at != std::string::npos; at = bytes.find(key, at + 1)) {
+    const size_t page = at / pageSize + 1;
+    if (page > 1 && bytes[(page - 1) * pageSize] == 13) pages.insert(page);
+  }
+  return pages;
+}
+
 class PrefsTest : public ::testing::Test {
  protected:
   void SetUp() override { Prefs::Close(); }
-  void TearDown() override { Prefs::Close(); }
+  void TearDown() override {
+    Prefs::Close();
+    Prefs::SetKeepHighest({});
+  }
   std::string File() const { return dir.path + "/prefs.sqlite3"; }
   std::vector<fs::path> AsideFiles() const {
     std::vector<fs::path> out;
@@ -192,6 +226,16 @@ TEST_F(PrefsTest, ABrokenSaveFileIsMovedAsideAndTheGameStartsFresh) {
       {"header only", [](const std::string& p) { WriteFile(p, std::string("SQLite format 3\0", 16) + std::string(40, '\0')); }},
       {"another prefs layout", [&](const std::string& p) { validWith(p, "CREATE TABLE prefs(key TEXT, value TEXT)"); }},
       {"another program's database", [&](const std::string& p) { validWith(p, "CREATE TABLE scores(name TEXT)"); }},
+      {"a damaged page of a write-ahead-log save",
+       [](const std::string& p) {
+         {
+           RawDb db(p);
+           db.Exec("PRAGMA journal_mode=WAL");
+           db.Exec(kSchema);
+           db.Exec("INSERT INTO prefs VALUES('total_score', 5)");
+         }
+         PokeByte(p, 4096, '\x7f');  // page 2, the table: no b-tree page type
+       }},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -209,6 +253,11 @@ TEST_F(PrefsTest, ABrokenSaveFileIsMovedAsideAndTheGameStartsFresh) {
     });
     EXPECT_EQ(ReadFile(moved), original) << "the player's file is kept byte for byte";
     EXPECT_EQ(moved.filename().string().rfind("prefs.sqlite3.corrupt-", 0), 0u) << moved;
+    for (const auto& a : aside) {
+      const std::string name = a.filename().string();
+      EXPECT_FALSE(name.ends_with("-shm")) << name << ": looking at the file must leave nothing behind";
+      EXPECT_FALSE(name.ends_with("-wal") && fs::file_size(a) == 0) << name;
+    }
     const auto errors = log.Texts(engine::LogLevel::Error);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find(File()), std::string::npos) << errors[0];
@@ -249,22 +298,106 @@ TEST_F(PrefsTest, AnEmptyFileIsANewStoreNotABrokenOne) {
   EXPECT_TRUE(log.Texts(engine::LogLevel::Error).empty());
 }
 
-TEST_F(PrefsTest, AStoreThatCannotBeOpenedGivesDefaultsAndLogsEachWrite) {
+TEST_F(PrefsTest, AStoreThatCannotBeOpenedGivesDefaultsAndLogsTheFirstFailedWriteOnly) {
   for (const std::string& path : {dir.path, dir.path + "/missing/prefs.sqlite3"}) {
     SCOPED_TRACE(path);
     log.Clear();
     EXPECT_FALSE(Prefs::Open(path));
     EXPECT_FALSE(Prefs::isAvailable());
+    EXPECT_FALSE(Prefs::canSave());
+    EXPECT_FALSE(Prefs::cannotSaveReason().empty());
     ASSERT_EQ(log.Texts(engine::LogLevel::Error).size(), 1u);
     EXPECT_NE(log.Texts(engine::LogLevel::Error)[0].find(path), std::string::npos);
     EXPECT_EQ(Prefs::GetInt("is_timer", 1), 1);
     EXPECT_FALSE(Prefs::HasKey("is_timer"));
     EXPECT_FALSE(Prefs::SetInt("is_timer", 0));
     EXPECT_FALSE(Prefs::SetInt("is_timer", 1));
+    EXPECT_FALSE(Prefs::SetInt("total_score", 1));
     EXPECT_EQ(Prefs::GetInt("is_timer", 1), 1);
-    EXPECT_EQ(log.Texts(engine::LogLevel::Error).size(), 3u);
+    EXPECT_EQ(log.Texts(engine::LogLevel::Error).size(), 2u) << "one line for the failing writes, not one each";
   }
   EXPECT_TRUE(AsideFiles().empty());
+}
+
+// One changed byte in the key index: the quick check passes, lookups by key find nothing, and a
+// run that trusted the file wrote second rows beside the good ones.
+TEST_F(PrefsTest, ADamagedKeyIndexIsCaughtAndTheRowsAreSalvagedWithTheBestValuePerKey) {
+  {
+    RawDb db(File());
+    db.Exec(kSchema);
+    db.Exec("INSERT INTO prefs VALUES('highest_completed_level', 7), ('high_score', 210), ('is_timer', 1), "
+            "('total_score', 900)");
+  }
+  int indexPage = 0;
+  {
+    RawDb db(File());
+    indexPage = std::stoi(db.Column("SELECT rootpage FROM sqlite_schema WHERE name = 'sqlite_autoindex_prefs_1'")[0]);
+  }
+  for (const std::string key : {"highest_completed_level", "is_timer"})
+    PokeByte(File(), FindInPage(File(), indexPage, key) + key.size() - 1, 'z');
+  {
+    RawDb db(File());
+    ASSERT_EQ(db.Column("PRAGMA quick_check"), std::vector<std::string>{"ok"});
+    ASSERT_NE(db.Column("PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+    // What a run that trusted the file did: replayed the tutorial (level 1) and turned the timer off.
+    db.Exec("INSERT INTO prefs VALUES('highest_completed_level', 1)");
+    db.Exec("INSERT INTO prefs VALUES('is_timer', 0)");
+  }
+  const std::string original = ReadFile(File());
+  Prefs::SetKeepHighest({"highest_completed_level", "high_score", "total_score"});
+
+  ASSERT_TRUE(Prefs::Open(File()));
+  const auto aside = AsideFiles();
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(ReadFile(aside[0].string()), original);
+  const auto errors = log.Texts(engine::LogLevel::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find(File()), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find(aside[0].string()), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("saved 4 of its rows"), std::string::npos) << errors[0];
+  EXPECT_EQ(Prefs::GetInt("highest_completed_level"), 7) << "progress only grows";
+  EXPECT_EQ(Prefs::GetInt("high_score"), 210);
+  EXPECT_EQ(Prefs::GetInt("total_score"), 900);
+  EXPECT_EQ(Prefs::GetInt("is_timer", 1), 0) << "a setting keeps the player's last choice";
+
+  Prefs::Close();
+  log.Clear();
+  ASSERT_TRUE(Prefs::Open(File()));
+  EXPECT_TRUE(log.Texts(engine::LogLevel::Error).empty()) << "the fresh store is sound";
+  EXPECT_EQ(RawDb(File()).Column("SELECT count(*) FROM prefs"), std::vector<std::string>{"4"});
+}
+
+// A file damaged while the game runs: the statement that meets the damage salvages the store
+// and is answered from the fresh one; rows on sound pages, before and after the damage, stay.
+TEST_F(PrefsTest, DamageFoundByAStatementSalvagesTheStoreAtOnce) {
+  {
+    RawDb db(File());
+    db.Exec(kSchema);
+    db.Exec("BEGIN");
+    db.Exec("INSERT INTO prefs VALUES('total_score', 500)");
+    for (int i = 0; i < 1500; ++i) db.Exec("INSERT INTO prefs VALUES('k" + std::to_string(i) + "', " + std::to_string(i) + ")");
+    db.Exec("INSERT INTO prefs VALUES('zz_last', 9)");
+    db.Exec("COMMIT");
+  }
+  ASSERT_TRUE(Prefs::Open(File()));
+  const auto damaged = TablePagesOf(File(), "k700");
+  ASSERT_EQ(damaged.size(), 1u);
+  for (const char* key : {"total_score", "zz_last"})
+    for (size_t p : TablePagesOf(File(), key)) ASSERT_EQ(damaged.count(p), 0u) << key;
+  for (size_t p : damaged) PokeByte(File(), (p - 1) * 4096, '\x7f');
+
+  EXPECT_EQ(Prefs::GetInt("k700", -1), -1);
+  const auto errors = log.Texts(engine::LogLevel::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("is damaged"), std::string::npos) << errors[0];
+  ASSERT_EQ(AsideFiles().size(), 1u);
+  EXPECT_NE(errors[0].find(AsideFiles()[0].string()), std::string::npos) << errors[0];
+  const std::string kept = RawDb(File()).Column("SELECT count(*) FROM prefs")[0];
+  EXPECT_NE(errors[0].find("saved " + kept + " of its rows"), std::string::npos) << errors[0];
+  EXPECT_EQ(Prefs::GetInt("total_score"), 500);
+  EXPECT_EQ(Prefs::GetInt("zz_last"), 9) << "rows after the damage are read from the end";
+  EXPECT_TRUE(Prefs::SetInt("total_score", 510));
+  EXPECT_EQ(RawDb(File()).Column("SELECT value FROM prefs WHERE key = 'total_score'"), std::vector<std::string>{"510"});
 }
 
 TEST_F(PrefsTest, ALockedSaveFileIsNeverTakenForABrokenOne) {

@@ -1,10 +1,14 @@
 #include "app/app_controller.h"
 
+#include <cctype>
+
 #include "engine/app/application.h"
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
+#include "engine/storage/prefs.h"
 #include "services/ad_manager.h"
 #include "services/config_manager.h"
+#include "ui/ui_manager.h"
 #include "utils/coroutine_utils.h"
 
 void AppController::OnAwake() {
@@ -15,7 +19,29 @@ void AppController::OnAwake() {
   gameObject()->engine()->LoadScene(GameSceneName);
 }
 
-void AppController::Start() { StartTask(Init()); }
+std::string AppController::CannotSaveText(std::string why) {
+  if (!why.empty()) why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
+  return "PROGRESS CANNOT BE SAVED\n" + why + ".";
+}
+
+void AppController::Start() {
+  // The player hears once, on screen, when progress cannot be saved (the log has its line).
+  engine::Prefs::OnCannotSave([](const std::string& why) {
+    if (UIManager* ui = UIManager::Instance()) ui->ShowNotify(CannotSaveText(why), nullptr);
+  });
+  StartTask(TellIfProgressCannotBeSaved());
+  StartTask(Init());
+}
+
+engine::Task AppController::TellIfProgressCannotBeSaved() {
+  co_await engine::NextFrame();  // the popups are registered once every service has started
+  if (!engine::Prefs::canSave() && !engine::Prefs::cannotSaveReason().empty() && UIManager::Instance())
+    UIManager::Instance()->ShowNotify(CannotSaveText(engine::Prefs::cannotSaveReason()), nullptr);
+}
+
+void AppController::OnDestroy() {
+  if (Instance() == this) engine::Prefs::OnCannotSave(nullptr);  // a discarded copy leaves it be
+}
 
 engine::Task AppController::Init() {
   isLoadConfigDone = false;

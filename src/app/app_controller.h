@@ -6,6 +6,8 @@
 // for at most 3 seconds, then the ads with the review flag — once per run, across the scene
 // change.
 
+#include <string>
+
 #include "engine/tasks/task.h"
 #include "utils/singletons.h"
 
@@ -20,8 +22,13 @@ class AppController : public DontDestroyMonoSingleton<AppController> {
   bool isLoadConfigTimeout = false;
 
   engine::Task Init();
+  // Says once, on screen, that progress cannot be saved (a read-only or full data folder).
+  engine::Task TellIfProgressCannotBeSaved();
+  // The notice's text: a title line and the reason as a sentence.
+  static std::string CannotSaveText(std::string why);
 
  protected:
   void OnAwake() override;
   void Start() override;
+  void OnDestroy() override;
 };

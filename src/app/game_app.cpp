@@ -33,6 +33,8 @@
 #include "engine/physics/physics_system.h"
 #include "engine/ui/ui_system.h"
 #include "game/game_manager.h"
+#include "player/rate_utils.h"
+#include "player/user_data.h"
 #include "utils/random_utils.h"
 #ifdef __EMSCRIPTEN__
 #include "engine/platform/web/browser_loop.h"
@@ -110,6 +112,10 @@ int RunGame(const CommandLineOptions& o) {
 
   // The save store opens before any object can read a setting and closes after the last one is
   // destroyed (the guard outlives the engine below).
+  // Progress, scores and once-set flags only ever grow: rescued from a damaged save, the highest
+  // of their rows is the one the player earned.
+  engine::Prefs::SetKeepHighest({UserData::TotalScoreKey, UserData::HighScoreKey, UserData::TutorialCompletedKey,
+                                 UserData::HighestCompletedLevelKey, RateUtils::RatedKey});
   engine::Prefs::Open((fs::path(dataDir) / engine::Prefs::FileName).string());
   struct PrefsCloser {
     ~PrefsCloser() { engine::Prefs::Close(); }

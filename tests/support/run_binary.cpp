@@ -28,10 +28,14 @@ static std::string Slurp(const std::string& path) {
 }
 
 RunResult RunTripile(const std::string& args, const std::string& env) {
-  TempDir io;
-  const std::string outPath = io.path + "/out", errPath = io.path + "/err";
   std::vector<std::string> argv{TRIPILE_BINARY};
   for (auto& a : Split(args)) argv.push_back(a);
+  return RunProgram(argv, env);
+}
+
+RunResult RunProgram(std::vector<std::string> argv, const std::string& env) {
+  TempDir io;
+  const std::string outPath = io.path + "/out", errPath = io.path + "/err";
   std::vector<char*> cargv;
   for (auto& a : argv) cargv.push_back(a.data());
   cargv.push_back(nullptr);

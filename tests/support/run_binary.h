@@ -2,6 +2,7 @@
 // Runs the tripile binary for end-to-end tests and collects its output.
 
 #include <string>
+#include <vector>
 
 struct RunResult {
   int exitCode = -1;
@@ -12,6 +13,8 @@ struct RunResult {
 // `args` is split on blanks (no quoting). `env` holds VAR=value words that are added to the
 // inherited environment, replacing variables of the same name.
 RunResult RunTripile(const std::string& args, const std::string& env = "");
+// Any program, by its full path, with its arguments as given; `env` as above.
+RunResult RunProgram(std::vector<std::string> argv, const std::string& env = "");
 
 // A temporary folder removed at the end of the scope.
 struct TempDir {

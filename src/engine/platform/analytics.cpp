@@ -84,7 +84,10 @@ void Write(std::string_view name, const std::vector<Parameter>& parameters) {
   const std::string path = EventsFilePath();
   std::ofstream out(path, std::ios::app | std::ios::binary);
   if (out) out << text << std::flush;
-  if (!out) Log::Error("Cannot write analytics event \"{}\" to {}", name, path);
+  // One line for a run of failures (a read-only or full folder), not one per event.
+  static bool failing = false;
+  if (!out && !failing) Log::Error("Cannot write analytics event \"{}\" to {}; further failures are not logged", name, path);
+  failing = !out;
 }
 
 }  // namespace

@@ -15,17 +15,27 @@
 // Where the values live:
 //   - Until Open is called (tests, tools) and again after Close, the store is a private
 //     in-memory database: reads and writes work, nothing reaches disk.
-//   - Open(path) switches to that file (creating it if absent). A file that is not a readable
-//     preferences database (garbage bytes, a truncated file, another schema) is renamed aside
-//     to "<path>.corrupt-YYYYMMDD-HHMMSS" with its -wal/-shm/-journal companions, one error line
-//     names both files, and a fresh store starts on the defaults. The player's file is never
-//     deleted.
-//   - When no store can be opened at all (unwritable folder, a directory in the way, a lock held
-//     too long), reads give their defaults and every write logs one error line; nothing throws.
+//   - Open(path) switches to that file (creating it if absent), after a full integrity check
+//     (the file is kilobytes). A file that is not a sound preferences database (garbage bytes,
+//     a truncated file, a damaged page or key index, another schema) is salvaged: every row the
+//     table still gives is read by a full scan, the file is renamed aside to
+//     "<path>.corrupt-YYYYMMDD-HHMMSS" (with a -wal that holds something, and a -journal), and
+//     a fresh store starts with the salvaged rows. Per key the salvage keeps the highest value
+//     for the keys named by SetKeepHighest (progress that only grows) and the latest row for
+//     the others. One error line names both files and the number of rows saved. The player's
+//     file is never deleted. A statement that later finds the file damaged (SQLITE_CORRUPT,
+//     SQLITE_NOTADB) does the same at once and is run again on the fresh store.
+//   - A sound save that cannot be opened for writing (a read-only or full folder) is opened
+//     read-only: the game plays on the saved progress, one error line says why nothing will be
+//     saved, and writes fail without a line each (one line for a run of failing writes).
+//   - When no store can be opened at all (a directory in the way, a lock held too long, no
+//     file and a folder that cannot be written), reads give their defaults; nothing throws.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -53,6 +63,15 @@ class Prefs {
   static const std::string& path();
   // False after an Open that could not open any store.
   static bool isAvailable();
+  // False while writes cannot reach the file: opened read-only, no store, or the last write
+  // failed. cannotSaveReason() says why, in words a player can act on.
+  static bool canSave();
+  static const std::string& cannotSaveReason();
+  // Called once when progress stops being savable (at Open, or at the first failing write),
+  // with the reason; the UI tells the player.
+  static void OnCannotSave(std::function<void(const std::string& why)> listener);
+  // Keys whose salvage from a damaged file keeps the highest of their rows (see above).
+  static void SetKeepHighest(std::vector<std::string> keys);
 };
 
 }  // namespace engine
