@@ -225,7 +225,10 @@ def nine_slice(radius, shade):
     return svg(f'<rect x="2" y="2" width="92" height="92" rx="{radius}" fill="{fill}"/>', 96, grad if shade else "")
 
 
-def app_icon():
+def app_icon(full_bleed=False, content_scale=1.0):
+    """The application icon. full_bleed fills the whole square (no rounded corners) for launchers
+    that cut their own shape out of it; content_scale shrinks the tiles about the centre so they
+    stay inside the circle such a launcher may keep (80 % of the side)."""
     def uri(theme, k):
         with open(os.path.join(ROOT, "assets", "Textures", theme, f"{k}.png"), "rb") as f:
             return "data:image/png;base64," + base64.b64encode(f.read()).decode()
@@ -234,9 +237,11 @@ def app_icon():
             '<stop offset="1" stop-color="#8b5cf6"/></linearGradient>'
             '<filter id="sh" x="-20%" y="-20%" width="140%" height="140%">'
             '<feGaussianBlur stdDeviation="10"/></filter>')
-    body = ['<rect width="512" height="512" rx="112" fill="url(#bg)"/>',
+    body = [f'<rect width="512" height="512" rx="{0 if full_bleed else 112}" fill="url(#bg)"/>',
             '<circle cx="420" cy="92" r="120" fill="#ffffff" fill-opacity="0.10"/>',
             '<circle cx="70" cy="450" r="150" fill="#ffffff" fill-opacity="0.08"/>']
+    if content_scale != 1.0:
+        body.append(f'<g transform="translate(256 256) scale({content_scale}) translate(-256 -256)">')
     tiles = [(-14, 70, 250, ("Candy", 2)), (12, 250, 260, ("Candy", 1)), (-4, 160, 120, ("Ingredients", 1))]
     for rot, x, y, pic in tiles:
         body.append(f'<g transform="rotate({rot} {x + 90} {y + 90})">'
@@ -245,7 +250,16 @@ def app_icon():
                     f'<rect x="{x}" y="{y + 14}" width="180" height="180" rx="34" fill="#e6c9a8"/>'
                     f'<rect x="{x}" y="{y}" width="180" height="180" rx="34" fill="#fff8ee"/>'
                     f'<image x="{x + 18}" y="{y + 16}" width="144" height="144" href="{uri(*pic)}"/></g>')
+    if content_scale != 1.0:
+        body.append('</g>')
     return svg("".join(body), 512, defs)
+
+
+# The browser build's icons (web/icons/): the manifest's "any" icons keep the rounded square;
+# the "maskable" one and the home-screen icon of iOS (which rounds corners itself) fill the square.
+WEB_ICONS = [("icon-192.png", 192, False, 1.0), ("icon-512.png", 512, False, 1.0),
+             ("maskable-512.png", 512, True, 0.78), ("apple-touch-icon.png", 180, True, 0.9),
+             ("favicon-32.png", 32, False, 1.0)]
 
 
 GLYPHS = {
@@ -283,7 +297,12 @@ def main():
         folder = os.path.join(ROOT, "packaging", "icons", str(size))
         os.makedirs(folder, exist_ok=True)
         render(icon, os.path.join(folder, "com.tripile.game.png"), size)
-    print(f"wrote {len(GLYPHS)} UI images and the icon at 512 and {ICON_SIZES}")
+    # The browser build's icons.
+    web_icons = os.path.join(ROOT, "web", "icons")
+    os.makedirs(web_icons, exist_ok=True)
+    for name, size, full_bleed, content_scale in WEB_ICONS:
+        render(app_icon(full_bleed, content_scale), os.path.join(web_icons, name), size)
+    print(f"wrote {len(GLYPHS)} UI images, the icon at 512 and {ICON_SIZES}, and {len(WEB_ICONS)} web icons")
 
 
 if __name__ == "__main__":
