@@ -7,7 +7,9 @@
 Port 8080 unless told otherwise; when it is taken, a free one. The first line on standard
 output is the address, e.g. "Serving build/web/site at http://127.0.0.1:8080/".
 Every answer says "no-cache": the browser revalidates (a cheap 304 when nothing changed), so a
-new build is never hidden behind an old copy; the service worker keeps the offline copy.
+new build is never hidden behind an old copy; the service worker keeps the offline copy. The page
+is served cross-origin isolated (COOP/COEP), which gives the game a 5 us clock in Chromium in place
+of 100 us, so its --stats frame times mean something; the game needs nothing else from it.
 """
 
 import argparse
@@ -36,6 +38,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     def end_headers(self):
         self.send_header("Cache-Control", "no-cache")
         self.send_header("X-Content-Type-Options", "nosniff")
+        self.send_header("Cross-Origin-Opener-Policy", "same-origin")
+        self.send_header("Cross-Origin-Embedder-Policy", "require-corp")
         super().end_headers()
 
     def list_directory(self, path):

@@ -237,9 +237,14 @@ def app_icon(full_bleed=False, content_scale=1.0):
             '<stop offset="1" stop-color="#8b5cf6"/></linearGradient>'
             '<filter id="sh" x="-20%" y="-20%" width="140%" height="140%">'
             '<feGaussianBlur stdDeviation="10"/></filter>')
-    body = [f'<rect width="512" height="512" rx="{0 if full_bleed else 112}" fill="url(#bg)"/>',
+    # The two soft circles are clipped to the rounded square: unclipped, they showed as pale
+    # square corners on any background darker than white.
+    rx = 0 if full_bleed else 112
+    defs += f'<clipPath id="shape"><rect width="512" height="512" rx="{rx}"/></clipPath>'
+    body = [f'<rect width="512" height="512" rx="{rx}" fill="url(#bg)"/>',
+            '<g clip-path="url(#shape)">',
             '<circle cx="420" cy="92" r="120" fill="#ffffff" fill-opacity="0.10"/>',
-            '<circle cx="70" cy="450" r="150" fill="#ffffff" fill-opacity="0.08"/>']
+            '<circle cx="70" cy="450" r="150" fill="#ffffff" fill-opacity="0.08"/></g>']
     if content_scale != 1.0:
         body.append(f'<g transform="translate(256 256) scale({content_scale}) translate(-256 -256)">')
     tiles = [(-14, 70, 250, ("Candy", 2)), (12, 250, 260, ("Candy", 1)), (-4, 160, 120, ("Ingredients", 1))]
