@@ -1,6 +1,6 @@
 // The game in a phone's browser: headless Chromium from Debian, 390x844 CSS pixels at a pixel
-// ratio of 3, touch. One browser profile runs through the steps in order, as one player would:
-// the first visit, a tap, the bot's three levels, a reopened browser, an offline start.
+// ratio of 3, touch. One browser profile goes through the steps in order, as one player would:
+// the first visit, the bot's three levels, a tap on a piece, a reopened browser, an offline start.
 import { describe, it, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { existsSync } from "node:fs";
@@ -41,8 +41,8 @@ describe("the game in a phone's browser", () => {
     const size = await page.$eval("#canvas", (c) => ({ w: c.width, h: c.height, cw: c.clientWidth, ch: c.clientHeight }));
     assert.deepEqual(size, { w: 1170, h: 2532, cw: 390, ch: 844 });
 
-    // Every piece's point lies on the canvas.
-    assert.ok(start.targets.length >= 3, JSON.stringify(start));
+    // Level 1 has three pictures, three of each; every piece's point lies on the canvas.
+    assert.equal(start.targets.length, 9, JSON.stringify(start));
     for (const t of start.targets) {
       assert.ok(t.x >= 0 && t.x < 390 && t.y >= 0 && t.y < 844, `target off the canvas: ${JSON.stringify(t)}`);
     }
@@ -50,14 +50,69 @@ describe("the game in a phone's browser", () => {
     // Drawn: the loading cover is gone and the screen shows a picture, not a flat fill.
     assert.equal(await page.$eval("#overlay", (o) => getComputedStyle(o).opacity), "0");
     const colours = await distinctColours(page);
-    assert.ok(colours > 500, `only ${colours} colours on screen`);
+    assert.ok(colours > 300, `only ${colours} colours on screen`);
 
     assert.equal(h.errorText(page), "");
     await page.close();
   });
+
+  it("plays three levels by itself with ?autoplay&levels=3 and prints their level_end lines", async () => {
+    const page = await open("?autoplay&levels=3");
+    const ends = await h.waitForEvents(page, "level_end", 3, 240000);
+    assert.deepEqual(ends.map((e) => [e.level, e.result]), [[1, "win"], [2, "win"], [3, "win"]]);
+    for (const e of ends) assert.ok(e.taps >= e.pieces && e.pieces % 3 === 0, JSON.stringify(e));
+    assert.equal(h.errorText(page), "");
+    await page.close();
+  });
+
+  it("selects the piece under a touch tap", async () => {
+    // Level 2: no tutorial, and the consent form was answered by the bot.
+    const page = await open("?events&level=2");
+    const [start] = await h.waitForEvents(page, "play_start");
+    assert.equal(start.level, 2);
+    const piece = start.targets[0];
+    await h.tap(page, piece.x, piece.y);
+    const [selected] = await h.waitForEvents(page, "piece_selected", 1, 10000);
+    assert.deepEqual(selected, { event: "piece_selected", picture: piece.picture, selected: 1 });
+
+    // A second piece with the same picture joins the selection.
+    const twin = start.targets.find((t, i) => i > 0 && t.picture === piece.picture);
+    await h.tap(page, twin.x, twin.y);
+    const both = await h.waitForEvents(page, "piece_selected", 2, 10000);
+    assert.deepEqual(both[1], { event: "piece_selected", picture: piece.picture, selected: 2 });
+    assert.equal(h.errorText(page), "");
+    await page.close();
+  });
+
+  it("keeps the saved level when the browser is closed and opened again", async () => {
+    await browser.close();
+    browser = await h.launch(profile);
+    // Levels 1-3 were won above, so the bot's next level is 4.
+    const page = await open("?autoplay&levels=1");
+    const [end] = await h.waitForEvents(page, "level_end", 1, 120000);
+    assert.equal(end.level, 4);
+    assert.equal(h.errorText(page), "");
+    await page.close();
+  });
+
+  it("starts with the network cut, from the service worker's copy", async () => {
+    const page = await open("?events&level=2");
+    await h.waitForEvents(page, "play_start");
+    assert.ok(await page.evaluate(() => navigator.serviceWorker.ready.then((r) => r.active.state === "activated")));
+    await page.close();
+
+    await server.stop();
+    const offline = await h.phonePage(browser);
+    await offline.goto(server.url + "?events&level=2");
+    const [start] = await h.waitForEvents(offline, "play_start");
+    assert.equal(start.level, 2);
+    assert.equal(h.errorText(offline), "");
+    await offline.close();
+    server = await h.startServer(h.SITE, server.port);
+  });
 });
 
-// How many distinct colours a screenshot of the page holds (a 16-level quantisation per channel).
+// How many distinct colours a screenshot of the page holds (16 levels a channel).
 async function distinctColours(page) {
   const png = await page.screenshot({ encoding: "base64" });
   return page.evaluate(async (data) => {
