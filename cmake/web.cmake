@@ -89,14 +89,15 @@ function(tripile_web_site target)
   # The assets package is rebuilt when an asset changes.
   file(GLOB_RECURSE assets CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${assets})
-  # The page: every file of web/ (HTML shell, manifest, service worker, icons) as it stands.
-  file(GLOB_RECURSE page RELATIVE "${CMAKE_SOURCE_DIR}/web" CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/web/*")
-  set(copied "")
-  foreach(f IN LISTS page)
-    add_custom_command(OUTPUT "${site}/${f}"
-      COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/web/${f}" "${site}/${f}"
-      DEPENDS "${CMAKE_SOURCE_DIR}/web/${f}" COMMENT "Page file ${f}")
-    list(APPEND copied "${site}/${f}")
-  endforeach()
-  add_custom_target(web_page ALL DEPENDS ${copied})
+  # The page (web/site.cmake): the HTML shell, manifest and icons copied beside the game, and
+  # the service worker stamped with a hash of the whole site. Runs again when the game or a
+  # page file changes.
+  file(GLOB_RECURSE page CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/web/*")
+  set(stamp "${CMAKE_BINARY_DIR}/web_page.stamp")
+  add_custom_command(OUTPUT "${stamp}"
+    COMMAND ${CMAKE_COMMAND} "-DWEB_DIR=${CMAKE_SOURCE_DIR}/web" "-DSITE_DIR=${site}"
+            -P "${CMAKE_SOURCE_DIR}/web/site.cmake"
+    COMMAND ${CMAKE_COMMAND} -E touch "${stamp}"
+    DEPENDS ${target} ${page} COMMENT "Page files and service worker" VERBATIM)
+  add_custom_target(web_page ALL DEPENDS "${stamp}")
 endfunction()

@@ -48,8 +48,16 @@ endif()
 # The build's id: a hash over every file's name and content hash, in a fixed order.
 list(SORT listed)
 set(digest "")
+# The asset loader in tripile.js carries a random package id that changes at every link; it is
+# left out, so that relinking the same code keeps the same id and players keep their copy.
 foreach(name ${listed})
-  file(SHA256 "${SITE_DIR}/${name}" h)
+  if(name STREQUAL "tripile.js")
+    file(READ "${SITE_DIR}/${name}" text)
+    string(REGEX REPLACE "\"package_uuid\":\"[^\"]*\"" "" text "${text}")
+    string(SHA256 h "${text}")
+  else()
+    file(SHA256 "${SITE_DIR}/${name}" h)
+  endif()
   string(APPEND digest "${name} ${h}\n")
 endforeach()
 string(SHA256 build_id "${digest}")
