@@ -3,6 +3,8 @@
 # Idempotent: quiet and quick when everything is already there.
 #   --tools  also the content tools' packages
 #   --package  also what building and checking the Debian package takes
+#   --web-tests  also what the browser tests take: Debian's Chromium, and Node.js with npm
+#            (only when no node is on PATH: the machine's own Node.js is used where it exists)
 #   web      also the browser build's toolchain (Debian's emscripten), and builds its libraries
 #            for wasm from Debian's source packages (scripts/web-deps.sh; cached outside the clone)
 set -euo pipefail
@@ -24,14 +26,19 @@ PACKAGE_PACKAGES=(dpkg-dev file desktop-file-utils appstream lintian)
 # libraries from source packages takes (tcl for SQLite's amalgamation).
 WEB_PACKAGES=(emscripten node-acorn tcl dpkg-dev xz-utils)
 
+# The browser tests (tests/web): headless Chromium driven by puppeteer-core from npm.
+WEB_TEST_PACKAGES=(chromium)
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then WEB_TEST_PACKAGES+=(nodejs npm); fi
+
 want=("${PACKAGES[@]}")
 web=0
 for arg in "$@"; do
   case "$arg" in
     --tools) want+=("${TOOL_PACKAGES[@]}") ;;
     --package) want+=("${PACKAGE_PACKAGES[@]}") ;;
+    --web-tests) want+=("${WEB_TEST_PACKAGES[@]}") ;;
     web) want+=("${WEB_PACKAGES[@]}"); web=1 ;;
-    *) echo "install-deps: unknown option $arg (known: --tools, --package, web)" >&2; exit 2 ;;
+    *) echo "install-deps: unknown option $arg (known: --tools, --package, --web-tests, web)" >&2; exit 2 ;;
   esac
 done
 
