@@ -1,0 +1,34 @@
+// The browser build's screenshots in docs/screenshots/, in phone emulation (390x844 CSS pixels at
+// a pixel ratio of 3, so 1170x2532 images), from an empty browser profile:
+//   node tests/web/screenshots.mjs          (after scripts/build.sh web, npm ci in tests/web)
+// - web_loading_1170x2532.png: the loading screen, its download slowed to 2 MB/s;
+// - web_level1_1170x2532.png: the first level as a new player sees it (tutorial, consent sheet).
+import path from "node:path";
+import * as h from "./harness.mjs";
+
+const OUT = path.join(h.ROOT, "docs/screenshots");
+const server = await h.startServer();
+const profile = h.tempProfile();
+const browser = await h.launch(profile);
+try {
+  const slow = await h.phonePage(browser);
+  const cdp = await slow.createCDPSession();
+  await cdp.send("Network.enable");
+  await cdp.send("Network.emulateNetworkConditions", { offline: false, latency: 40, downloadThroughput: 2e6, uploadThroughput: 5e5 });
+  await slow.goto(server.url);
+  await slow.waitForFunction(() => /Loading [4-6]\d %/.test(document.getElementById("status").textContent), { timeout: 60000 });
+  await slow.screenshot({ path: path.join(OUT, "web_loading_1170x2532.png") });
+  await slow.close();
+
+  const page = await h.phonePage(browser);
+  await page.goto(server.url + "?events");
+  await h.waitForEvents(page, "play_start");
+  await new Promise((r) => setTimeout(r, 1500));  // the tutorial's hand and the consent sheet settle
+  await page.screenshot({ path: path.join(OUT, "web_level1_1170x2532.png") });
+  if (h.errorText(page)) throw new Error("console errors:\n" + h.errorText(page));
+  console.log(`wrote ${OUT}/web_loading_1170x2532.png and web_level1_1170x2532.png`);
+} finally {
+  await browser.close();
+  await server.stop();
+  h.removeProfile(profile);
+}
