@@ -24,6 +24,7 @@
 
 #include <btBulletDynamicsCommon.h>
 #include <stdlib.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -50,6 +51,7 @@
 #include "engine/platform/ads/consent_information.h"
 #include "engine/platform/ads/ui_ad_presenter.h"
 #include "engine/platform/sdl_platform.h"
+#include "engine/render/render_system.h"
 #include "engine/storage/prefs.h"
 #include "engine/tween/tween_system.h"
 #include "engine/ui/ui_system.h"
@@ -227,7 +229,9 @@ class RawWorld {
 
 class GameRun {
  public:
-  explicit GameRun(uint64_t seed) {
+  // pixels: with the platform's offscreen GL context, the renderer and the UI pass, every
+  // frame a candidate for drawing (as in a window).
+  explicit GameRun(uint64_t seed, bool pixels = false) {
     char tmpl[] = "/tmp/tripile-bench-XXXXXX";
     dataDir_ = mkdtemp(tmpl);
     engine::Log::Configure((fs::path(dataDir_) / "tripile.log").string(), "error");
@@ -252,10 +256,11 @@ class GameRun {
     engine_ = std::make_unique<engine::Engine>(cfg);
     engine::PlatformConfig pc;
     pc.headless = true;
-    pc.wantPixels = false;
+    pc.wantPixels = pixels;
     auto* platform = engine_->AddSystem(std::make_unique<engine::SdlPlatform>(*engine_, pc));
     platform->Init();
-    engine_->AddSystem(std::make_unique<engine::UISystem>(*engine_));
+    if (pixels && platform->hasGL()) render_ = engine_->AddSystem(std::make_unique<engine::RenderSystem>(*engine_));
+    engine_->AddSystem(std::make_unique<engine::UISystem>(*engine_))->SetRenderingEnabled(render_ != nullptr);
     physics_ = engine_->AddSystem(std::make_unique<engine::PhysicsSystem>());
     engine_->AddSystem(std::make_unique<engine::TweenSystem>());
     engine_->AddSystem(std::make_unique<engine::HttpSystem>());
@@ -273,8 +278,10 @@ class GameRun {
   }
   engine::Engine& engine() { return *engine_; }
   engine::PhysicsSystem& physics() { return *physics_; }
+  engine::RenderSystem* render() { return render_; }
 
  private:
+  engine::RenderSystem* render_ = nullptr;
   std::string dataDir_;
   std::unique_ptr<engine::Engine> engine_;
   engine::PhysicsSystem* physics_ = nullptr;
@@ -364,5 +371,72 @@ void BM_GameLevel180(benchmark::State& state) {
   state.SetLabel("level 50, 180 tiles, drop and settle");
 }
 BENCHMARK(BM_GameLevel180)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// An idle frame as a window runs it: level 50 on the offscreen GL context, the pile asleep,
+// play waiting for a tap. Counters:
+//   idle_cpu_ms — CPU time of the whole process (every thread, the rasteriser's included) per
+//     frame over 240 idle frames, none of which changed the picture: budget 2 ms;
+//   idle_drawn — how many of those frames were drawn (0: an unchanged frame is skipped);
+//   idle_mallocs, idle_allocs — every malloc of the process, and operator new (ours), per
+//     skipped idle frame (budget 0);
+//   drawn_cpu_ms, drawn_mallocs, drawn_allocs — the same for an idle frame drawn all the same
+//     (a redraw asked for, as an expose does): the driver's mallocs, and none of ours;
+//   wait_s — seconds of game time from the level's start until the pile slept.
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+void BM_IdleFrame(benchmark::State& state) {
+  constexpr int kFrames = 240;
+  double skippedCpu = 0, drawnCpu = 0, drawn = 0, mallocs = 0, allocs = 0, drawnMallocs = 0, drawnAllocs = 0, wait = 0;
+  uint64_t seed = 5;
+  for (auto _ : state) {
+    GameRun run(seed++, true);
+    engine::Engine& e = run.engine();
+    if (!run.render()) {
+      state.SkipWithError("no GL context");
+      return;
+    }
+    int frames = 0;
+    for (; frames < 60 * 40; ++frames) {
+      e.RunFrame(kFrame);
+      GameManager* gm = GameManager::Instance();
+      if (frames > 120 && gm && !gm->allCubes.empty() && run.physics().stats().awakeBodies == 0) break;
+    }
+    wait += frames * kFrame;
+    for (int i = 0; i < 90; ++i) e.RunFrame(kFrame);  // the camera comes back, play starts
+    const int d0 = run.render()->framesDrawn();
+    size_t m0 = bench::MallocCount(), a0 = bench::AllocationCount();
+    double c0 = ProcessCpuSeconds();
+    for (int i = 0; i < kFrames; ++i) e.RunFrame(kFrame);
+    skippedCpu += ProcessCpuSeconds() - c0;
+    mallocs += static_cast<double>(bench::MallocCount() - m0);
+    allocs += static_cast<double>(bench::AllocationCount() - a0);
+    drawn += run.render()->framesDrawn() - d0;
+    m0 = bench::MallocCount();
+    a0 = bench::AllocationCount();
+    c0 = ProcessCpuSeconds();
+    for (int i = 0; i < kFrames; ++i) {
+      e.RequestRedraw();
+      e.RunFrame(kFrame);
+    }
+    drawnCpu += ProcessCpuSeconds() - c0;
+    drawnMallocs += static_cast<double>(bench::MallocCount() - m0);
+    drawnAllocs += static_cast<double>(bench::AllocationCount() - a0);
+  }
+  const double frames = static_cast<double>(state.iterations()) * kFrames;
+  state.counters["idle_cpu_ms"] = 1e3 * skippedCpu / frames;
+  state.counters["idle_drawn"] = drawn / static_cast<double>(state.iterations());
+  state.counters["idle_mallocs"] = mallocs / frames;
+  state.counters["idle_allocs"] = allocs / frames;
+  state.counters["drawn_cpu_ms"] = 1e3 * drawnCpu / frames;
+  state.counters["drawn_mallocs"] = drawnMallocs / frames;
+  state.counters["drawn_allocs"] = drawnAllocs / frames;
+  state.counters["wait_s"] = wait / static_cast<double>(state.iterations());
+  state.SetLabel("level 50 at rest, offscreen GL, 540x960");
+}
+BENCHMARK(BM_IdleFrame)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -73,6 +73,7 @@ static void BM_RenderPileFrame(benchmark::State& state) {
   engine::EngineConfig cfg;
   cfg.fixedDt = 1.0 / 60.0;
   engine::Engine e(cfg);
+  e.skipUnchangedFrames = false;  // the pile stands still: every frame is drawn all the same
   engine::PlatformConfig pc;
   pc.headless = true;
   pc.wantPixels = true;

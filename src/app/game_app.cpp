@@ -83,10 +83,13 @@ void PrintStats(const engine::Engine& e, const engine::RenderSystem* render, con
   // game_work: the frame minus Bullet's step, render and present (the engine's and game's own work).
   line += fmt::format(
       ",\"present\":{},\"physics_step\":{},\"game_work\":{},\"frames_drawn\":{},\"materials_peak\":{},"
-      "\"materials_last\":{},\"ui_draw_calls_last\":{}}}\n",
+      "\"materials_last\":{},\"ui_draw_calls_last\":{}",
       phase(engine::Phase::Present), phase(engine::Phase::PhysicsStep), phase(engine::Phase::GameWork),
       render ? render->framesDrawn() : 0, render ? render->peak().materials : 0, render ? render->lastFrame().materials : 0,
       ui ? ui->lastDrawCalls() : 0);
+  // frames_skipped: frames whose picture had not changed (neither drawn nor swapped); fps: frames
+  // a second of the real-clock loop from its third second on (0 on the virtual clock).
+  line += fmt::format(",\"frames_skipped\":{},\"fps\":{:.2f}}}\n", e.framesSkipped(), e.measuredFps());
   std::fputs(line.c_str(), stdout);
   std::fflush(stdout);
 }

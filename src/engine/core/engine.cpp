@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include "engine/core/log.h"
@@ -382,6 +383,7 @@ void Engine::RunFrame(double dt) {
     // Timed by hand: a swap the platform leaves for the start of the next render (see
     // PlatformConfig::lateSwapOnSoftware) is charged to Present and moved there from Render.
     const auto renderStart = Clock::now();
+    DecideDrawing();
     for (auto& s : systems_) s->Render();
     const auto presentStart = Clock::now();
     for (auto& s : systems_) s->Present();
@@ -402,8 +404,53 @@ void Engine::RunFrame(double dt) {
   if (config_.maxFrames && frame_ >= config_.maxFrames) quit_ = true;
 }
 
+double Engine::measuredFps() const {
+  if (frame_ <= kPaceFromFrame || paceFrom_ == Clock::time_point{}) return 0.0;
+  const double s = Seconds(paceFrom_, Clock::now());
+  return s > 0.0 ? static_cast<double>(frame_ - kPaceFromFrame) / s : 0.0;
+}
+
+void Engine::NoteVisible(const void* data, size_t bytes) {
+  // FNV-1a over 64-bit words (the tail byte by byte): a few microseconds for a frame's worth of
+  // instance matrices and UI vertices.
+  constexpr uint64_t kPrime = 0x100000001b3ull;
+  const auto* p = static_cast<const unsigned char*>(data);
+  uint64_t h = visibleDigest_;
+  size_t i = 0;
+  for (; i + 8 <= bytes; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    h = (h ^ w) * kPrime;
+    h ^= h >> 29;
+  }
+  for (; i < bytes; ++i) h = (h ^ p[i]) * kPrime;
+  visibleDigest_ = h;
+}
+
+void Engine::DecideDrawing() {
+  drawsThisFrame_ = true;
+  visibleDigest_ = 0xcbf29ce484222325ull;
+  NoteVisible(config_.screenWidth);
+  NoteVisible(config_.screenHeight);
+  // The platform goes first: it says whether anybody sees this frame at all.
+  for (auto& s : systems_) s->PrepareRender();
+  if (!drawsThisFrame_) return;
+  if (skipUnchangedFrames && hasDrawn_ && !redrawRequested_ && visibleDigest_ == drawnDigest_) {
+    drawsThisFrame_ = false;
+    ++framesSkipped_;
+    return;
+  }
+  hasDrawn_ = true;
+  drawnDigest_ = visibleDigest_;
+  redrawRequested_ = false;
+}
+
 void Engine::Run() {
   auto last = Clock::now();
+  // Frames are paced to absolute deadlines one period apart, so a late wake-up shortens the
+  // next sleep instead of pushing every later frame back (sleeping a period from each frame's
+  // start loses a frame or so a second to the scheduler).
+  Clock::time_point deadline = last;
   while (!quit_) {
     if (config_.fixedDt > 0.0) {
       RunFrame(config_.fixedDt);
@@ -414,14 +461,22 @@ void Engine::Run() {
     double dt = std::min(Seconds(last, now), config_.maxDeltaTime);
     last = now;
     RunFrame(frame_ == 0 ? 0.0 : dt);
+    if (frame_ == kPaceFromFrame) paceFrom_ = Clock::now();
     if (paused_) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      last = Clock::now();
+      last = deadline = Clock::now();
       continue;
     }
     if (targetFrameRate > 0) {
-      const auto next = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / targetFrameRate));
-      std::this_thread::sleep_until(next);
+      const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / targetFrameRate));
+      deadline += period;
+      const auto after = Clock::now();
+      if (after > deadline + period)
+        deadline = after;  // more than a frame behind (a stall): start afresh rather than rush
+      else
+        std::this_thread::sleep_until(deadline);
+    } else {
+      deadline = Clock::now();
     }
   }
 }

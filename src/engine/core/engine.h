@@ -7,11 +7,13 @@
 //
 // One Engine runs at a time (Engine::current()). Nothing here knows the game, SDL or GL.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -78,6 +80,10 @@ class Engine {
   bool quitRequested() const { return quit_; }
   uint64_t frameCount() const { return frame_; }
   int targetFrameRate = -1;  // frames per second the real-clock loop paces to; -1: unpaced
+  // Frames a second the real-clock loop has run at since its frame kPaceFromFrame (start-up
+  // left out); 0 before that or on the virtual clock.
+  static constexpr uint64_t kPaceFromFrame = 120;
+  double measuredFps() const;
 
   // ---- application state
   void SetApplicationPaused(bool paused);  // background (true) / foreground (false)
@@ -116,6 +122,21 @@ class Engine {
   bool drawsThisFrame() const { return drawsThisFrame_; }
   void SetDrawsThisFrame(bool draws) { drawsThisFrame_ = draws; }
 
+  // A frame whose picture would equal the last drawn one is neither drawn nor swapped: before
+  // the render phase every system folds what it would draw into one digest (NoteVisible, from
+  // PrepareRender), and the frame is drawn only when that digest differs from the last drawn
+  // frame's or a redraw was asked for (input, a window exposed or resized, a screenshot due).
+  // Moving bodies, running tweens and changed UI all change what is drawn, so they draw.
+  bool skipUnchangedFrames = true;
+  void RequestRedraw() { redrawRequested_ = true; }
+  void NoteVisible(const void* data, size_t bytes);
+  template <class T>
+  void NoteVisible(const T& value) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    NoteVisible(&value, sizeof value);
+  }
+  uint64_t framesSkipped() const { return framesSkipped_; }
+
   TaskScheduler& tasks() { return tasks_; }
   FrameProfile& profile() { return profile_; }
   const FrameProfile& profile() const { return profile_; }
@@ -132,6 +153,7 @@ class Engine {
   void DestroyNow(GameObject* go);
   void DestroyComponentNow(Component* c);
   void ProcessEndOfFrame();
+  void DecideDrawing();  // PrepareRender of every system, then draw or skip
   void DoSceneLoad(const std::string& name);
   void CompactObjects();
   template <class F>
@@ -173,6 +195,12 @@ class Engine {
   FrameProfile profile_;
   bool hasDeadObjects_ = false;
   bool drawsThisFrame_ = true;
+  bool redrawRequested_ = false;
+  bool hasDrawn_ = false;
+  uint64_t visibleDigest_ = 0;
+  uint64_t drawnDigest_ = 0;
+  uint64_t framesSkipped_ = 0;
+  std::chrono::steady_clock::time_point paceFrom_{};
 };
 
 }  // namespace engine

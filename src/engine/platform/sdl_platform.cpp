@@ -188,6 +188,8 @@ void SdlPlatform::HandleEvents() {
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT: engine_.Quit(); break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: engine_.RequestRedraw(); break;
       case SDL_APP_WILLENTERBACKGROUND: engine_.SetApplicationPaused(true); break;
       case SDL_APP_DIDENTERFOREGROUND: engine_.SetApplicationPaused(false); break;
       case SDL_WINDOWEVENT:
@@ -204,20 +206,25 @@ void SdlPlatform::HandleEvents() {
         if (e.window.event == SDL_WINDOWEVENT_HIDDEN) engine_.SetApplicationPaused(true);
         if (e.window.event == SDL_WINDOWEVENT_SHOWN) engine_.SetApplicationPaused(false);
 #endif
+        // Shown, exposed, resized, restored: the window's pixels may be gone, draw them again.
+        engine_.RequestRedraw();
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
+        engine_.RequestRedraw();
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
         engine_.InjectPointer({e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Type::Down : PointerEvent::Type::Up, -1,
                                {e.button.x * pixelScaleX_, h - e.button.y * pixelScaleY_}});
         break;
       case SDL_MOUSEMOTION:
+        engine_.RequestRedraw();
         if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) break;
         engine_.InjectPointer({PointerEvent::Type::Move, -1, {e.motion.x * pixelScaleX_, h - e.motion.y * pixelScaleY_}});
         break;
       case SDL_FINGERDOWN:
       case SDL_FINGERUP:
       case SDL_FINGERMOTION: {
+        engine_.RequestRedraw();
         const auto type = e.type == SDL_FINGERDOWN ? PointerEvent::Type::Down
                           : e.type == SDL_FINGERUP ? PointerEvent::Type::Up
                                                    : PointerEvent::Type::Move;
@@ -234,10 +241,19 @@ bool SdlPlatform::ShowsThisFrame() const {
   return !pendingShotPath_.empty() && Time::frameCount() == pendingShotFrame_;
 }
 
+void SdlPlatform::PrepareRender() {
+  if (!glContext_) {
+    engine_.SetDrawsThisFrame(false);
+    return;
+  }
+  engine_.SetDrawsThisFrame(ShowsThisFrame());
+  if (!pendingShotPath_.empty() && Time::frameCount() == pendingShotFrame_) engine_.RequestRedraw();
+}
+
 void SdlPlatform::Render() {
   if (!glContext_) return;
+  // Also on a frame that is not drawn: the last drawn one is shown now, not a frame late.
   SwapIfPending();
-  engine_.SetDrawsThisFrame(ShowsThisFrame());
   if (!engine_.drawsThisFrame()) return;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, engine_.config().screenWidth, engine_.config().screenHeight);

@@ -72,8 +72,11 @@ class SdlPlatform : public EngineSystem {
   static bool WritePng(const std::string& path, int w, int h);  // of the current framebuffer
 
   void BeginFrame() override;
-  // Says whether this frame is drawn (Engine::SetDrawsThisFrame); if so binds the default
-  // framebuffer and clears it.
+  // Says whether anybody sees this frame (Engine::SetDrawsThisFrame) and asks for a redraw
+  // when a screenshot is due; input and window events ask for one as they arrive.
+  void PrepareRender() override;
+  // Swaps a frame left for the late swap; on a drawn frame binds the default framebuffer and
+  // clears it.
   void Render() override;
   void Present() override;  // screenshot, then swap (of drawn frames)
   // True when this frame's pixels will be seen: always in a window; with drawOnlyCapturedFrames

@@ -143,11 +143,15 @@ void DrawList::Build() {
   // Opaque groups of one queue go nearest first: the pile before the floor it lies on, so the
   // floor's hidden pixels fail the depth test instead of being shaded and painted over. Only
   // the draw order changes; each group keeps its run of instances.
+  // An insertion sort: stable like std::stable_sort, without its temporary buffer (a frame has a
+  // few dozen groups).
   const auto opaqueEnd = std::find_if(groups_.begin(), groups_.end(), [](const DrawGroup& g) { return g.material->transparent; });
-  std::stable_sort(groups_.begin(), opaqueEnd, [](const DrawGroup& a, const DrawGroup& b) {
+  const auto nearer = [](const DrawGroup& a, const DrawGroup& b) {
     if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
     return a.nearestDepth < b.nearestDepth;
-  });
+  };
+  for (auto i = groups_.begin(); i != opaqueEnd; ++i)
+    for (auto j = i; j != groups_.begin() && nearer(*j, *(j - 1)); --j) std::iter_swap(j, j - 1);
   pending_.clear();
 }
 

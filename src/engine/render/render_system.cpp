@@ -118,6 +118,40 @@ bool RenderSystem::EnsurePrograms() {
   return true;
 }
 
+void RenderSystem::PrepareRender() {
+  if (!engine_.drawsThisFrame()) return;
+  // An overlay draws what the digest cannot see: with one, every frame is drawn.
+  if (!overlays_.empty()) engine_.RequestRedraw();
+  cameras_.assign(Camera::allCameras().begin(), Camera::allCameras().end());
+  InsertionSort(cameras_, [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  if (lists_.size() < cameras_.size()) lists_.resize(cameras_.size());
+  engine_.NoteVisible(lighting);
+  engine_.NoteVisible(perVertexLighting);
+  for (size_t i = 0; i < cameras_.size(); ++i) {
+    DrawList& list = lists_[i];
+    list.Clear();
+    list.Collect(*cameras_[i]);
+    engine_.NoteVisible(cameras_[i]->viewProjectionMatrix());
+    engine_.NoteVisible(cameras_[i]->transform()->forward());
+    for (const DrawGroup& g : list.groups()) {
+      const Material& m = *g.material;
+      // Whole words only: padding bytes would make equal frames differ.
+      const uint64_t group[4] = {reinterpret_cast<uintptr_t>(g.mesh), reinterpret_cast<uintptr_t>(m.texture.get()),
+                                 (uint64_t{g.instanceCount} << 32) | static_cast<uint32_t>(m.renderQueue),
+                                 static_cast<uint64_t>(m.shader) | (uint64_t{m.transparent} << 8) | (uint64_t{m.doubleSided} << 9)};
+      engine_.NoteVisible(group);
+    }
+    const auto& inst = list.instances();
+    if (!inst.empty()) engine_.NoteVisible(inst.data(), inst.size() * sizeof(InstanceData));
+  }
+  for (const SpriteRenderer* sp : SpriteRenderer::ActiveSprites()) {
+    const uint64_t sprite[2] = {reinterpret_cast<uintptr_t>(sp->sprite.get()),
+                                (static_cast<uint64_t>(static_cast<uint32_t>(sp->sortingOrder)) << 1) | sp->preserveAspect};
+    engine_.NoteVisible(sprite);
+    engine_.NoteVisible(sp->color);
+  }
+}
+
 void RenderSystem::Render() {
   GpuResources::BeginPass();
   if (!engine_.drawsThisFrame()) {
@@ -132,12 +166,11 @@ void RenderSystem::Render() {
     // 256x256 pictures with mipmaps take about a millisecond each on a software rasteriser.
     Texture::UploadPending(kUploadsPerFrame);
     glViewport(0, 0, engine_.config().screenWidth, engine_.config().screenHeight);
-    cameras_.assign(Camera::allCameras().begin(), Camera::allCameras().end());
-    InsertionSort(cameras_, [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // The cameras and their lists are those PrepareRender gathered for this frame.
     // The backdrop goes in behind the first camera's opaque geometry (see DrawCamera); without
     // a camera it is all there is.
     spritesDrawn_ = false;
-    for (size_t i = 0; i < cameras_.size(); ++i) DrawCamera(*cameras_[i], i > 0);
+    for (size_t i = 0; i < cameras_.size(); ++i) DrawCamera(*cameras_[i], lists_[i], i > 0);
     if (!spritesDrawn_) DrawSprites(false);
   }
   ResetState();
@@ -212,15 +245,14 @@ void RenderSystem::DrawSprites(bool behindDepth) {
   }
 }
 
-void RenderSystem::DrawCamera(const Camera& camera, bool clearDepth) {
+void RenderSystem::DrawCamera(const Camera& camera, const DrawList& list, bool clearDepth) {
   if (clearDepth) {
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
   }
-  drawList_.Clear();
-  drawList_.Collect(camera);
-  frame_.culled += static_cast<int>(drawList_.culledCount());
-  const auto& instances = drawList_.instances();
+  drawList_ = &list;
+  frame_.culled += static_cast<int>(list.culledCount());
+  const auto& instances = list.instances();
   if (instances.empty()) return;
 
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
@@ -259,7 +291,7 @@ void RenderSystem::DrawCamera(const Camera& camera, bool clearDepth) {
   // Opaque groups first (they come first in the list), writing depth; then the floor shadows,
   // depth-tested against them so the pile hides what lies under it (most of every blob: the
   // rasteriser rejects those pixels before shading them); then the alpha-blended pictures.
-  const auto& groups = drawList_.groups();
+  const auto& groups = drawList_->groups();
   // Distinct materials, for the draw-call budget (draws per material in view): a pairwise look,
   // as a frame has a few dozen groups.
   for (size_t i = 0; i < groups.size(); ++i) {
@@ -286,7 +318,7 @@ void RenderSystem::DrawGroups(size_t begin, size_t end) {
   Texture* currentTexture = nullptr;
   bool textureBound = false;
   for (size_t i = begin; i < end; ++i) {
-    const DrawGroup& g = drawList_.groups()[i];
+    const DrawGroup& g = drawList_->groups()[i];
     Material& mat = *g.material;
     const int blend = mat.transparent ? 1 : 0;
     if (blend != blendState) {
@@ -348,11 +380,11 @@ void RenderSystem::DrawShadows() {
   const float fade = std::max(lighting.shadowFadeHeight, 1e-3f);
   if (opacity <= 0.0f) return;
   const glm::quat flat = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));  // the quad faces up
-  for (const DrawGroup& g : drawList_.groups()) {
+  for (const DrawGroup& g : drawList_->groups()) {
     if (g.material->transparent || g.material->shader != ShaderKind::Lit) continue;
     const Bounds& b = g.mesh->bounds();
     for (uint32_t i = g.firstInstance; i < g.firstInstance + g.instanceCount; ++i) {
-      const glm::mat4& m = drawList_.instances()[i].model;
+      const glm::mat4& m = drawList_->instances()[i].model;
       const glm::vec3 centre = glm::vec3(m * glm::vec4(b.center, 1.0f));
       // Lowest point of the piece's box: a tile lying flat sits right on the floor.
       const float lowest = centre.y - (std::abs(m[0].y) * b.extents.x + std::abs(m[1].y) * b.extents.y + std::abs(m[2].y) * b.extents.z);

@@ -73,9 +73,14 @@ class RenderSystem : public EngineSystem {
   ~RenderSystem() override;
   const char* SystemName() const override { return "render"; }
 
+  // Gathers what each camera sees (the lists Render then draws) and folds it, with the
+  // backdrop sprites and the lighting, into the frame's digest (Engine::NoteVisible).
+  void PrepareRender() override;
   void Render() override;
 
   // Runs `draw` every frame at the end of Render (see the header comment for the GL state).
+  // While there is an overlay every frame is drawn: the digest of unchanged frames cannot see
+  // what it draws.
   // Returns an id for RemoveOverlay.
   int AddOverlay(std::function<void()> draw);
   void RemoveOverlay(int id);
@@ -92,7 +97,7 @@ class RenderSystem : public EngineSystem {
   bool EnsurePrograms();
   const ShaderProgram& LitProgram(size_t i) const { return i == 0 ? lit_ : i == 1 ? litPlain_ : litVertex_; }
   void DrawSprites(bool behindDepth);
-  void DrawCamera(const Camera& camera, bool clearDepth);
+  void DrawCamera(const Camera& camera, const DrawList& list, bool clearDepth);
   void DrawGroups(size_t begin, size_t end);  // of drawList_.groups()
   void DrawShadows();
   void ResetState();
@@ -117,7 +122,8 @@ class RenderSystem : public EngineSystem {
   size_t shadowCapacity_ = 0;  // bytes
   std::vector<InstanceData> shadows_;
   std::shared_ptr<Mesh> shadowQuad_;
-  DrawList drawList_;
+  std::vector<DrawList> lists_;         // one per camera, in cameras_' order
+  const DrawList* drawList_ = nullptr;  // the camera being drawn
   std::vector<Camera*> cameras_;
   std::vector<SpriteRenderer*> sprites_;
   bool spritesDrawn_ = false;  // this frame

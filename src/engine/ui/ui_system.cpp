@@ -446,9 +446,20 @@ const UIMesh& UISystem::BuildMesh() {
   return mesh_;
 }
 
-void UISystem::Render() {
+void UISystem::PrepareRender() {
   if (!renderingEnabled_ || !engine_.drawsThisFrame()) return;
   BuildMesh();
+  const auto& v = mesh_.vertices();
+  if (!v.empty()) engine_.NoteVisible(v.data(), v.size() * sizeof(UIVertex));
+  for (const UIBatch& b : mesh_.batches()) engine_.NoteVisible(b);
+  const UIAtlas& atlas = resources_.atlas();
+  engine_.NoteVisible(atlas.epoch());
+  for (int i = 0; i < atlas.pageCount(); ++i) engine_.NoteVisible(atlas.page(i).generation);
+}
+
+void UISystem::Render() {
+  if (!renderingEnabled_ || !engine_.drawsThisFrame()) return;
+  // The mesh is this frame's, built by PrepareRender.
   if (!renderer_) renderer_ = std::make_unique<UIRenderer>();
   lastDrawCalls_ = renderer_->Draw(mesh_, resources_.atlas(), Screen::width(), Screen::height());
 }

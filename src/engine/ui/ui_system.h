@@ -48,6 +48,8 @@ class UISystem : public EngineSystem {
   const char* SystemName() const override { return "ui"; }
 
   void DispatchInput() override;
+  // Builds the frame's quads and folds them into the frame's digest (Engine::NoteVisible).
+  void PrepareRender() override;
   void Render() override;
 
   // ---- input tuning
