@@ -7,6 +7,7 @@
 #include "engine/app/application.h"
 #include "engine/app/settings.h"
 #include "engine/platform/ads/ads_sandbox.h"
+#include "engine/storage/prefs.h"
 #include "support/ads_fixture.h"
 #include "support/analytics_events.h"
 
@@ -65,6 +66,51 @@ TEST_F(AdFlowTest, InterstitialsArePacedByFrameTimeAndReloadAfterTheirClose) {
   EXPECT_EQ(presenter().fullScreenShows(), 2);
   CloseAd();
   EXPECT_EQ(ReadAnalyticsEvents("interstitial_impression").size(), 2u);
+}
+
+TEST_F(AdFlowTest, ARelaunchWaitsOutTheIntervalOfTheLastRunsInterstitial) {
+  // Wall-clock seconds from the interstitial to the relaunch, and the interval left at launch.
+  struct Case {
+    int wallSeconds;
+    float left;
+  } cases[] = {{60, 120.0f}, {179, 1.0f}, {181, 0.0f}, {-3600, 180.0f}};  // the last: a clock set back
+  for (const Case& c : cases) {
+    engine::Prefs::DeleteKey(AdManager::LastInterstitialKey);
+    engine::Application::ResetClock();
+    Boot();  // a run of the game, on the same save store
+    engine::ads::AdsSandbox::ResetForTesting();
+    AdmobManager::ResetInitializationForTesting();
+    adManager = nullptr;
+    StartAdsReady();
+    ads().ShowInterstitial();
+    Step(2);
+    ASSERT_EQ(presenter().fullScreenShows(), 1);
+    CloseAd();
+
+    engine::Application::AdvanceClock(std::chrono::seconds(c.wallSeconds));
+    Boot();  // the next run
+    engine::ads::AdsSandbox::ResetForTesting();
+    AdmobManager::ResetInitializationForTesting();
+    adManager = nullptr;
+    CreateAds();
+    EXPECT_NEAR(ads().remainingDelayShowInterstitial, c.left, 0.05f) << c.wallSeconds;
+    StartAdsReady();
+    ASSERT_TRUE(ads().IsInterstitialAvailable());
+    const size_t mark = Mark();
+    ads().ShowInterstitial();
+    Step(2);
+    const bool shown = c.left < 1.6f;  // the ads took 1.6 s to get ready
+    EXPECT_EQ(presenter().fullScreenShows(), shown ? 1 : 0) << c.wallSeconds;
+    if (!shown) {
+      EXPECT_EQ(Since(mark), Lines{"Skip show interstitial by interval"}) << c.wallSeconds;
+      // What is left runs down in frame time, as in any run.
+      Step(static_cast<int>(ads().remainingDelayShowInterstitial) + 1, 1.0);
+      ads().ShowInterstitial();
+      Step(2);
+      EXPECT_EQ(presenter().fullScreenShows(), 1) << c.wallSeconds;
+    }
+    CloseAd();
+  }
 }
 
 TEST_F(AdFlowTest, AnInterstitialRequestWithNoneReadyOnlyAsksForALoad) {

@@ -1,8 +1,22 @@
 #include "services/ad_manager.h"
 
+#include <algorithm>
+#include <chrono>
+#include <climits>
+
+#include "engine/app/application.h"
 #include "engine/app/settings.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/storage/prefs.h"
+
+namespace {
+// Whole seconds of the wall clock since AdManager::PacingEpoch.
+int32_t PacingClock() {
+  const auto unix = std::chrono::duration_cast<std::chrono::seconds>(engine::Application::Now().time_since_epoch()).count();
+  return static_cast<int32_t>(std::clamp<int64_t>(unix - AdManager::PacingEpoch, 0, INT32_MAX));
+}
+}  // namespace
 
 void AdManager::ApplySettings() {
   using engine::Settings;
@@ -86,6 +100,14 @@ void AdManager::ShowInterstitial() {
   }
   network->ShowInterstitial();
   remainingDelayShowInterstitial = delayShowInterstitial;
+  engine::Prefs::SetInt(LastInterstitialKey, PacingClock());
+}
+
+void AdManager::RestorePacing() {
+  if (!engine::Prefs::HasKey(LastInterstitialKey)) return;
+  const int64_t since = static_cast<int64_t>(PacingClock()) - engine::Prefs::GetInt(LastInterstitialKey);
+  const float left = std::clamp(delayShowInterstitial - static_cast<float>(since), 0.0f, delayShowInterstitial);
+  remainingDelayShowInterstitial = std::max(remainingDelayShowInterstitial, left);
 }
 
 void AdManager::Update() {

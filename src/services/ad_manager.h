@@ -1,12 +1,14 @@
 #pragma once
 // The one door through which the game reaches advertising: per-format switches, the least time
-// between two interstitials (counted in frame time, so the background does not count), and the
-// rewarded-video request with its answer. Knows no ad network: it drives the IAdNetwork
+// between two interstitials (counted in frame time, so the background does not count; the time
+// of the last one is kept in the save store, so a relaunch waits out the rest by the wall clock),
+// and the rewarded-video request with its answer. Knows no ad network: it drives the IAdNetwork
 // component on its own object (AdmobManager). Persistent, one instance (BaseLibs base).
 //
 // Depends on IAdNetwork and the frame clock. Main thread only. Logs nothing but the interval
 // skip; formats switched off drop their requests silently.
 
+#include <cstdint>
 #include <functional>
 
 #include "services/i_ad_network.h"
@@ -27,6 +29,14 @@ class AdManager : public BaseLibs::DontDestroyMonoSingleton<AdManager> {
   float rewardedGrantSeconds = 30.0f;
 
   float remainingDelayShowInterstitial = 0.0f;  // seconds
+
+  // Save-store key of the last interstitial's wall-clock time, in whole seconds since
+  // PacingEpoch (2020-01-01T00:00:00Z, which keeps the 32-bit value good until 2088).
+  static constexpr const char* LastInterstitialKey = "last_interstitial_time";
+  static constexpr int64_t PacingEpoch = 1577836800;  // Unix seconds of 2020-01-01T00:00:00Z
+  // The interval still to run after the interstitial kept from an earlier run: the delay less
+  // the wall-clock time since it, never below 0 nor above the delay (a clock set back).
+  void RestorePacing();
   bool isUserEarnedReward = false;
   ActionOf<RewardedStatus> rewardedCallback;
 
@@ -54,6 +64,7 @@ class AdManager : public BaseLibs::DontDestroyMonoSingleton<AdManager> {
   void OnRewardGranted(ActionOf<float> callback) { rewardGrantedCallback = std::move(callback); }
 
  protected:
+  void OnAwake() override { RestorePacing(); }
   void Update() override;
 
  private:
