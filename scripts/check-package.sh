@@ -33,6 +33,11 @@ for size in 48 64 128 256 512; do
   icon="$usr/share/icons/hicolor/${size}x${size}/apps/com.tripile.game.png"
   file "$icon" | grep -q "PNG image data, $size x $size," || fail "icon at $size: $(file "$icon")"
 done
+# The manual page describes every option the game takes.
+man=$(zcat "$usr/share/man/man6/tripile.6.gz")
+for opt in $("$usr/bin/tripile" --help | grep -o -- '--[a-z-]*' | sort -u); do
+  grep -qF -- "${opt//-/\\-}" <<<"$man" || fail "the manual page lacks $opt"
+done
 for doc in copyright changelog.gz CREDITS.md Comfortaa-OFL.txt; do
   [[ -s "$usr/share/doc/tripile/$doc" ]] || fail "share/doc/tripile/$doc missing"
 done
