@@ -229,3 +229,20 @@ TEST_F(LevelFlowTest, MalformedAndOutOfRangeLevelsAreReportedByName) {
 }
 
 }  // namespace
+
+TEST_F(LevelFlowTest, AHeadlessLevelDecodesNoPicture) {
+  // Pictures are decoded for drawing only, and nothing draws headless.
+  UseLevels(3, "Square", 6, 4);
+  SetProgress(2);
+  GameManager::showStartPanel = false;
+  BootGame();
+  ASSERT_TRUE(RunUntil([&] { return gm()->allCubes.size() == 18; }, 10.0));
+  int decoded = 0, total = 0;
+  for (const auto& theme : GlobalData::Instance()->tileMaterials)
+    for (const auto& m : theme) {
+      ++total;
+      decoded += m->texture->decoded() ? 1 : 0;
+    }
+  EXPECT_EQ(total, 2 * GlobalData::PicturesPerTheme);
+  EXPECT_EQ(decoded, 0);
+}

@@ -11,6 +11,7 @@
 
 #include "engine/app/application.h"
 #include "engine/core/log.h"
+#include "engine/render/texture.h"
 #include "engine/resources/resources.h"
 #include "support/run_binary.h"
 
@@ -138,6 +139,28 @@ TEST_F(ResourcesTest, MissingOrMalformedResourcesGiveOneErrorLineNamingTheFile) 
   }
   EXPECT_FALSE(Resources::Exists("../storage"));
   EXPECT_EQ(Resources::LoadText("bom"), "{}") << "a byte-order mark is not part of the text";
+}
+
+TEST_F(ResourcesTest, PicturesFromResourcesDecodeAtTheirFirstUseOnly) {
+  // 3x2, a half-transparent red pixel at the top left: premultiplied it reads (128, 0, 0, 128).
+  std::vector<uint8_t> px(3 * 2 * 4, 255);
+  px[0] = 255, px[1] = 0, px[2] = 0, px[3] = 128;
+  auto lazy = engine::Texture::FromResource("Textures/lazy");
+  EXPECT_FALSE(lazy->decoded());
+  Write("Textures/lazy.png", Png(3, 2, 4, px));  // made after the texture: read at its first use
+  EXPECT_EQ(lazy->width(), 3);
+  EXPECT_TRUE(lazy->decoded());
+  EXPECT_EQ(lazy->height(), 2);
+  EXPECT_EQ((std::vector<uint8_t>(lazy->pixels().begin(), lazy->pixels().begin() + 4)), (std::vector<uint8_t>{128, 0, 0, 128}));
+  EXPECT_TRUE(Errors().empty());
+
+  // A missing picture says so when first used, and then draws white.
+  auto missing = engine::Texture::FromResource("Textures/none");
+  EXPECT_TRUE(Errors().empty()) << "nothing is read before the first use";
+  EXPECT_EQ(missing->width(), 1);
+  ASSERT_EQ(Errors().size(), 1u);
+  EXPECT_NE(Errors()[0].find("Textures/none.png"), std::string::npos) << Errors()[0];
+  EXPECT_EQ(missing->pixels(), (std::vector<uint8_t>{255, 255, 255, 255}));
 }
 
 }  // namespace

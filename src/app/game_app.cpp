@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fmt/format.h>
@@ -66,7 +67,7 @@ namespace {
 // One JSON line on standard output: frame-time percentiles (milliseconds) and counters. The keys
 // are listed in the README ("Performance"); new ones are only ever added.
 void PrintStats(const engine::Engine& e, const engine::RenderSystem* render, const engine::UISystem* ui,
-                const engine::PhysicsSystem* physics) {
+                const engine::PhysicsSystem* physics, const engine::SdlPlatform& platform) {
   const auto& p = e.profile();
   auto phase = [&](engine::Phase ph) {
     const auto& h = p[ph];
@@ -89,7 +90,15 @@ void PrintStats(const engine::Engine& e, const engine::RenderSystem* render, con
       ui ? ui->lastDrawCalls() : 0);
   // frames_skipped: frames whose picture had not changed (neither drawn nor swapped); fps: frames
   // a second of the real-clock loop from its third second on (0 on the virtual clock).
-  line += fmt::format(",\"frames_skipped\":{},\"fps\":{:.2f}}}\n", e.framesSkipped(), e.measuredFps());
+  // first_frame_ms: from the program's start to its first frame on screen; first_frame_clock_s:
+  // the same moment on CLOCK_MONOTONIC, so that a script can measure from the process's launch.
+  const auto shown = platform.firstFrameShown();
+  const bool wasShown = shown != std::chrono::steady_clock::time_point{};
+  line += fmt::format(
+      ",\"frames_skipped\":{},\"fps\":{:.2f},\"first_frame_ms\":{:.1f},\"first_frame_clock_s\":{:.6f}}}\n",
+      e.framesSkipped(), e.measuredFps(),
+      wasShown ? 1e3 * std::chrono::duration<double>(shown - engine::SdlPlatform::ProcessStartTime()).count() : 0.0,
+      wasShown ? std::chrono::duration<double>(shown.time_since_epoch()).count() : 0.0);
   std::fputs(line.c_str(), stdout);
   std::fflush(stdout);
 }
@@ -199,7 +208,7 @@ int RunGame(const CommandLineOptions& o) {
   engine.LoadSceneNow(BootSceneName);
   auto finish = [&] {
     engine::Log::Info("Tripile exiting after {} frames", engine.frameCount());
-    if (o.stats) PrintStats(engine, render, ui, physics);
+    if (o.stats) PrintStats(engine, render, ui, physics, *platform);
     return replay && replay->failed() ? 1 : 0;
   };
   (void)bot;

@@ -8,6 +8,7 @@
 #include "services/ad_manager.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/render/texture.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/platform/haptics.h"
@@ -138,6 +139,10 @@ engine::Task GameManager::CreateObjects() {
   }
   if (UserData::GetHighestCompletedLevel() >= 2) GlobalData::Instance()->RandomTheme();
   const ObjectType objectType = levelData.objectType == "Square" ? ObjectType::Square : ObjectType::CommonObject;
+  // Only this level's pictures are decoded, a few a frame ahead of their first draw.
+  if (objectType == ObjectType::Square)
+    for (int32_t i = 0; i < std::min(levelData.imageCount, levelData.comboCount); ++i)
+      if (auto material = GlobalData::Instance()->GetTileMaterial(i)) engine::Texture::Prefetch(material->texture);
 
   allCubes.reserve(images.size());
   for (int32_t imageIndex : images) {

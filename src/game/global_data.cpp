@@ -40,10 +40,8 @@ std::vector<std::shared_ptr<engine::Material>> GlobalData::CreateMaterials(const
   materials.reserve(PicturesPerTheme);
   for (int k = 1; k <= PicturesPerTheme; ++k) {
     const std::string name = "Textures/" + folder + "/" + std::to_string(k);
-    std::shared_ptr<engine::Texture> texture;
-    if (auto image = engine::Resources::LoadImage(name))
-      texture = engine::Texture::FromPixels(image->width, image->height, std::move(image->pixels), name);
-    auto material = engine::Material::CreateUnlit(texture ? texture : engine::Texture::White());
+    // Decoded when a level first shows it: a level uses one theme and a part of its pictures.
+    auto material = engine::Material::CreateUnlit(engine::Texture::FromResource(name));
     material->name = name;
     materials.push_back(std::move(material));
   }

@@ -19,6 +19,13 @@
 
 namespace engine {
 
+namespace {
+// Taken while the program's static objects are made, right after the dynamic loader.
+const std::chrono::steady_clock::time_point kStaticStart = std::chrono::steady_clock::now();
+}  // namespace
+
+std::chrono::steady_clock::time_point SdlPlatform::ProcessStartTime() { return kStaticStart; }
+
 ImageData SdlPlatform::HalveTo(const ImageData& image, int maxSide) {
   ImageData out = image;
   while ((out.width > maxSide || out.height > maxSide) && out.width >= 2 && out.height >= 2) {
@@ -275,8 +282,22 @@ bool SdlPlatform::WritePng(const std::string& path, int w, int h) {
   return true;
 }
 
+void SdlPlatform::NoteFrameShown() {
+  if (firstFrameShown_ != std::chrono::steady_clock::time_point{}) return;
+  firstFrameShown_ = std::chrono::steady_clock::now();
+  Log::Info("First frame on screen after {:.0f} ms",
+            1e3 * std::chrono::duration<double>(firstFrameShown_ - ProcessStartTime()).count());
+}
+
 void SdlPlatform::Present() {
-  if (!glContext_ || !engine_.drawsThisFrame()) return;
+  if (!glContext_) {
+    NoteFrameShown();  // headless without pixels: the first frame is done
+    return;
+  }
+  if (!engine_.drawsThisFrame()) {
+    if (config_.headless && config_.drawOnlyCapturedFrames) NoteFrameShown();  // nobody sees it: done
+    return;
+  }
   if (!pendingShotPath_.empty() && Time::frameCount() == pendingShotFrame_) {
     WritePng(pendingShotPath_, engine_.config().screenWidth, engine_.config().screenHeight);
     pendingShotPath_.clear();
@@ -287,6 +308,7 @@ void SdlPlatform::Present() {
     return;
   }
   SDL_GL_SwapWindow(window_);
+  NoteFrameShown();
 }
 
 void SdlPlatform::SwapIfPending() {
@@ -295,6 +317,7 @@ void SdlPlatform::SwapIfPending() {
   // Charged to the present phase, where it would have been without the late swap.
   const auto start = std::chrono::steady_clock::now();
   SDL_GL_SwapWindow(window_);
+  NoteFrameShown();
   engine_.profile().Charge(Phase::Present, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
 }
 

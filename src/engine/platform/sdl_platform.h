@@ -3,6 +3,7 @@
 // events turned into pointer events and lifecycle changes, the sleep policy, buffer swaps and
 // PNG screenshots of a chosen frame. Everything SDL-video-specific lives behind this header.
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -82,6 +83,11 @@ class SdlPlatform : public EngineSystem {
   // True when this frame's pixels will be seen: always in a window; with drawOnlyCapturedFrames
   // only on a frame a screenshot is queued for.
   bool ShowsThisFrame() const;
+  // When the first frame reached the screen (its swap; headless, the end of the first frame a
+  // screenshot does not need), on the steady clock; zero before. Logged once as it happens.
+  std::chrono::steady_clock::time_point firstFrameShown() const { return firstFrameShown_; }
+  // The steady clock as the program started (its static objects made, after the dynamic loader).
+  static std::chrono::steady_clock::time_point ProcessStartTime();
 
  private:
   void HandleEvents();
@@ -96,6 +102,8 @@ class SdlPlatform : public EngineSystem {
   bool softwareRenderer_ = false;
   bool swapPending_ = false;  // a flushed frame waits for its swap (lateSwapOnSoftware)
   void SwapIfPending();
+  void NoteFrameShown();
+  std::chrono::steady_clock::time_point firstFrameShown_{};
   int appliedSleepTimeout_ = 0;
   float pixelScaleX_ = 1.0f, pixelScaleY_ = 1.0f;
   std::string pendingShotPath_;

@@ -10,6 +10,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/gpu_resources.h"
+#include "engine/resources/resources.h"
 
 namespace engine {
 
@@ -59,6 +60,32 @@ std::shared_ptr<Texture> Texture::FromPixels(int width, int height, std::vector<
   return t;
 }
 
+std::shared_ptr<Texture> Texture::FromResource(std::string name) {
+  std::shared_ptr<Texture> t(new Texture());
+  t->name_ = std::move(name);
+  t->decodePending_ = true;
+  return t;
+}
+
+void Texture::Decode() const {
+  decodePending_ = false;
+  if (auto image = Resources::LoadImage(name_);
+      image && image->width > 0 && image->height > 0 &&
+      image->pixels.size() == static_cast<size_t>(image->width) * static_cast<size_t>(image->height) * 4) {
+    width_ = image->width;
+    height_ = image->height;
+    pixels_ = std::move(image->pixels);
+  } else {
+    width_ = height_ = 1;  // the loader has said what is wrong with the file
+    pixels_ = {255, 255, 255, 255};
+  }
+  Premultiply(pixels_);
+}
+
+void Texture::Prefetch(const std::shared_ptr<Texture>& t) {
+  if (t && !t->uploaded()) TrackForUpload(t);
+}
+
 void Texture::TrackForUpload(const std::shared_ptr<Texture>& t) {
   // Runs without a renderer (headless) never drain the list: drop the dead entries now and then.
   if (pendingUploads_.size() >= 64 && pendingUploads_.size() % 64 == 0)
@@ -70,7 +97,7 @@ int Texture::UploadPending(int maxCount) {
   int done = 0;
   size_t i = 0;
   for (; i < pendingUploads_.size() && done < maxCount; ++i) {
-    if (auto t = pendingUploads_[i].lock(); t && !t->uploaded() && !t->pixels_.empty()) {
+    if (auto t = pendingUploads_[i].lock(); t && !t->uploaded() && (t->decodePending_ || !t->pixels_.empty())) {
       t->GetGlTexture();
       ++done;
     }
@@ -140,6 +167,7 @@ std::shared_ptr<Texture> Texture::VerticalGradient(int width, int height, glm::v
 Texture::~Texture() { GpuResources::QueueDelete(GpuResources::Kind::Texture, glName_, glGeneration_); }
 
 glm::vec4 Texture::GetPixel(int x, int y) const {
+  EnsureDecoded();
   if (pixels_.empty() || x < 0 || y < 0 || x >= width_ || y >= height_) return glm::vec4(0.0f);
   const uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
   const float a = p[3] / 255.0f;
@@ -152,6 +180,7 @@ bool Texture::uploaded() const { return glName_ != 0 && glGeneration_ == GpuReso
 uint32_t Texture::GetGlTexture() {
   assert(GpuResources::inRenderPhase() && "GL is only called in the render phase");
   if (uploaded()) return glName_;
+  EnsureDecoded();
   if (pixels_.empty()) return 0;  // uploaded into a context that is gone; nothing left to send
   GLuint name = 0;
   glGenTextures(1, &name);

@@ -2,6 +2,7 @@
 // A 2D RGBA8 picture for materials, sprites and the UI, from pixels or an image file (PNG, JPEG
 // through stb_image).
 //
+// Pictures of the packaged resources can wait undecoded until their first use (FromResource).
 // The CPU pixels are kept until the first GL use, which happens lazily in the render phase
 // (GetGlTexture) or a few a frame ahead of it (UploadPending); after the upload they are freed
 // unless keepPixels is set. Headless runs never upload, so textures and
@@ -31,6 +32,15 @@ class Texture {
   static std::shared_ptr<Texture> Load(const std::string& path);
   // Decodes an encoded image held in memory; `name` is used in the error line.
   static std::shared_ptr<Texture> LoadFromMemory(const void* data, size_t size, const std::string& name);
+  // A packaged picture (Resources::LoadImage(name)) decoded only when it is first needed: drawn,
+  // sent ahead by Prefetch, or its size or pixels asked for. Until then it holds no pixels, so a
+  // run that never shows it never decodes it. One that cannot be read logs the loader's error at
+  // that moment and becomes a 1×1 white picture.
+  static std::shared_ptr<Texture> FromResource(std::string name);
+  // Queues the texture for UploadPending (decoding it there first when it waits for that).
+  static void Prefetch(const std::shared_ptr<Texture>& t);
+  // False while a FromResource texture waits for its first use.
+  bool decoded() const { return !decodePending_; }
   // A shared 1×1 white texture (materials without a texture sample it).
   static const std::shared_ptr<Texture>& White();
   // A soft vertical gradient from `top` to `bottom` (the default background sprite).
@@ -40,11 +50,20 @@ class Texture {
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
 
-  int width() const { return width_; }
-  int height() const { return height_; }
+  int width() const {
+    EnsureDecoded();
+    return width_;
+  }
+  int height() const {
+    EnsureDecoded();
+    return height_;
+  }
   const std::string& name() const { return name_; }
   // Premultiplied RGBA, top row first; empty once uploaded (unless keepPixels).
-  const std::vector<uint8_t>& pixels() const { return pixels_; }
+  const std::vector<uint8_t>& pixels() const {
+    EnsureDecoded();
+    return pixels_;
+  }
   // Straight-alpha colour of one pixel (x from the left, y from the top) while the pixels are
   // still on the CPU; transparent black outside the picture or after the upload.
   glm::vec4 GetPixel(int x, int y) const;
@@ -77,10 +96,18 @@ class Texture {
   static inline std::vector<std::weak_ptr<Texture>> pendingUploads_;
   static std::shared_ptr<Texture> FromDecoded(unsigned char* data, int w, int h, const std::string& name);
 
-  int width_ = 0;
-  int height_ = 0;
+  void EnsureDecoded() const {
+    if (decodePending_) Decode();
+  }
+  void Decode() const;
+
+  // Filled in by the first use of a FromResource texture (hence mutable: reading the size of a
+  // picture is what decodes it).
+  mutable int width_ = 0;
+  mutable int height_ = 0;
+  mutable bool decodePending_ = false;
   std::string name_;
-  std::vector<uint8_t> pixels_;
+  mutable std::vector<uint8_t> pixels_;
   uint32_t glName_ = 0;
   uint32_t glGeneration_ = 0;
 };
