@@ -13,8 +13,8 @@
 namespace {
 // Whole seconds of the wall clock since AdManager::PacingEpoch.
 int32_t PacingClock() {
-  const auto unix = std::chrono::duration_cast<std::chrono::seconds>(engine::Application::Now().time_since_epoch()).count();
-  return static_cast<int32_t>(std::clamp<int64_t>(unix - AdManager::PacingEpoch, 0, INT32_MAX));
+  const auto secondsSinceEpoch = std::chrono::duration_cast<std::chrono::seconds>(engine::Application::Now().time_since_epoch()).count();
+  return static_cast<int32_t>(std::clamp<int64_t>(secondsSinceEpoch - AdManager::PacingEpoch, 0, INT32_MAX));
 }
 }  // namespace
 
