@@ -82,20 +82,33 @@ TEST_F(MatchingTest, TappingASelectedPieceAgainPutsItBack) {
 }
 
 TEST_F(MatchingTest, AnotherPictureDropsTheSelection) {
-  StartLevel();
-  CubeObject *a, *b, *other;
-  ASSERT_TRUE(PickPairAndOther(a, b, other));
-  gm()->OnTouchCube(a);
-  gm()->OnTouchCube(b);
-  ASSERT_EQ(SelectionSize(), 2u);
-  StepSeconds(0.3);
-  gm()->OnTouchCube(other);
-  EXPECT_EQ(Playing("bad"), 1);
-  EXPECT_EQ(Playing("click"), 1);  // the new piece is selected
-  EXPECT_FALSE(a->IsSelecting());
-  EXPECT_FALSE(b->IsSelecting());
-  ASSERT_EQ(SelectionSize(), 1u);
-  EXPECT_EQ(gm()->currentComboCubes.front().get(), other);
+  StartLevel();  // level 3: pictures 0 to 3, at least three pieces of each
+  std::map<int, std::vector<CubeObject*>> byImage;
+  for (auto& c : gm()->allCubes) byImage[c->GetImageIndex()].push_back(c.get());
+  struct Case {
+    int selected;  // the picture of the selection
+    size_t count;  // how many of it are selected
+    int tapped;    // the picture tapped next: lower or higher than the selection's
+  };
+  for (const Case c : {Case{1, 1, 3}, Case{1, 2, 3}, Case{3, 1, 1}, Case{3, 2, 1}}) {
+    SCOPED_TRACE(::testing::Message() << c.count << " of picture " << c.selected << ", then picture " << c.tapped);
+    ASSERT_GE(byImage[c.selected].size(), c.count);
+    ASSERT_FALSE(byImage[c.tapped].empty());
+    for (size_t i = 0; i < c.count; ++i) gm()->OnTouchCube(byImage[c.selected][i]);
+    ASSERT_EQ(SelectionSize(), c.count);
+    StepSeconds(0.3);  // the clicks have played out
+    CubeObject* other = byImage[c.tapped][0];
+    gm()->OnTouchCube(other);
+    EXPECT_EQ(Playing("bad"), 1);
+    EXPECT_EQ(Playing("click"), 1);  // the new piece is selected
+    for (size_t i = 0; i < c.count; ++i) EXPECT_FALSE(byImage[c.selected][i]->IsSelecting()) << i;
+    ASSERT_EQ(SelectionSize(), 1u);
+    EXPECT_EQ(gm()->currentComboCubes.front().get(), other);
+    EXPECT_TRUE(other->IsSelecting());
+    gm()->OnTouchCube(other);  // put back, for the next case
+    ASSERT_EQ(SelectionSize(), 0u);
+    StepSeconds(1.0);  // every sound has played out
+  }
 }
 
 TEST_F(MatchingTest, ThreeOfAPictureFlyToTheRowInTapOrderThenAway) {
