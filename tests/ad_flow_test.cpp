@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "engine/app/application.h"
 #include "engine/app/settings.h"
@@ -22,6 +24,22 @@ class AdFlowTest : public AdsFixture {
   void CloseAd() {
     presenter().CloseFullScreen();
     Step(2);
+  }
+  // A fresh engine and ads service on a store that has seen no interstitial yet, for the next
+  // case of a table.
+  void Restart() {
+    engine::Prefs::DeleteKey(AdManager::LastInterstitialKey);
+    engine::Application::ResetClock();
+    Boot();
+    engine::ads::AdsSandbox::ResetForTesting();
+    AdmobManager::ResetInitializationForTesting();
+    adManager = nullptr;
+    log_->Clear();
+  }
+  // Runs frames until `seconds` of frame time have passed: half-second frames, then the rest.
+  void StepFrameTime(double seconds) {
+    for (; seconds > 0.5; seconds -= 0.5) Step(1, 0.5);
+    if (seconds > 0) Step(1, seconds);
   }
   void ReturnFromBackground() {
     engine().SetApplicationPaused(true);
@@ -113,6 +131,43 @@ TEST_F(AdFlowTest, ARelaunchWaitsOutTheIntervalOfTheLastRunsInterstitial) {
   }
 }
 
+TEST_F(AdFlowTest, TheNextInterstitialWaits180SecondsOfFrameTime) {
+  // The interval comes from the shipped settings, or from the facade's own default where the
+  // settings give none: 180 seconds either way.
+  const std::string shippedPath = std::string(TRIPILE_TEST_ASSETS) + "/settings.json";
+  std::ifstream file(shippedPath);
+  nlohmann::json withoutInterval = nlohmann::json::parse(file);
+  ASSERT_EQ(withoutInterval["ads"].erase("delayShowInterstitial"), 1u);
+  struct Case {
+    bool shippedSettings;
+    double after;  // seconds of frame time since the first interstitial was shown
+    bool shown;
+  };
+  for (const Case c : {Case{true, 179.9, false}, Case{true, 180.1, true}, Case{false, 179.9, false},
+                       Case{false, 180.1, true}}) {
+    SCOPED_TRACE(::testing::Message() << c.after << " s after an interstitial, "
+                                      << (c.shippedSettings ? "shipped settings" : "no interval in the settings"));
+    if (c.shippedSettings)
+      ASSERT_TRUE(engine::Settings::Load(shippedPath));
+    else
+      ASSERT_TRUE(engine::Settings::LoadFromString(withoutInterval.dump()));
+    Restart();
+    StartAdsReady();
+    ads().ShowInterstitial();
+    StepFrameTime(0.1);
+    ASSERT_EQ(presenter().fullScreenShows(), 1);
+    presenter().CloseFullScreen();
+    StepFrameTime(c.after - 0.1);  // the reload answers within these seconds
+    ASSERT_TRUE(ads().IsInterstitialAvailable());
+    const size_t mark = Mark();
+    ads().ShowInterstitial();
+    Step(2);
+    EXPECT_EQ(presenter().fullScreenShows(), c.shown ? 2 : 1);
+    EXPECT_EQ(log_->Count("Skip show interstitial by interval"), c.shown ? 0 : 1);
+    if (c.shown) EXPECT_EQ(Since(mark).front(), "Showing interstitial ad.");
+  }
+}
+
 TEST_F(AdFlowTest, AnInterstitialRequestWithNoneReadyOnlyAsksForALoad) {
   StartAdsReady();
   ads().ShowInterstitial();
@@ -146,11 +201,7 @@ TEST_F(AdFlowTest, RewardedAnswers) {
   for (const Case& c : {Case{"watched to the end", 5.5, RewardedStatus::UserEarnedReward},
                         Case{"closed early", 2.0, RewardedStatus::UserCancel}}) {
     SCOPED_TRACE(c.why);
-    Boot();
-    engine::ads::AdsSandbox::ResetForTesting();
-    AdmobManager::ResetInitializationForTesting();
-    adManager = nullptr;
-    log_->Clear();
+    Restart();
     StartAdsReady();
     float granted = 0;
     ads().OnRewardGranted([&](float s) { granted += s; });
