@@ -31,6 +31,7 @@ class ConfigTest : public EngineFixture {
   void TearDown() override {
     engine::ads::AdsSandbox::ResetForTesting();
     AdmobManager::ResetInitializationForTesting();
+    engine::Application::ResetVersion();
     EngineFixture::TearDown();
   }
   ConfigManager* CreateConfig(const std::string& url) {
@@ -60,7 +61,9 @@ class ConfigTest : public EngineFixture {
 };
 
 TEST_F(ConfigTest, AnswersOfTheServerAndTheFlagTheyGive) {
-  const std::string v = engine::Application::version();
+  // A build whose version name has letters, so that another case of one can be told apart.
+  const std::string v = "1.4.0-rc1";
+  engine::Application::SetVersion(v);
   struct Case {
     const char* why;
     HttpTestServer::Reply reply;
@@ -72,8 +75,10 @@ TEST_F(ConfigTest, AnswersOfTheServerAndTheFlagTheyGive) {
       {"the version under review", {200, R"({"androidReviewVersion":")" + v + R"(","other":1})"}, true,
        {"Load config success"}},
       {"a leading blank", {200, R"({"androidReviewVersion":" )" + v + R"("})"}, false, {"Load config success"}},
-      {"another case", {200, R"({"androidReviewVersion":"V)" + v + R"("})"}, false, {"Load config success"}},
+      {"another case", {200, R"({"androidReviewVersion":"1.4.0-RC1"})"}, false, {"Load config success"}},
       {"another number of parts", {200, R"({"androidReviewVersion":")" + v + R"(.0"})"}, false, {"Load config success"}},
+      {"a prefix of the version", {200, R"({"androidReviewVersion":"1.4.0-rc"})"}, false, {"Load config success"}},
+      {"a trailing blank", {200, R"({"androidReviewVersion":")" + v + R"( "})"}, false, {"Load config success"}},
       {"an empty object", {200, "{}"}, false, {"Load config success"}},
       {"an empty body", {200, ""}, false, {}},
       {"a malformed body", {200, "{\"androidReviewVersion\": "}, false, {"Parse config error: *"}},

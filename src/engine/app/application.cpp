@@ -7,7 +7,16 @@
 
 namespace engine {
 
-std::string Application::version() { return TRIPILE_VERSION; }
+namespace {
+std::string& VersionName() {
+  static std::string name = TRIPILE_VERSION;
+  return name;
+}
+}  // namespace
+
+std::string Application::version() { return VersionName(); }
+void Application::SetVersion(std::string v) { VersionName() = std::move(v); }
+void Application::ResetVersion() { VersionName() = TRIPILE_VERSION; }
 
 int Application::targetFrameRate() { return Engine::current() ? Engine::current()->targetFrameRate : -1; }
 

@@ -12,7 +12,11 @@ namespace engine {
 
 class Application {
  public:
-  static std::string version();  // the build's version name, e.g. "0.1.0"
+  // The installed build's version name, e.g. "0.1.0". A store build may carry letters
+  // ("1.4.0-rc1"); SetVersion stands in for such a build (tests), ResetVersion goes back.
+  static std::string version();
+  static void SetVersion(std::string v);
+  static void ResetVersion();
   static const std::string& identifier() { return identifier_; }
   static void SetIdentifier(std::string id) { identifier_ = std::move(id); }
 
