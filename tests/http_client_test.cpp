@@ -128,22 +128,33 @@ TEST_F(HttpClientTest, ASilentServerLeavesTheRequestPendingUntilCancelledOrTimed
 }
 
 TEST_F(HttpClientTest, BodiesAbove64KiBAreRefused) {
-  const size_t limit = HttpClient::MaxBodyBytes;
-  Server server([&](const std::string& path) -> std::optional<std::string> {
-    if (path == "/exact") return Server::Reply("200 OK", std::string(limit, 'a'));
-    if (path == "/declared") return Server::Reply("200 OK", std::string(limit + 1, 'b'));
-    // No length given: the size shows only while the body streams in.
-    return "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + std::string(4 * limit, 'c');
+  constexpr size_t kCap = 64 * 1024;
+  // "/declared/N" answers N bytes with their length; "/streamed/N" without one, so that the
+  // size shows only while the body streams in.
+  Server server([](const std::string& path) -> std::optional<std::string> {
+    const size_t slash = path.rfind('/');
+    const std::string body(std::stoul(path.substr(slash + 1)), 'a');
+    if (path.starts_with("/declared/")) return Server::Reply("200 OK", body);
+    return "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + body;
   });
-  const HttpResponse exact = Fetch(server.Url("/exact"));
-  EXPECT_TRUE(exact.ok) << exact.error;
-  EXPECT_EQ(exact.body.size(), limit);
-  for (const char* path : {"/declared", "/streamed"}) {
-    const HttpResponse r = Fetch(server.Url(path));
-    EXPECT_FALSE(r.ok) << path;
-    EXPECT_TRUE(r.body.empty()) << path;
-    EXPECT_NE(r.error.find("larger than 65536 bytes"), std::string::npos) << path << ": " << r.error;
-    EXPECT_NE(r.error.find(server.Url(path)), std::string::npos) << r.error;
+  struct Case {
+    const char* kind;
+    size_t bytes;
+    bool ok;
+  };
+  for (const Case c : {Case{"declared", kCap, true}, Case{"declared", kCap + 1, false}, Case{"streamed", kCap, true},
+                       Case{"streamed", kCap + 1, false}}) {
+    const std::string url = server.Url("/" + std::string(c.kind) + "/" + std::to_string(c.bytes));
+    SCOPED_TRACE(url);
+    const HttpResponse r = Fetch(url);
+    EXPECT_EQ(r.ok, c.ok) << r.error;
+    if (c.ok) {
+      EXPECT_EQ(r.body.size(), c.bytes);
+      EXPECT_EQ(r.error, "");
+    } else {
+      EXPECT_TRUE(r.body.empty());
+      EXPECT_EQ(r.error, "The answer from " + url + " is larger than 65536 bytes; the transfer was stopped");
+    }
   }
 }
 
