@@ -3,8 +3,11 @@
 // next scene. (The tap filter itself is covered with the matching tests.)
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/autoplay_bot.h"
 #include "engine/core/time.h"
+#include "engine/render/camera.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 #include "player/user_data.h"
@@ -29,6 +32,18 @@ class TutorialTest : public GameFixture {
 
 constexpr double kFrame = 1.0 / 60.0;
 
+// Where the game's perspective camera shows a world point on the UI canvas, relative to the
+// canvas centre with y up: the point in the camera's own axes, divided by its depth and by the
+// half-extent of the view at depth 1 (tan of half the vertical field of view, times the screen's
+// width / height across), then scaled to half the canvas.
+glm::vec2 CanvasPointSeenFrom(const engine::Camera& cam, float screenAspect, glm::vec2 canvas, glm::vec3 world) {
+  const engine::Transform* t = cam.transform();
+  const glm::vec3 d = world - t->position();
+  const float x = glm::dot(d, t->right()), y = glm::dot(d, t->up()), z = glm::dot(d, t->forward());
+  const float tanHalf = std::tan(glm::radians(cam.fieldOfView) / 2.0f);
+  return {x / (z * tanHalf * screenAspect) * canvas.x / 2.0f, y / (z * tanHalf) * canvas.y / 2.0f};
+}
+
 TEST_F(TutorialTest, TheHandLeadsPictureByPictureAndTheWinGoesOnToLevelTwoWithoutTheStartScreen) {
   BootGame();
   ASSERT_TRUE(gm()->IsTutorial());
@@ -43,11 +58,13 @@ TEST_F(TutorialTest, TheHandLeadsPictureByPictureAndTheWinGoesOnToLevelTwoWithou
       // The fingertip sits 30 canvas units below the point half a unit above the piece, from
       // the very frame the hand appears: never a frame at the piece it showed before.
       engine::Transform* t = target->transform();
+      ASSERT_FALSE(gm()->camera3d->orthographic);
       for (int frame = 0; frame < 2; ++frame) {
-        const glm::vec2 above = gm()->WorldToCanvasPoint(t->position() + 0.5f * t->up());
+        const glm::vec2 above = CanvasPointSeenFrom(*gm()->camera3d, 540.0f / 960.0f, gm()->canvasRect->size(),
+                                                    t->position() + 0.5f * t->up());
         const glm::vec2 hand = gm()->tutorialHand->anchoredPosition;
         EXPECT_NEAR(hand.x, above.x, 0.5f) << picture << "/" << k << " frame " << frame;
-        EXPECT_NEAR(hand.y, above.y - GameManager::HandOffsetY, 0.5f) << picture << "/" << k << " frame " << frame;
+        EXPECT_NEAR(hand.y, above.y - 30.0f, 0.5f) << picture << "/" << k << " frame " << frame;
         Step();
       }
 
