@@ -78,7 +78,7 @@ TEST_F(AdOverlayTest, AFullScreenAdCoversTheGameUntilItsCloseButtonIsPressed) {
   ASSERT_TRUE(view.isFullScreenShowing());
   EXPECT_EQ(view.formatLabel->text, "Interstitial ad");
   EXPECT_EQ(view.unitLabel->text, "sandbox/android/interstitial");
-  EXPECT_EQ(view.ratingLabel->text, "Rated PG");
+  EXPECT_EQ(view.ratingLabel->text, "Non-personalised · Rated PG");  // no consent answer kept
   EXPECT_FALSE(ui->FindButton("Game.OnClickUnder"));
   StepSeconds(30);  // nobody closes it but the player
   EXPECT_TRUE(view.isFullScreenShowing());

@@ -6,6 +6,7 @@
 #include "engine/platform/ads/ads_sandbox.h"
 #include "engine/platform/ads/consent_information.h"
 #include "engine/platform/ads/mobile_ads.h"
+#include "engine/storage/prefs.h"
 #include "support/ads_fixture.h"
 
 namespace {
@@ -177,6 +178,95 @@ TEST_F(AdStartupTest, EmptyUnitIdsFollowTheirFormatsGuards) {
   EXPECT_EQ(log_->Count("Interstitial ad failed to load an ad with error : Code: 1, Message: Invalid request: the "
                         "interstitial ad unit id is empty."),
             1);
+}
+
+}  // namespace
+
+namespace {
+
+using engine::ads::ConsentAnswer;
+using engine::ads::ConsentInformation;
+
+// The settings' PRIVACY CHOICES: the consent form again, whatever was answered before.
+class PrivacyChoicesTest : public AdsFixture {
+ protected:
+  // Answers the reopened form and lets the answer arrive.
+  void Answer(ConsentAnswer answer) {
+    ASSERT_TRUE(RunUntilForm());
+    presenter().AnswerConsentForm(answer);
+    Step(3);
+  }
+  bool RunUntilForm() {
+    for (int i = 0; i < 60 && !presenter().isConsentFormShowing(); ++i) Step();
+    return presenter().isConsentFormShowing();
+  }
+  // Shows an interstitial at once and says whether it was a personalised one.
+  bool NextAdPersonalised() {
+    ads().remainingDelayShowInterstitial = 0.0f;
+    StepSeconds(1.2);  // the reload after the last close
+    const int before = presenter().fullScreenShows();
+    ads().ShowInterstitial();
+    Step(2);
+    EXPECT_EQ(presenter().fullScreenShows(), before + 1);
+    const bool personalised = presenter().lastFullScreen().personalized;
+    presenter().CloseFullScreen();
+    Step(2);
+    return personalised;
+  }
+};
+
+TEST_F(PrivacyChoicesTest, ANewAnswerIsKeptAndEveryLaterAdFollowsIt) {
+  engine::Prefs::SetInt(ConsentInformation::ChoiceKey, 1);
+  StartAdsReady();
+  EXPECT_TRUE(NextAdPersonalised());
+
+  size_t mark = Mark();
+  ads().ShowPrivacyOptionsForm();
+  Answer(ConsentAnswer::DoNotConsent);
+  EXPECT_TRUE(InOrder(mark, {"Showing privacy options form.", "Personalised ads: no",
+                             "Google Mobile Ads consent updated: Obtained"}));
+  EXPECT_EQ(engine::Prefs::GetInt(ConsentInformation::ChoiceKey, -1), 0);
+  EXPECT_FALSE(NextAdPersonalised());
+
+  // Dismissed: the kept answer stands. Asked again and given: personalised again.
+  ads().ShowPrivacyOptionsForm();
+  Answer(ConsentAnswer::Dismissed);
+  EXPECT_EQ(engine::Prefs::GetInt(ConsentInformation::ChoiceKey, -1), 0);
+  ads().ShowPrivacyOptionsForm();
+  Answer(ConsentAnswer::Consent);
+  EXPECT_EQ(engine::Prefs::GetInt(ConsentInformation::ChoiceKey, -1), 1);
+  EXPECT_TRUE(NextAdPersonalised());
+  EXPECT_EQ(log_->Texts(engine::LogLevel::Error), Lines{});
+}
+
+TEST_F(PrivacyChoicesTest, AnAnswerGivenLaterStartsTheAdsThatWaitedForIt) {
+  engine::Settings::Set("ads.sandbox.consentAnswer", "\"dismiss\"");  // the first run's form put away
+  CreateAds();
+  ads().Init(false);
+  StepSeconds(3.0);
+  ASSERT_FALSE(AdmobManager::isInitialized().has_value());
+  ASSERT_EQ(ConsentInformation::consentStatus(), ConsentStatus::Required);
+
+  const size_t mark = Mark();
+  ads().ShowPrivacyOptionsForm();
+  Answer(ConsentAnswer::Consent);
+  StepSeconds(1.6);
+  EXPECT_EQ(AdmobManager::isInitialized(), std::optional<bool>(true));
+  EXPECT_TRUE(InOrder(mark, {"Google Mobile Ads consent updated: Obtained", "Google Mobile Ads Initializing.",
+                             "Google Mobile Ads initialization complete.", "Interstitial ad loaded"}));
+}
+
+TEST_F(PrivacyChoicesTest, AFormThatCannotLoadSaysSoAndKeepsTheAnswer) {
+  engine::Prefs::SetInt(ConsentInformation::ChoiceKey, 1);
+  StartAdsReady();
+  engine::Settings::Set("ads.sandbox.networkAvailable", "false");
+  ads().ShowPrivacyOptionsForm();
+  StepSeconds(0.5);
+  EXPECT_FALSE(presenter().isConsentFormShowing());
+  EXPECT_TRUE(log_->Contains(
+      "ConsentForm.ShowPrivacyOptionsForm error: No network connection: the consent form could not be loaded"));
+  EXPECT_EQ(engine::Prefs::GetInt(ConsentInformation::ChoiceKey, -1), 1);
+  EXPECT_EQ(ConsentInformation::consentStatus(), ConsentStatus::Obtained);
 }
 
 }  // namespace

@@ -1,7 +1,12 @@
 // The settings popup over the real audio service and preferences store: opening shows the
 // stored states and writes nothing, a switch stores its setting when its animation ends, the
-// timer switch without a level controller only stores, the version and the privacy page.
+// timer switch without a level controller only stores, the version, the privacy page and the
+// privacy choices.
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "audio/audio_manager.h"
 #include "engine/app/application.h"
@@ -9,10 +14,14 @@
 #include "engine/audio/audio_system.h"
 #include "engine/storage/prefs.h"
 #include "player/setting_utils.h"
+#include "services/ad_manager.h"
+#include "support/fake_ad_network.h"
 #include "support/popup_fixture.h"
 #include "ui/setting_popup.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 class SettingPopupTest : public PopupFixture {
  protected:
@@ -75,17 +84,62 @@ TEST_F(SettingPopupTest, EachSwitchStoresItsSettingWhenItsAnimationEnds) {
   EXPECT_EQ(log_->Texts(engine::LogLevel::Error), std::vector<std::string>{});
 }
 
-TEST_F(SettingPopupTest, ThePrivacyButtonOpensTheAddressFromTheSettings) {
+TEST_F(SettingPopupTest, ThePrivacyPolicyButtonOpensThePageShippedWithTheGame) {
   Open();
   Press("SettingPopup.OpenPrivacyPolicy");
   ASSERT_EQ(engine::Application::openedUrls().size(), 1u);
-  EXPECT_EQ(engine::Application::openedUrls()[0], engine::Settings::String("privacyPolicyUrl"));
-  EXPECT_EQ(engine::Application::openedUrls()[0].rfind("https://", 0), 0u);
+  const fs::path page = fs::absolute(fs::path(TRIPILE_TEST_ASSETS) / "privacy-policy.html").lexically_normal();
+  EXPECT_EQ(engine::Application::openedUrls()[0], "file://" + page.generic_string());
+  // A page of our own that says what the game keeps and sends, with no stand-in address.
+  std::ifstream in(page);
+  const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (const char* topic : {"prefs.sqlite3", "analytics.jsonl", "configUrl", "sandbox", "PRIVACY CHOICES"})
+    EXPECT_NE(html.find(topic), std::string::npos) << topic;
+  EXPECT_EQ(html.find("example."), std::string::npos);
+  EXPECT_EQ(log_->Texts(engine::LogLevel::Error), std::vector<std::string>{});
 
-  engine::Settings::LoadFromString("{}");
+  // A web copy named in the settings opens instead; any other scheme does not.
+  engine::Settings::Set("privacyPolicyUrl", "\"https://tripile.org/privacy\"");
   popup()->OpenPrivacyPolicy();
-  EXPECT_EQ(engine::Application::openedUrls().size(), 1u);
-  EXPECT_TRUE(log_->Contains("The settings have no \"privacyPolicyUrl\": the privacy policy cannot be opened"));
+  EXPECT_EQ(engine::Application::openedUrls().back(), "https://tripile.org/privacy");
+  engine::Settings::Set("privacyPolicyUrl", "\"javascript:alert(1)\"");
+  popup()->OpenPrivacyPolicy();
+  EXPECT_EQ(engine::Application::openedUrls().back(), "file://" + page.generic_string());
+}
+
+TEST_F(SettingPopupTest, PrivacyChoicesClosesTheSettingsAndReopensTheConsentForm) {
+  engine::GameObject* go = engine().CreateObject("AdManager");
+  go->AddComponent<AdManager>();
+  auto* network = go->AddComponent<FakeAdNetwork>();
+  Step();
+  Open();
+  Press("SettingPopup.OnClickPrivacyChoices");
+  EXPECT_EQ(network->privacyFormShows, 1);
+  EXPECT_TRUE(popup()->isClosing);
+  StepSeconds(0.35);
+  EXPECT_FALSE(popup()->gameObject()->activeSelf());
+}
+
+TEST_F(SettingPopupTest, OnlyAPlainPageInsideTheAssetsBecomesAnAddress) {
+  // A folder with a space and a non-ASCII letter: both are percent-encoded in the address.
+  const fs::path dir = fs::path(dataDir()) / "my assets \xc3\xa9";
+  fs::create_directories(dir / "docs");
+  std::ofstream(dir / "docs" / "page.html") << "<p>hi</p>";
+  engine::Application::SetAssetsPath(dir.string());
+  const std::string base = "file://" + fs::absolute(dataDir()).lexically_normal().generic_string() + "/my%20assets%20%C3%A9";
+  EXPECT_EQ(engine::Application::AssetPageUrl("docs/page.html"), base + "/docs/page.html");
+  for (const char* bad : {"", "../prefs.sqlite3", "/etc/passwd", "docs/../docs/page.html", "docs//page.html", "docs/",
+                          "page.html?x=1", "docs/page.html#top", "a b.html", "%2e%2e/x.html"}) {
+    log_->Clear();
+    EXPECT_EQ(engine::Application::AssetPageUrl(bad), "") << bad;
+    EXPECT_EQ(log_->Texts(engine::LogLevel::Error).size(), 1u) << bad;
+  }
+  log_->Clear();
+  EXPECT_EQ(engine::Application::AssetPageUrl("missing.html"), "");
+  const auto errors = log_->Texts(engine::LogLevel::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find((dir / "missing.html").string()), std::string::npos) << errors[0];
+  engine::Application::SetAssetsPath(TRIPILE_TEST_ASSETS);
 }
 
 }  // namespace

@@ -14,6 +14,8 @@ file(MAKE_DIRECTORY "${SITE_DIR}/icons")
 foreach(f index.html manifest.webmanifest)
   file(COPY_FILE "${WEB_DIR}/${f}" "${SITE_DIR}/${f}" ONLY_IF_DIFFERENT)
 endforeach()
+# The privacy policy ships among the assets; the game opens it beside the page by its name.
+file(COPY_FILE "${WEB_DIR}/../assets/privacy-policy.html" "${SITE_DIR}/privacy-policy.html" ONLY_IF_DIFFERENT)
 file(GLOB icons RELATIVE "${WEB_DIR}/icons" "${WEB_DIR}/icons/*.png")
 foreach(f ${icons})
   file(COPY_FILE "${WEB_DIR}/icons/${f}" "${SITE_DIR}/icons/${f}" ONLY_IF_DIFFERENT)

@@ -11,6 +11,7 @@ const FILES = [
   "./",
   "index.html",
   "manifest.webmanifest",
+  "privacy-policy.html",
   "tripile.js",
   "tripile.wasm",
   "tripile.data",

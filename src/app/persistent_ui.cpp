@@ -108,10 +108,19 @@ void BuildSetting(engine::Transform* root) {
   UISwitch* vibration = SettingRow(panel, "VIBRATION", "vibration", UIFactory::kOrange, -490.0f, "SettingPopup.vibrationSwitch");
   UISwitch* timer = SettingRow(panel, "TIMER", "timer", UIFactory::kPink, -650.0f, "SettingPopup.timerSwitch");
 
-  engine::Button* privacy = UIFactory::CreateButton(panel->transform(), "Privacy", "PRIVACY POLICY", {560.0f, 130.0f},
+  // Two privacy buttons side by side: the policy page, and the consent form again.
+  constexpr glm::vec2 kPrivacyButton{400.0f, 130.0f};
+  engine::Button* privacy = UIFactory::CreateButton(panel->transform(), "Privacy", "PRIVACY POLICY", kPrivacyButton,
                                                     UIFactory::kBlue);
-  privacy->rectTransform()->Place({0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 130.0f}, {560.0f, 130.0f});
-  if (engine::Text* l = UIFactory::LabelOf(privacy)) l->fontSize = 48.0f;
+  privacy->rectTransform()->Place({0.5f, 0.0f}, {0.5f, 0.0f}, {-210.0f, 130.0f}, kPrivacyButton);
+  engine::Button* choices = UIFactory::CreateButton(panel->transform(), "PrivacyChoices", "PRIVACY CHOICES", kPrivacyButton,
+                                                    UIStyle::kPurple);
+  choices->rectTransform()->Place({0.5f, 0.0f}, {0.5f, 0.0f}, {210.0f, 130.0f}, kPrivacyButton);
+  for (engine::Button* b : {privacy, choices})
+    if (engine::Text* l = UIFactory::LabelOf(b)) {
+      l->fontSize = 38.0f;
+      l->wrap = false;
+    }
   engine::Text* caption = UIFactory::CreateText(panel->transform(), "VersionCaption", "VERSION", 40.0f,
                                                 {0.55f, 0.45f, 0.75f, 1.0f});
   caption->rectTransform()->Place({0.5f, 0.0f}, {1.0f, 0.0f}, {-10.0f, 48.0f}, {300.0f, 60.0f});
@@ -129,6 +138,7 @@ void BuildSetting(engine::Transform* root) {
     p.version = engine::Ref<engine::Text>(version);
   });
   privacy->Bind("SettingPopup.OpenPrivacyPolicy", [popup] { popup->OpenPrivacyPolicy(); });
+  choices->Bind("SettingPopup.OnClickPrivacyChoices", [popup] { popup->OnClickPrivacyChoices(); });
   close->Bind("SettingPopup.Hide", [popup] { popup->Hide(); });
   UIStyle::FinishPopup(go, panel);
 }

@@ -153,6 +153,10 @@ bool AdManager::IsCoveringScreen() {
   return network && network->IsCoveringScreen();
 }
 
+void AdManager::ShowPrivacyOptionsForm() {
+  if (IAdNetwork* network = adNetwork()) network->ShowPrivacyOptionsForm();
+}
+
 void AdManager::ShowAppOpenAdIfAvailable() {
   if (!enableAppOpenAd) return;
   if (IAdNetwork* network = adNetwork()) network->ShowAppOpenAdIfAvailable();

@@ -57,6 +57,8 @@ class AdManager : public BaseLibs::DontDestroyMonoSingleton<AdManager> {
   void ShowAppOpenAdIfAvailable();
   // True while a full-screen ad or the consent form covers the game.
   bool IsCoveringScreen();
+  // Reopens the consent form (the settings' PRIVACY CHOICES); the adapter keeps and applies it.
+  void ShowPrivacyOptionsForm();
 
   // Stores the game's grant for a watched video (one callback; a later one replaces it). It
   // runs with rewardedGrantSeconds when a rewarded ad closes after its reward, just before the

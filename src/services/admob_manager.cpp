@@ -152,6 +152,20 @@ void AdmobManager::OnApplicationPause(bool paused) {
 
 bool AdmobManager::IsCoveringScreen() { return ads::MobileAds::IsCoveringApp(); }
 
+void AdmobManager::ShowPrivacyOptionsForm() {
+  Log::Info("Showing privacy options form.");
+  engine::Ref<AdmobManager> self(this);
+  ads::ConsentForm::ShowPrivacyOptionsForm([self](std::optional<ads::FormError> error) {
+    if (error) {
+      Log::Error("ConsentForm.ShowPrivacyOptionsForm error: " + error->message);
+      if (self) self->OnConsentGathered(error->message);
+      return;
+    }
+    Log::Info(std::string("Personalised ads: ") + (ads::ConsentForm::HasPersonalizedConsent() ? "yes" : "no"));
+    if (self) self->OnConsentGathered("");
+  });
+}
+
 // ---- formats -------------------------------------------------------------------------------
 
 void AdmobManager::InitBanner() {

@@ -70,6 +70,10 @@ class AdmobManager : public engine::ComponentOf<AdmobManager>, public IAdNetwork
   void OnUserEarnedReward(Action callback) override;
   void OnRewardedClosed(Action callback) override;
   bool IsCoveringScreen() override;
+  // The consent form again (Settings → PRIVACY CHOICES). Its answer replaces the kept one and
+  // takes effect at once: every later ad shows as the answer allows, and ads that had not
+  // started for want of consent start now.
+  void ShowPrivacyOptionsForm() override;
 
   bool CanRequestAds() const;
   void InitializeGoogleMobileAds();

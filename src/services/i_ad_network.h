@@ -31,4 +31,6 @@ class IAdNetwork {
   virtual void OnRewardedClosed(Action callback) = 0;
   // True while the network covers the game (a full-screen ad, its consent form).
   virtual bool IsCoveringScreen() { return false; }
+  // Shows the consent form again, at the player's asking; the new answer is kept and applied.
+  virtual void ShowPrivacyOptionsForm() {}
 };

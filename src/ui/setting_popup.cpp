@@ -7,6 +7,7 @@
 #include "engine/ui/text.h"
 #include "game/game_manager.h"
 #include "player/setting_utils.h"
+#include "services/ad_manager.h"
 
 namespace {
 void SetUp(UISwitch* s, bool stored, ActionOf<bool> onChange) {
@@ -30,10 +31,20 @@ bool SettingPopup::OnBeforeShow(const PopupParam&) {
 }
 
 void SettingPopup::OpenPrivacyPolicy() {
-  const std::string url = engine::Settings::String(PrivacyPolicyUrlKey);
-  if (url.empty()) {
-    engine::Log::Error("The settings have no \"{}\": the privacy policy cannot be opened", PrivacyPolicyUrlKey);
-    return;
+  // A web copy of the policy, when the settings name one; only a web address is opened.
+  if (const std::string url = engine::Settings::String(PrivacyPolicyUrlKey); !url.empty()) {
+    if (url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0) {
+      engine::Application::OpenURL(url);
+      return;
+    }
+    engine::Log::Error("The settings' \"{}\" is not an http or https address; the shipped privacy policy opens instead",
+                       PrivacyPolicyUrlKey);
   }
-  engine::Application::OpenURL(url);
+  const std::string page = engine::Settings::String(PrivacyPolicyPageKey, DefaultPrivacyPolicyPage);
+  if (const std::string url = engine::Application::AssetPageUrl(page); !url.empty()) engine::Application::OpenURL(url);
+}
+
+void SettingPopup::OnClickPrivacyChoices() {
+  Hide();  // the consent form takes the settings' place
+  if (AdManager* ads = AdManager::Instance()) ads->ShowPrivacyOptionsForm();
 }

@@ -2,8 +2,9 @@
 // The settings: four switches shown in their stored state (sound, music, vibration, the level
 // timer) and the version. Opening writes nothing; each switch stores its setting when its
 // animation ends, and the timer switch also has the running level take the setting over.
-// Closing changes nothing. The privacy button opens the privacy-policy page from the settings
-// ("privacyPolicyUrl").
+// Closing changes nothing. PRIVACY POLICY opens the privacy-policy page shipped with the game
+// (the asset named by "privacyPolicyPage"), or an https address set as "privacyPolicyUrl";
+// PRIVACY CHOICES closes the settings and reopens the ads consent form.
 
 #include "engine/core/object.h"
 #include "ui/ui_popup.h"
@@ -17,6 +18,8 @@ class SettingPopup : public engine::ComponentOf<SettingPopup, UIPopup> {
  public:
   ENGINE_COMPONENT_NAME(SettingPopup)
   static constexpr const char* PrivacyPolicyUrlKey = "privacyPolicyUrl";
+  static constexpr const char* PrivacyPolicyPageKey = "privacyPolicyPage";
+  static constexpr const char* DefaultPrivacyPolicyPage = "privacy-policy.html";
 
   engine::Ref<UISwitch> soundSwitch;
   engine::Ref<UISwitch> musicSwitch;
@@ -26,4 +29,5 @@ class SettingPopup : public engine::ComponentOf<SettingPopup, UIPopup> {
 
   bool OnBeforeShow(const PopupParam& param) override;
   void OpenPrivacyPolicy();
+  void OnClickPrivacyChoices();
 };

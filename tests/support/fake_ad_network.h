@@ -11,7 +11,7 @@ class FakeAdNetwork : public engine::ComponentOf<FakeAdNetwork>, public IAdNetwo
   ENGINE_COMPONENT_NAME(FakeAdNetwork)
   bool interstitialReady = true;
   bool rewardedReady = false;
-  int interstitialShows = 0, interstitialLoads = 0, rewardedShows = 0;
+  int interstitialShows = 0, interstitialLoads = 0, rewardedShows = 0, privacyFormShows = 0;
   Action onInit, onRewardedClosed, onEarned;
 
   void Init(bool) override { ActionUtils::ExecuteOnce(onInit); }
@@ -33,4 +33,5 @@ class FakeAdNetwork : public engine::ComponentOf<FakeAdNetwork>, public IAdNetwo
   void ShowRewarded() override { ++rewardedShows; }
   void OnUserEarnedReward(Action a) override { onEarned = std::move(a); }
   void OnRewardedClosed(Action a) override { onRewardedClosed = std::move(a); }
+  void ShowPrivacyOptionsForm() override { ++privacyFormShows; }
 };

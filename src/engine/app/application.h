@@ -35,6 +35,11 @@ class Application {
   // Opens an address with the system (SDL_OpenURL: no shell is involved). Headless runs record
   // the address and log it instead of starting a browser. Returns false when nothing opened it.
   static bool OpenURL(const std::string& url);
+  // The address of a page shipped among the assets ("privacy-policy.html"): a file URL of the
+  // installed file on the desktop, the page's own relative address in the browser build (the
+  // site serves it beside the game). Empty, with one error line naming the page, when the name
+  // is not a plain relative path inside the assets or the file is missing.
+  static std::string AssetPageUrl(const std::string& relativePath);
   static const std::vector<std::string>& openedUrls() { return openedUrls_; }
   static void ClearOpenedUrls() { openedUrls_.clear(); }
 

@@ -19,6 +19,7 @@ struct FullScreenPresentation {
   std::string unitId;
   MaxAdContentRating rating = MaxAdContentRating::Unspecified;
   float rewardSeconds = 0.0f;  // rewarded: the countdown before the reward, seconds (typ. 5); else 0
+  bool personalized = false;   // the user's kept consent answer allows personalised ads
 };
 
 struct BannerPresentation {

@@ -112,7 +112,8 @@ void AdOverlayView::ShowFullScreen(const FullScreenPresentation& ad, std::functi
   formatLabel->SetText(FormatTitle(ad.format));
   unitLabel->SetText(ad.unitId.empty() ? "(no unit id)" : ad.unitId);
   const std::string rating = MaxAdContentRatingName(ad.rating);
-  ratingLabel->SetText(rating.empty() ? "" : "Rated " + rating);
+  const std::string kind = ad.personalized ? "Personalised" : "Non-personalised";
+  ratingLabel->SetText(rating.empty() ? kind : kind + " · Rated " + rating);
   rewardLeft_ = ad.rewardSeconds > 0 ? ad.rewardSeconds : -1.0f;
   shownSecond_ = -1;
   countdownLabel->SetText("");

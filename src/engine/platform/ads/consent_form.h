@@ -17,6 +17,14 @@ namespace engine::ads {
 class ConsentForm {
  public:
   static void LoadAndShowConsentFormIfRequired(std::function<void(std::optional<FormError>)> onDismissed);
+  // The form again, at the user's asking (the game's privacy choices), whatever the status: an
+  // answer replaces the kept one, a dismissed form keeps it. Answers as the form above.
+  static void ShowPrivacyOptionsForm(std::function<void(std::optional<FormError>)> onDismissed);
+  // The kept answer: true when the user consented to personalised ads.
+  static bool HasPersonalizedConsent();
+
+ private:
+  static void LoadAndShow(bool onlyIfRequired, std::function<void(std::optional<FormError>)> onDismissed);
 };
 
 }  // namespace engine::ads

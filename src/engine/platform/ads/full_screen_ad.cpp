@@ -1,6 +1,7 @@
 #include "engine/platform/ads/full_screen_ad.h"
 
 #include "engine/platform/ads/ads_sandbox.h"
+#include "engine/platform/ads/consent_form.h"
 #include "engine/platform/ads/mobile_ads.h"
 
 namespace engine::ads {
@@ -57,7 +58,8 @@ void FullScreenAd::ShowOnScreen(float rewardSeconds, std::function<void(Reward)>
   shown_ = true;
   onScreen_ = true;
   std::weak_ptr<FullScreenAd> weak = weak_from_this();
-  FullScreenPresentation p{format_, unitId_, rating_, rewardSeconds};
+  // The consent answer in force when the ad shows decides what kind of ad it is.
+  FullScreenPresentation p{format_, unitId_, rating_, rewardSeconds, ConsentForm::HasPersonalizedConsent()};
   presenter.ShowFullScreen(p, [weak] {
     auto self = weak.lock();
     if (!self) return;
