@@ -5,8 +5,16 @@
 #include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
+#include <stb/stb_image.h>
+
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -14,6 +22,7 @@
 #include "engine/platform/sdl_platform.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
+#include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
@@ -291,4 +300,72 @@ TEST_F(RenderScreenshotTest, LightingWorkedOutPerVertexMatchesPerPixelOnFlatFace
   // And both light at all: the tile's top is light, not the black of a broken program.
   auto at = [&](const glm::vec3& w) { return Pixel(glm::vec2(cam->WorldToScreenPoint(w))); };
   EXPECT_GT(at(tile->transform()->TransformPoint({0, 0.19f, 0})).r, 0.5f);
+}
+
+// Where multisampling is wanted, frames are drawn into a multisampled framebuffer and resolved
+// into the window's at the present: the screenshot shows the frame, with edges softened. Run on
+// llvmpipe, with the software rasteriser's opt-out of multisampling turned off.
+TEST(RenderMultisampleTest, FramesResolveIntoTheWindowWithSoftenedEdges) {
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan_disable();  // Mesa's EGL driver keeps blocks until exit (see support/offscreen_render.h)
+#endif
+  const std::string shot = ::testing::TempDir() + "msaa_shot.png";
+  std::remove(shot.c_str());
+  for (const int samples : {0, 4}) {
+    EngineConfig cfg;
+    cfg.fixedDt = 1.0 / 60.0;
+    cfg.screenWidth = 96;
+    cfg.screenHeight = 96;
+    auto engine = std::make_unique<Engine>(cfg);
+    PlatformConfig pc;
+    pc.headless = true;
+    pc.width = pc.height = 96;
+    pc.msaaSamples = samples;
+    pc.noMultisamplingOnSoftware = false;
+    pc.screenshotPath = shot;
+    pc.screenshotFrame = 3;
+    auto* platform = engine->AddSystem(std::make_unique<SdlPlatform>(*engine, pc));
+    if (!platform->Init() || !platform->hasGL()) GTEST_SKIP() << "no GL context on this machine";
+    EXPECT_EQ(platform->multisampleSamples(), samples);
+    engine->AddSystem(std::make_unique<RenderSystem>(*engine));
+    // Pure red on pure blue: without multisampling every pixel is one or the other.
+    engine->CreateObject("Backdrop")->AddComponent<SpriteRenderer>()->sprite =
+        Texture::FromPixels(1, 1, {0, 0, 255, 255}, "blue");
+    GameObject* cam = engine->CreateObject("Camera");
+    cam->transform()->localPosition = {0, 0, -6};
+    cam->AddComponent<Camera>();
+    GameObject* quad = engine->CreateObject("Quad");
+    quad->transform()->SetLocalEulerAngles({0, 0, 30});
+    auto* mr = quad->AddComponent<MeshRenderer>();
+    mr->mesh = Mesh::Quad(2, 2);
+    mr->material = Material::CreateUnlit(nullptr, {1, 0, 0, 1});
+    mr->material->doubleSided = true;
+    for (int i = 0; i < 4; ++i) engine->RunFrame(1.0 / 60.0);
+    engine.reset();
+
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load(shot.c_str(), &w, &h, &n, 3);
+    ASSERT_NE(px, nullptr) << "no screenshot with " << samples << " samples";
+    int red = 0, blue = 0, mixed = 0;
+    for (int i = 0; i < w * h; ++i) {
+      const unsigned char* p = px + 3 * i;
+      if (p[0] == 255 && p[2] == 0)
+        ++red;
+      else if (p[0] == 0 && p[2] == 255)
+        ++blue;
+      else
+        ++mixed;
+    }
+    stbi_image_free(px);
+    std::remove(shot.c_str());
+    EXPECT_GT(red, 200) << samples;  // the quad is there
+    EXPECT_GT(blue, 200) << samples;
+    if (samples == 0)
+      EXPECT_EQ(mixed, 0);
+    else
+      EXPECT_GT(mixed, 20) << "the quad's edges are not softened";
+  }
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan_enable();
+#endif
 }

@@ -57,7 +57,11 @@ SdlPlatform::SdlPlatform(Engine& engine, PlatformConfig config) : engine_(engine
 }
 
 SdlPlatform::~SdlPlatform() {
-  if (glContext_) SDL_GL_DeleteContext(glContext_);
+  if (glContext_) {
+    SDL_GL_MakeCurrent(window_, glContext_);
+    DeleteMultisampleTarget();
+    SDL_GL_DeleteContext(glContext_);
+  }
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
@@ -86,27 +90,30 @@ bool SdlPlatform::Init() {
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-  // Hidden until the context is settled: a software rasteriser's window is made again without
-  // multisampling, and that should not flash on screen.
+  // Hidden until the context is settled.
   const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
-  int askSamples = std::max(config_.msaaSamples, 0);
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    if (!OpenWindow(flags, askSamples)) return false;
-    SDL_GL_MakeCurrent(window_, glContext_);
-    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    const std::string name = renderer ? renderer : "";
-    softwareRenderer_ = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
-                        name.find("SwiftShader") != std::string::npos;
-    int samples = 0;
-    SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
-    if (!(softwareRenderer_ && config_.noMultisamplingOnSoftware && samples > 0)) break;
-    Log::Info("{} draws on the CPU: no multisampling", name);
-    SDL_GL_DeleteContext(glContext_);
-    SDL_DestroyWindow(window_);
-    glContext_ = nullptr;
-    window_ = nullptr;
-    askSamples = 0;
+  const int askSamples = std::max(config_.msaaSamples, 0);
+#ifdef __EMSCRIPTEN__
+  // The canvas's own multisampling: a page's context cannot be made again.
+  if (!OpenWindow(flags, askSamples)) return false;
+  SDL_GL_MakeCurrent(window_, glContext_);
+  softwareRenderer_ = IsSoftwareRenderer();
+  SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples_);
+#else
+  // One window and context without multisampling; where it is wanted (not on a software
+  // rasteriser, see noMultisamplingOnSoftware) frames are drawn into a multisampled
+  // framebuffer and resolved into the window's at the present.
+  if (!OpenWindow(flags, 0)) return false;
+  SDL_GL_MakeCurrent(window_, glContext_);
+  softwareRenderer_ = IsSoftwareRenderer();
+  if (softwareRenderer_ && config_.noMultisamplingOnSoftware) {
+    if (askSamples > 0) Log::Info("{} draws on the CPU: no multisampling", rendererName_);
+  } else if (askSamples > 0) {
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    msaaAsked_ = std::min(askSamples, static_cast<int>(maxSamples));
   }
+#endif
   if (!config_.headless && !config_.icon.empty()) {
     ImageData small = HalveTo(config_.icon, MaxWindowIconSide);
     SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(small.pixels.data(), small.width, small.height, 32,
@@ -122,11 +129,80 @@ bool SdlPlatform::Init() {
 #endif
   const char* ver = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   glVersion_ = ver ? ver : "";
-  int samples = 0;
-  SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
-  Log::Info("Window {}x{} with {}, {}x multisampling", config_.width, config_.height, glVersion_, samples);
   UpdateDrawableSize();
+  EnsureMultisampleTarget();
+  Log::Info("Window {}x{} with {}, {}x multisampling", config_.width, config_.height, glVersion_, samples_);
   return true;
+}
+
+bool SdlPlatform::IsSoftwareRenderer() {
+  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  rendererName_ = renderer ? renderer : "";
+  return rendererName_.find("llvmpipe") != std::string::npos || rendererName_.find("softpipe") != std::string::npos ||
+         rendererName_.find("SwiftShader") != std::string::npos;
+}
+
+void SdlPlatform::EnsureMultisampleTarget() {
+  if (msaaAsked_ <= 0) return;
+  const int w = engine_.config().screenWidth, h = engine_.config().screenHeight;
+  if (msaaFbo_ && w == msaaWidth_ && h == msaaHeight_) return;
+  DeleteMultisampleTarget();
+  if (w <= 0 || h <= 0) return;
+  // The resolve copies between framebuffers of one format: take the window's.
+  GLint bits[4] = {0, 0, 0, 0};
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  const GLenum kinds[4] = {GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE, GL_FRAMEBUFFER_ATTACHMENT_GREEN_SIZE,
+                           GL_FRAMEBUFFER_ATTACHMENT_BLUE_SIZE, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE};
+  for (int i = 0; i < 4; ++i) glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, kinds[i], &bits[i]);
+  const GLenum format = bits[0] == 5 && bits[1] == 6 ? GL_RGB565 : bits[3] > 0 ? GL_RGBA8 : GL_RGB8;
+  GLuint fbo = 0, rb[2] = {0, 0};
+  glGenFramebuffers(1, &fbo);
+  glGenRenderbuffers(2, rb);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glBindRenderbuffer(GL_RENDERBUFFER, rb[0]);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaaAsked_, format, w, h);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb[0]);
+  glBindRenderbuffer(GL_RENDERBUFFER, rb[1]);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaaAsked_, GL_DEPTH24_STENCIL8, w, h);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, rb[1]);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  msaaFbo_ = fbo;
+  msaaBuffers_[0] = rb[0];
+  msaaBuffers_[1] = rb[1];
+  if (!complete) {
+    // The driver refuses it: go on without multisampling.
+    Log::Info("The driver cannot multisample {}x{} pixels {} times: no multisampling", w, h, msaaAsked_);
+    DeleteMultisampleTarget();
+    msaaAsked_ = 0;
+    samples_ = 0;
+    return;
+  }
+  msaaWidth_ = w;
+  msaaHeight_ = h;
+  samples_ = msaaAsked_;
+}
+
+void SdlPlatform::DeleteMultisampleTarget() {
+  if (!msaaFbo_) return;
+  glDeleteFramebuffers(1, &msaaFbo_);
+  glDeleteRenderbuffers(2, msaaBuffers_);
+  msaaFbo_ = 0;
+  msaaBuffers_[0] = msaaBuffers_[1] = 0;
+  msaaWidth_ = msaaHeight_ = 0;
+}
+
+void SdlPlatform::ResolveMultisampleTarget() {
+  if (!msaaFbo_) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, msaaWidth_, msaaHeight_, 0, 0, msaaWidth_, msaaHeight_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  // The samples are not needed after the resolve (a tiled GPU then need not write them out).
+  const GLenum attachments[2] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_STENCIL_ATTACHMENT};
+  glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+  glInvalidateFramebuffer(GL_FRAMEBUFFER, 2, attachments);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 bool SdlPlatform::OpenWindow(uint32_t flags, int samples) {
@@ -262,7 +338,8 @@ void SdlPlatform::Render() {
   // Also on a frame that is not drawn: the last drawn one is shown now, not a frame late.
   SwapIfPending();
   if (!engine_.drawsThisFrame()) return;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  EnsureMultisampleTarget();  // follows the window's size
+  glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
   glViewport(0, 0, engine_.config().screenWidth, engine_.config().screenHeight);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
@@ -298,6 +375,7 @@ void SdlPlatform::Present() {
     if (config_.headless && config_.drawOnlyCapturedFrames) NoteFrameShown();  // nobody sees it: done
     return;
   }
+  ResolveMultisampleTarget();
   if (!pendingShotPath_.empty() && Time::frameCount() == pendingShotFrame_) {
     WritePng(pendingShotPath_, engine_.config().screenWidth, engine_.config().screenHeight);
     pendingShotPath_.clear();

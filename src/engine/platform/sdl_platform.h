@@ -30,7 +30,9 @@ struct PlatformConfig {
   std::string screenshotPath;  // empty: none
   uint64_t screenshotFrame = 0;
   bool vsync = true;
-  int msaaSamples = 4;  // multisampling asked for (0 = none); falls back to none when refused
+  // Multisampling asked for (0 = none), through a multisampled framebuffer resolved at each
+  // present (in the browser, the canvas's own); falls back to none when refused.
+  int msaaSamples = 4;
   // A software rasteriser (Mesa's llvmpipe, SwiftShader: no GPU, as under Xvfb) spends about half
   // of each frame on 4x multisampling; with this set it gets none.
   bool noMultisamplingOnSoftware = true;
@@ -58,6 +60,8 @@ class SdlPlatform : public EngineSystem {
   std::string glVersion() const { return glVersion_; }
   // The context draws on the CPU (see noMultisamplingOnSoftware). Known after Init.
   bool softwareRenderer() const { return softwareRenderer_; }
+  // Samples a pixel of the frames drawn (0: none). Known after Init.
+  int multisampleSamples() const { return samples_; }
   // A screen point (drawable pixels, origin bottom left, as pointer events carry) in window
   // coordinates (origin top left; in the browser, CSS pixels of the canvas).
   void ScreenToWindow(float sx, float sy, float& wx, float& wy) const;
@@ -102,6 +106,18 @@ class SdlPlatform : public EngineSystem {
   bool softwareRenderer_ = false;
   bool swapPending_ = false;  // a flushed frame waits for its swap (lateSwapOnSoftware)
   void SwapIfPending();
+  bool IsSoftwareRenderer();  // of the current context; sets rendererName_
+  // The multisampled framebuffer frames are drawn into (msaaAsked_ > 0), made or remade at the
+  // drawable's size; resolved into the window's framebuffer before the screenshot and swap.
+  void EnsureMultisampleTarget();
+  void DeleteMultisampleTarget();
+  void ResolveMultisampleTarget();
+  std::string rendererName_;
+  int msaaAsked_ = 0;
+  int samples_ = 0;
+  uint32_t msaaFbo_ = 0;
+  uint32_t msaaBuffers_[2] = {0, 0};
+  int msaaWidth_ = 0, msaaHeight_ = 0;
   void NoteFrameShown();
   std::chrono::steady_clock::time_point firstFrameShown_{};
   int appliedSleepTimeout_ = 0;
