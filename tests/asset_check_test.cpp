@@ -40,7 +40,7 @@ struct AssetCopy {
   fs::path root;
   AssetCopy() : root(fs::path(dir.path) / "assets") {
     fs::copy(TRIPILE_TEST_ASSETS, root, fs::copy_options::recursive);
-    for (const char* clip : {"ready", "click", "bad", "lose", "new_high_score", "finish", "gameover"}) {
+    for (const char* clip : {"ready", "click", "bad", "lose", "new_high_score", "finish", "gameover", "match"}) {
       if (!fs::exists(root / "Sounds" / (std::string(clip) + ".wav")) &&
           !fs::exists(root / "Sounds" / (std::string(clip) + ".ogg")))
         WriteFile(root / "Sounds" / (std::string(clip) + ".wav"), TinyWav());

@@ -315,7 +315,7 @@ TEST_F(AudioEngineTest, TheShippedClipsAreLevelledAndTheMusicLoopsSeamlessly) {
     return l;
   };
   double quietest = 1, loudest = 0;
-  for (const char* name : {"ready", "click", "bad", "lose", "new_high_score", "finish", "gameover"}) {
+  for (const char* name : {"ready", "click", "bad", "lose", "new_high_score", "finish", "gameover", "match"}) {
     auto clip = AudioClip::Load(std::string("Sounds/") + name);
     ASSERT_TRUE(clip) << name;
     EXPECT_LT(clip->duration(), 3.0f) << name;

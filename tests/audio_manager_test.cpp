@@ -32,7 +32,7 @@ class AudioManagerTest : public EngineFixture {
   // The service as the boot scene makes it.
   AudioManager* Create() {
     return engine().CreateObject("AudioManager")->AddComponent<AudioManager>([&](AudioManager& a) {
-      a.sounds = AudioManager::LoadClips({"ready", "click", "bad", "lose", "new_high_score", "finish", "gameover"});
+      a.sounds = AudioManager::LoadClips({"ready", "click", "bad", "lose", "new_high_score", "finish", "gameover", "match"});
       a.musics = AudioManager::LoadClips({"music_calm"}, engine::AudioLoadType::Streaming);
     });
   }
@@ -235,7 +235,7 @@ TEST_F(AudioManagerTest, TheBootSceneCarriesOnePersistentServiceWithEveryClip) {
   ASSERT_NE(a, nullptr);
   EXPECT_TRUE(a->gameObject()->isPersistent());
   EXPECT_EQ(a->gameObject()->name, "AudioManager");
-  for (const char* name : {"ready", "click", "bad", "lose", "new_high_score", "finish", "gameover"}) {
+  for (const char* name : {"ready", "click", "bad", "lose", "new_high_score", "finish", "gameover", "match"}) {
     AudioSource* s = a->PlaySound(name, 0.8f);
     ASSERT_NE(s, nullptr) << name;
     EXPECT_EQ(s->clip()->name(), name);

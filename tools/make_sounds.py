@@ -327,6 +327,20 @@ def make_gameover(tmp):
     return fade_edges(b, fade_out=0.1)
 
 
+def make_match(tmp):
+    # Three matching pieces meet and vanish: a quick bright "pop" (a rising sine with a puff of
+    # noise) into a sparkling major third of glassy bells. Distinct from the dry tap "click"
+    # and the falling "bad"; short (0.45 s) since a fast player makes one every few seconds.
+    b = mono(0.45)
+    partial(b, 0.0, 520.0, 0.9, 0.03, 0.09, attack=0.001, release=0.02, glide_to=1250.0)
+    noise_burst(b, 0.0, 0.012, 0.22, seed=13, smooth=0.55)
+    bell(b, 0.045, midi(88), 0.55, tau=0.09, length=0.36)   # E6
+    bell(b, 0.085, midi(91), 0.6, tau=0.11, length=0.34)    # G6
+    bell(b, 0.125, midi(96), 0.45, tau=0.12, length=0.32)   # C7
+    b = sox_effects(b, ["reverb", "20", "50", "30"], tmp)
+    return fade_edges(b, fade_out=0.04)
+
+
 EFFECTS = {
     "click": make_click,
     "ready": make_ready,
@@ -335,6 +349,7 @@ EFFECTS = {
     "new_high_score": make_new_high_score,
     "finish": make_finish,
     "gameover": make_gameover,
+    "match": make_match,
 }
 
 

@@ -25,7 +25,7 @@ namespace {
 
 const char* const kThemes[] = {"Ingredients", "Candy"};
 // The clips the game plays by name; each must exist as Sounds/<name>.wav or .ogg.
-const char* const kClips[] = {"ready", "click", "bad", "lose", "new_high_score", "finish", "gameover"};
+const char* const kClips[] = {"ready", "click", "bad", "lose", "new_high_score", "finish", "gameover", "match"};
 
 struct Checker {
   fs::path root;

@@ -28,7 +28,7 @@ void BuildBootScene(engine::Engine& engine) {
   BuildPersistentUI(engine);
   engine::GameObject* audio = engine.CreateObject("AudioManager");
   audio->AddComponent<AudioManager>([](AudioManager& a) {
-    a.sounds = AudioManager::LoadClips({"ready", "click", "bad", "lose", "new_high_score", "finish", "gameover"});
+    a.sounds = AudioManager::LoadClips({"ready", "click", "bad", "lose", "new_high_score", "finish", "gameover", "match"});
     a.musics = AudioManager::LoadClips({"music_calm"}, engine::AudioLoadType::Streaming);
   });
 
