@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Builds the 3D pieces: assets/Models/<name>.obj and assets/Models/objects.json (index order).
+"""Builds the 3D pieces: assets/Models/<name>.obj, its icon <name>.png (a render from above at an
+angle, for the UI) and assets/Models/objects.json (index order).
 
 Each piece is its own picture, so every one differs from the others in outline AND in colour,
 and reads from above at an angle at about 1.5 units on screen. They fit a 1-unit box centred on
@@ -17,12 +18,14 @@ import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import render_obj  # noqa: E402
 from meshkit import (Model, Part, hexrgb, lathe, lerp, puffy_extrude, rotate_x, rotate_y,  # noqa: E402
                      rotate_z, scale, sphere_profile, superellipsoid, torus, translate, tube)
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 OUT = os.path.join(ROOT, "assets", "Models")
 MAX_TRIANGLES = 1500
+ICON_SIZE = 128  # pixels, the <name>.png beside each model
 
 
 def solid(c):
@@ -484,6 +487,8 @@ def main():
         assert n <= MAX_TRIANGLES, f"{model.name}: {n} triangles"
         assert not model.inverted_parts(), f"{model.name}: parts {model.inverted_parts()} face inwards"
         model.write_obj(os.path.join(OUT, f"{model.name}.obj"))
+        # The piece's flat picture for the UI (the picks row), as the game camera sees it.
+        render_obj.render_file(os.path.join(OUT, f"{model.name}.obj"), os.path.join(OUT, f"{model.name}.png"), ICON_SIZE)
         listing.append({"name": model.name, "file": f"Models/{model.name}.obj"})
         if "-v" in sys.argv:
             print(f"{model.name:14s} {n:5d} triangles")

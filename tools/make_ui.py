@@ -202,6 +202,16 @@ def timer():
     return svg(face + crown + hand_ + knob)
 
 
+def bulb():
+    # A light bulb for the hint button: a round glass, a two-ring base and three short rays.
+    glass = (f'<path d="M64,14 C40,14 26,32 26,52 C26,66 33,75 41,83 C46,88 48,92 48,98 L80,98 '
+             f'C80,92 82,88 87,83 C95,75 102,66 102,52 C102,32 88,14 64,14 Z" fill="{W}"/>')
+    base = (f'<rect x="47" y="103" width="34" height="8" rx="4" fill="{W}"/>'
+            f'<rect x="51" y="114" width="26" height="8" rx="4" fill="{W}"/>')
+    shine = stroke("M50,40 C53,33 58,30 64,29", 7, "#000000", 'stroke-opacity="0.25"')
+    return svg(glass + base + shine)
+
+
 def hand():
     # A pointing hand, index finger up with its tip at the top centre; white with a dark
     # outline so it reads on any background even when tinted.
@@ -275,7 +285,7 @@ GLYPHS = {
     "win_star": win_star, "sad_face": sad_face, "confetti_rect": confetti_rect,
     "confetti_circle": confetti_circle, "confetti_triangle": confetti_triangle,
     "confetti_ribbon": confetti_ribbon,
-    "sound": sound, "music": music, "vibration": vibration, "timer": timer,
+    "bulb": bulb, "sound": sound, "music": music, "vibration": vibration, "timer": timer,
     "panel": lambda: nine_slice(28, False), "button": lambda: nine_slice(40, True),
 }
 

@@ -108,6 +108,20 @@ void AutoplayBot::Act(GameManager& gm) {
   }
   if (!gm.IsGamePlaying()) return;
   glm::vec2 p;
+  // A hint showing: tap what the hand points at.
+  if (gm.hintCube && VisiblePoint(gm, *gm.hintCube, p)) {
+    searchSteps_ = 0;
+    TapAt(p);
+    return;
+  }
+  const bool pressedAtThisCount = hintLevel_.get() == &gm && hintsAtPress_ == gm.hintsLeft;
+  const bool wantHint = !gm.isTutorial && gm.hintsLeft > 0 && !pressedAtThisCount && (config_.hintFirst || searchSteps_ >= 3);
+  if (wantHint && PressButton("PlayPanel.OnClickHint")) {
+    hintLevel_ = engine::Ref<GameManager>(&gm);
+    hintsAtPress_ = gm.hintsLeft;
+    ++hintsUsed_;
+    return;
+  }
   if (ChooseTap(gm, p)) {
     searchSteps_ = 0;
     TapAt(p);
@@ -125,17 +139,7 @@ void AutoplayBot::Act(GameManager& gm) {
 }
 
 bool AutoplayBot::VisiblePoint(const GameManager& gm, const CubeObject& cube, glm::vec2& point) {
-  if (!gm.camera3d || !cube.gameObject()->activeInHierarchy() || cube.IsCompleted()) return false;
-  // The centre first, then points towards the piece's edges: a piece half under another can
-  // still be tapped where it shows.
-  const engine::Transform* t = cube.transform();
-  const float reach = 0.3f * t->lossyScale().x;
-  const glm::vec3 c = t->position();
-  const glm::vec3 r = t->right() * reach, f = t->forward() * reach;
-  for (const glm::vec3& p : {c, c + r, c - r, c + f, c - f}) {
-    if (OpenToTap(gm, cube, p, point)) return true;
-  }
-  return false;
+  return gm.ReachablePoint(cube, point);
 }
 
 bool AutoplayBot::OpenToTap(const GameManager& gm, const CubeObject& cube, const glm::vec3& world, glm::vec2& point) {

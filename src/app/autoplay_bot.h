@@ -26,6 +26,9 @@ class AutoplayBot : public engine::EngineSystem {
     float pace = 0.25f;  // seconds of game time between taps
     int levels = 0;      // quit after this many level ends; 0 = never
     FILE* out = stdout;
+    // Presses HINT before each pick while hints are left and taps what the hand points at
+    // (otherwise only when it is stuck: nothing useful in sight after a few view changes).
+    bool hintFirst = false;
   };
   AutoplayBot(engine::Engine& engine, Config config);
   const char* SystemName() const override { return "autoplay"; }
@@ -33,6 +36,7 @@ class AutoplayBot : public engine::EngineSystem {
   void LateReport();  // checks for a level end; called every frame
 
   int levelsEnded() const { return levelsEnded_; }
+  int hintsUsed() const { return hintsUsed_; }
 
   // A point where a tap reaches `cube`: its centre as the camera sees it, when a ray through
   // that point hits the piece first and no UI element but the touch receiver lies over it.
@@ -57,5 +61,10 @@ class AutoplayBot : public engine::EngineSystem {
   engine::Ref<GameManager> reported_;  // the level controller whose end has been printed
   int levelsEnded_ = 0;
   int searchSteps_ = 0;  // view changes since the last useful tap
+  int hintsUsed_ = 0;
+  // The level and hint count of the last HINT press: a press that found nothing to point at
+  // is not repeated until the count changes.
+  engine::Ref<GameManager> hintLevel_;
+  int hintsAtPress_ = -1;
   engine::Ref<UIPopup> closing_;  // the popup whose close button was pressed, until it has gone
 };

@@ -18,6 +18,8 @@
 #include "ui/blink_message.h"
 #include "ui/end_panel.h"
 #include "ui/interstitial_loading_panel.h"
+#include "ui/match_burst.h"
+#include "ui/picks_row.h"
 #include "ui/play_panel.h"
 #include "ui/start_panel.h"
 #include "ui/scale_by_screen_width.h"
@@ -33,7 +35,7 @@ using engine::UIFactory;
 namespace {
 
 constexpr glm::vec2 kTop{0.5f, 1.0f}, kBottom{0.5f, 0.0f}, kCenter{0.5f, 0.5f};
-constexpr glm::vec2 kTopLeft{0.0f, 1.0f}, kTopRight{1.0f, 1.0f}, kBottomRight{1.0f, 0.0f};
+constexpr glm::vec2 kTopLeft{0.0f, 1.0f}, kTopRight{1.0f, 1.0f}, kBottomRight{1.0f, 0.0f}, kBottomLeft{0.0f, 0.0f};
 
 template <class T>
 engine::Ref<T> R(T* p) {
@@ -139,7 +141,7 @@ StartPanel* BuildStart(Transform* root) {
 
 // ---- play screen ----------------------------------------------------------------------------
 
-PlayPanel* BuildPlay(Transform* root) {
+PlayPanel* BuildPlay(Transform* root, PicksRow*& picksOut) {
   engine::GameObject* go = Screen(root, "PlayPanel");
   Transform* t = go->transform();
 
@@ -183,14 +185,37 @@ PlayPanel* BuildPlay(Transform* root) {
 
   Text* soon = UIStyle::HudText(t, "LevelComingSoon", "NEW LEVELS COMING SOON!", 46.0f, {900.0f, 70.0f}, UIStyle::kGold);
   soon->rectTransform()->anchorMin = soon->rectTransform()->anchorMax = kTop;
-  soon->rectTransform()->anchoredPosition = {0.0f, -385.0f};
+  soon->rectTransform()->anchoredPosition = {0.0f, -535.0f};
   soon->gameObject()->SetActive(false);
 
   Text* tutorial = UIStyle::HudText(t, "TutorialText", "Tap the piece the hand points at.\nMatch three identical pieces!", 58.0f,
                                     {940.0f, 170.0f});
   tutorial->rectTransform()->anchorMin = tutorial->rectTransform()->anchorMax = kTop;
-  tutorial->rectTransform()->anchoredPosition = {0.0f, -320.0f};
+  tutorial->rectTransform()->anchoredPosition = {0.0f, -285.0f};  // where the clock is, hidden in the tutorial
   tutorial->gameObject()->SetActive(false);
+
+  // The picks row: two slots under the clock with the pictures picked so far.
+  Image* picksPlate = UIFactory::CreateImage(t, "PicksRow", UIStyle::kHudPill, {300.0f, 124.0f}, 40.0f);
+  picksPlate->rectTransform()->Place(kTop, kCenter, {0.0f, -PicksRowY}, {300.0f, 124.0f});
+  picksPlate->raycastTarget = false;
+  auto* picks = picksPlate->gameObject()->AddComponent<PicksRow>();
+  for (int i = 0; i < PicksRow::SlotCount; ++i) {
+    Image* slot = UIFactory::CreateImage(picksPlate->transform(), "Slot", {1.0f, 0.98f, 0.94f, 0.92f}, {104.0f, 104.0f}, 24.0f);
+    slot->rectTransform()->anchoredPosition = {(i == 0 ? -1.0f : 1.0f) * 70.0f, 0.0f};
+    slot->raycastTarget = false;
+    Image* picture = UIFactory::CreateImage(slot->transform(), "Picture", UIStyle::kWhite, {92.0f, 92.0f});
+    picture->type = Image::Type::Simple;
+    picture->preserveAspect = true;
+    picture->raycastTarget = false;
+    picture->gameObject()->SetActive(false);
+    picks->slotPictures[i] = R(picture);
+  }
+  Image* third = UIFactory::CreateImage(picksPlate->transform(), "MatchPicture", UIStyle::kWhite, {92.0f, 92.0f});
+  third->type = Image::Type::Simple;
+  third->preserveAspect = true;
+  third->raycastTarget = false;
+  third->gameObject()->SetActive(false);
+  picks->matchPicture = R(third);
 
   // The camera controls sit in the thumb's reach, above the banner strip.
   constexpr glm::vec2 kControl{164.0f, 164.0f};
@@ -219,6 +244,23 @@ PlayPanel* BuildPlay(Transform* root) {
                               {-110.0f, rowY + 230.0f}, kVideo);
   Text* videoCaption = UIStyle::HudText(video->transform(), "Caption", "+TIME", 38.0f, {200.0f, 50.0f});
   videoCaption->rectTransform()->Place(kBottom, kTop, {0.0f, -4.0f}, {200.0f, 50.0f});
+  // HINT mirrors +TIME on the left, with the hints left on a gold badge (a video badge once
+  // they are used up and a video can bring more).
+  Button* hint = PlaceButton(UIStyle::IconButton(t, "Hint", "bulb", kVideo, UIStyle::kGoldButton), kBottomLeft,
+                             {110.0f, rowY + 230.0f}, kVideo);
+  Text* hintCaption = UIStyle::HudText(hint->transform(), "Caption", "HINT", 38.0f, {200.0f, 50.0f});
+  hintCaption->rectTransform()->Place(kBottom, kTop, {0.0f, -4.0f}, {200.0f, 50.0f});
+  Image* countBadge = UIFactory::CreateImage(hint->transform(), "CountBadge", UIFactory::kPink, {62.0f, 62.0f}, 31.0f);
+  countBadge->rectTransform()->Place(kTopRight, kCenter, {-8.0f, -8.0f}, {62.0f, 62.0f});
+  countBadge->raycastTarget = false;
+  Text* hintCount = UIStyle::HudText(countBadge->transform(), "Count", "3", 40.0f, {62.0f, 62.0f});
+  hintCount->rectTransform()->Stretch();
+  hintCount->wrap = false;
+  Image* videoBadge = UIFactory::CreateImage(hint->transform(), "VideoBadge", UIFactory::kGreen, {62.0f, 62.0f}, 31.0f);
+  videoBadge->rectTransform()->Place(kTopRight, kCenter, {-8.0f, -8.0f}, {62.0f, 62.0f});
+  videoBadge->raycastTarget = false;
+  UIStyle::Icon(videoBadge->transform(), "Icon", "video", {40.0f, 40.0f});
+  videoBadge->gameObject()->SetActive(false);
 
   auto* panel = go->AddComponent<PlayPanel>([&](PlayPanel& p) {
     p.totalScoreTxt = R(total);
@@ -229,7 +271,12 @@ PlayPanel* BuildPlay(Transform* root) {
     p.levelComingSoon = R(soon->gameObject());
     p.tutorialText = R(tutorial->gameObject());
     p.addTimeButton = R(video->gameObject());
+    p.hintButton = R(hint->gameObject());
+    p.hintCountText = R(hintCount);
+    p.hintCountBadge = R(countBadge->gameObject());
+    p.hintVideoBadge = R(videoBadge->gameObject());
   });
+  picksOut = picks;
   setting->Bind("PlayPanel.OnClickSetting", [panel] { panel->OnClickSetting(); });
   rate->Bind("PlayPanel.OnClickRate", [panel] { panel->OnClickRate(); });
   home->Bind("PlayPanel.OnClickHome", [panel] { panel->OnClickHome(); });
@@ -239,6 +286,7 @@ PlayPanel* BuildPlay(Transform* root) {
   rotateLeft->Bind("PlayPanel.OnClickRotateLeft", [panel] { panel->OnClickRotateLeft(); });
   rotateRight->Bind("PlayPanel.OnClickRotateRight", [panel] { panel->OnClickRotateRight(); });
   video->Bind("PlayPanel.OnClickAddInvalidMoveLimit", [panel] { panel->OnClickAddInvalidMoveLimit(); });
+  hint->Bind("PlayPanel.OnClickHint", [panel] { panel->OnClickHint(); });
   return panel;
 }
 
@@ -361,6 +409,21 @@ BlinkMessage* BuildBlink(Transform* root) {
   });
 }
 
+MatchBurst* BuildBurst(Transform* root) {
+  RectTransform* rt = UIFactory::CreateStretched(root, "MatchBurst");
+  static const char* kShapes[] = {"confetti_circle", "confetti_rect", "confetti_triangle", "confetti_ribbon"};
+  static const glm::vec4 kColors[] = {{1.0f, 0.80f, 0.20f, 1}, {1.0f, 0.42f, 0.55f, 1}, {0.36f, 0.80f, 0.33f, 1},
+                                      {0.27f, 0.60f, 0.98f, 1}, {1.0f, 1.0f, 1.0f, 1}, {0.62f, 0.42f, 0.95f, 1}};
+  auto* burst = rt->gameObject()->AddComponent<MatchBurst>();
+  for (int i = 0; i < 18; ++i) {
+    Image* p = UIStyle::Icon(rt->transform(), "Particle", kShapes[i % 4], {44.0f, 44.0f}, kColors[i % 6]);
+    p->rectTransform()->anchorMin = p->rectTransform()->anchorMax = kCenter;  // canvas points about the centre
+    p->gameObject()->SetActive(false);
+    burst->particles.push_back(R(p));
+  }
+  return burst;
+}
+
 InterstitialLoadingPanel* BuildLoading(Transform* root) {
   RectTransform* rt = UIFactory::CreateStretched(root, "InterstitialLoadingPanel");
   Image* dim = UIFactory::CreateImage(rt->transform(), "Dim", {0.05f, 0.03f, 0.12f, 0.75f}, {0, 0});
@@ -386,10 +449,11 @@ GameUI BuildGameCanvas(engine::Engine& e) {
   receiver->rectTransform()->Stretch();
   ui.touchHandler = receiver->gameObject()->AddComponent<TouchHandler>();
   ui.startPanel = BuildStart(root);
-  ui.playPanel = BuildPlay(root);
+  ui.playPanel = BuildPlay(root, ui.picksRow);
   // The blink draws below the end screen: it shouts over the pile, never over the scores.
   ui.blinkMessage = BuildBlink(root);
   ui.endPanel = BuildEnd(root);
+  ui.matchBurst = BuildBurst(root);
   ui.tutorialHand = BuildHand(root);
   ui.interstitialLoadingPanel = BuildLoading(root);
   return ui;
@@ -405,4 +469,6 @@ void BuildGameUI(engine::Engine& e, GameManager& gm) {
   gm.tutorialHand = R(ui.tutorialHand);
   gm.blinkMessage = R(ui.blinkMessage);
   gm.interstitialLoadingPanel = R(ui.interstitialLoadingPanel);
+  gm.picksRow = R(ui.picksRow);
+  gm.matchBurst = R(ui.matchBurst);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The game scene's UI, bottom to top on one canvas (CanvasScaler 1080x1920, sorting order 0,
 // under the persistent popup canvas): the full-screen touch receiver, the start, play and end
-// screens, the tutorial hand, the blink message and the interstitial loading cover.
+// screens, the match burst, the tutorial hand, the blink message and the interstitial loading
+// cover.
 //
 // Scene set-up only: builds the objects, binds every button to its "Class.Handler" name, and
 // hands the level controller its scene references. The play screen keeps the bottom strip
@@ -19,9 +20,13 @@ class EndPanel;
 class BlinkMessage;
 class TouchHandler;
 class InterstitialLoadingPanel;
+class PicksRow;
+class MatchBurst;
 
 // Canvas units kept clear at the bottom edge for the banner (about 50 dp on a phone).
 inline constexpr float BannerStripHeight = 160.0f;
+// Canvas units from the top edge down to the centre of the picks row, under the clock.
+inline constexpr float PicksRowY = 430.0f;
 
 struct GameUI {
   engine::Canvas* canvas = nullptr;
@@ -32,6 +37,8 @@ struct GameUI {
   engine::RectTransform* tutorialHand = nullptr;
   BlinkMessage* blinkMessage = nullptr;
   InterstitialLoadingPanel* interstitialLoadingPanel = nullptr;
+  PicksRow* picksRow = nullptr;
+  MatchBurst* matchBurst = nullptr;
 };
 
 // Builds the canvas and its screens without wiring them to a level controller.

@@ -29,6 +29,7 @@ class UIStyle {
   static constexpr glm::vec4 kHudPill{0.16f, 0.10f, 0.30f, 0.55f};  // translucent HUD plates
   static constexpr glm::vec4 kTimerRed{1.0f, 0.27f, 0.30f, 1.0f};
   static constexpr glm::vec4 kSwitchOff{0.74f, 0.72f, 0.80f, 1.0f};
+  static constexpr glm::vec4 kGoldButton{1.0f, 0.70f, 0.12f, 1.0f};  // the HINT button
 
   // The UI picture "UI/<name>.png", tinted white by default; null sprite when it cannot load.
   static engine::Image* Icon(engine::Transform* parent, const std::string& name, const std::string& picture, glm::vec2 size,

@@ -41,7 +41,7 @@ void GameManager::Start() {
   // The ad service outlives this scene: reach the level through the current instance.
   if (AdManager* ads = AdManager::Instance())
     ads->OnRewardGranted([](float seconds) {
-      if (GameManager* gm = GameManager::Instance()) gm->AddTime(seconds);
+      if (GameManager* gm = GameManager::Instance()) gm->GrantReward(seconds);
     });
 
   if (isTutorial || startLevel > 0) {
@@ -139,6 +139,7 @@ engine::Task GameManager::CreateObjects() {
   }
   if (UserData::GetHighestCompletedLevel() >= 2) GlobalData::Instance()->RandomTheme();
   const ObjectType objectType = levelData.objectType == "Square" ? ObjectType::Square : ObjectType::CommonObject;
+  cube3d_ = objectType == ObjectType::CommonObject;
   // Only this level's pictures are decoded, a few a frame ahead of their first draw.
   if (objectType == ObjectType::Square)
     for (int32_t i = 0; i < std::min(levelData.imageCount, levelData.comboCount); ++i)
@@ -187,10 +188,14 @@ void GameManager::StartGame() {
     if (playPanel) playPanel->UpdateTime(remainTime);
   });
   InitTouchHandler();
+  UpdateHintButton();
+  UpdatePicksRow();
   if (isTutorial) StartTask(Tutorial());
 }
 
 void GameManager::Update() {
+  HandleBackKey();
+  HandleWheel();
   UpdateTutorialHand();
   if (gameState != GameState::Playing || !isFirstObjectTouched || IsClockHeld()) return;
   const float dt = engine::Time::deltaTime();

@@ -20,6 +20,7 @@
 #include "engine/render/material.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/tasks/task.h"
+#include "engine/ui/sprite.h"
 #include "game/circle_rotate.h"
 #include "game/cube_object.h"
 #include "game/level_data.h"
@@ -32,6 +33,8 @@ class EndPanel;
 class BlinkMessage;
 class TouchHandler;
 class InterstitialLoadingPanel;
+class PicksRow;
+class MatchBurst;
 namespace engine {
 class RectTransform;
 }
@@ -48,6 +51,12 @@ class GameManager : public InSceneSingleton<GameManager> {
   static constexpr float ZoomStep = 1.0f, ZoomRange = 5.0f, ZoomSeconds = 0.1f;
   static constexpr float RotateStep = 10.0f, RotateSeconds = 0.15f;  // degrees, seconds
   static constexpr float HandOffsetY = 30.0f;                        // canvas units below the target
+  // A drag across the whole screen width turns the view half round (degrees).
+  static constexpr float DragDegreesPerScreenWidth = 180.0f;
+  // Two fingers twice as far apart zoom in by the whole range (camera height units).
+  static constexpr float PinchUnitsPerDoubling = 2.0f * ZoomRange;
+  static constexpr int32_t HintsPerLevel = 3, HintsPerVideo = 3;
+  static constexpr float MatchVolume = 0.8f;
 
   // ---- scene references (set by the scene builder, never by this code)
   engine::Ref<engine::GameObject> groundBox;
@@ -67,6 +76,8 @@ class GameManager : public InSceneSingleton<GameManager> {
   engine::Ref<CircleRotate> circleRotate;
   engine::Ref<engine::GameObject> cameraRotate;
   engine::Ref<InterstitialLoadingPanel> interstitialLoadingPanel;
+  engine::Ref<PicksRow> picksRow;
+  engine::Ref<MatchBurst> matchBurst;
 
   // ---- run-time state of one level
   int32_t score = 0;
@@ -169,6 +180,36 @@ class GameManager : public InSceneSingleton<GameManager> {
   void HideHand();
   void UpdateTutorialHand();
 
+  // Gestures and keys beyond the buttons: a horizontal drag turns the view, the wheel and a
+  // pinch zoom within the buttons' limits, the back key (Esc) closes the top popup or, on the
+  // play screen, asks whether to leave the level.
+  void TurnBy(float degrees);         // at once; not while a button's turn animates
+  void ZoomBy(float units);           // at once, clamped; not while a button's zoom animates
+  void HandleBackKey();
+  void HandleWheel();
+
+  // Hints: the hand points at a piece that completes the selection, or at a piece of the
+  // picture with the most copies a tap can reach now.
+  int32_t hintsLeft = HintsPerLevel;
+  engine::Ref<CubeObject> hintCube;  // the piece the hint hand points at; none when no hint shows
+  bool hintVideoPending = false;     // the next earned reward is for hints, not time
+  // The HINT button: a hint if one is left (true); with none left, a rewarded video when one
+  // is offered (its reward gives HintsPerVideo more).
+  bool UseHint();
+  CubeObject* FindHintTarget() const;
+  // A screen point (pixels, origin bottom-left) where a tap reaches this piece now: the ray
+  // hits it first and no button or panel covers the point. False when there is none.
+  bool ReachablePoint(const CubeObject& cube, glm::vec2& point) const;
+  // An earned rewarded video: hints when the HINT button asked for it, otherwise time.
+  void GrantReward(float seconds);
+  void HideHint();
+  void UpdateHintButton();
+  // The picks row follows the selection; a match pops it and bursts where the three meet.
+  void UpdatePicksRow();
+  void OnMatchMeet(glm::vec3 worldPoint);
+  // The UI picture of an image of this level (a tile's picture or a 3D piece's icon), or null.
+  engine::SpritePtr PictureSprite(int32_t imageIndex) const;
+
   // Pieces tapped per level, for the bot's report
   int32_t tapCount = 0;
 
@@ -179,4 +220,6 @@ class GameManager : public InSceneSingleton<GameManager> {
  private:
   std::shared_ptr<CoroutineAction> timeAction_;
   std::vector<std::shared_ptr<CoroutineAction>> endActions_;
+  std::vector<engine::SpritePtr> picks_;  // reused by UpdatePicksRow
+  bool cube3d_ = false;                   // the level's pieces are 3D objects
 };

@@ -12,6 +12,7 @@
 void GameManager::EndGame(EndGameState state) {
   if (gameState == GameState::EndGame) return;
   gameState = GameState::EndGame;
+  HideHint();
   if (groundBox) groundBox->SetActive(false);
   const bool isWin = state == EndGameState::Win;
   if (isTutorial) UserData::SetTutorialCompleted();

@@ -7,17 +7,23 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/tween/tweens.h"
+#include "engine/ui/ui_system.h"
 #include "game/game_manager.h"
+#include "game/global_data.h"
+#include "ui/match_burst.h"
+#include "ui/picks_row.h"
 
 void GameManager::OnTouchCube(CubeObject* cube) {
   if (!cube || cube->IsCompleted()) return;
   isFirstObjectTouched = true;
   ++tapCount;
+  HideHint();
   auto it = std::find_if(currentComboCubes.begin(), currentComboCubes.end(),
                          [cube](const engine::Ref<CubeObject>& c) { return c.get() == cube; });
   if (it != currentComboCubes.end()) {
     currentComboCubes.erase(it);
     cube->Deselect();
+    UpdatePicksRow();
     return;
   }
   if (!currentComboCubes.empty() && currentComboCubes.front()->GetImageIndex() != cube->GetImageIndex()) {
@@ -36,11 +42,35 @@ void GameManager::SelectCube(CubeObject* cube) {
   if (currentComboCubes.size() >= 3) {
     for (auto& c : currentComboCubes)
       if (c) c->SetCompleted();
+    if (picksRow) picksRow->PopMatch(PictureSprite(cube->GetImageIndex()));
     ComboCompleteEffect();
     currentComboCubes.clear();
     OnComboCompleted();
+  } else {
+    UpdatePicksRow();
   }
   hasJustSelectCube = true;
+}
+
+engine::SpritePtr GameManager::PictureSprite(int32_t imageIndex) const {
+  engine::UISystem* ui = engine::UISystem::current();
+  GlobalData* data = GlobalData::Instance();
+  if (!ui || !data) return nullptr;
+  const std::string path = data->GetPicturePath(cube3d_ ? ObjectType::CommonObject : ObjectType::Square, imageIndex);
+  return path.empty() ? nullptr : ui->resources().LoadSprite(path);
+}
+
+void GameManager::UpdatePicksRow() {
+  if (!picksRow) return;
+  picks_.clear();
+  for (auto& c : currentComboCubes)
+    if (c) picks_.push_back(PictureSprite(c->GetImageIndex()));
+  picksRow->ShowPicks(picks_);
+}
+
+void GameManager::OnMatchMeet(glm::vec3 worldPoint) {
+  AudioManager::Instance()->PlaySound("match", MatchVolume);
+  if (matchBurst && camera3d) matchBurst->Play(WorldToCanvasPoint(worldPoint));
 }
 
 void GameManager::ComboCompleteEffect() {
@@ -49,6 +79,7 @@ void GameManager::ComboCompleteEffect() {
   auto arrivals = std::make_shared<int>(0);
   auto onArrive = [this, combo, arrivals] {
     if (++*arrivals != 3) return;
+    OnMatchMeet({RowX[1], 2.0f, 0.0f});  // the middle of the row, where the three meet
     for (size_t i = 0; i < combo.size(); ++i) {
       engine::Ref<CubeObject> piece = combo[i];
       if (!piece) continue;

@@ -1,7 +1,15 @@
-// Taps and the camera: the tap state on the full-screen receiver, the pick ray, zoom and turn,
-// and world-to-canvas conversion for the tutorial hand.
+// Taps and the camera: the tap state on the full-screen receiver, the pick ray, zoom and turn
+// (buttons, drag, pinch, wheel), the back key, and world-to-canvas conversion for the hand.
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <utility>
+#include <vector>
 
+#include "engine/core/engine.h"
+#include "engine/core/input.h"
+#include "engine/core/screen.h"
+#include "engine/platform/ads/ad_overlay_view.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/tween/tweens.h"
@@ -9,20 +17,51 @@
 #include "game/bottom_collider.h"
 #include "game/game_manager.h"
 #include "game/touch_handler.h"
+#include "ui/confirm_popup.h"
+#include "ui/play_panel.h"
+#include "ui/ui_manager.h"
 
 void GameManager::InitTouchHandler() {
   if (!touchHandler) return;
-  // One tap state per installation, shared by the three callbacks.
-  auto isRotate = std::make_shared<bool>(false);
-  touchHandler->onDownAction = [](const engine::PointerEventData&) {};
-  touchHandler->onDragAction = [this, isRotate](const engine::PointerEventData&) {
-    if (disableTouch) return;
-    *isRotate = true;
+  // One tap state per installation, shared by the three callbacks: whether the press has been
+  // dragged (it is then no tap), and the fingers down, for the pinch.
+  struct TouchState {
+    bool isRotate = false;
+    std::vector<std::pair<int, glm::vec2>> pointers;  // id, screen position
+    float pinchDistance = 0.0f;                       // pixels between the two fingers, last seen
   };
-  touchHandler->onUpAction = [this, isRotate](const engine::PointerEventData& e) {
+  auto state = std::make_shared<TouchState>();
+  auto find = [state](int id) {
+    return std::find_if(state->pointers.begin(), state->pointers.end(), [id](const auto& p) { return p.first == id; });
+  };
+  touchHandler->onDownAction = [state, find](const engine::PointerEventData& e) {
+    if (find(e.pointerId) == state->pointers.end()) state->pointers.emplace_back(e.pointerId, e.position);
+    if (state->pointers.size() == 2) {
+      state->pinchDistance = glm::distance(state->pointers[0].second, state->pointers[1].second);
+      state->isRotate = true;  // two fingers make a gesture, never a tap
+    }
+  };
+  touchHandler->onDragAction = [this, state, find](const engine::PointerEventData& e) {
     if (disableTouch) return;
-    if (!*isRotate) HandleTapRelease(e.position);
-    *isRotate = false;
+    state->isRotate = true;
+    auto it = find(e.pointerId);
+    if (it != state->pointers.end()) it->second = e.position;
+    if (state->pointers.size() >= 2) {
+      const float d = glm::distance(state->pointers[0].second, state->pointers[1].second);
+      if (state->pinchDistance > 1.0f && d > 1.0f) ZoomBy(-PinchUnitsPerDoubling * std::log2(d / state->pinchDistance));
+      state->pinchDistance = d;
+    } else {
+      const float width = static_cast<float>(std::max(engine::Screen::width(), 1));
+      TurnBy(e.delta.x / width * DragDegreesPerScreenWidth);
+    }
+  };
+  touchHandler->onUpAction = [this, state, find](const engine::PointerEventData& e) {
+    auto it = find(e.pointerId);
+    if (it != state->pointers.end()) state->pointers.erase(it);
+    if (disableTouch) return;
+    if (!state->isRotate) HandleTapRelease(e.position);
+    // The gesture ends with its last finger: the other finger's release is no tap either.
+    if (state->pointers.empty()) state->isRotate = false;
   };
 }
 
@@ -42,6 +81,7 @@ void GameManager::HandleTapRelease(glm::vec2 screenPosition) {
     for (auto& c : currentComboCubes)
       if (c) c->Deselect();
     currentComboCubes.clear();
+    UpdatePicksRow();
   }
 }
 
@@ -64,6 +104,47 @@ void GameManager::RotateDelta(float delta) {
   engine::Transform* pivot = cameraRotate->transform();
   const glm::vec3 e = pivot->localEulerAngles();
   engine::Tweens::DOLocalRotate(pivot, {e.x, e.y + delta, e.z}, RotateSeconds).OnComplete([this] { isDoingRotate = false; });
+}
+
+void GameManager::TurnBy(float degrees) {
+  if (isDoingRotate || !cameraRotate || degrees == 0.0f) return;
+  engine::Transform* pivot = cameraRotate->transform();
+  const glm::vec3 e = pivot->localEulerAngles();
+  pivot->SetLocalEulerAngles({e.x, e.y + degrees, e.z});
+}
+
+void GameManager::ZoomBy(float units) {
+  if (isDoingZoom || !camera3d || units == 0.0f) return;
+  engine::Transform* cam = camera3d->transform();
+  cam->localPosition.y = std::clamp(cam->localPosition.y + units, minCameraY, maxCameraY);
+}
+
+void GameManager::HandleWheel() {
+  const float notches = engine::Input::wheelDelta();
+  if (notches == 0.0f || disableTouch || !IsGamePlaying() || !camera3d) return;
+  if (UIManager* ui = UIManager::Instance(); ui && ui->IsAnyPopupShown()) return;
+  // A notch is a button's step, animated as the buttons do; a fast spin is not queued.
+  ZoomTo(camera3d->transform()->localPosition.y - notches * ZoomStep);
+}
+
+void GameManager::HandleBackKey() {
+  if (!engine::Input::backPressed()) return;
+  engine::Input::TakeBack();
+  // Over an ad or the consent form the key does nothing: they close by their own buttons.
+  if (auto* ads = gameObject()->engine()->FindObjectOfType<engine::ads::AdOverlayView>();
+      ads && (ads->isFullScreenShowing() || ads->isConsentFormShowing()))
+    return;
+  if (UIManager* ui = UIManager::Instance()) {
+    if (UIPopup* top = ui->TopPopup()) {
+      // A question is answered "no"; anything else closes as its close button would.
+      if (auto* confirm = dynamic_cast<ConfirmPopup*>(top))
+        confirm->OnClickNo();
+      else
+        top->Hide();
+      return;
+    }
+  }
+  if (IsGamePlaying() && playPanel && playPanel->gameObject()->activeInHierarchy()) playPanel->OnClickHome();
 }
 
 glm::vec2 GameManager::WorldToCanvasPoint(const glm::vec3& worldPosition) const {

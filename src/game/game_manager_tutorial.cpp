@@ -46,8 +46,10 @@ void GameManager::HideHand() {
 }
 
 void GameManager::UpdateTutorialHand() {
-  if (!isTutorial || !targetCube || !tutorialHand || !camera3d) return;
-  engine::Transform* t = targetCube->transform();
+  // The tutorial's target, or the piece a hint points at.
+  CubeObject* target = isTutorial ? targetCube.get() : hintCube.get();
+  if (!target || !tutorialHand || !camera3d) return;
+  engine::Transform* t = target->transform();
   const glm::vec2 p = WorldToCanvasPoint(t->position() + 0.5f * t->up());
   tutorialHand->anchoredPosition = {p.x, p.y - HandOffsetY};
 }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/render/texture.h"
@@ -53,6 +54,18 @@ std::shared_ptr<engine::Material> GlobalData::GetTileMaterial(int32_t index) con
   const auto& list = tileMaterials[static_cast<size_t>(themeIndex)];
   if (list.empty() || index < 0) return nullptr;
   return list[static_cast<size_t>(index) % list.size()];
+}
+
+std::string GlobalData::GetPicturePath(ObjectType type, int32_t index) const {
+  if (index < 0) return {};
+  if (type == ObjectType::CommonObject) {
+    if (commonObjects.empty()) return {};
+    const CubeObject* templ = commonObjects[static_cast<size_t>(index) % commonObjects.size()].get();
+    return templ ? "Models/" + templ->gameObject()->name + ".png" : std::string();
+  }
+  if (themeIndex < 0 || themeIndex >= static_cast<int32_t>(ThemeFolders.size())) return {};
+  return std::string("Textures/") + ThemeFolders[static_cast<size_t>(themeIndex)] + "/" +
+         std::to_string(index % PicturesPerTheme + 1) + ".png";
 }
 
 void GlobalData::RandomTheme() { themeIndex = engine::Random::Range(0, static_cast<int>(ThemeFolders.size())); }

@@ -35,6 +35,10 @@ class GlobalData : public DontDestroyMonoSingleton<GlobalData> {
   void RandomTheme();
   CubeObject* GetCommonObjectPrefab(int32_t index) const;
   CubeObject* GetSquarePrefab() const { return squarePrefab.get(); }
+  // The flat picture of an image for the UI (the picks row): a tile's picture of the current
+  // theme ("Textures/Candy/7.png"), or a 3D piece's icon beside its model ("Models/donut.png").
+  // Empty when there is none.
+  std::string GetPicturePath(ObjectType type, int32_t index) const;
   int32_t GetRandomLevel();
   int32_t GetTotalLevel() const { return totalLevel; }
 

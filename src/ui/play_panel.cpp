@@ -36,6 +36,13 @@ void PlayPanel::Show() {
   if (levelText) levelText->SetText(gm->IsRandomMode() ? std::string("RANDOM") : fmt::format("LEVEL {}", gm->GetTargetLevel()));
   if (levelComingSoon) levelComingSoon->SetActive(gm->IsMaxLevel());
   if (gm->IsTutorial() && tutorialText) tutorialText->SetActive(true);
+  if (hintButton) hintButton->SetActive(!gm->IsTutorial());
+}
+
+void PlayPanel::UpdateHintCount(int hintsLeft, bool videoOffered) {
+  if (hintCountText) hintCountText->SetText(std::to_string(hintsLeft));
+  if (hintCountBadge) hintCountBadge->SetActive(hintsLeft > 0 || !videoOffered);
+  if (hintVideoBadge) hintVideoBadge->SetActive(hintsLeft <= 0 && videoOffered);
 }
 
 void PlayPanel::Hide() { gameObject()->SetActive(false); }
@@ -109,4 +116,8 @@ void PlayPanel::OnClickZoomOut() { GameManager::Instance()->ZoomOut(); }
 void PlayPanel::OnClickResetTransform() { GameManager::Instance()->ResetTransform(); }
 void PlayPanel::OnClickRotateLeft() { GameManager::Instance()->RotateLeft(); }
 void PlayPanel::OnClickRotateRight() { GameManager::Instance()->RotateRight(); }
+void PlayPanel::OnClickHint() {
+  if (GameManager* gm = GameManager::Instance()) gm->UseHint();
+}
+
 void PlayPanel::OnClickAddInvalidMoveLimit() { UIManager::Instance()->ShowPopup<VideoRewardPopup>(); }

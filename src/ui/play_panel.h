@@ -1,10 +1,11 @@
 #pragma once
 // The play screen over the 3D play area: level name, total score, the level clock, and the
-// buttons for the settings, rating, home, replay, zoom, turning the view and the rewarded-video
-// offer. The clock reads "TIME: mm:ss", turns red for good once 30 seconds or less remain, and
-// drops to the middle of the screen when the time has run out. During the tutorial the clock and
-// the +TIME offer are hidden and home and replay do nothing; with the timer setting off both
-// are hidden too. Home and replay ask first while the level is being played.
+// buttons for the settings, rating, home, replay, zoom, turning the view, the rewarded-video
+// offer and HINT. The clock reads "TIME: mm:ss", turns red for good once 30 seconds or less
+// remain, and drops to the middle of the screen when the time has run out. During the tutorial
+// the clock, the +TIME offer and HINT are hidden (the hand already points) and home and replay
+// do nothing; with the timer setting off the clock and +TIME are hidden too. Home and replay
+// ask first while the level is being played.
 //
 // Depends on the level controller (GameManager), the popup manager, the ad facade and the
 // saved progress. Writes its labels without allocating once they hold their text.
@@ -40,6 +41,12 @@ class PlayPanel : public engine::ComponentOf<PlayPanel> {
   engine::Ref<engine::GameObject> tutorialText;
   // The rewarded-video offer (+TIME): shown only where more time helps, like the clock itself.
   engine::Ref<engine::GameObject> addTimeButton;
+  // The HINT button: the hints left on a badge, or a video badge once they are used up and a
+  // rewarded video can bring more; hidden in the tutorial (the hand already points).
+  engine::Ref<engine::GameObject> hintButton;
+  engine::Ref<engine::Text> hintCountText;
+  engine::Ref<engine::GameObject> hintCountBadge;
+  engine::Ref<engine::GameObject> hintVideoBadge;
   bool timerVisible = true;  // what UpdateTimerStatus decided last
 
   void Show();
@@ -47,6 +54,7 @@ class PlayPanel : public engine::ComponentOf<PlayPanel> {
   void UpdateTime(float second);
   void UpdateTimerStatus();
   void MoveDownTimeLimit();
+  void UpdateHintCount(int hintsLeft, bool videoOffered);
 
   void OnClickSetting();
   void OnClickRate();
@@ -58,5 +66,6 @@ class PlayPanel : public engine::ComponentOf<PlayPanel> {
   void OnClickRotateLeft();
   void OnClickRotateRight();
   void OnClickAddInvalidMoveLimit();
+  void OnClickHint();
   void OnClickDarkBg() {}
 };

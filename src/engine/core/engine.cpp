@@ -39,6 +39,8 @@ Engine::Engine(EngineConfig config) : config_(config) {
   Time::time_ = 0.0;
   Time::frame_ = 0;
   pointerQueue_.reserve(64);
+  Input::backPresses_ = 0;  // nothing carries over from an engine before this one
+  Input::wheel_ = 0.0f;
   destroyQueue_.reserve(64);
   componentDestroyQueue_.reserve(16);
 }
@@ -320,6 +322,8 @@ void Engine::RunFrame(double dt) {
   }
   if (paused_) {  // in the background the clock stands still and nothing runs
     pointerQueue_.clear();
+    backQueue_ = 0;
+    wheelQueue_ = 0.0f;
     inFrame_ = false;
     return;
   }
@@ -344,6 +348,10 @@ void Engine::RunFrame(double dt) {
     PhaseTimer t(profile_, Phase::Input);
     for (auto& s : systems_) s->DispatchInput();
     pointerQueue_.clear();
+    Input::backPresses_ = backQueue_;
+    Input::wheel_ = wheelQueue_;
+    backQueue_ = 0;
+    wheelQueue_ = 0.0f;
   }
   {
     PhaseTimer t(profile_, Phase::Start);

@@ -100,6 +100,10 @@ class Engine {
   // ---- input (platform and tests inject; the UI dispatch consumes)
   void InjectPointer(const PointerEvent& e) { pointerQueue_.push_back(e); }
   const std::vector<PointerEvent>& pendingPointerEvents() const { return pointerQueue_; }
+  // The back key (Esc, the phone's back key) and wheel notches (positive away from the user);
+  // published through Input in the next frame's input phase.
+  void InjectBackKey() { ++backQueue_; }
+  void InjectWheel(float notches) { wheelQueue_ += notches; }
 
   // ---- subsystems (owned; called in registration order)
   template <class T>
@@ -190,6 +194,8 @@ class Engine {
   double time_ = 0.0;
   double fixedAccumulator_ = 0.0;
   std::vector<PointerEvent> pointerQueue_;
+  int backQueue_ = 0;
+  float wheelQueue_ = 0.0f;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   TaskScheduler tasks_;
   FrameProfile profile_;

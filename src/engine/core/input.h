@@ -1,6 +1,11 @@
 #pragma once
 // Pointer input as the engine hands it to the UI dispatch: mouse and touch look the same.
 // Positions are screen pixels with the origin at the bottom-left corner, y up.
+//
+// Keys and the mouse wheel are not pointers: the platform (or a test) queues them on the engine,
+// and the frame's input phase publishes what arrived since the last frame through Input, where
+// the frame's updates read it. Only what the game needs is kept: the back key (Esc on a desktop,
+// the phone's back key) and wheel notches.
 
 #include <glm/vec2.hpp>
 
@@ -11,6 +16,25 @@ struct PointerEvent {
   Type type = Type::Down;
   int pointerId = 0;  // -1 for the mouse, the finger id for touches
   glm::vec2 position{0.0f};
+};
+
+class Input {
+ public:
+  // Back presses of this frame not yet taken: true once per press, for the first taker (the top
+  // popup closes before the screen under it sees the same press).
+  static bool TakeBack() {
+    if (backPresses_ <= 0) return false;
+    --backPresses_;
+    return true;
+  }
+  static bool backPressed() { return backPresses_ > 0; }
+  // Wheel notches this frame: positive turned away from the user (zoom in), negative towards.
+  static float wheelDelta() { return wheel_; }
+
+ private:
+  friend class Engine;
+  static inline int backPresses_ = 0;
+  static inline float wheel_ = 0.0f;
 };
 
 }  // namespace engine

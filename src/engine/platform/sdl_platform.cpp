@@ -77,6 +77,7 @@ bool SdlPlatform::Init() {
   }
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as touches
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");  // the back key reaches the game as AC Back
   const Uint32 sub = (config_.headless && !config_.wantPixels) ? SDL_INIT_EVENTS : (SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   if (SDL_InitSubSystem(sub) != 0) {
     Log::Error("SDL could not start its {} subsystem: {}", (sub & SDL_INIT_VIDEO) ? "video" : "event", SDL_GetError());
@@ -303,6 +304,18 @@ void SdlPlatform::HandleEvents() {
         engine_.RequestRedraw();
         if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) break;
         engine_.InjectPointer({PointerEvent::Type::Move, -1, {e.motion.x * pixelScaleX_, h - e.motion.y * pixelScaleY_}});
+        break;
+      case SDL_MOUSEWHEEL: {
+        float notches = e.wheel.preciseY != 0.0f ? e.wheel.preciseY : static_cast<float>(e.wheel.y);
+        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+        if (notches != 0.0f) engine_.InjectWheel(notches);
+        break;
+      }
+      case SDL_KEYDOWN:
+        // Esc on a desktop or in a browser, the back key on a phone (SDL reports it as AC Back).
+        if (e.key.repeat == 0 &&
+            (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
+          engine_.InjectBackKey();
         break;
       case SDL_FINGERDOWN:
       case SDL_FINGERUP:

@@ -1,0 +1,114 @@
+// Hints: the HINT button points the hand at a piece worth tapping (three a level, three more
+// for a watched video), and the reach test the hint and the autoplay bot share.
+#include <map>
+
+#include "engine/core/game_object.h"
+#include "engine/core/screen.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
+#include "game/game_manager.h"
+#include "game/touch_handler.h"
+#include "services/ad_manager.h"
+#include "ui/play_panel.h"
+#include "ui/ui_manager.h"
+#include "ui/video_reward_popup.h"
+
+namespace {
+bool RewardedOffered() {
+  AdManager* ads = AdManager::Instance();
+  return ads && ads->enableRewarded;
+}
+}  // namespace
+
+bool GameManager::ReachablePoint(const CubeObject& cube, glm::vec2& point) const {
+  if (!camera3d || !cube.gameObject()->activeInHierarchy() || cube.IsCompleted()) return false;
+  // The centre first, then points towards the piece's edges: a piece half under another can
+  // still be tapped where it shows.
+  const engine::Transform* t = cube.transform();
+  const float reach = 0.3f * t->lossyScale().x;
+  const glm::vec3 c = t->position();
+  const glm::vec3 r = t->right() * reach, f = t->forward() * reach;
+  engine::UISystem* ui = engine::UISystem::current();
+  for (const glm::vec3& p : {c, c + r, c - r, c + f, c - f}) {
+    const glm::vec3 s = camera3d->WorldToScreenPoint(p);
+    if (s.z <= 0.0f || s.x < 2 || s.y < 2 || s.x > engine::Screen::width() - 2 || s.y > engine::Screen::height() - 2) continue;
+    const glm::vec2 at{s.x, s.y};
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(camera3d->ScreenPointToRay(at), RayLength, PickableMask, hit) || !hit.collider ||
+        hit.collider->gameObject() != cube.gameObject())
+      continue;
+    if (ui) {
+      engine::Graphic* top = ui->Raycast(at);
+      if (top && !top->GetComponent<TouchHandler>()) continue;  // a button or panel is over it
+    }
+    point = at;
+    return true;
+  }
+  return false;
+}
+
+CubeObject* GameManager::FindHintTarget() const {
+  std::map<int32_t, std::vector<CubeObject*>> reachable;  // by picture, in creation order
+  glm::vec2 p;
+  for (const auto& ref : allCubes) {
+    CubeObject* c = ref.get();
+    if (c && !c->IsSelecting() && ReachablePoint(*c, p)) reachable[c->GetImageIndex()].push_back(c);
+  }
+  if (!currentComboCubes.empty() && currentComboCubes.front()) {
+    auto it = reachable.find(currentComboCubes.front()->GetImageIndex());
+    if (it != reachable.end()) return it->second.front();  // it completes (or grows) the selection
+  }
+  const std::vector<CubeObject*>* best = nullptr;
+  for (const auto& [image, list] : reachable)
+    if (!best || list.size() > best->size()) best = &list;
+  return best ? best->front() : nullptr;
+}
+
+bool GameManager::UseHint() {
+  if (!IsGamePlaying() || isTutorial) return false;
+  if (hintsLeft <= 0) {
+    if (!RewardedOffered()) return false;
+    hintVideoPending = true;
+    AdManager::Instance()->ShowRewarded([](RewardedStatus status) {
+      GameManager* gm = GameManager::Instance();
+      if (status == RewardedStatus::AdNotAvailable) {
+        if (gm) gm->hintVideoPending = false;
+        UIManager::Instance()->ShowNotify(VideoRewardPopup::NotAvailableText, nullptr);
+      } else if (status == RewardedStatus::UserCancel && gm) {
+        gm->hintVideoPending = false;
+      }
+    });
+    return true;
+  }
+  CubeObject* target = FindHintTarget();
+  if (!target) return false;  // nothing in reach: the hint is kept
+  --hintsLeft;
+  hintCube = engine::Ref<CubeObject>(target);
+  UpdateTutorialHand();  // placed before it shows, never a frame at an old spot
+  ShowHand();
+  UpdateHintButton();
+  return true;
+}
+
+void GameManager::GrantReward(float seconds) {
+  if (hintVideoPending) {
+    hintVideoPending = false;
+    hintsLeft += HintsPerVideo;
+    UpdateHintButton();
+    return;
+  }
+  AddTime(seconds);
+}
+
+void GameManager::HideHint() {
+  if (!hintCube) return;
+  hintCube.reset();
+  HideHand();
+}
+
+void GameManager::UpdateHintButton() {
+  if (playPanel) playPanel->UpdateHintCount(hintsLeft, RewardedOffered());
+}

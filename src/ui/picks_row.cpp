@@ -1,0 +1,60 @@
+#include "ui/picks_row.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/ui/image.h"
+
+void PicksRow::SetPicture(engine::Image* image, const engine::SpritePtr& sprite) {
+  if (!image) return;
+  image->sprite = sprite;
+  image->color.a = 1.0f;
+  image->transform()->localScale = glm::vec3(1.0f);
+  image->gameObject()->SetActive(static_cast<bool>(sprite));
+}
+
+void PicksRow::ResetPop() {
+  popTime_ = -1.0f;
+  popping_.clear();
+  if (engine::Image* m = matchPicture.get()) SetPicture(m, nullptr);
+}
+
+void PicksRow::ShowPicks(const std::vector<engine::SpritePtr>& pictures) {
+  ResetPop();
+  for (int i = 0; i < SlotCount; ++i)
+    SetPicture(slotPictures[i].get(), i < static_cast<int>(pictures.size()) ? pictures[static_cast<size_t>(i)] : nullptr);
+}
+
+void PicksRow::PopMatch(const engine::SpritePtr& third) {
+  ResetPop();
+  SetPicture(matchPicture.get(), third);
+  popping_.reserve(SlotCount + 1);
+  for (auto& slot : slotPictures)
+    if (slot && slot->gameObject()->activeSelf()) popping_.push_back(slot.get());
+  if (matchPicture && matchPicture->gameObject()->activeSelf()) popping_.push_back(matchPicture.get());
+  popTime_ = 0.0f;
+}
+
+engine::SpritePtr PicksRow::SlotSprite(int slot) const {
+  if (slot < 0 || slot >= SlotCount || IsPopping()) return nullptr;
+  const engine::Image* image = slotPictures[slot].get();
+  return image && image->gameObject()->activeSelf() ? image->sprite : nullptr;
+}
+
+void PicksRow::Update() {
+  if (popTime_ < 0.0f) return;
+  popTime_ += engine::Time::deltaTime();
+  const float t = std::min(popTime_ / PopSeconds, 1.0f);
+  // A quick swell that slows (ease-out), fading over the second half.
+  const float grow = 1.0f + (PopScale - 1.0f) * (1.0f - (1.0f - t) * (1.0f - t));
+  const float alpha = t < 0.4f ? 1.0f : 1.0f - (t - 0.4f) / 0.6f;
+  for (engine::Image* image : popping_) {
+    image->transform()->localScale = glm::vec3(grow);
+    image->color.a = alpha;
+  }
+  if (t < 1.0f) return;
+  for (engine::Image* image : popping_) SetPicture(image, nullptr);
+  popping_.clear();
+  popTime_ = -1.0f;
+}

@@ -1,0 +1,401 @@
+// What helps the player beyond the rule itself, on the real game scene: the picks row, the
+// match's sound and burst, hints, and the gestures and keys (drag, pinch, wheel, Esc/back).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+
+#include "app/autoplay_bot.h"
+#include "audio/audio_manager.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
+#include "game/global_data.h"
+#include "engine/platform/ads/ads_sandbox.h"
+#include "services/ad_manager.h"
+#include "services/admob_manager.h"
+#include "support/game_fixture.h"
+#include "ui/confirm_popup.h"
+#include "ui/match_burst.h"
+#include "ui/picks_row.h"
+#include "ui/play_panel.h"
+#include "ui/setting_popup.h"
+#include "ui/start_panel.h"
+#include "ui/ui_manager.h"
+
+namespace {
+
+class PlayAidsTest : public GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    // The ad network starts afresh for each case, as in a new run.
+    engine::ads::AdsSandbox::ResetForTesting();
+    AdmobManager::ResetInitializationForTesting();
+  }
+  // Level 3, a tile level of the shipped set, up to the start of play with the pile settled.
+  void StartLevel() {
+    SetProgress(2);
+    GameManager::showStartPanel = false;
+    BootGame();
+    ASSERT_TRUE(RunUntilPlaying());
+    StepSeconds(1.0);
+  }
+  std::map<int, std::vector<CubeObject*>> Reachable() {
+    std::map<int, std::vector<CubeObject*>> out;
+    for (auto& c : gm()->allCubes) {
+      glm::vec2 p;
+      if (c && !c->IsSelecting() && AutoplayBot::VisiblePoint(*gm(), *c, p)) out[c->GetImageIndex()].push_back(c.get());
+    }
+    return out;
+  }
+  bool TapPiece(CubeObject* c) {
+    glm::vec2 p;
+    if (!AutoplayBot::VisiblePoint(*gm(), *c, p)) return false;
+    Tap(p.x, p.y);
+    return true;
+  }
+  // Two reachable pieces of one picture and one of another.
+  bool PairAndOther(CubeObject*& a, CubeObject*& b, CubeObject*& other) {
+    auto v = Reachable();
+    a = b = other = nullptr;
+    for (auto& [img, list] : v)
+      if (list.size() >= 2 && !a) a = list[0], b = list[1];
+    for (auto& [img, list] : v)
+      if (a && img != a->GetImageIndex()) other = list[0];
+    return a && b && other;
+  }
+  // The picture file a tile of this image shows, from the theme in use (pictures are 1..40).
+  static std::string TilePicture(const CubeObject* c) {
+    return std::string("Textures/") + GlobalData::ThemeFolders[static_cast<size_t>(GlobalData::Instance()->themeIndex)] + "/" +
+           std::to_string(c->GetImageIndex() + 1) + ".png";
+  }
+  // The picture file a slot shows, relative to the assets folder ("" when empty).
+  std::string Slot(int i) {
+    engine::SpritePtr s = gm()->picksRow->SlotSprite(i);
+    if (!s) return "";
+    const size_t at = s->name.rfind("Textures/");
+    return at == std::string::npos ? s->name : s->name.substr(at);
+  }
+  int Playing(const std::string& clip) {
+    int n = 0;
+    for (auto& s : AudioManager::Instance()->soundAudioSources)
+      if (s && s->isPlaying() && s->clip() && s->clip()->name() == clip) ++n;
+    return n;
+  }
+  float Yaw() { return gm()->cameraRotate->transform()->localEulerAngles().y; }
+  float CameraY() { return gm()->camera3d->transform()->localPosition.y; }
+  bool HandShows() { return gm()->tutorialHand->gameObject()->activeInHierarchy(); }
+};
+
+// ---- the picks row ---------------------------------------------------------------------------
+
+TEST_F(PlayAidsTest, PicksRowShowsTheSelectionInTapOrderAndEmptiesOnADrop) {
+  StartLevel();
+  CubeObject *a, *b, *other;
+  ASSERT_TRUE(PairAndOther(a, b, other));
+  ASSERT_NE(TilePicture(a), TilePicture(other));
+  EXPECT_EQ(Slot(0), "");
+  EXPECT_EQ(Slot(1), "");
+
+  ASSERT_TRUE(TapPiece(a));
+  EXPECT_EQ(Slot(0), TilePicture(a));
+  EXPECT_EQ(Slot(1), "");
+  ASSERT_TRUE(TapPiece(b));
+  EXPECT_EQ(Slot(0), TilePicture(a));
+  EXPECT_EQ(Slot(1), TilePicture(b));
+
+  // Another picture drops the two: the row holds only the new pick.
+  ASSERT_TRUE(TapPiece(other));
+  EXPECT_EQ(gm()->currentComboCubes.size(), 1u);
+  EXPECT_EQ(Slot(0), TilePicture(other));
+  EXPECT_EQ(Slot(1), "");
+
+  // Putting the pick back, and a tap on the floor, empty it.
+  gm()->OnTouchCube(other);
+  EXPECT_EQ(Slot(0), "");
+  StepSeconds(1.0);
+  ASSERT_TRUE(TapPiece(a));
+  EXPECT_EQ(Slot(0), TilePicture(a));
+  const glm::vec3 corner = gm()->camera3d->WorldToScreenPoint({-4.2f, 0.0f, -6.0f});
+  Tap(corner.x, corner.y);
+  EXPECT_TRUE(gm()->currentComboCubes.empty());
+  EXPECT_EQ(Slot(0), "");
+}
+
+TEST_F(PlayAidsTest, AMatchPopsTheRowThenSoundsAndBurstsWhereTheThreeMeet) {
+  StartLevel();
+  auto v = Reachable();
+  std::vector<CubeObject*> three;
+  for (auto& [img, list] : v)
+    if (list.size() >= 3 && three.empty()) three = {list[0], list[1], list[2]};
+  if (three.empty()) {  // fewer in reach: pick the rest of a picture by hand
+    for (auto& [img, list] : v)
+      for (auto& c : gm()->allCubes)
+        if (three.size() < 3 && c && c->GetImageIndex() == img && !c->IsCompleted()) three.push_back(c.get());
+  }
+  ASSERT_EQ(three.size(), 3u);
+  gm()->OnTouchCube(three[0]);
+  gm()->OnTouchCube(three[1]);
+  StepSeconds(0.3);  // the clicks have played out
+  ASSERT_EQ(Playing("click"), 0);
+  gm()->OnTouchCube(three[2]);
+  // The third tap still clicks; the pieces are on their way, the three pictures pop.
+  EXPECT_EQ(Playing("click"), 1);
+  EXPECT_EQ(Playing("match"), 0);
+  EXPECT_EQ(Playing("bad"), 0);
+  EXPECT_TRUE(gm()->picksRow->IsPopping());
+  EXPECT_EQ(gm()->matchBurst->burstCount(), 0);
+  // They meet on the row (at 22 units a second from at most a few units away) before 0.5 s.
+  RunUntil([&] { return gm()->matchBurst->burstCount() > 0; }, 0.5);
+  EXPECT_EQ(gm()->matchBurst->burstCount(), 1);
+  EXPECT_EQ(Playing("match"), 1);
+  EXPECT_TRUE(gm()->matchBurst->IsPlaying());
+  StepSeconds(PicksRow::PopSeconds + MatchBurst::LifeSeconds);
+  EXPECT_FALSE(gm()->picksRow->IsPopping());
+  EXPECT_FALSE(gm()->matchBurst->IsPlaying());
+  EXPECT_EQ(Slot(0), "");
+  EXPECT_EQ(Slot(1), "");
+}
+
+// ---- hints ----------------------------------------------------------------------------------
+
+TEST_F(PlayAidsTest, AHintPointsAtAPieceThatCompletesTheSelection) {
+  StartLevel();
+  CubeObject *a, *b, *other;
+  ASSERT_TRUE(PairAndOther(a, b, other));
+  ASSERT_TRUE(TapPiece(a));
+  ASSERT_TRUE(engine::UISystem::current()->ClickButton("PlayPanel.OnClickHint"));
+  Step(2);
+  ASSERT_TRUE(gm()->hintCube);
+  EXPECT_EQ(gm()->hintCube->GetImageIndex(), a->GetImageIndex());
+  EXPECT_NE(gm()->hintCube.get(), a);
+  EXPECT_TRUE(HandShows());
+  EXPECT_EQ(gm()->hintsLeft, 2);
+  EXPECT_EQ(gm()->playPanel->hintCountText->text, "2");
+  // Tapping what it points at completes the pair; the hand goes.
+  ASSERT_TRUE(TapPiece(gm()->hintCube.get()));
+  EXPECT_EQ(gm()->currentComboCubes.size(), 2u);
+  EXPECT_FALSE(HandShows());
+  EXPECT_FALSE(gm()->hintCube);
+}
+
+TEST_F(PlayAidsTest, WithNothingPickedAHintTakesThePictureWithTheMostReachableCopies) {
+  StartLevel();
+  size_t most = 0;
+  for (auto& [img, list] : Reachable()) most = std::max(most, list.size());
+  ASSERT_GT(most, 0u);
+  ASSERT_TRUE(gm()->UseHint());
+  ASSERT_TRUE(gm()->hintCube);
+  EXPECT_EQ(Reachable()[gm()->hintCube->GetImageIndex()].size(), most);
+}
+
+TEST_F(PlayAidsTest, ThreeHintsALevelAndAVideoRewardGivesThreeMoreInsteadOfTime) {
+  StartLevel();
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(gm()->UseHint()) << i;
+    gm()->HideHint();
+  }
+  EXPECT_EQ(gm()->hintsLeft, 0);
+  AdManager* ads = AdManager::Instance();
+  ASSERT_NE(ads, nullptr);
+  ads->enableRewarded = false;
+  EXPECT_FALSE(gm()->UseHint());  // none left and no video offered: nothing happens
+  EXPECT_FALSE(gm()->hintCube);
+  EXPECT_FALSE(UIManager::Instance()->IsAnyPopupShown());
+
+  // A video offered: it plays, and its reward gives three hints and no time (no tap yet, so
+  // the clock stands; the sandbox's ad closes itself after the reward).
+  ads->enableRewarded = true;
+  gm()->UpdateHintButton();
+  EXPECT_TRUE(gm()->playPanel->hintVideoBadge->activeSelf());
+  ASSERT_TRUE(RunUntil([&] { return ads->IsRewardedAvailable(); }, 5.0));
+  const float clock = gm()->remainTime;
+  EXPECT_TRUE(gm()->UseHint());
+  EXPECT_TRUE(gm()->hintVideoPending);
+  ASSERT_TRUE(RunUntil([&] { return gm()->hintsLeft == 3; }, 15.0));
+  EXPECT_FALSE(gm()->hintVideoPending);
+  EXPECT_FLOAT_EQ(gm()->remainTime, clock);
+  EXPECT_EQ(gm()->playPanel->hintCountText->text, "3");
+  EXPECT_FALSE(gm()->playPanel->hintVideoBadge->activeSelf());
+
+  // The next video is still loading: the player is told, nothing is granted.
+  gm()->hintsLeft = 0;
+  ASSERT_FALSE(ads->IsRewardedAvailable());
+  EXPECT_TRUE(gm()->UseHint());
+  EXPECT_FALSE(gm()->hintVideoPending);
+  StepSeconds(0.5);
+  EXPECT_TRUE(UIManager::Instance()->IsAnyPopupShown());
+  EXPECT_EQ(gm()->hintsLeft, 0);
+
+  // A reward the +TIME offer asked for still gives time.
+  gm()->GrantReward(30.0f);
+  EXPECT_EQ(gm()->hintsLeft, 0);
+  EXPECT_FLOAT_EQ(gm()->remainTime, clock + 30.0f);
+}
+
+TEST_F(PlayAidsTest, TheBotCanPlayALevelOnHints) {
+  SetProgress(2);
+  GameManager::showStartPanel = false;
+  AutoplayBot::Config config;
+  config.hintFirst = true;
+  config.levels = 1;
+  config.out = tmpfile();
+  auto* bot = engine().AddSystem(std::make_unique<AutoplayBot>(engine(), config));
+  BootGame();
+  ASSERT_TRUE(RunUntil([&] { return bot->levelsEnded() == 1; }, 60.0));
+  EXPECT_TRUE(gm()->IsCompleted());
+  EXPECT_EQ(bot->hintsUsed(), 3);
+  EXPECT_EQ(gm()->hintsLeft, 0);
+  std::fclose(config.out);
+}
+
+// ---- gestures and keys ----------------------------------------------------------------------
+
+TEST_F(PlayAidsTest, AHorizontalDragTurnsTheViewAndIsNoTap) {
+  StartLevel();
+  CubeObject *a, *b, *other;
+  ASSERT_TRUE(PairAndOther(a, b, other));
+  glm::vec2 p;
+  ASSERT_TRUE(AutoplayBot::VisiblePoint(*gm(), *a, p));
+  const float yaw0 = Yaw();
+  Press(p.x, p.y);
+  Step();
+  Move(p.x + 135.0f, p.y);  // a quarter of the 540-pixel width: a quarter of 180 degrees
+  Step();
+  Release(p.x + 135.0f, p.y);
+  Step();
+  EXPECT_NEAR(Yaw() - yaw0, 45.0f, 0.05f);
+  EXPECT_FALSE(a->IsSelecting());
+  EXPECT_TRUE(gm()->currentComboCubes.empty());
+
+  // An upward drag turns nothing; the buttons keep their 10-degree steps.
+  Press(270.0f, 400.0f);
+  Step();
+  Move(270.0f, 600.0f);
+  Step();
+  Release(270.0f, 600.0f);
+  Step();
+  EXPECT_NEAR(Yaw() - yaw0, 45.0f, 0.05f);
+  gm()->RotateLeft();
+  StepSeconds(0.3);
+  EXPECT_NEAR(Yaw() - yaw0, 55.0f, 0.05f);
+}
+
+TEST_F(PlayAidsTest, APinchZoomsWithinTheButtonsLimitsAndIsNoTap) {
+  StartLevel();
+  const float y0 = CameraY();
+  // Two fingers 100 pixels apart move to 140: 10 units a doubling, log2(1.4) doublings in.
+  Press(220.0f, 500.0f, 1);
+  Press(320.0f, 500.0f, 2);
+  Step();
+  Move(200.0f, 500.0f, 1);
+  Step();
+  Move(340.0f, 500.0f, 2);
+  Step();
+  EXPECT_NEAR(CameraY(), y0 - 10.0f * std::log2(1.4f), 1e-3f);
+  // Further apart than the limit allows: held at the nearest height the buttons reach.
+  Move(60.0f, 500.0f, 1);
+  Step();
+  Move(480.0f, 500.0f, 2);
+  Step();
+  EXPECT_NEAR(CameraY(), gm()->originalCameraY - 5.0f, 1e-4f);
+  Release(60.0f, 500.0f, 1);
+  Step();
+  Release(480.0f, 500.0f, 2);
+  Step();
+  EXPECT_TRUE(gm()->currentComboCubes.empty());  // neither release was a tap
+}
+
+TEST_F(PlayAidsTest, TheWheelZoomsOneStepANotchWithinTheLimits) {
+  StartLevel();
+  const float y0 = gm()->originalCameraY;
+  engine().InjectWheel(1.0f);  // away from the user: nearer
+  StepSeconds(0.2);
+  EXPECT_NEAR(CameraY(), y0 - 1.0f, 1e-4f);
+  for (int i = 0; i < 8; ++i) {
+    engine().InjectWheel(-1.0f);
+    StepSeconds(0.2);
+  }
+  EXPECT_NEAR(CameraY(), y0 + 5.0f, 1e-4f);
+  // Over a popup the wheel is the popup's.
+  UIManager::Instance()->ShowPopup<SettingPopup>();
+  StepSeconds(0.5);
+  engine().InjectWheel(3.0f);
+  StepSeconds(0.2);
+  EXPECT_NEAR(CameraY(), y0 + 5.0f, 1e-4f);
+}
+
+TEST_F(PlayAidsTest, BackClosesTheTopPopupAndAnswersAQuestionNo) {
+  StartLevel();
+  GameManager* level = gm();
+  UIManager::Instance()->ShowPopup<SettingPopup>();
+  StepSeconds(0.6);
+  UIPopup* settings = UIManager::Instance()->GetPopup<SettingPopup>();
+  ASSERT_TRUE(settings->gameObject()->activeInHierarchy());
+  engine().InjectBackKey();
+  StepSeconds(0.6);
+  EXPECT_FALSE(settings->gameObject()->activeInHierarchy());
+  EXPECT_FALSE(UIManager::Instance()->IsAnyPopupShown());  // the press was the popup's alone
+
+  // The replay question: back is "no", the level goes on.
+  ASSERT_TRUE(engine::UISystem::current()->ClickButton("PlayPanel.OnClickReload"));
+  StepSeconds(0.6);
+  UIPopup* confirm = UIManager::Instance()->GetPopup<ConfirmPopup>();
+  ASSERT_TRUE(confirm->gameObject()->activeInHierarchy());
+  engine().InjectBackKey();
+  StepSeconds(1.0);
+  EXPECT_FALSE(confirm->gameObject()->activeInHierarchy());
+  EXPECT_EQ(gm(), level);
+  EXPECT_TRUE(gm()->IsGamePlaying());
+}
+
+TEST_F(PlayAidsTest, BackOnThePlayScreenDoesWhatHomeDoes) {
+  // What the Home button does during a level, then the same with the back key in a fresh run.
+  struct Outcome {
+    bool startScreen = false, question = false;
+    std::string text;
+  };
+  auto after = [&](bool useBack) {
+    StartLevel();
+    if (useBack)
+      engine().InjectBackKey();
+    else
+      EXPECT_TRUE(engine::UISystem::current()->ClickButton("PlayPanel.OnClickHome"));
+    StepSeconds(1.0);
+    Outcome o;
+    o.startScreen = gm()->startPanel->gameObject()->activeInHierarchy();
+    auto* confirm = static_cast<ConfirmPopup*>(UIManager::Instance()->GetPopup<ConfirmPopup>());
+    o.question = confirm->gameObject()->activeInHierarchy();
+    if (o.question) o.text = confirm->text->text;
+    return o;
+  };
+  const Outcome home = after(false);
+  ASSERT_TRUE(home.startScreen || home.question);
+  Reboot();
+  GameManager::ResetRunFlags();
+  const Outcome back = after(true);
+  EXPECT_EQ(back.startScreen, home.startScreen);
+  EXPECT_EQ(back.question, home.question);
+  EXPECT_EQ(back.text, home.text);
+}
+
+TEST_F(PlayAidsTest, BackOnTheStartScreenWithNothingOpenDoesNothing) {
+  SetProgress(2);
+  GameManager::showStartPanel = true;
+  BootGame();
+  StepSeconds(0.5);
+  ASSERT_TRUE(gm()->startPanel->gameObject()->activeInHierarchy());
+  const int loads = engine().sceneLoadCount();
+  engine().InjectBackKey();
+  StepSeconds(0.5);
+  EXPECT_EQ(engine().sceneLoadCount(), loads);
+  EXPECT_TRUE(gm()->startPanel->gameObject()->activeInHierarchy());
+  EXPECT_FALSE(UIManager::Instance()->IsAnyPopupShown());
+}
+
+}  // namespace
