@@ -272,7 +272,6 @@ void SdlPlatform::HandleEvents() {
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT: engine_.Quit(); break;
-      case SDL_KEYDOWN:
       case SDL_KEYUP: engine_.RequestRedraw(); break;
       case SDL_APP_WILLENTERBACKGROUND: engine_.SetApplicationPaused(true); break;
       case SDL_APP_DIDENTERFOREGROUND: engine_.SetApplicationPaused(false); break;
@@ -306,12 +305,14 @@ void SdlPlatform::HandleEvents() {
         engine_.InjectPointer({PointerEvent::Type::Move, -1, {e.motion.x * pixelScaleX_, h - e.motion.y * pixelScaleY_}});
         break;
       case SDL_MOUSEWHEEL: {
+        engine_.RequestRedraw();
         float notches = e.wheel.preciseY != 0.0f ? e.wheel.preciseY : static_cast<float>(e.wheel.y);
         if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
         if (notches != 0.0f) engine_.InjectWheel(notches);
         break;
       }
       case SDL_KEYDOWN:
+        engine_.RequestRedraw();
         // Esc on a desktop or in a browser, the back key on a phone (SDL reports it as AC Back).
         if (e.key.repeat == 0 &&
             (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
