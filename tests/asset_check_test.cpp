@@ -77,7 +77,31 @@ TEST(AssetCheck, EachBrokenResourceGivesOneLineNamingItsFile) {
        "Levels/6.json: imageCount 0 must be 1 or more"},
       {"more pictures than a 3D level can show",
        [](const fs::path& r) { WriteFile(r / "Levels/4.json", R"({"objectType":"Object","comboCount":40,"imageCount":30})"); },
-       "Levels/4.json: imageCount 30 is more than the 24 3D pieces"},
+       "Levels/4.json: imageCount 30 with comboCount 40 shows 30 different images, more than the 24 3D pieces"},
+      {"a count no 32-bit number can hold",
+       [](const fs::path& r) { WriteFile(r / "Levels/7.json", R"({"objectType":"Square","comboCount":40,"imageCount":1e30})"); },
+       "Levels/7.json: not a level record: imageCount is 1e+30, not a 32-bit whole number"},
+      {"a level file numbered past any level", [](const fs::path& r) { WriteFile(r / "Levels/99999999999.json", "{}"); },
+       "Levels/99999999999.json: the level number is not from 1 to 10000"},
+      {"total far too big", [](const fs::path& r) { WriteFile(r / "Levels/total.txt", "2000000000\n"); },
+       "Levels/total.txt: says 2000000000 levels; the game plays 1 to 10000"},
+      {"total with a line break inside", [](const fs::path& r) { WriteFile(r / "Levels/total.txt", "5\n0\n"); },
+       "Levels/total.txt: does not hold a 32-bit decimal integer (\"5\\x0a0\")"},
+      {"a model listed outside the asset folder",
+       [](const fs::path& r) {
+         std::ifstream in(r / "Models/objects.json");
+         std::string text((std::istreambuf_iterator<char>(in)), {});
+         const size_t at = text.find("\"file\"");
+         const size_t open = text.find('"', text.find(':', at)), close = text.find('"', open + 1);
+         WriteFile(r / "Models/objects.json", text.replace(open, close - open + 1, "\"/dev/zero\""));
+       },
+       "Models/objects.json: entry 0 names the file \"/dev/zero\", which is refused: the name is an absolute path"},
+      {"settings.json that is a folder",
+       [](const fs::path& r) {
+         fs::remove(r / "settings.json");
+         fs::create_directory(r / "settings.json");
+       },
+       "settings.json: cannot be read: it is a folder, not a file"},
       {"a count written as text",
        [](const fs::path& r) { WriteFile(r / "Levels/8.json", R"({"objectType":"Square","comboCount":"7","imageCount":5})"); },
        "Levels/8.json: not a level record"},
@@ -116,6 +140,17 @@ TEST(AssetCheck, EachBrokenResourceGivesOneLineNamingItsFile) {
     ASSERT_EQ(faults.size(), 1u) << c.what << ":\n" << Joined(faults);
     EXPECT_EQ(faults[0].rfind(c.line, 0), 0u) << c.what << ": " << faults[0];
   }
+}
+
+// Matches take the images in turn, so only min(comboCount, imageCount) pictures ever show.
+TEST(AssetCheck, MorePicturesThanTilesOnlyCountWhenTheMatchesShowThem) {
+  AssetCopy a;
+  WriteFile(a.root / "Levels/5.json", R"({"objectType":"Square","comboCount":40,"imageCount":41})");
+  EXPECT_TRUE(AssetCheck::Run(a.root.string()).empty()) << Joined(AssetCheck::Run(a.root.string()));
+  WriteFile(a.root / "Levels/5.json", R"({"objectType":"Square","comboCount":41,"imageCount":41})");
+  const auto faults = AssetCheck::Run(a.root.string());
+  ASSERT_EQ(faults.size(), 1u) << Joined(faults);
+  EXPECT_EQ(faults[0].rfind("Levels/5.json: imageCount 41 with comboCount 41 shows 41 different images", 0), 0u) << faults[0];
 }
 
 TEST(AssetCheck, CommandLineExitsOneWithTheFaultOnStandardError) {

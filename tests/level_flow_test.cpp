@@ -217,15 +217,65 @@ TEST_F(LevelFlowTest, LostRandomLevelIsReplayedWhileTheOrderAdvances) {
   EXPECT_EQ(GameManager::replayRandomLevel, 0);
 }
 
-TEST_F(LevelFlowTest, MalformedAndOutOfRangeLevelsAreReportedByName) {
+// A level the game cannot play is refused with one error line naming the file and the value;
+// without the limits, 2147483647 matches ask for 25 GB and 1e30 pictures is an undefined cast.
+TEST_F(LevelFlowTest, LevelsTheGameCannotPlayAreRefusedByName) {
+  struct Case {
+    const char* json;
+    const char* problem;  // what the error line says after the file's name
+  } cases[] = {
+      {R"({"objectType": "Square", "comboCount": 0, "imageCount": 3})",
+       "is out of range: comboCount 0 and imageCount 3 must both be 1 or more; the level is refused"},
+      {R"({"objectType": "Square", "comboCount": 2147483647, "imageCount": 3})",
+       "is out of range: comboCount 2147483647 is more than 1000; the level is refused"},
+      {R"({"objectType": "Square", "comboCount": 1001, "imageCount": 3})",
+       "is out of range: comboCount 1001 is more than 1000; the level is refused"},
+      {R"({"objectType": "Square", "comboCount": 4, "imageCount": 1e30})",
+       "is malformed: imageCount is 1e+30, not a 32-bit whole number; the level is refused"},
+      {R"({"objectType": "Square", "comboCount": 4294967296, "imageCount": 3})",
+       "is malformed: comboCount is 4294967296, not a 32-bit whole number; the level is refused"},
+      {R"({"objectType": 5, "comboCount": 4, "imageCount": 3})", "is malformed: objectType is not a text; the level is refused"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.json);
+    Reboot();
+    UseLevels(3);
+    assets->WriteFile("Levels/3.json", c.json);
+    SetProgress(2);
+    GameManager::showStartPanel = false;
+    log_->Clear();
+    BootGame();
+    StepSeconds(1.0);
+    EXPECT_TRUE(gm()->allCubes.empty());
+    EXPECT_TRUE(log_->Contains("Level Levels/3 (" + assets->path + "/Levels/3.json) " + c.problem)) << ::testing::PrintToString(log_->Texts());
+  }
+}
+
+TEST_F(LevelFlowTest, TheLargestLevelTheGameTakesIsPlayed) {
   UseLevels(3);
-  assets->WriteFile("Levels/3.json", "{\"objectType\": \"Square\", \"comboCount\": 0, \"imageCount\": 3}");
+  assets->WriteFile("Levels/3.json", R"({"objectType": "Square", "comboCount": 1000, "imageCount": 40.0})");
   SetProgress(2);
   GameManager::showStartPanel = false;
   BootGame();
-  StepSeconds(1.0);
-  EXPECT_TRUE(gm()->allCubes.empty());
-  EXPECT_TRUE(log_->Contains("Level Levels/3 is out of range: comboCount 0 and imageCount 3 must both be 1 or more"));
+  ASSERT_TRUE(RunUntil([&] { return gm() && gm()->levelData.comboCount == 1000; }, 1.0));
+  EXPECT_EQ(gm()->levelData.imageCount, 40) << "a whole number written as 40.0 is taken";
+}
+
+TEST_F(LevelFlowTest, ALevelCountTheGameCannotTakeIsNamedAndNoLevelIsChosen) {
+  for (const auto& [total, said] : std::vector<std::pair<std::string, std::string>>{
+           {"2000000000", "says 2000000000 levels, which is not from 0 to 10000"},
+           {"5\n6", "does not hold a whole number: \"5\\x0a6\""}}) {
+    SCOPED_TRACE(total);
+    Reboot();
+    UseLevels(3);
+    assets->WriteFile("Levels/total.txt", total);
+    log_->Clear();
+    BootGame();
+    EXPECT_EQ(GlobalData::Instance()->GetTotalLevel(), 0);
+    EXPECT_TRUE(GlobalData::Instance()->randomLevels.empty());
+    EXPECT_TRUE(log_->Contains(assets->path + "/Levels/total.txt " + said + "; no level can be chosen"))
+        << ::testing::PrintToString(log_->Texts(engine::LogLevel::Error));
+  }
 }
 
 }  // namespace

@@ -223,7 +223,7 @@ TEST(MeshObj, FaultsGiveOneErrorLineNamingTheFileAndLine) {
   }
   engine::Log::Capture log;
   EXPECT_EQ(Mesh::LoadObj(dir.path + "/missing.obj"), nullptr);
-  EXPECT_TRUE(log.Contains("Cannot load the model " + dir.path + "/missing.obj: the file cannot be opened"));
+  EXPECT_TRUE(log.Contains("Cannot load the model " + dir.path + "/missing.obj: No such file or directory"));
 }
 
 TEST(TextureData, StoresPremultipliedTopRowFirstAndReportsBadInput) {

@@ -6,6 +6,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,9 +15,12 @@
 #include <set>
 
 #include "engine/app/application.h"
+#include "engine/app/settings.h"
+#include "engine/core/file_read.h"
 #include "engine/core/log.h"
 #include "engine/render/mesh.h"
 #include "engine/resources/resources.h"
+#include "game/global_data.h"
 #include "game/level_data.h"
 
 namespace fs = std::filesystem;
@@ -68,7 +72,11 @@ struct Checker {
       used = 0;
     }
     if (s.empty() || used != s.size() || n < INT32_MIN || n > INT32_MAX) {
-      Fault(file, "does not hold a 32-bit decimal integer (\"" + s.substr(0, 40) + "\")");
+      Fault(file, "does not hold a 32-bit decimal integer (" + engine::Log::Quote(s) + ")");
+      return std::nullopt;
+    }
+    if (n > GlobalData::MaxTotalLevels) {
+      Fault(file, "says " + std::to_string(n) + " levels; the game plays 1 to " + std::to_string(GlobalData::MaxTotalLevels));
       return std::nullopt;
     }
     if (n < AssetCheck::MinTotalLevels) {
@@ -116,6 +124,9 @@ struct Checker {
     if (problems.empty()) {
       const bool tiles = level->objectType == "Square";
       const int distinct = tiles ? AssetCheck::PicturesPerTheme : templates;
+      // The matches take images 0, 1, ... in turn, so only min(comboCount, imageCount) of them
+      // ever show: imageCount 41 with 40 matches shows 40 different pictures.
+      const int shown = std::min(level->comboCount, level->imageCount);
       if (level->comboCount < 1)
         problems.push_back("comboCount " + std::to_string(level->comboCount) + " must be 1 or more");
       if (level->comboCount > AssetCheck::MaxComboCount)
@@ -123,10 +134,13 @@ struct Checker {
                            std::to_string(AssetCheck::MaxComboCount));
       if (level->imageCount < 1)
         problems.push_back("imageCount " + std::to_string(level->imageCount) + " must be 1 or more");
-      else if (distinct > 0 && level->imageCount > distinct)
-        problems.push_back("imageCount " + std::to_string(level->imageCount) + " is more than the " +
-                           std::to_string(distinct) + (tiles ? " tile pictures" : " 3D pieces") +
-                           ", so some images would look alike");
+      else if (distinct > 0 && shown > distinct)
+        problems.push_back("imageCount " + std::to_string(level->imageCount) + " with comboCount " +
+                           std::to_string(level->comboCount) + " shows " + std::to_string(shown) +
+                           " different images, more than the " + std::to_string(distinct) +
+                           (tiles ? " tile pictures" : " 3D pieces") + ", so some would look alike");
+      if (level->comboCount > LevelData::MaxComboCount)
+        problems.push_back("the game refuses more than " + std::to_string(LevelData::MaxComboCount) + " matches");
       if (n == 1 && (level->comboCount != AssetCheck::TutorialComboCount || level->imageCount < 3))
         problems.push_back("the tutorial level needs comboCount 3 and imageCount 3 or more (has " +
                            std::to_string(level->comboCount) + " and " + std::to_string(level->imageCount) + ")");
@@ -148,7 +162,13 @@ struct Checker {
       if (e.path().extension() != ".json" || stem.empty() ||
           !std::all_of(stem.begin(), stem.end(), [](char c) { return c >= '0' && c <= '9'; }))
         continue;
-      present[std::stoi(stem)] = e.path();
+      int n = 0;
+      const auto [end, why] = std::from_chars(stem.data(), stem.data() + stem.size(), n);
+      if (why != std::errc() || n < 1 || n > GlobalData::MaxTotalLevels) {
+        Fault(Rel(e.path()), "the level number is not from 1 to " + std::to_string(GlobalData::MaxTotalLevels));
+        continue;
+      }
+      present[n] = e.path();
     }
     if (ec) {
       Fault("Levels", "cannot list the folder: " + ec.message());
@@ -243,7 +263,13 @@ struct Checker {
               Fault("Models/objects.json", "entry " + std::to_string(i) + " needs a text \"name\" and \"file\"");
               continue;
             }
-            const fs::path file = (root / e["file"].get<std::string>()).lexically_normal();
+            const std::string fileName = e["file"].get<std::string>();
+            if (const std::string why = engine::Resources::NameProblem(fileName); !why.empty()) {
+              Fault("Models/objects.json", "entry " + std::to_string(i) + " names the file " +
+                                               engine::Log::Quote(fileName, 80) + ", which is refused: " + why);
+              continue;
+            }
+            const fs::path file = (root / fileName).lexically_normal();
             if (!fs::is_regular_file(file)) {
               Fault(Rel(file), "missing (listed as entry " + std::to_string(i) + " of Models/objects.json)");
               continue;
@@ -336,10 +362,16 @@ struct Checker {
 
   void CheckSettings() {
     const fs::path path = root / "settings.json";
-    std::ifstream in(path);
-    if (!in) return;  // optional: every setting has a default
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return;  // optional: every setting has a default
+    std::string why;
+    const auto text = engine::ReadFileCapped(path.string(), engine::Settings::MaxFileBytes, why);
+    if (!text) {
+      Fault("settings.json", "cannot be read: " + why);
+      return;
+    }
     try {
-      if (!nlohmann::json::parse(in).is_object()) Fault("settings.json", "must be a JSON object");
+      if (!nlohmann::json::parse(*text).is_object()) Fault("settings.json", "must be a JSON object");
     } catch (const nlohmann::json::exception& ex) {
       Fault("settings.json", std::string("not valid JSON: ") + ex.what());
     }

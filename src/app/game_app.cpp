@@ -162,7 +162,7 @@ int RunGame(const CommandLineOptions& o) {
   pc.height = o.height;
   pc.screenshotPath = o.screenshot;
   pc.screenshotFrame = o.screenshotAt;
-  pc.msaaSamples = static_cast<int>(engine::Settings::Number("msaaSamples", 4));
+  pc.msaaSamples = static_cast<int>(engine::Settings::Int("msaaSamples", 4, 0, 16));
   const bool cheapOnSoftware = engine::Settings::Bool("cheapRenderingOnSoftware", true);
   pc.noMultisamplingOnSoftware = cheapOnSoftware;
   pc.lateSwapOnSoftware = cheapOnSoftware;

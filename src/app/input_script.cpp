@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/file_read.h"
+
 bool InputScript::hasScreenshots() const {
   return std::any_of(actions.begin(), actions.end(), [](const InputAction& a) { return a.kind == InputAction::Kind::Screenshot; });
 }
@@ -75,14 +77,13 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
 }
 
 std::optional<InputScript> InputScript::Load(const std::string& path, std::string& error) {
-  std::ifstream f(path);
-  if (!f) {
-    error = "cannot read the input script " + path;
+  std::string why;
+  auto text = engine::ReadFileCapped(path, MaxBytes, why);
+  if (!text) {
+    error = "cannot read the input script " + path + ": " + why;
     return std::nullopt;
   }
-  std::stringstream ss;
-  ss << f.rdbuf();
-  auto s = Parse(ss.str(), error);
+  auto s = Parse(*text, error);
   if (!s) error = path + ": " + error;
   return s;
 }

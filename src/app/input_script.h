@@ -27,5 +27,7 @@ struct InputScript {
 
   // Parses a script text; on the first bad line returns nothing and says which line and why.
   static std::optional<InputScript> Parse(const std::string& text, std::string& error);
+  // Only a regular file of at most MaxBytes is read (not /dev/zero, not a folder).
   static std::optional<InputScript> Load(const std::string& path, std::string& error);
+  static constexpr size_t MaxBytes = size_t{4} << 20;
 };

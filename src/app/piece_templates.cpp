@@ -59,14 +59,33 @@ std::vector<CubeObject*> BuildCommon(engine::Engine& e, engine::GameObject* pare
   }
   auto material = engine::Material::CreateLit(engine::Color(1.0f));
   material->name = "piece-vertex-colour";
-  for (const auto& entry : list) {
-    if (!entry.is_object() || !entry.contains("file") || !entry["file"].is_string()) {
-      engine::Log::Error("Models/objects.json: an entry without a \"file\" is skipped");
+  const std::string listing = engine::Resources::ResolvePath("Models/objects");
+  for (size_t i = 0; i < list.size(); ++i) {
+    // Every entry is checked by hand: the JSON library's typed reads throw on a wrong type.
+    const auto& entry = list[i];
+    const auto file = entry.is_object() ? entry.find("file") : entry.end();
+    if (!entry.is_object() || file == entry.end() || !file->is_string()) {
+      engine::Log::Error("{}: entry {} has no text \"file\"; the piece is skipped", listing, i);
       continue;
     }
-    const std::string file = entry["file"].get<std::string>();
-    const std::string name = entry.value("name", file);
-    auto mesh = engine::Mesh::LoadObj(engine::Resources::ResolvePath(file));
+    const std::string fileName = file->get<std::string>();
+    std::string name = fileName;
+    if (auto n = entry.find("name"); n != entry.end()) {
+      if (!n->is_string()) {
+        engine::Log::Error("{}: entry {} ({}) has a \"name\" that is not a text ({}); the piece is skipped", listing, i,
+                           fileName, n->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).substr(0, 40));
+        continue;
+      }
+      name = n->get<std::string>();
+    }
+    const std::string path = engine::Resources::ResolvePath(fileName);
+    if (path.empty()) {
+      const std::string why = engine::Resources::NameProblem(fileName);
+      engine::Log::Error("{}: entry {} ({}): the model file {} {}; the piece is skipped", listing, i, name, fileName,
+                         why.empty() ? "is missing" : "is refused: " + why);
+      continue;
+    }
+    auto mesh = engine::Mesh::LoadObj(path);
     if (!mesh) continue;  // the loader named the file
     engine::GameObject* go = MakePieceRoot(e, parent, name);
     std::vector<glm::vec3> points;

@@ -104,13 +104,15 @@ void GameManager::InitLevelData() {
   std::string error;
   auto data = LevelData::FromJson(*text, &error);
   if (!data) {
-    engine::Log::Error("Level {} is malformed: {}", name, error);
+    engine::Log::Error("Level {} ({}) is malformed: {}; the level is refused", name,
+                       engine::Resources::ResolvePath(name), error);
     return;
   }
-  // A level without matches would never end and one without pictures has nothing to show.
-  if (data->comboCount < 1 || data->imageCount < 1) {
-    engine::Log::Error("Level {} is out of range: comboCount {} and imageCount {} must both be 1 or more", name,
-                       data->comboCount, data->imageCount);
+  // A level without matches would never end, one without pictures has nothing to show, and one
+  // with millions of pieces would exhaust the memory.
+  if (const std::string problem = data->RangeProblem(); !problem.empty()) {
+    engine::Log::Error("Level {} ({}) is out of range: {}; the level is refused", name,
+                       engine::Resources::ResolvePath(name), problem);
     return;
   }
   levelData = *data;

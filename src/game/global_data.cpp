@@ -1,6 +1,7 @@
 #include "game/global_data.h"
 
 #include <charconv>
+#include <fmt/format.h>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -27,8 +28,13 @@ void GlobalData::LoadLevelCatalogue() {
   while (e > b && std::isspace(static_cast<unsigned char>(e[-1]))) --e;
   int32_t n = 0;
   auto [end, ec] = std::from_chars(b, e, n);
+  const std::string file = engine::Resources::ResolvePath("Levels/total");
   if (ec != std::errc() || end != e) {
-    engine::Log::Error("Levels/total does not hold a whole number: \"{}\"", *text);
+    engine::Log::Error("{} does not hold a whole number: {}; no level can be chosen", file, engine::Log::Quote(std::string_view(b, static_cast<size_t>(e - b))));
+    return;
+  }
+  if (n < 0 || n > MaxTotalLevels) {
+    engine::Log::Error("{} says {} levels, which is not from 0 to {}; no level can be chosen", file, n, MaxTotalLevels);
     return;
   }
   totalLevel = n;

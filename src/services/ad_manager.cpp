@@ -24,8 +24,9 @@ void AdManager::ApplySettings() {
   enableInterstitial = Settings::Bool("ads.enableInterstitial", enableInterstitial);
   enableRewarded = Settings::Bool("ads.enableRewarded", enableRewarded);
   enableAppOpenAd = Settings::Bool("ads.enableAppOpenAd", enableAppOpenAd);
-  delayShowInterstitial = static_cast<float>(Settings::Number("ads.delayShowInterstitial", delayShowInterstitial));
-  rewardedGrantSeconds = static_cast<float>(Settings::Number("ads.rewardedGrantSeconds", rewardedGrantSeconds));
+  // Seconds within a day: anything else from the settings file is reported and ignored.
+  delayShowInterstitial = static_cast<float>(Settings::NumberIn("ads.delayShowInterstitial", delayShowInterstitial, 0, 86400));
+  rewardedGrantSeconds = static_cast<float>(Settings::NumberIn("ads.rewardedGrantSeconds", rewardedGrantSeconds, 0, 86400));
 }
 
 IAdNetwork* AdManager::adNetwork() {

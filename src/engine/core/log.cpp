@@ -49,6 +49,18 @@ void Log::Write(LogLevel level, std::string_view text) {
   }
 }
 
+std::string Log::Quote(std::string_view s, size_t max) {
+  std::string out = "\"";
+  for (size_t i = 0; i < s.size() && i < max; ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x20 || c == 0x7f || c == '"' || c == '\\')
+      out += fmt::format("\\x{:02x}", c);
+    else
+      out += static_cast<char>(c);
+  }
+  return out + (s.size() > max ? "\"..." : "\"");
+}
+
 void Log::Debug(std::string_view t) { Write(LogLevel::Debug, t); }
 void Log::Info(std::string_view t) { Write(LogLevel::Info, t); }
 void Log::Error(std::string_view t) { Write(LogLevel::Error, t); }

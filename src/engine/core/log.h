@@ -37,6 +37,10 @@ class Log {
     Debug(std::string_view(fmt::format(f, std::forward<A>(a)...)));
   }
 
+  // A text from a file or the network for one log line: quoted, cut at `max` characters, with
+  // control characters (a stray newline), quotes and backslashes escaped as \xNN.
+  static std::string Quote(std::string_view text, size_t max = 40);
+
   // Keeps every line written while it lives (tests).
   class Capture {
    public:

@@ -67,8 +67,12 @@ class Mesh {
   // v, v/vt, v//vn, v/vt/vn, negative indices); materials from mtllib/usemtl give their Kd as
   // vertex colour when the vertices carry none. Without normals they are computed: smooth across
   // gentle edges, flat across edges sharper than 50 degrees. Null with one error line naming the
-  // file (and line) on any fault.
+  // file (and line) on any fault. Only regular files of at most MaxObjBytes (MaxMtlBytes for a
+  // material file) are read, and mtllib names a file beside the model, never a path that is
+  // absolute or climbs out with "..".
   static std::shared_ptr<Mesh> LoadObj(const std::string& path);
+  static constexpr size_t MaxObjBytes = size_t{16} << 20;  // the shipped pieces are under 100 KiB
+  static constexpr size_t MaxMtlBytes = size_t{1} << 20;
   // Parses OBJ text; `name` names the source in errors and `baseDir` is where mtllib files are.
   static std::shared_ptr<Mesh> ParseObj(const std::string& text, const std::string& name, const std::string& baseDir = "");
 

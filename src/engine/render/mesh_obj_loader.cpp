@@ -12,7 +12,9 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "engine/core/file_read.h"
 #include "engine/core/log.h"
+#include "engine/resources/resources.h"
 #include "engine/render/mesh.h"
 
 namespace engine {
@@ -91,9 +93,16 @@ bool ResolveIndex(std::string_view w, int count, int& out) {
   return out >= 0 && out < count;
 }
 
-std::unordered_map<std::string, glm::vec3> ReadMtl(const std::filesystem::path& file) {
+std::unordered_map<std::string, glm::vec3> ReadMtl(const std::filesystem::path& file, const std::string& model) {
   std::unordered_map<std::string, glm::vec3> out;
-  std::ifstream in(file);
+  std::string error;
+  auto text = ReadFileCapped(file.string(), Mesh::MaxMtlBytes, error);
+  if (!text) {
+    Log::Error("Model {}: its material file {} cannot be read ({}); the model keeps its own colours", model,
+               file.string(), error);
+    return out;
+  }
+  std::istringstream in(*text);
   std::string line, current;
   while (std::getline(in, line)) {
     std::string_view s = line;
@@ -135,14 +144,13 @@ uint32_t QuantiseNormal(const glm::vec3& n) {
 }  // namespace
 
 std::shared_ptr<Mesh> Mesh::LoadObj(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    Log::Error("Cannot load the model {}: the file cannot be opened", path);
+  std::string error;
+  auto text = ReadFileCapped(path, MaxObjBytes, error);
+  if (!text) {
+    Log::Error("Cannot load the model {}: {}", path.empty() ? std::string("(no file given)") : path, error);
     return nullptr;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  auto m = ParseObj(ss.str(), path, std::filesystem::path(path).parent_path().string());
+  auto m = ParseObj(*text, path, std::filesystem::path(path).parent_path().string());
   if (m) m->name = std::filesystem::path(path).stem().string();
   return m;
 }
@@ -227,8 +235,13 @@ std::shared_ptr<Mesh> Mesh::ParseObj(const std::string& text, const std::string&
       if (poly.size() < 3) return fail(lineNo, "a face needs at least three corners");
       for (size_t i = 1; i + 1 < poly.size(); ++i) corners.insert(corners.end(), {poly[0], poly[i], poly[i + 1]});
     } else if (key == "mtllib") {
-      const std::filesystem::path file = std::filesystem::path(baseDir) / std::string(Trim(s));
-      for (auto& [k, v] : ReadMtl(file)) mtl[k] = v;
+      // Only a file beside the model (or below its folder): a model names no other path.
+      const std::string mtlName(Trim(s));
+      if (const std::string problem = Resources::NameProblem(mtlName); !problem.empty()) {
+        Log::Error("Model {}: line {}: mtllib \"{}\" is refused: {}", name, lineNo, mtlName.substr(0, 80), problem);
+        continue;
+      }
+      for (auto& [k, v] : ReadMtl(std::filesystem::path(baseDir) / mtlName, name)) mtl[k] = v;
     } else if (key == "usemtl") {
       auto it = mtl.find(std::string(Trim(s)));
       if (it == mtl.end()) {

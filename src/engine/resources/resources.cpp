@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "engine/app/application.h"
+#include "engine/core/file_read.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -21,8 +22,9 @@ constexpr std::initializer_list<const char*> kTextExtensions = {".json", ".txt",
 constexpr std::initializer_list<const char*> kImageExtensions = {".png", ""};
 constexpr std::initializer_list<const char*> kAnyExtensions = {".json", ".txt", ".png", ""};
 
-// Why `name` cannot name a packaged file, or empty when it can.
-std::string NameProblem(std::string_view name) {
+}  // namespace
+
+std::string Resources::NameProblem(std::string_view name) {
   if (name.empty()) return "the name is empty";
   if (name.find('\0') != std::string_view::npos) return "the name holds a NUL byte";
   const fs::path p(name);
@@ -31,6 +33,10 @@ std::string NameProblem(std::string_view name) {
     if (part == "..") return "the name climbs out of the asset folder";
   return {};
 }
+
+namespace {
+
+std::string NameProblem(std::string_view name) { return Resources::NameProblem(name); }
 
 fs::path Candidate(std::string_view name, const char* extension) {
   return fs::path(Application::assetsPath()) / (std::string(name) + extension);
@@ -64,13 +70,9 @@ std::optional<fs::path> ResolveOrLog(std::string_view name, std::initializer_lis
 }
 
 std::optional<std::string> ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string bytes;
-  if (in) bytes.assign(std::istreambuf_iterator<char>(in), {});
-  if (!in && !in.eof()) {
-    Log::Error("Cannot read resource file {}: {}", path.string(), std::strerror(errno));
-    return std::nullopt;
-  }
+  std::string error;
+  auto bytes = ReadFileCapped(path.string(), Resources::MaxFileBytes, error);
+  if (!bytes) Log::Error("Cannot read resource file {}: {}", path.string(), error);
   return bytes;
 }
 

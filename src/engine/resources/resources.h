@@ -15,6 +15,7 @@
 // file and what is wrong and gives an empty result; nothing throws. Nothing is cached: every
 // load reads the file.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,12 @@ class Resources {
   // Largest picture side LoadImage accepts, pixels; a bigger one is reported as malformed
   // rather than decoded (a 40000×40000 header would ask for 6 GB).
   static constexpr int MaxImageSide = 8192;
+  // Largest resource file read, bytes: the shipped ones are well under 1 MiB.
+  static constexpr size_t MaxFileBytes = size_t{64} << 20;
+
+  // Why `name` cannot name a file inside the asset folder (empty, absolute, climbing out with
+  // "..", a NUL byte), or empty when it can. Any path read from an asset file is checked so.
+  static std::string NameProblem(std::string_view name);
 };
 
 }  // namespace engine

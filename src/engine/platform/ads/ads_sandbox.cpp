@@ -43,6 +43,9 @@ void AdsSandbox::RaiseEvent(std::function<void()> event) {
 void AdsSandbox::Later(double seconds, std::function<void()> work) { MainThreadQueue::Get().After(seconds, std::move(work)); }
 
 double AdsSandbox::Number(const char* key, double fallback) { return Settings::Number(Key(key), fallback); }
+int64_t AdsSandbox::Int(const char* key, int64_t fallback, int64_t lo, int64_t hi) {
+  return Settings::Int(Key(key), fallback, lo, hi);
+}
 bool AdsSandbox::Flag(const char* key, bool fallback) { return Settings::Bool(Key(key), fallback); }
 std::string AdsSandbox::Text(const char* key, const std::string& fallback) { return Settings::String(Key(key), fallback); }
 

@@ -22,6 +22,7 @@
 //
 // Depends on the settings, the main-thread queue and the presenter interface. Main thread only.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -47,6 +48,8 @@ class AdsSandbox {
   static void Later(double seconds, std::function<void()> work);
 
   static double Number(const char* key, double fallback);
+  // A whole number from lo to hi; anything else is reported once and gives the fallback.
+  static int64_t Int(const char* key, int64_t fallback, int64_t lo, int64_t hi);
   static bool Flag(const char* key, bool fallback);
   static std::string Text(const char* key, const std::string& fallback = "");
 

@@ -66,7 +66,7 @@ void BannerView::Present() {
   Raise([](BannerView& b) {
     if (b.OnAdImpressionRecorded) b.OnAdImpressionRecorded();
   });
-  const AdValue value{static_cast<int64_t>(AdsSandbox::Number("impressionValueMicros", 1500)), "USD"};
+  const AdValue value{AdsSandbox::Int("impressionValueMicros", 1500, 0, 1000000000000), "USD"};
   Raise([value](BannerView& b) {
     if (b.OnAdPaid) b.OnAdPaid(value);
   });

@@ -74,7 +74,7 @@ void FullScreenAd::ShowOnScreen(float rewardSeconds, std::function<void(Reward)>
   Raise([](FullScreenAd& ad) {
     if (ad.OnAdImpressionRecorded) ad.OnAdImpressionRecorded();
   });
-  const AdValue value{static_cast<int64_t>(AdsSandbox::Number("impressionValueMicros", 1500)), "USD"};
+  const AdValue value{AdsSandbox::Int("impressionValueMicros", 1500, 0, 1000000000000), "USD"};
   Raise([value](FullScreenAd& ad) {
     if (ad.OnAdPaid) ad.OnAdPaid(value);
   });

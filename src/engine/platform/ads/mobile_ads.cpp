@@ -6,7 +6,7 @@ namespace engine::ads {
 
 void MobileAds::Initialize(std::function<void(std::shared_ptr<const InitializationStatus>)> onComplete) {
   const int call = ++initializeCalls_;
-  const bool fails = call <= static_cast<int>(AdsSandbox::Number("initFailCount", 0));
+  const bool fails = call <= AdsSandbox::Int("initFailCount", 0, 0, 1000000);
   const bool online = AdsSandbox::Flag("networkAvailable", true);
   AdsSandbox::Later(AdsSandbox::Number("initDelay", 0.2), [fails, online, cb = std::move(onComplete)] {
     if (!cb) return;
