@@ -102,10 +102,19 @@ TEST(ReadFileCapped, ReadsUpToTheCapAndRefusesDevicesFoldersAndMore) {
   EXPECT_EQ(error, "No such file or directory");
 }
 
-TEST(ReplayScript, DevZeroIsRefusedNotReadForEver) {
+TEST(ReplayScript, DevZeroAndScriptsPastTheCapAreRefusedNotReadForEver) {
   auto r = RunTripile("--headless --frames 5 --replay /dev/zero");
   EXPECT_EQ(r.exitCode, 2) << r.err;
-  EXPECT_NE(r.err.find("cannot read the input script /dev/zero: it is not a regular file"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.rfind("tripile: --replay: \"/dev/zero\" is not a file\n", 0), 0u) << r.err;
+  std::string error;
+  EXPECT_FALSE(InputScript::Load("/dev/zero", error));
+  EXPECT_EQ(error, "cannot read the input script /dev/zero: it is not a regular file (a device, a pipe or a socket)");
+  TempDir d;
+  const std::string big = d.path + "/big.replay";
+  Write(big, "");
+  fs::resize_file(big, InputScript::MaxBytes + 1);
+  EXPECT_FALSE(InputScript::Load(big, error));
+  EXPECT_EQ(error, "cannot read the input script " + big + ": it has 4194305 bytes, more than the 4 MiB allowed");
 }
 
 TEST(ObjMaterials, AMaterialFileOutsideTheModelsFolderIsRefusedAndTheModelStillLoads) {
