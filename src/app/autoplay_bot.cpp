@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 #include <map>
 
+#include "app/event_report.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
@@ -35,13 +36,7 @@ void AutoplayBot::LateReport() {
   if (!gm || gm->gameState != GameState::EndGame || reported_.get() == gm) return;
   reported_ = engine::Ref<GameManager>(gm);
   ++levelsEnded_;
-  const bool win = gm->IsCompleted();
-  std::fputs(fmt::format("{{\"event\":\"level_end\",\"level\":{},\"random\":{},\"result\":\"{}\",\"score\":{},\"pieces\":{},"
-                         "\"taps\":{},\"game_seconds\":{:.1f}}}\n",
-                         gm->GetCurrentLevel(), gm->IsRandomMode() ? "true" : "false", win ? "win" : "lose", gm->GetScore(),
-                         gm->allCubes.size(), gm->tapCount, gm->gameDuration)
-                 .c_str(),
-             config_.out);
+  std::fputs((EventReport::LevelEndLine(*gm) + "\n").c_str(), config_.out);
   std::fflush(config_.out);
   if (config_.levels > 0 && levelsEnded_ >= config_.levels) engine_.Quit();
 }

@@ -27,6 +27,7 @@
 #include "engine/storage/prefs.h"
 #include "engine/tween/tween_system.h"
 #include "app/autoplay_bot.h"
+#include "app/event_report.h"
 #include "app/input_script.h"
 #include "app/replay_driver.h"
 #include "engine/core/random.h"
@@ -200,6 +201,11 @@ int RunGame(const CommandLineOptions& o) {
     bc.pace = static_cast<float>(o.autoplayPace);
     bc.levels = o.levels;
     bot = engine.AddSystem(std::make_unique<AutoplayBot>(engine, bc));
+  }
+  if (o.events) {
+    EventReport::Config ec3;
+    ec3.levelEnds = !o.autoplay;  // the bot prints its own
+    engine.AddSystem(std::make_unique<EventReport>(engine, platform, ec3));
   }
   ReplayDriver* replay = nullptr;
   if (script) replay = engine.AddSystem(std::make_unique<ReplayDriver>(engine, platform, std::move(*script)));

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -102,6 +103,9 @@ class GameManager : public InSceneSingleton<GameManager> {
   std::deque<glm::vec3> tutorialSpawnPoints;
   bool levelLoaded = false;
   bool sceneStarted = false;  // the scene-start step has run
+  // Told of every selection: the piece and how many are selected now (3 when it made a match).
+  // Set by the --events report; empty otherwise.
+  static inline std::function<void(const CubeObject&, int)> onCubeSelected;
   int32_t chosenLevel = 0;    // the level --level started in this scene; 0 otherwise  // the level record was read; false leaves the scene without a level
 
   // ---- class-wide flags: one copy for the run, surviving reloads

@@ -39,6 +39,7 @@ void GameManager::SelectCube(CubeObject* cube) {
   VibrationUtils::Peek();
   cube->Select();
   currentComboCubes.emplace_back(cube);
+  if (onCubeSelected) onCubeSelected(*cube, static_cast<int>(currentComboCubes.size()));
   if (currentComboCubes.size() >= 3) {
     for (auto& c : currentComboCubes)
       if (c) c->SetCompleted();
