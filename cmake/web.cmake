@@ -17,8 +17,16 @@ set(TRIPILE_ASSETS_DEFINE "/assets")
 
 # libc++ 13's coroutines live under std::experimental (see the header in this folder).
 include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/src/engine/platform/web/include)
-# Coroutines' symmetric transfer needs WebAssembly tail calls.
-add_compile_options(-mtail-call -Wno-deprecated-experimental-coroutine)
+# Coroutines' symmetric transfer needs WebAssembly tail calls. Exceptions are caught as on the
+# desktop (CLI11's usage errors, a malformed level's JSON): WebAssembly's own exception handling,
+# not Emscripten's default of ignoring them (every throw would end the page).
+add_compile_options(-mtail-call -fwasm-exceptions -Wno-deprecated-experimental-coroutine)
+# The frame loop leaves main() by a JS exception and keeps the game's objects on its stack for
+# the frames to come: the functions on that stack must have no exception cleanup, which would run
+# their destructors on the way out (RunGame's engine, main's options).
+set_source_files_properties(${CMAKE_SOURCE_DIR}/src/app/main.cpp ${CMAKE_SOURCE_DIR}/src/app/game_app.cpp
+  ${CMAKE_SOURCE_DIR}/src/engine/platform/web/browser_loop.cpp DIRECTORY ${CMAKE_SOURCE_DIR}
+  PROPERTIES COMPILE_OPTIONS -fno-exceptions)
 
 function(tripile_web_library name include)  # tripile_web_library(TARGET INCLUDE_DIR LIB...)
   add_library(${name} INTERFACE IMPORTED GLOBAL)
@@ -68,13 +76,13 @@ set(TRIPILE_DESKTOP_ONLY_SOURCES
   ${CMAKE_SOURCE_DIR}/src/engine/platform/haptics.cpp)
 
 # Links the game as tripile.js + tripile.wasm + tripile.data (the assets, preloaded at /assets)
-# into build/web/site/, next to the page's own files copied from web/.
+# into build/web/site/, next to the page's own files from web/.
 function(tripile_web_site target)
   set(site "${CMAKE_BINARY_DIR}/site")
   set(glue "${CMAKE_SOURCE_DIR}/src/engine/platform/web")
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${site}")
   target_link_options(${target} PRIVATE
-    -O2 -mtail-call
+    -O2 -mtail-call -fwasm-exceptions
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
     -sENVIRONMENT=web

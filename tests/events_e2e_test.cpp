@@ -2,6 +2,7 @@
 // the real pointer path of an input script) selects that piece.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -81,18 +82,60 @@ TEST(EventsE2E, ATapAtAPlayStartPointSelectsThatPiece) {
     SCOPED_TRACE(level.empty() ? "tutorial" : level);
     TapRun run = TapOneTarget(level);
     if (run.target.is_null()) continue;
-    ASSERT_GE(run.events.size(), 2u);
-    EXPECT_EQ(run.events[0]["event"], "play_start");  // before the tap, and only once
-    EXPECT_EQ(run.events[0]["level"], level.empty() ? 1 : 3);
-    EXPECT_EQ(run.events[0]["tutorial"], level.empty());
+    auto starts = Only(run.events, "play_start");
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0]["level"], level.empty() ? 1 : 3);
+    EXPECT_EQ(starts[0]["tutorial"], level.empty());
     if (level.empty()) {
-      EXPECT_EQ(run.events[0]["targets"].size(), 1u);
+      EXPECT_EQ(starts[0]["targets"].size(), 1u);
     }
+    // The start is reported before the tap's selection.
+    auto first = std::find_if(run.events.begin(), run.events.end(),
+                              [](auto& e) { return e["event"] == "play_start" || e["event"] == "piece_selected"; });
+    EXPECT_EQ((*first)["event"], "play_start");
     auto selected = Only(run.events, "piece_selected");
     ASSERT_EQ(selected.size(), 1u);
     EXPECT_EQ(selected[0]["picture"], run.target["picture"]);
     EXPECT_EQ(selected[0]["selected"], 1);
   }
+}
+
+TEST(EventsE2E, APopupsReportedButtonPointsPressItsButtonsAndTheNextStartReadsTheSetting) {
+  const std::string common = "--headless --events --seed 7 --frames 900 --level 3";
+  TempDir d;
+  const std::string open = d.path + "/open.replay", flip = d.path + "/flip.replay";
+  std::ofstream(open) << "700 press PlayPanel.OnClickSetting\n";
+  auto a = RunTripile(common + " --replay " + open + " --data-dir " + d.path);
+  ASSERT_EQ(a.exitCode, 0) << a.err;
+  auto starts = Only(Events(a.out), "play_start");
+  ASSERT_EQ(starts.size(), 1u) << a.out;
+  EXPECT_EQ(starts[0]["settings"]["sound"], true);  // a fresh store: every setting on
+  bool settingButton = false;
+  for (auto& b : starts[0]["buttons"]) settingButton |= b["name"] == "PlayPanel.OnClickSetting";
+  EXPECT_TRUE(settingButton);
+  // The consent form of a first run (it answers itself in a headless run), then the settings.
+  auto shown = Only(Events(a.out), "popup_shown");
+  ASSERT_EQ(shown.size(), 2u) << a.out;
+  EXPECT_EQ(shown[0]["popup"], "AdOverlay");
+  shown.erase(shown.begin());
+  EXPECT_EQ(shown[0]["popup"], "SettingPopup");
+  nlohmann::json sound;
+  for (auto& b : shown[0]["buttons"])
+    if (b["name"] == "SettingPopup.soundSwitch") sound = b;
+  ASSERT_FALSE(sound.is_null()) << shown[0].dump();
+
+  // Again in the same store, now with a tap where the sound switch was reported: sound goes off,
+  // and the next run's play_start reads it back from the store.
+  std::ofstream(flip) << "700 press PlayPanel.OnClickSetting\n850 tap " << sound["x"].get<double>() << " "
+                      << sound["y"].get<double>() << "\n";
+  auto b = RunTripile(common + " --replay " + flip + " --data-dir " + d.path);
+  ASSERT_EQ(b.exitCode, 0) << b.err;
+  auto c = RunTripile(common + " --data-dir " + d.path);
+  ASSERT_EQ(c.exitCode, 0) << c.err;
+  starts = Only(Events(c.out), "play_start");
+  ASSERT_EQ(starts.size(), 1u) << c.out;
+  EXPECT_EQ(starts[0]["settings"]["sound"], false);
+  EXPECT_EQ(starts[0]["settings"]["music"], true);
 }
 
 TEST(EventsE2E, WithTheBotEveryMatchAndEveryLevelEndIsReportedOnce) {

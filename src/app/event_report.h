@@ -1,11 +1,18 @@
 #pragma once
 // The --events report: game events as JSON lines on standard output, for tests and tools that
 // drive the game from outside (the browser tests tap a piece's point, then read the selection):
-//   {"event":"play_start","level":L,"tutorial":false,"targets":[{"x":X,"y":Y,"picture":P},...]}
-//     once per level, when play has started and the pile has come to rest; X, Y are window
+//   {"event":"play_start","level":L,"tutorial":false,"targets":[{"x":X,"y":Y,"picture":P},...],
+//    "settings":{"sound":B,"music":B,"vibration":B,"timer":B},"buttons":[{"name":N,"x":X,"y":Y},...]}
+//     once per level, when play has started, the pile has come to rest and a tap can reach a
+//     piece (not while the consent form covers the pile); X, Y are window
 //     pixels from the top-left corner (in the browser, CSS pixels of the canvas) where a tap
-//     reaches that piece. In the tutorial only the piece the hand points at is listed (taps
-//     elsewhere do nothing there).
+//     reaches that piece or button. In the tutorial only the piece the hand points at is listed
+//     (taps elsewhere do nothing there). Buttons are the visible ones with a handler name (the
+//     names an input script's press uses), topmost first; settings as the store holds them.
+//   {"event":"popup_shown","popup":"SettingPopup","buttons":[...]}
+//     when a popup has opened and its buttons have stopped moving (the settings' switches are
+//     "SettingPopup.soundSwitch", ".musicSwitch", ".vibrationSwitch", ".timerSwitch"); the ads
+//     sandbox's consent form and test ads count as the popup "AdOverlay".
 //   {"event":"piece_selected","picture":P,"selected":K}
 //     on every selection; K is the number of pieces now selected (3 when it made a match).
 //   {"event":"level_end",...} as the autoplay bot prints it (printed here unless the bot runs).
@@ -24,6 +31,7 @@ class SdlPlatform;
 }  // namespace engine
 class GameManager;
 class CubeObject;
+class UIPopup;
 
 class EventReport : public engine::EngineSystem {
  public:
@@ -33,10 +41,12 @@ class EventReport : public engine::EngineSystem {
   };
   // Frames the pile must stay still before play_start (about a quarter of a second at 60 fps).
   static constexpr int RestFrames = 15;
+  // Frames a popup's buttons must stay where they are before popup_shown.
+  static constexpr int SettledFrames = 10;
   // A piece moving slower than this counts as still (world units a second).
   static constexpr float RestSpeed = 0.05f;
 
-  EventReport(engine::Engine& engine, const engine::SdlPlatform* platform, Config config);
+  EventReport(const engine::SdlPlatform* platform, Config config);
   ~EventReport() override;
   const char* SystemName() const override { return "events"; }
   void BeginFrame() override;
@@ -47,13 +57,18 @@ class EventReport : public engine::EngineSystem {
  private:
   void Print(const std::string& line);
   bool PileAtRest(const GameManager& gm) const;
-  void ReportPlayStart(const GameManager& gm);
+  bool ReportPlayStart(const GameManager& gm);  // false (nothing printed) while no piece can be tapped
   void OnSelected(const CubeObject& cube, int selected);
+  std::string ButtonsJson() const;
+  void WatchPopups();
 
-  engine::Engine& engine_;
   const engine::SdlPlatform* platform_;
   Config config_;
   engine::Ref<GameManager> started_;  // the level whose play_start has been printed
   engine::Ref<GameManager> ended_;    // the level whose level_end has been printed
   int stillFrames_ = 0;
+  std::string shown_;    // the popup whose popup_shown has been printed
+  std::string opening_;  // the popup waiting for its buttons to settle
+  std::string openingButtons_;
+  int settledFrames_ = 0;
 };

@@ -205,7 +205,7 @@ int RunGame(const CommandLineOptions& o) {
   if (o.events) {
     EventReport::Config ec3;
     ec3.levelEnds = !o.autoplay;  // the bot prints its own
-    engine.AddSystem(std::make_unique<EventReport>(engine, platform, ec3));
+    engine.AddSystem(std::make_unique<EventReport>(platform, ec3));
   }
   ReplayDriver* replay = nullptr;
   if (script) replay = engine.AddSystem(std::make_unique<ReplayDriver>(engine, platform, std::move(*script)));

@@ -15,6 +15,7 @@
 #include "engine/core/time.h"
 #ifdef __EMSCRIPTEN__
 #include "engine/platform/web/wake_lock.h"
+#include "engine/platform/web/webgl_info.h"
 #endif
 
 namespace engine {
@@ -95,10 +96,13 @@ bool SdlPlatform::Init() {
   const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   const int askSamples = std::max(config_.msaaSamples, 0);
 #ifdef __EMSCRIPTEN__
-  // The canvas's own multisampling: a page's context cannot be made again.
-  if (!OpenWindow(flags, askSamples)) return false;
-  SDL_GL_MakeCurrent(window_, glContext_);
+  // The canvas's own multisampling: a page's context cannot be made again, so a software WebGL
+  // is recognised before the first (the page names its renderer, see webgl_info.h).
   softwareRenderer_ = IsSoftwareRenderer();
+  const bool noSamples = softwareRenderer_ && config_.noMultisamplingOnSoftware;
+  if (noSamples && askSamples > 0) Log::Info("{} draws on the CPU: no multisampling", rendererName_);
+  if (!OpenWindow(flags, noSamples ? 0 : askSamples)) return false;
+  SDL_GL_MakeCurrent(window_, glContext_);
   SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples_);
 #else
   // One window and context without multisampling; where it is wanted (not on a software
@@ -137,8 +141,12 @@ bool SdlPlatform::Init() {
 }
 
 bool SdlPlatform::IsSoftwareRenderer() {
+#ifdef __EMSCRIPTEN__
+  rendererName_ = web::UnmaskedRenderer();  // WebGL's own answer is "WebKit WebGL"
+#else
   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   rendererName_ = renderer ? renderer : "";
+#endif
   return rendererName_.find("llvmpipe") != std::string::npos || rendererName_.find("softpipe") != std::string::npos ||
          rendererName_.find("SwiftShader") != std::string::npos;
 }

@@ -24,13 +24,12 @@ struct Loop {
 
 Loop loop;
 
-extern "C" EMSCRIPTEN_KEEPALIVE void tripile_exit(int code) { emscripten_force_exit(code); }
-
-// After the last write-back of the data folder, so nothing saved is lost with the runtime.
-EM_JS(void, tripile_exit_after_sync, (int code), {
+// The page learns of the end through Module.onExit, after the last write-back of the data
+// folder. The runtime stays (idle): an exit from here would surface as an uncaught exception.
+EM_JS(void, tripile_end_after_sync, (int code), {
   FS.syncfs(false, function(err) {
     if (err) console.error('Tripile: the last save did not reach IndexedDB: ' + err);
-    Module['_tripile_exit'](code);
+    if (Module['onExit']) Module['onExit'](code);
   });
 });
 
@@ -39,7 +38,7 @@ void End() {
   emscripten_cancel_main_loop();
   const int code = loop.finish ? loop.finish() : 0;
   Prefs::Close();
-  tripile_exit_after_sync(code);
+  tripile_end_after_sync(code);
 }
 
 void Frame(void*) {

@@ -17,7 +17,7 @@ namespace engine::web {
 
 // Hands the frame loop to the browser and never returns. When the engine quits (--frames,
 // --levels), `finish` runs once (it prints what the desktop prints after Engine::Run), the save
-// store is closed and written back, and the runtime exits with finish's code (Module.onExit).
+// store is closed and written back, and the page's Module.onExit (if any) gets finish's code.
 [[noreturn]] void RunInBrowser(Engine& engine, std::function<int()> finish);
 
 }  // namespace engine::web

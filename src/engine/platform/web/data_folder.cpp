@@ -31,7 +31,7 @@ EM_JS(void, tripile_sync_data_folder, (int delayMs), {
     s.dirty = false;
     FS.syncfs(false, function(err) {
       s.running = false;
-      var text = err ? String(err && err.message || err) : '';
+      var text = err ? String(err && err.message || err) : "";
       var ptr = stringToNewUTF8(text);
       Module['_tripile_data_folder_synced'](err ? 0 : 1, ptr);
       _free(ptr);

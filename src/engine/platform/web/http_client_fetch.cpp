@@ -31,7 +31,7 @@ EM_JS(void, tripile_fetch_start, (int id, const char* urlPtr, int timeoutMs, int
   var all = Module['tripileFetches'] || (Module['tripileFetches'] = {});
   var url = UTF8ToString(urlPtr);
   var ctrl = new AbortController();
-  var f = {ctrl: ctrl, done: false, status: 0, statusText: '', error: '', body: null, timedOut: false, cancelled: false};
+  var f = {ctrl: ctrl, done: false, status: 0, statusText: "", error: "", body: null, timedOut: false, cancelled: false};
   all[id] = f;
   var timer = timeoutMs > 0 ? setTimeout(function() { f.timedOut = true; ctrl.abort(); }, timeoutMs) : 0;
   function end(error) {
@@ -42,11 +42,11 @@ EM_JS(void, tripile_fetch_start, (int id, const char* urlPtr, int timeoutMs, int
   fetch(url, {method: 'GET', redirect: 'follow', credentials: 'omit', cache: 'no-store', signal: ctrl.signal})
     .then(function(resp) {
       f.status = resp.status;
-      f.statusText = resp.statusText || '';
+      f.statusText = resp.statusText || "";
       var reader = resp.body ? resp.body.getReader() : null;
       var chunks = [];
       var size = 0;
-      if (!reader) { f.body = new Uint8Array(0); end(''); return; }
+      if (!reader) { f.body = new Uint8Array(0); end(""); return; }
       function pump() {
         return reader.read().then(function(r) {
           if (r.done) {
@@ -54,7 +54,7 @@ EM_JS(void, tripile_fetch_start, (int id, const char* urlPtr, int timeoutMs, int
             var at = 0;
             chunks.forEach(function(c) { body.set(c, at); at += c.length; });
             f.body = body;
-            end('');
+            end("");
             return;
           }
           size += r.value.length;

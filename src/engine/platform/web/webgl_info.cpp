@@ -1,0 +1,32 @@
+#include "engine/platform/web/webgl_info.h"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+
+namespace engine::web {
+namespace {
+
+EM_JS(char*, tripile_unmasked_renderer, (), {
+  var name = "";
+  try {
+    var gl = document.createElement("canvas").getContext("webgl2");
+    var ext = gl && gl.getExtension("WEBGL_debug_renderer_info");
+    if (ext) name = String(gl.getParameter(ext.UNMASKED_RENDERER_WEBGL) || "");
+    var lose = gl && gl.getExtension("WEBGL_lose_context");
+    if (lose) lose.loseContext();
+  } catch (e) {
+  }
+  return stringToNewUTF8(name);
+});
+
+}  // namespace
+
+std::string UnmaskedRenderer() {
+  char* s = tripile_unmasked_renderer();
+  std::string out = s ? s : "";
+  std::free(s);
+  return out;
+}
+
+}  // namespace engine::web
