@@ -20,7 +20,8 @@ include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/src/engine/platform/web/in
 # Coroutines' symmetric transfer needs WebAssembly tail calls. Exceptions are caught as on the
 # desktop (CLI11's usage errors, a malformed level's JSON): WebAssembly's own exception handling,
 # not Emscripten's default of ignoring them (every throw would end the page).
-add_compile_options(-mtail-call -fwasm-exceptions -Wno-deprecated-experimental-coroutine)
+# emcc defines the old "unix" macro even in strict C++ (the desktop's compilers do not): a name.
+add_compile_options(-mtail-call -fwasm-exceptions -Wno-deprecated-experimental-coroutine -Uunix)
 # The frame loop leaves main() by a JS exception and keeps the game's objects on its stack for
 # the frames to come: the functions on that stack must have no exception cleanup, which would run
 # their destructors on the way out (RunGame's engine, main's options).
@@ -61,10 +62,7 @@ tripile_web_library(PkgConfig::GLES "")
 tripile_web_library(CURL::libcurl "")
 tripile_web_library(Threads::Threads "")
 # Debian's libstb is a native library: the two implementations the game uses are compiled here.
-file(WRITE "${CMAKE_BINARY_DIR}/stb_impl.c"
-  "#define STB_IMAGE_IMPLEMENTATION\n#include <stb_image.h>\n"
-  "#define STB_IMAGE_WRITE_IMPLEMENTATION\n#include <stb_image_write.h>\n")
-add_library(stb_impl STATIC "${CMAKE_BINARY_DIR}/stb_impl.c")
+add_library(stb_impl STATIC "${CMAKE_SOURCE_DIR}/src/engine/platform/web/stb_impl.c")
 target_include_directories(stb_impl SYSTEM PUBLIC "${_h}" "${_h}/stb")
 target_compile_options(stb_impl PRIVATE -w)
 add_library(PkgConfig::STB ALIAS stb_impl)

@@ -27,9 +27,13 @@ EM_JS(int, tripile_can_vibrate, (), {
   return (typeof navigator !== 'undefined' && typeof navigator.vibrate === 'function') ? 1 : 0;
 });
 
+// Only once the page has had a gesture: before that Chromium refuses the call with a console
+// error (the bot's taps are no gestures).
 EM_JS(void, tripile_vibrate, (int ms), {
+  var activation = navigator.userActivation;
+  if (activation && !activation.hasBeenActive) return;
   try {
-    navigator.vibrate(ms);  // false (no vibration) before the page has had a gesture: harmless
+    navigator.vibrate(ms);
   } catch (e) {
   }
 });
