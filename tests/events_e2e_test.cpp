@@ -60,10 +60,12 @@ TapRun TapOneTarget(const std::string& levelArgs) {
     EXPECT_GT(t["y"].get<double>(), 0.0);
     EXPECT_LT(t["y"].get<double>(), 960.0);
   }
-  // The piece farthest from the middle row: a point read upside down would miss it.
+  // The piece farthest from the middle row (a point read upside down would miss it); in the
+  // tutorial the first, the hand's, the only one a tap selects there.
   run.target = targets[0];
-  for (auto& t : targets)
-    if (std::abs(t["y"].get<double>() - 480.0) > std::abs(run.target["y"].get<double>() - 480.0)) run.target = t;
+  if (!starts[0]["tutorial"].get<bool>())
+    for (auto& t : targets)
+      if (std::abs(t["y"].get<double>() - 480.0) > std::abs(run.target["y"].get<double>() - 480.0)) run.target = t;
 
   TempDir second;
   const std::string script = second.path + "/tap.replay";
@@ -76,8 +78,8 @@ TapRun TapOneTarget(const std::string& levelArgs) {
 }
 
 TEST(EventsE2E, ATapAtAPlayStartPointSelectsThatPiece) {
-  // Level 3 lists every piece in sight; the tutorial (level 1) only the one its hand points at,
-  // since a tap anywhere else does nothing there.
+  // Level 3 and the tutorial (level 1: three pictures, three pieces of each) list every piece in
+  // sight; in the tutorial the hand's piece comes first.
   for (const std::string level : {"--level 3", ""}) {
     SCOPED_TRACE(level.empty() ? "tutorial" : level);
     TapRun run = TapOneTarget(level);
@@ -87,7 +89,7 @@ TEST(EventsE2E, ATapAtAPlayStartPointSelectsThatPiece) {
     EXPECT_EQ(starts[0]["level"], level.empty() ? 1 : 3);
     EXPECT_EQ(starts[0]["tutorial"], level.empty());
     if (level.empty()) {
-      EXPECT_EQ(starts[0]["targets"].size(), 1u);
+      EXPECT_EQ(starts[0]["targets"].size(), 9u);
     }
     // The start is reported before the tap's selection.
     auto first = std::find_if(run.events.begin(), run.events.end(),

@@ -74,12 +74,14 @@ bool EventReport::ReportPlayStart(const GameManager& gm) {
     if (!targets.empty()) targets += ',';
     targets += fmt::format("{{\"x\":{:.1f},\"y\":{:.1f},\"picture\":{}}}", x, y, c.GetImageIndex());
   };
-  if (gm.isTutorial) {
-    if (const CubeObject* t = gm.targetCube.get()) add(*t);
-  } else {
-    for (const auto& ref : gm.allCubes)
-      if (const CubeObject* c = ref.get()) add(*c);
+  // In the tutorial the hand's piece comes first: a tap selects only that one there.
+  const CubeObject* hand = gm.isTutorial ? gm.targetCube.get() : nullptr;
+  if (hand) {
+    add(*hand);
+    if (targets.empty()) return false;  // the hand's piece is covered: wait
   }
+  for (const auto& ref : gm.allCubes)
+    if (const CubeObject* c = ref.get(); c && c != hand) add(*c);
   if (targets.empty()) return false;
   const AudioManager* audio = AudioManager::Instance();
   auto flag = [](bool b) { return b ? "true" : "false"; };

@@ -6,8 +6,8 @@
 //     once per level, when play has started, the pile has come to rest and a tap can reach a
 //     piece (not while the consent form covers the pile); X, Y are window
 //     pixels from the top-left corner (in the browser, CSS pixels of the canvas) where a tap
-//     reaches that piece or button. In the tutorial only the piece the hand points at is listed
-//     (taps elsewhere do nothing there). Buttons are the visible ones with a handler name (the
+//     reaches that piece or button. In the tutorial the piece the hand points at comes first (a
+//     tap selects only that one there). Buttons are the visible ones with a handler name (the
 //     names an input script's press uses), topmost first; settings as the store holds them.
 //   {"event":"popup_shown","popup":"SettingPopup","buttons":[...]}
 //     when a popup has opened and its buttons have stopped moving (the settings' switches are
