@@ -382,6 +382,7 @@ TEST_F(PlayAidsTest, BackOnThePlayScreenDoesWhatHomeDoes) {
   EXPECT_EQ(back.startScreen, home.startScreen);
   EXPECT_EQ(back.question, home.question);
   EXPECT_EQ(back.text, home.text);
+  EXPECT_EQ(back.text, "Leave this level?");
 }
 
 TEST_F(PlayAidsTest, BackOnTheStartScreenWithNothingOpenDoesNothing) {

@@ -17,7 +17,9 @@
 #include "game/global_data.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/rect_transform.h"
-#include "ui/camera_size_by_screen_width.h"
+#include "ui/play_area_fit.h"
+#include "ui/play_layout.h"
+#include "ui/play_panel.h"
 
 namespace {
 
@@ -113,12 +115,17 @@ void BuildGameScene(engine::Engine& e) {
     gm.spawnPoint = engine::Ref<engine::GameObject>(spawn);
     gm.circleRotate = engine::Ref<CircleRotate>(circle);
   });
-  BuildGameUI(e, *gm);
+  const GameUI ui = BuildGameUI(e, *gm);
 
-  // Phones taller than 9:16 widen the view so the tray keeps its width on screen; wider windows
-  // keep the design's height (the field-of-view form of the adapter, limited to 1).
-  camGo->AddComponent<CameraSizeByScreenWidth>([&](CameraSizeByScreenWidth& a) {
-    if (gm->canvasRect) a.canvasScaler = engine::Ref<engine::CanvasScaler>(gm->canvasRect->GetComponent<engine::CanvasScaler>());
-    a.maxScale = 1.0f;
+  // The tray, the pile and the lifted pieces framed between the top bar and the buttons, at
+  // every screen size (the tray's outer edge is its inner size plus the 0.4-unit rim).
+  auto* fit = camGo->AddComponent<PlayAreaFit>([&](PlayAreaFit& f) {
+    f.boxMin = {-(TrayWidth / 2 + 0.4f), -0.5f, -(TrayDepth / 2 + 0.4f)};
+    f.boxMax = {TrayWidth / 2 + 0.4f, RimHeight, TrayDepth / 2 + 0.4f};
+    f.liftedMin = {-TrayWidth / 2, CubeObject::SelectedHeight, -TrayDepth / 2};
+    f.liftedMax = {TrayWidth / 2, CubeObject::SelectedHeight, TrayDepth / 2};
+    f.topRects = ui.topRects;
+    f.controlRects = ui.controlRects;
   });
+  if (ui.playPanel && ui.playPanel->layout) ui.playPanel->layout->fit = engine::Ref<PlayAreaFit>(fit);
 }

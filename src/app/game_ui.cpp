@@ -20,6 +20,7 @@
 #include "ui/interstitial_loading_panel.h"
 #include "ui/match_burst.h"
 #include "ui/picks_row.h"
+#include "ui/play_layout.h"
 #include "ui/play_panel.h"
 #include "ui/start_panel.h"
 #include "ui/scale_by_screen_width.h"
@@ -141,7 +142,7 @@ StartPanel* BuildStart(Transform* root) {
 
 // ---- play screen ----------------------------------------------------------------------------
 
-PlayPanel* BuildPlay(Transform* root, PicksRow*& picksOut) {
+PlayPanel* BuildPlay(Transform* root, PicksRow*& picksOut, GameUI& hud) {
   engine::GameObject* go = Screen(root, "PlayPanel");
   Transform* t = go->transform();
 
@@ -178,9 +179,9 @@ PlayPanel* BuildPlay(Transform* root, PicksRow*& picksOut) {
   total->rectTransform()->Stretch(80.0f, 4.0f, 24.0f, 4.0f);
   total->wrap = false;
 
-  Text* time = UIStyle::HudText(t, "TimeText", "TIME: 00:00", 84.0f, {640.0f, 110.0f});
+  Text* time = UIStyle::HudText(t, "TimeText", "TIME: 00:00", 80.0f, {640.0f, 100.0f});
   time->rectTransform()->anchorMin = time->rectTransform()->anchorMax = kTop;
-  time->rectTransform()->anchoredPosition = {0.0f, -290.0f};
+  time->rectTransform()->anchoredPosition = {0.0f, -270.0f};
   time->wrap = false;
 
   Text* soon = UIStyle::HudText(t, "LevelComingSoon", "NEW LEVELS COMING SOON!", 46.0f, {900.0f, 70.0f}, UIStyle::kGold);
@@ -188,66 +189,49 @@ PlayPanel* BuildPlay(Transform* root, PicksRow*& picksOut) {
   soon->rectTransform()->anchoredPosition = {0.0f, -535.0f};
   soon->gameObject()->SetActive(false);
 
-  Text* tutorial = UIStyle::HudText(t, "TutorialText", "Tap the piece the hand points at.\nMatch three identical pieces!", 58.0f,
-                                    {940.0f, 170.0f});
+  Text* tutorial = UIStyle::HudText(t, "TutorialText", "Tap the piece the hand points at.\nMatch three identical pieces!", 56.0f,
+                                    {940.0f, 150.0f});
   tutorial->rectTransform()->anchorMin = tutorial->rectTransform()->anchorMax = kTop;
-  tutorial->rectTransform()->anchoredPosition = {0.0f, -285.0f};  // where the clock is, hidden in the tutorial
+  tutorial->rectTransform()->anchoredPosition = {0.0f, -280.0f};  // where the clock is, hidden in the tutorial
   tutorial->gameObject()->SetActive(false);
 
   // The picks row: two slots under the clock with the pictures picked so far.
-  Image* picksPlate = UIFactory::CreateImage(t, "PicksRow", UIStyle::kHudPill, {300.0f, 124.0f}, 40.0f);
-  picksPlate->rectTransform()->Place(kTop, kCenter, {0.0f, -PicksRowY}, {300.0f, 124.0f});
+  Image* picksPlate = UIFactory::CreateImage(t, "PicksRow", UIStyle::kHudPill, {280.0f, 112.0f}, 36.0f);
+  picksPlate->rectTransform()->Place(kTop, kCenter, {0.0f, -PlayLayout::PicksRowY}, {280.0f, 112.0f});
   picksPlate->raycastTarget = false;
   auto* picks = picksPlate->gameObject()->AddComponent<PicksRow>();
   for (int i = 0; i < PicksRow::SlotCount; ++i) {
-    Image* slot = UIFactory::CreateImage(picksPlate->transform(), "Slot", {1.0f, 0.98f, 0.94f, 0.92f}, {104.0f, 104.0f}, 24.0f);
-    slot->rectTransform()->anchoredPosition = {(i == 0 ? -1.0f : 1.0f) * 70.0f, 0.0f};
+    Image* slot = UIFactory::CreateImage(picksPlate->transform(), "Slot", {1.0f, 0.98f, 0.94f, 0.92f}, {94.0f, 94.0f}, 22.0f);
+    slot->rectTransform()->anchoredPosition = {(i == 0 ? -1.0f : 1.0f) * 64.0f, 0.0f};
     slot->raycastTarget = false;
-    Image* picture = UIFactory::CreateImage(slot->transform(), "Picture", UIStyle::kWhite, {92.0f, 92.0f});
+    Image* picture = UIFactory::CreateImage(slot->transform(), "Picture", UIStyle::kWhite, {86.0f, 86.0f});
     picture->type = Image::Type::Simple;
     picture->preserveAspect = true;
     picture->raycastTarget = false;
     picture->gameObject()->SetActive(false);
     picks->slotPictures[i] = R(picture);
   }
-  Image* third = UIFactory::CreateImage(picksPlate->transform(), "MatchPicture", UIStyle::kWhite, {92.0f, 92.0f});
+  Image* third = UIFactory::CreateImage(picksPlate->transform(), "MatchPicture", UIStyle::kWhite, {86.0f, 86.0f});
   third->type = Image::Type::Simple;
   third->preserveAspect = true;
   third->raycastTarget = false;
   third->gameObject()->SetActive(false);
   picks->matchPicture = R(third);
 
-  // The camera controls sit in the thumb's reach, above the banner strip.
-  constexpr glm::vec2 kControl{164.0f, 164.0f};
-  const float rowY = BannerStripHeight + 40.0f + kControl.y * 0.5f;
-  // On windows wider than the phone the banner strip is taller in canvas units (its pixel
-  // height follows the screen, the canvas matches the height), so the row grows from the
-  // bottom edge by the screen's width factor, at most half as big again, and stays above it.
-  RectTransform* controlsRect = UIFactory::CreateStretched(t, "CameraControls");
-  controlsRect->pivot = kBottom;
-  controlsRect->gameObject()->AddComponent<ScaleByScreenWidth>([&](ScaleByScreenWidth& a) {
-    a.canvasScaler = R(root->gameObject()->GetComponent<engine::CanvasScaler>());
-    a.minScale = 1.0f;
-    a.maxScale = 1.5f;
-  });
-  Transform* controls = controlsRect->transform();
-  Button* rotateLeft = PlaceButton(UIStyle::IconButton(controls, "RotateLeft", "rotate_left", kControl, UIStyle::kPurple), kBottom,
-                                   {-390.0f, rowY}, kControl);
-  Button* zoomOut = PlaceButton(UIStyle::IconButton(controls, "ZoomOut", "zoom_out", kControl, UIFactory::kBlue), kBottom,
-                                {-130.0f, rowY}, kControl);
-  Button* zoomIn = PlaceButton(UIStyle::IconButton(controls, "ZoomIn", "zoom_in", kControl, UIFactory::kBlue), kBottom,
-                               {130.0f, rowY}, kControl);
-  Button* rotateRight = PlaceButton(UIStyle::IconButton(controls, "RotateRight", "rotate_right", kControl, UIStyle::kPurple),
-                                    kBottom, {390.0f, rowY}, kControl);
-  constexpr glm::vec2 kVideo{150.0f, 150.0f};
-  Button* video = PlaceButton(UIStyle::IconButton(t, "AddTime", "video", kVideo, UIFactory::kGreen), kBottomRight,
-                              {-110.0f, rowY + 230.0f}, kVideo);
+  // The camera buttons, HINT and +TIME: a row above the banner, or columns beside the tray on
+  // a wide screen (PlayLayout places them every frame).
+  constexpr glm::vec2 kControl{PlayLayout::ButtonSize, PlayLayout::ButtonSize};
+  Button* rotateLeft = UIStyle::IconButton(t, "RotateLeft", "rotate_left", kControl, UIStyle::kPurple);
+  Button* zoomOut = UIStyle::IconButton(t, "ZoomOut", "zoom_out", kControl, UIFactory::kBlue);
+  Button* zoomIn = UIStyle::IconButton(t, "ZoomIn", "zoom_in", kControl, UIFactory::kBlue);
+  Button* rotateRight = UIStyle::IconButton(t, "RotateRight", "rotate_right", kControl, UIStyle::kPurple);
+  constexpr glm::vec2 kVideo = kControl;
+  Button* video = UIStyle::IconButton(t, "AddTime", "video", kVideo, UIFactory::kGreen);
   Text* videoCaption = UIStyle::HudText(video->transform(), "Caption", "+TIME", 38.0f, {200.0f, 50.0f});
   videoCaption->rectTransform()->Place(kBottom, kTop, {0.0f, -4.0f}, {200.0f, 50.0f});
   // HINT mirrors +TIME on the left, with the hints left on a gold badge (a video badge once
   // they are used up and a video can bring more).
-  Button* hint = PlaceButton(UIStyle::IconButton(t, "Hint", "bulb", kVideo, UIStyle::kGoldButton), kBottomLeft,
-                             {110.0f, rowY + 230.0f}, kVideo);
+  Button* hint = UIStyle::IconButton(t, "Hint", "bulb", kVideo, UIStyle::kGoldButton);
   Text* hintCaption = UIStyle::HudText(hint->transform(), "Caption", "HINT", 38.0f, {200.0f, 50.0f});
   hintCaption->rectTransform()->Place(kBottom, kTop, {0.0f, -4.0f}, {200.0f, 50.0f});
   Image* countBadge = UIFactory::CreateImage(hint->transform(), "CountBadge", UIFactory::kPink, {62.0f, 62.0f}, 31.0f);
@@ -277,6 +261,19 @@ PlayPanel* BuildPlay(Transform* root, PicksRow*& picksOut) {
     p.hintVideoBadge = R(videoBadge->gameObject());
   });
   picksOut = picks;
+  auto* layout = go->AddComponent<PlayLayout>([&](PlayLayout& l) {
+    RectTransform* order[] = {hint->rectTransform(),  rotateLeft->rectTransform(),  zoomOut->rectTransform(),
+                              zoomIn->rectTransform(), rotateRight->rectTransform(), video->rectTransform()};
+    for (int i = 0; i < PlayLayout::ControlCount; ++i) l.controls[i] = R(order[i]);
+    l.picksRow = R(picksPlate->rectTransform());
+    l.canvas = R(root->gameObject()->GetComponent<engine::Canvas>());
+  });
+  panel->layout = R(layout);
+  // What the play area must stay clear of: the top bar down to the picks row, and the buttons.
+  hud.topRects = {home->rectTransform(), reload->rectTransform(), setting->rectTransform(), rate->rectTransform(),
+                  level->rectTransform(), pill->rectTransform(), time->rectTransform(), tutorial->rectTransform(),
+                  soon->rectTransform(), picksPlate->rectTransform()};
+  hud.controlRects.assign(std::begin(layout->controls), std::end(layout->controls));
   setting->Bind("PlayPanel.OnClickSetting", [panel] { panel->OnClickSetting(); });
   rate->Bind("PlayPanel.OnClickRate", [panel] { panel->OnClickRate(); });
   home->Bind("PlayPanel.OnClickHome", [panel] { panel->OnClickHome(); });
@@ -449,7 +446,7 @@ GameUI BuildGameCanvas(engine::Engine& e) {
   receiver->rectTransform()->Stretch();
   ui.touchHandler = receiver->gameObject()->AddComponent<TouchHandler>();
   ui.startPanel = BuildStart(root);
-  ui.playPanel = BuildPlay(root, ui.picksRow);
+  ui.playPanel = BuildPlay(root, ui.picksRow, ui);
   // The blink draws below the end screen: it shouts over the pile, never over the scores.
   ui.blinkMessage = BuildBlink(root);
   ui.endPanel = BuildEnd(root);
@@ -459,7 +456,7 @@ GameUI BuildGameCanvas(engine::Engine& e) {
   return ui;
 }
 
-void BuildGameUI(engine::Engine& e, GameManager& gm) {
+GameUI BuildGameUI(engine::Engine& e, GameManager& gm) {
   const GameUI ui = BuildGameCanvas(e);
   gm.canvasRect = R(ui.canvas->GetComponent<RectTransform>());
   gm.touchHandler = R(ui.touchHandler);
@@ -471,4 +468,5 @@ void BuildGameUI(engine::Engine& e, GameManager& gm) {
   gm.interstitialLoadingPanel = R(ui.interstitialLoadingPanel);
   gm.picksRow = R(ui.picksRow);
   gm.matchBurst = R(ui.matchBurst);
+  return ui;
 }

@@ -8,6 +8,10 @@
 // hands the level controller its scene references. The play screen keeps the bottom strip
 // (BannerStripHeight) free for the banner ad.
 
+#include <vector>
+
+#include "engine/core/object.h"
+
 namespace engine {
 class Canvas;
 class Engine;
@@ -25,8 +29,6 @@ class MatchBurst;
 
 // Canvas units kept clear at the bottom edge for the banner (about 50 dp on a phone).
 inline constexpr float BannerStripHeight = 160.0f;
-// Canvas units from the top edge down to the centre of the picks row, under the clock.
-inline constexpr float PicksRowY = 430.0f;
 
 struct GameUI {
   engine::Canvas* canvas = nullptr;
@@ -39,9 +41,12 @@ struct GameUI {
   InterstitialLoadingPanel* interstitialLoadingPanel = nullptr;
   PicksRow* picksRow = nullptr;
   MatchBurst* matchBurst = nullptr;
+  // The heads-up display the play area keeps clear of: the top bar's elements and the buttons.
+  std::vector<engine::Ref<engine::RectTransform>> topRects;
+  std::vector<engine::Ref<engine::RectTransform>> controlRects;
 };
 
 // Builds the canvas and its screens without wiring them to a level controller.
 GameUI BuildGameCanvas(engine::Engine& engine);
 // Builds the canvas and sets every scene field of `gm` that refers to it.
-void BuildGameUI(engine::Engine& engine, GameManager& gm);
+GameUI BuildGameUI(engine::Engine& engine, GameManager& gm);

@@ -13,6 +13,7 @@
 #include "player/setting_utils.h"
 #include "player/user_data.h"
 #include "services/ad_manager.h"
+#include "ui/play_layout.h"
 #include "ui/rate_popup.h"
 #include "ui/setting_popup.h"
 #include "ui/ui_manager.h"
@@ -37,6 +38,10 @@ void PlayPanel::Show() {
   if (levelComingSoon) levelComingSoon->SetActive(gm->IsMaxLevel());
   if (gm->IsTutorial() && tutorialText) tutorialText->SetActive(true);
   if (hintButton) hintButton->SetActive(!gm->IsTutorial());
+  if (layout) {
+    layout->tutorial = gm->IsTutorial();
+    layout->Apply();
+  }
 }
 
 void PlayPanel::UpdateHintCount(int hintsLeft, bool videoOffered) {

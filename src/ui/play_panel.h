@@ -21,6 +21,8 @@ class CanvasGroup;
 class Text;
 }  // namespace engine
 
+class PlayLayout;
+
 class PlayPanel : public engine::ComponentOf<PlayPanel> {
  public:
   ENGINE_COMPONENT_NAME(PlayPanel)
@@ -47,6 +49,7 @@ class PlayPanel : public engine::ComponentOf<PlayPanel> {
   engine::Ref<engine::Text> hintCountText;
   engine::Ref<engine::GameObject> hintCountBadge;
   engine::Ref<engine::GameObject> hintVideoBadge;
+  engine::Ref<PlayLayout> layout;
   bool timerVisible = true;  // what UpdateTimerStatus decided last
 
   void Show();

@@ -18,7 +18,7 @@ float SafeSize(float halfHeight) { return std::max(halfHeight, 1e-4f); }
 // Camera-space point of a viewport point at distance z along the view (perspective: on the
 // frustum; orthographic: straight ahead).
 glm::vec3 ViewportToCameraSpace(const Camera& c, glm::vec2 vp, float z) {
-  const glm::vec2 ndc = vp * 2.0f - 1.0f;
+  const glm::vec2 ndc = vp * 2.0f - 1.0f - c.lensShift;
   if (c.orthographic) return {ndc.x * SafeSize(c.orthographicSize) * c.aspect(), ndc.y * SafeSize(c.orthographicSize), z};
   const float tanHalf = std::tan(glm::radians(SafeFov(c.fieldOfView)) * 0.5f);
   return {ndc.x * tanHalf * c.aspect() * z, ndc.y * tanHalf * z, z};
@@ -46,11 +46,18 @@ glm::mat4 Camera::worldToCameraMatrix() const {
 
 glm::mat4 Camera::projectionMatrix() const {
   const float n = std::max(nearClipPlane, 1e-4f), f = std::max(farClipPlane, n + 1e-3f);
+  glm::mat4 p;
   if (orthographic) {
     const float h = SafeSize(orthographicSize), w = h * aspect();
-    return glm::orthoLH_NO(-w, w, -h, h, n, f);
+    p = glm::orthoLH_NO(-w, w, -h, h, n, f);
+  } else {
+    p = glm::perspectiveLH_NO(glm::radians(SafeFov(fieldOfView)), aspect(), n, f);
   }
-  return glm::perspectiveLH_NO(glm::radians(SafeFov(fieldOfView)), aspect(), n, f);
+  if (lensShift == glm::vec2(0.0f)) return p;
+  glm::mat4 shift(1.0f);  // x and y in clip space move by the shift times w
+  shift[3][0] = lensShift.x;
+  shift[3][1] = lensShift.y;
+  return shift * p;
 }
 
 Ray Camera::ViewportPointToRay(glm::vec2 viewport) const {
@@ -77,6 +84,7 @@ glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
     if (std::abs(z) < 1e-12f) z = std::copysign(1e-12f, z);  // on the camera plane: far off screen
     ndc = {pc.x / (z * tanHalf * aspect()), pc.y / (z * tanHalf)};
   }
+  ndc += lensShift;
   return {ndc.x * 0.5f + 0.5f, ndc.y * 0.5f + 0.5f, pc.z};
 }
 

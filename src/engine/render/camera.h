@@ -30,6 +30,10 @@ class Camera : public ComponentOf<Camera> {
   float orthographicSize = 5.0f;   // half the visible height, world units
   float depth = 0.0f;              // cameras draw in increasing depth
   uint32_t cullingMask = 0xffffffffu;  // bit n set: objects on layer n are drawn
+  // Moves the image across the screen without turning the camera (a shift lens), in normalised
+  // device units (2 = the whole screen): (0, 0.2) shows what was at the centre a tenth of the
+  // screen higher. Keeps the perspective; rays, conversions and drawing all follow it.
+  glm::vec2 lensShift{0.0f};
 
   // The first enabled camera on an active object (in the order they were enabled), or null.
   static Camera* main();
