@@ -35,13 +35,14 @@ constexpr double kFrame = 1.0 / 60.0;
 // Where the game's perspective camera shows a world point on the UI canvas, relative to the
 // canvas centre with y up: the point in the camera's own axes, divided by its depth and by the
 // half-extent of the view at depth 1 (tan of half the vertical field of view, times the screen's
-// width / height across), then scaled to half the canvas.
+// width / height across), moved by the lens's shift, then scaled to half the canvas.
 glm::vec2 CanvasPointSeenFrom(const engine::Camera& cam, float screenAspect, glm::vec2 canvas, glm::vec3 world) {
   const engine::Transform* t = cam.transform();
   const glm::vec3 d = world - t->position();
   const float x = glm::dot(d, t->right()), y = glm::dot(d, t->up()), z = glm::dot(d, t->forward());
   const float tanHalf = std::tan(glm::radians(cam.fieldOfView) / 2.0f);
-  return {x / (z * tanHalf * screenAspect) * canvas.x / 2.0f, y / (z * tanHalf) * canvas.y / 2.0f};
+  return {(x / (z * tanHalf * screenAspect) + cam.lensShift.x) * canvas.x / 2.0f,
+          (y / (z * tanHalf) + cam.lensShift.y) * canvas.y / 2.0f};
 }
 
 TEST_F(TutorialTest, TheHandLeadsPictureByPictureAndTheWinGoesOnToLevelTwoWithoutTheStartScreen) {

@@ -32,5 +32,9 @@ void PlayLayout::Apply() {
     rt->anchoredPosition = {(leftSide ? 1.0f : -1.0f) * (40.0f + ButtonSize * 0.5f), lowest + level * ColumnSpacing};
   }
   if (engine::RectTransform* row = picksRow.get()) row->anchoredPosition.y = -(tutorial ? TutorialPicksRowY : PicksRowY);
-  if (PlayAreaFit* f = fit.get()) f->controlsBeside = landscape_;
+  // Framed again at once: whatever follows the view this frame (the hand) sees the new lens.
+  if (PlayAreaFit* f = fit.get()) {
+    f->controlsBeside = landscape_;
+    f->Fit();
+  }
 }
