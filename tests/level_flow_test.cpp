@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 
+#include "app/autoplay_bot.h"
 #include "engine/app/application.h"
 #include "engine/core/time.h"
 #include "game/global_data.h"
@@ -139,7 +140,8 @@ TEST_F(LevelFlowTest, SquareIsCaseSensitive) {
   SetProgress(2);
   GameManager::showStartPanel = false;
   BootGame();
-  RunUntil([&] { return gm()->allCubes.size() == 9; }, 10.0);
+  ASSERT_TRUE(RunUntil([&] { return gm()->allCubes.size() == 9; }, 10.0)) << gm()->allCubes.size() << " pieces";
+  ASSERT_EQ(gm()->allCubes.size(), 9u);  // three matches of three
   for (auto& c : gm()->allCubes) EXPECT_EQ(c->objectType, ObjectType::CommonObject);
 }
 
@@ -154,7 +156,14 @@ TEST_F(LevelFlowTest, LevelTwoHasTheBonusMinuteAndClocksWaitForTheFirstTap) {
   StepSeconds(3.0);
   EXPECT_EQ(gm()->remainTime, before);
   EXPECT_EQ(gm()->gameDuration, 0.0f);
-  gm()->isFirstObjectTouched = true;
+  // The first tap on a piece, where the camera sees it, starts both clocks.
+  CubeObject* piece = nullptr;
+  glm::vec2 p;
+  for (auto& c : gm()->allCubes)
+    if (!piece && AutoplayBot::VisiblePoint(*gm(), *c, p)) piece = c.get();
+  ASSERT_NE(piece, nullptr);
+  Tap(p.x, p.y);
+  ASSERT_TRUE(piece->IsSelecting());
   StepSeconds(1.0);
   EXPECT_NEAR(gm()->remainTime, before - 1.0f, 0.05f);
   EXPECT_NEAR(gm()->gameDuration, 1.0f, 0.05f);
