@@ -20,6 +20,7 @@
 #include "engine/ui/ui_factory.h"
 #include "engine/ui/ui_system.h"
 #include "support/ads_fixture.h"
+#include "support/gl_required.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ class AdOverlayTest : public AdsFixture {
       pc.headless = true;
       pc.wantPixels = true;
       platform = engine().AddSystem(std::make_unique<engine::SdlPlatform>(engine(), pc));
-      ASSERT_TRUE(platform->Init()) << "no offscreen GL context";
+      REQUIRE_GL(platform->Init() && platform->hasGL());
     }
     ui = engine().AddSystem(std::make_unique<engine::UISystem>(engine()));
     presenter = std::make_shared<UiAdPresenter>(false);

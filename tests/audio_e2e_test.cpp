@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/storage/prefs.h"
+#include "support/gl_required.h"
 #include "support/run_binary.h"
 
 namespace {
@@ -70,6 +71,7 @@ TEST(AudioE2E, TheMixIsHeardWhileSoundIsOnAndSilentOnceTheSwitchesAreStoredOff) 
   const Mix on = a.get(), effects = b.get(), off = c.get();
 
   for (const Mix* m : {&on, &effects, &off}) {
+    REQUIRE_GL(!RunFoundNoGL(m->run));  // the window is drawn through Mesa's offscreen driver
     EXPECT_EQ(m->run.exitCode, 0) << m->run.err;
     EXPECT_NE(m->run.err.find("Audio: 44100 Hz stereo on the \"disk\" driver"), std::string::npos) << m->run.err;
     EXPECT_GT(m->seconds, 4.0);

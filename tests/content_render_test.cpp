@@ -20,6 +20,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/resources/resources.h"
+#include "support/gl_required.h"
 #include "support/offscreen_render.h"
 
 using namespace engine;
@@ -35,7 +36,7 @@ struct ContentShot : ::testing::Test {
   void SetUp() override {
     Application::SetAssetsPath(TRIPILE_TEST_ASSETS);
     gl_ = std::make_unique<OffscreenRender>(kW, kH);
-    if (!gl_->hasGL()) GTEST_SKIP() << "no GL context on this machine";
+    REQUIRE_GL(gl_->hasGL());
     engine_ = &gl_->engine();
     render_ = &gl_->render();
     engine_->CreateObject("Background")->AddComponent<SpriteRenderer>()->color = kBackground;

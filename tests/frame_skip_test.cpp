@@ -27,6 +27,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
 #include "engine/ui/ui_system.h"
+#include "support/gl_required.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -53,7 +54,7 @@ class FrameSkipTest : public ::testing::Test {
     pc.width = cfg.screenWidth;
     pc.height = cfg.screenHeight;
     platform_ = engine_->AddSystem(std::make_unique<engine::SdlPlatform>(*engine_, pc));
-    if (!platform_->Init() || !platform_->hasGL()) GTEST_SKIP() << "no GL context on this machine";
+    REQUIRE_GL(platform_->Init() && platform_->hasGL());
     render_ = engine_->AddSystem(std::make_unique<engine::RenderSystem>(*engine_));
     auto* ui = engine_->AddSystem(std::make_unique<engine::UISystem>(*engine_));
     ui->SetRenderingEnabled(true);

@@ -26,6 +26,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
+#include "support/gl_required.h"
 #include "support/offscreen_render.h"
 
 using namespace engine;
@@ -55,7 +56,7 @@ class RenderScreenshotTest : public ::testing::Test {
  protected:
   void SetUp() override {
     gl_ = std::make_unique<OffscreenRender>(kW, kH);
-    if (!gl_->hasGL()) GTEST_SKIP() << "no GL context on this machine";
+    REQUIRE_GL(gl_->hasGL());
     engine_ = &gl_->engine();
     render_ = &gl_->render();
   }

@@ -8,9 +8,15 @@
 #include <sstream>
 #include <string>
 
+#include "support/gl_required.h"
 #include "support/run_binary.h"
 
 namespace {
+
+// The runs draw through Mesa, which keeps its allocations until exit; under AddressSanitizer the
+// leak checker would report them as the binary's, so it is off for these runs (everything else
+// the sanitizers check stays on).
+const char* const kDrawingRunEnv = "ASAN_OPTIONS=detect_leaks=0";
 
 nlohmann::json StatsLine(const std::string& out) {
   std::istringstream in(out);
@@ -22,19 +28,17 @@ nlohmann::json StatsLine(const std::string& out) {
 }  // namespace
 
 TEST(RenderStatsE2E, HeadlessRunDrawsOnlyTheFrameItCaptures) {
-#ifdef TRIPILE_SANITIZED
-  GTEST_SKIP() << "Mesa keeps its allocations until exit, which the leak checker reports as the binary's; the release build runs it";
-#endif
   TempDir d;
   const std::string shot = d.path + "/shot.png";
   auto r = RunTripile("--headless --level 50 --seed 3 --frames 120 --stats --screenshot " + shot +
-                      " --screenshot-at 110 --data-dir " + d.path);
+                      " --screenshot-at 110 --data-dir " + d.path,
+                      kDrawingRunEnv);
+  REQUIRE_GL(!RunFoundNoGL(r));
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const auto stats = StatsLine(r.out);
   ASSERT_TRUE(stats.is_object()) << r.out;
   int w = 0, h = 0, n = 0;
   unsigned char* px = stbi_load(shot.c_str(), &w, &h, &n, 4);
-  if (!px && stats["frames_drawn"] == 0) GTEST_SKIP() << "no GL context on this machine";
   ASSERT_NE(px, nullptr) << shot;
   stbi_image_free(px);
   EXPECT_EQ(w, 540);
@@ -47,9 +51,6 @@ TEST(RenderStatsE2E, HeadlessRunDrawsOnlyTheFrameItCaptures) {
 }
 
 TEST(RenderStatsE2E, The3DPassDrawsOncePerMaterialInViewPlusAFewWhateverThePieceCount) {
-#ifdef TRIPILE_SANITIZED
-  GTEST_SKIP() << "Mesa keeps its allocations until exit, which the leak checker reports as the binary's; the release build runs it";
-#endif
   struct Case {
     int level;         // a level of picture tiles
     int pieces;        // 3 × its matches
@@ -65,11 +66,12 @@ TEST(RenderStatsE2E, The3DPassDrawsOncePerMaterialInViewPlusAFewWhateverThePiece
     TempDir d;
     auto r = RunTripile("--headless --level " + std::to_string(c.level) + " --seed 5 --frames " +
                         std::to_string(c.captureFrame) + " --stats --screenshot " + d.path + "/s.png --screenshot-at " +
-                        std::to_string(c.captureFrame) + " --data-dir " + d.path);
+                        std::to_string(c.captureFrame) + " --data-dir " + d.path,
+                        kDrawingRunEnv);
+    REQUIRE_GL(!RunFoundNoGL(r));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto stats = StatsLine(r.out);
     ASSERT_TRUE(stats.is_object()) << r.out;
-    if (stats["frames_drawn"] == 0) GTEST_SKIP() << "no GL context on this machine";
     EXPECT_EQ(stats["peak_bodies"].get<int>(), c.pieces + 5) << c.level;  // the floor and four walls
     const int materials = stats["materials_last"], draws = stats["draw_calls_last"];
     EXPECT_LE(materials, c.pictures + kOtherMaterials) << c.level;

@@ -8,6 +8,7 @@
 #endif
 
 #include "engine/platform/sdl_platform.h"
+#include "support/gl_required.h"
 #include "support/ui_fixture.h"
 
 using namespace engine;
@@ -62,7 +63,7 @@ TEST_F(UIScreenshotTest, RoundedPanelWithButtonsLooksRight) {
   pc.screenshotPath = path;
   pc.screenshotFrame = 3;
   auto* platform = engine().AddSystem(std::make_unique<SdlPlatform>(engine(), pc));
-  ASSERT_TRUE(platform->Init()) << "no offscreen GL context";
+  REQUIRE_GL(platform->Init() && platform->hasGL());
   auto* ui = engine().AddSystem(std::make_unique<UISystem>(engine()));
   ui->SetRenderingEnabled(true);
 
