@@ -100,10 +100,26 @@ TEST(AutoplayE2E, ASlowPlayerLosesLevelTwoOnItsClockAndPlaysItAgainNextTime) {
   EXPECT_EQ(next[0]["level"], 2);
 }
 
-TEST(AutoplayE2E, TheBotWinsEveryShippedLevelWithinItsClock) {
 #ifdef TRIPILE_SANITIZED
-  GTEST_SKIP() << "a run over every level takes too long under the sanitizers; the release build runs it";
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
 #endif
+
+TEST(AutoplayE2E, TheBotWinsEveryShippedLevelWithinItsClock) {
+  if (kSanitized) {
+    // A run over every level takes too long under the sanitizers; they get the largest level,
+    // 60 matches of 20 pictures (180 pieces on the tray at once), played to its win.
+    TempDir d;
+    auto r = RunTripile("--headless --autoplay --seed 3 --level 50 --levels 1 --data-dir " + d.path);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto ends = JsonLines(r.out, "level_end");
+    ASSERT_EQ(ends.size(), 1u) << r.out;
+    EXPECT_EQ(ends[0]["level"], 50);
+    EXPECT_EQ(ends[0]["pieces"], 180);
+    EXPECT_EQ(ends[0]["result"], "win") << ends[0].dump();
+    return;
+  }
   TempDir d;
   std::ifstream totalFile(std::string(TRIPILE_TEST_ASSETS) + "/Levels/total.txt");
   int total = 0;
