@@ -326,7 +326,7 @@ TEST(RenderMultisampleTest, FramesResolveIntoTheWindowWithSoftenedEdges) {
     pc.screenshotPath = shot;
     pc.screenshotFrame = 3;
     auto* platform = engine->AddSystem(std::make_unique<SdlPlatform>(*engine, pc));
-    if (!platform->Init() || !platform->hasGL()) GTEST_SKIP() << "no GL context on this machine";
+    REQUIRE_GL(platform->Init() && platform->hasGL());
     EXPECT_EQ(platform->multisampleSamples(), samples);
     engine->AddSystem(std::make_unique<RenderSystem>(*engine));
     // Pure red on pure blue: without multisampling every pixel is one or the other.
