@@ -194,6 +194,23 @@ TEST_F(PhysicsTest, RaycastFindsTheNearestHitWithinReachOnTheMasksLayers) {
   }
 }
 
+TEST_F(PhysicsTest, SyncedRaycastsSeeTheWorldAsLastSyncedUntilTheNextSync) {
+  GameObject* box = Box({0.0f, 0.5f, 0.0f}, glm::vec3(1.0f), 3, false);  // top at 1
+  RaycastHit hit;
+  Physics::SyncTransforms();
+  ASSERT_TRUE(Physics::RaycastSynced(Down(0, 0), 1000.0f, kPickMask, hit));
+  EXPECT_NEAR(hit.distance, 49.0f, 1e-3f);
+  box->transform()->localPosition.y = 2.5f;  // top at 3
+  ASSERT_TRUE(Physics::RaycastSynced(Down(0, 0), 1000.0f, kPickMask, hit));
+  EXPECT_NEAR(hit.distance, 49.0f, 1e-3f) << "not synced yet: the box where it was";
+  Physics::SyncTransforms();
+  ASSERT_TRUE(Physics::RaycastSynced(Down(0, 0), 1000.0f, kPickMask, hit));
+  EXPECT_NEAR(hit.distance, 47.0f, 1e-3f);
+  box->transform()->localPosition.y = 0.5f;
+  ASSERT_TRUE(Physics::Raycast(Down(0, 0), 1000.0f, kPickMask, hit));
+  EXPECT_NEAR(hit.distance, 49.0f, 1e-3f) << "a plain ray syncs first";
+}
+
 TEST_F(PhysicsTest, RaycastNamesTheColliderHitAndSeesScaleAndLayerChanges) {
   GameObject* parent = engine().CreateObject("parent");
   parent->transform()->localScale = glm::vec3(1.5f);

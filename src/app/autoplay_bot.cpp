@@ -44,7 +44,7 @@ void AutoplayBot::LateReport() {
 bool AutoplayBot::PressButton(const char* handler) {
   engine::UISystem* ui = engine::UISystem::current();
   if (!ui) return false;
-  auto b = ui->FindButton(handler);
+  auto b = ui->FindButton(handler, false);
   if (!b) return false;
   TapAt(b.screenCenter);
   return true;
@@ -153,10 +153,15 @@ bool AutoplayBot::OpenToTap(const GameManager& gm, const CubeObject& cube, const
 }
 
 CubeObject* AutoplayBot::Occluder(const GameManager& gm, const CubeObject& cube) {
+  engine::Physics::SyncTransforms();
+  return OccluderSynced(gm, cube);
+}
+
+CubeObject* AutoplayBot::OccluderSynced(const GameManager& gm, const CubeObject& cube) {
   const glm::vec3 s = gm.camera3d->WorldToScreenPoint(cube.transform()->position());
   if (s.z <= 0.0f) return nullptr;
   engine::RaycastHit hit;
-  if (!engine::Physics::Raycast(gm.camera3d->ScreenPointToRay({s.x, s.y}), GameManager::RayLength, GameManager::PickableMask, hit) ||
+  if (!engine::Physics::RaycastSynced(gm.camera3d->ScreenPointToRay({s.x, s.y}), GameManager::RayLength, GameManager::PickableMask, hit) ||
       !hit.collider)
     return nullptr;
   CubeObject* top = hit.collider->gameObject()->GetComponent<CubeObject>();
@@ -164,37 +169,42 @@ CubeObject* AutoplayBot::Occluder(const GameManager& gm, const CubeObject& cube)
 }
 
 bool AutoplayBot::ChooseTap(GameManager& gm, glm::vec2& point) {
-  if (gm.isTutorial) return gm.targetCube && VisiblePoint(gm, *gm.targetCube, point);
+  // Nothing moves while the bot looks: the world is synced once for all its rays.
+  engine::Physics::SyncTransforms();
+  if (gm.isTutorial) return gm.targetCube && gm.ReachablePoint(*gm.targetCube, point, true);
 
-  // Pieces a tap can reach now, by picture.
-  std::map<int32_t, std::vector<std::pair<CubeObject*, glm::vec2>>> visible;
-  for (auto& ref : gm.allCubes) {
-    CubeObject* c = ref.get();
-    glm::vec2 p;
-    if (c && !c->IsSelecting() && VisiblePoint(gm, *c, p)) visible[c->GetImageIndex()].push_back({c, p});
-  }
+  // Pieces a tap can reach now, by picture, in the order of allCubes: looked for only when
+  // needed (a match under way first asks only for its own picture).
+  auto reachable = [&](CubeObject* c, glm::vec2& p) { return c && !c->IsSelecting() && gm.ReachablePoint(*c, p, true); };
   if (!gm.currentComboCubes.empty()) {
-    auto it = visible.find(gm.currentComboCubes.front()->GetImageIndex());
-    if (it != visible.end()) {
-      point = it->second.front().second;
-      return true;
-    }
-    // Look around for the missing piece for a while, then dig: lift what lies on it.
-    if (searchSteps_ < 4) return false;
     const int32_t wanted = gm.currentComboCubes.front()->GetImageIndex();
     for (auto& ref : gm.allCubes) {
       CubeObject* c = ref.get();
+      if (c && c->GetImageIndex() == wanted && reachable(c, point)) return true;
+    }
+    // Look around for the missing piece for a while, then dig: lift what lies on it.
+    if (searchSteps_ < 4) return false;
+    for (auto& ref : gm.allCubes) {
+      CubeObject* c = ref.get();
       if (!c || c->IsSelecting() || c->IsCompleted() || c->GetImageIndex() != wanted) continue;
-      CubeObject* top = Occluder(gm, *c);
-      if (top && !top->IsSelecting() && VisiblePoint(gm, *top, point)) return true;
+      CubeObject* top = OccluderSynced(gm, *c);
+      if (top && !top->IsSelecting() && gm.ReachablePoint(*top, point, true)) return true;
     }
     if (searchSteps_ < 12) return false;
   }
-  // A fresh start: the picture with the most pieces in sight.
-  const std::vector<std::pair<CubeObject*, glm::vec2>>* best = nullptr;
-  for (auto& [image, list] : visible)
-    if (!best || list.size() > best->size()) best = &list;
+  // A fresh start: the picture with the most pieces in sight (the first of them in allCubes; of
+  // pictures with as many, the lowest).
+  std::map<int32_t, std::pair<int, glm::vec2>> visible;  // picture → pieces in sight, first point
+  for (auto& ref : gm.allCubes) {
+    glm::vec2 p;
+    if (!reachable(ref.get(), p)) continue;
+    auto [it, added] = visible.try_emplace(ref->GetImageIndex(), 0, p);
+    ++it->second.first;
+  }
+  const std::pair<int, glm::vec2>* best = nullptr;
+  for (auto& [image, seen] : visible)
+    if (!best || seen.first > best->first) best = &seen;
   if (!best) return false;
-  point = best->front().second;
+  point = best->second;
   return true;
 }

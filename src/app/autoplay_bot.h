@@ -40,6 +40,7 @@ class AutoplayBot : public engine::EngineSystem {
 
   // A point where a tap reaches `cube`: its centre as the camera sees it, when a ray through
   // that point hits the piece first and no UI element but the touch receiver lies over it.
+  // These three see the physics world as it is now (they sync it first).
   static bool VisiblePoint(const GameManager& gm, const CubeObject& cube, glm::vec2& screenPoint);
   // Whether a tap at the screen point of `world` reaches `cube`.
   static bool OpenToTap(const GameManager& gm, const CubeObject& cube, const glm::vec3& world, glm::vec2& screenPoint);
@@ -47,6 +48,8 @@ class AutoplayBot : public engine::EngineSystem {
   static CubeObject* Occluder(const GameManager& gm, const CubeObject& cube);
 
  private:
+  // Occluder against the world as last synced: the bot syncs once for all the rays of a choice.
+  static CubeObject* OccluderSynced(const GameManager& gm, const CubeObject& cube);
   void Act(GameManager& gm);
   bool PressButton(const char* handler);
   // Closes a popup that opened by itself (the rate popup after level 5) with its own close

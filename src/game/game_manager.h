@@ -203,7 +203,9 @@ class GameManager : public InSceneSingleton<GameManager> {
   CubeObject* FindHintTarget() const;
   // A screen point (pixels, origin bottom-left) where a tap reaches this piece now: the ray
   // hits it first and no button or panel covers the point. False when there is none.
-  bool ReachablePoint(const CubeObject& cube, glm::vec2& point) const;
+  // worldSynced: the physics world was synced since anything moved (Physics::SyncTransforms),
+  // so that many such questions in a row need not sync it each time.
+  bool ReachablePoint(const CubeObject& cube, glm::vec2& point, bool worldSynced = false) const;
   // An earned rewarded video: hints when the HINT button asked for it, otherwise time.
   void GrantReward(float seconds);
   void HideHint();

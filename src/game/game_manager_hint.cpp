@@ -23,8 +23,9 @@ bool RewardedOffered() {
 }
 }  // namespace
 
-bool GameManager::ReachablePoint(const CubeObject& cube, glm::vec2& point) const {
+bool GameManager::ReachablePoint(const CubeObject& cube, glm::vec2& point, bool worldSynced) const {
   if (!camera3d || !cube.gameObject()->activeInHierarchy() || cube.IsCompleted()) return false;
+  if (!worldSynced) engine::Physics::SyncTransforms();
   // The centre first, then points towards the piece's edges: a piece half under another can
   // still be tapped where it shows.
   const engine::Transform* t = cube.transform();
@@ -37,7 +38,7 @@ bool GameManager::ReachablePoint(const CubeObject& cube, glm::vec2& point) const
     if (s.z <= 0.0f || s.x < 2 || s.y < 2 || s.x > engine::Screen::width() - 2 || s.y > engine::Screen::height() - 2) continue;
     const glm::vec2 at{s.x, s.y};
     engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(camera3d->ScreenPointToRay(at), RayLength, PickableMask, hit) || !hit.collider ||
+    if (!engine::Physics::RaycastSynced(camera3d->ScreenPointToRay(at), RayLength, PickableMask, hit) || !hit.collider ||
         hit.collider->gameObject() != cube.gameObject())
       continue;
     if (ui) {
@@ -53,9 +54,10 @@ bool GameManager::ReachablePoint(const CubeObject& cube, glm::vec2& point) const
 CubeObject* GameManager::FindHintTarget() const {
   std::map<int32_t, std::vector<CubeObject*>> reachable;  // by picture, in creation order
   glm::vec2 p;
+  engine::Physics::SyncTransforms();  // once for all the rays
   for (const auto& ref : allCubes) {
     CubeObject* c = ref.get();
-    if (c && !c->IsSelecting() && ReachablePoint(*c, p)) reachable[c->GetImageIndex()].push_back(c);
+    if (c && !c->IsSelecting() && ReachablePoint(*c, p, true)) reachable[c->GetImageIndex()].push_back(c);
   }
   if (!currentComboCubes.empty() && currentComboCubes.front()) {
     auto it = reachable.find(currentComboCubes.front()->GetImageIndex());

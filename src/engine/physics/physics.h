@@ -16,6 +16,10 @@ class Physics {
  public:
   // Nearest hit within maxDistance (units) on the layers whose bits are set in layerMask.
   static bool Raycast(const Ray& ray, float maxDistance, uint32_t layerMask, RaycastHit& hit);
+  // Many rays over a world that stands still meanwhile: SyncTransforms once, then
+  // RaycastSynced for each (see PhysicsSystem::RaycastSynced).
+  static void SyncTransforms();
+  static bool RaycastSynced(const Ray& ray, float maxDistance, uint32_t layerMask, RaycastHit& hit);
 };
 
 }  // namespace engine

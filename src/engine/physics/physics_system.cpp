@@ -209,10 +209,14 @@ void PhysicsSystem::FixedStep(float dt) {
 }
 
 bool PhysicsSystem::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask, RaycastHit& hit) {
+  SyncTransforms();
+  return RaycastSynced(ray, maxDistance, layerMask, hit);
+}
+
+bool PhysicsSystem::RaycastSynced(const Ray& ray, float maxDistance, uint32_t layerMask, RaycastHit& hit) {
   hit = RaycastHit{};
   const float len = glm::length(ray.direction);
   if (!(maxDistance > 0.0f) || !(len > 0.0f) || !std::isfinite(len)) return false;
-  SyncTransforms();
   const glm::vec3 dir = ray.direction / len;
   const float reach = std::min(maxDistance, kLongestRay);
   const btVector3 from = ToBt(ray.origin);

@@ -63,6 +63,10 @@ class PhysicsSystem : public EngineSystem {
   // Nearest hit of the ray within maxDistance on the layers of layerMask (bit 1 << layer).
   // Sees bodies added and Transforms changed since the last step.
   bool Raycast(const Ray& ray, float maxDistance, uint32_t layerMask, RaycastHit& hit);
+  // The same against the world as it was last synced (SyncTransforms, a step or a Raycast):
+  // for many rays in a row over a world that does not move meanwhile (a bot looking over the
+  // pile), which would otherwise each look at every body's Transform first.
+  bool RaycastSynced(const Ray& ray, float maxDistance, uint32_t layerMask, RaycastHit& hit);
 
   // Applies pending component changes and Transform moves to the world now (Raycast and
   // FixedStep do this themselves).

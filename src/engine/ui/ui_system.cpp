@@ -343,7 +343,7 @@ bool UISystem::Visible(const Button* b, std::string& whyNot, glm::vec2& center) 
   return true;
 }
 
-UISystem::ButtonLookup UISystem::FindButton(std::string_view name) const {
+UISystem::ButtonLookup UISystem::FindButton(std::string_view name, bool explainMiss) const {
   ButtonLookup found;
   const_cast<UISystem*>(this)->SortCanvases();
   for (size_t k = canvases_.size(); k-- > 0 && !found.button;) {
@@ -359,7 +359,7 @@ UISystem::ButtonLookup UISystem::FindButton(std::string_view name) const {
     };
     WalkCanvas(c, false, visit);
   }
-  if (found.button) return found;
+  if (found.button || !explainMiss) return found;
   // Say why not, for every button bound to the name, hidden ones included.
   int bound = 0;
   std::string reasons;

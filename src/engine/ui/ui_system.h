@@ -78,7 +78,9 @@ class UISystem : public EngineSystem {
   };
   // The visible button bound to `handlerName`: active, not transparent, interactable, its centre
   // on screen and not covered by another element. The topmost when several qualify.
-  ButtonLookup FindButton(std::string_view handlerName) const;
+  // explainMiss false leaves the error empty: looking often for a button that is mostly not
+  // there (a bot watching for popups) then costs no walk over every object.
+  ButtonLookup FindButton(std::string_view handlerName, bool explainMiss = true) const;
   // Presses and releases at that button's centre through the normal dispatch (the click happens
   // in the next input phase, or later in this one when called from a handler). False, with one
   // error line, when there is no such visible button.
