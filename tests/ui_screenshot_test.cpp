@@ -7,7 +7,16 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include <GLES3/gl3.h>
+
+#include <string>
+#include <vector>
+
 #include "engine/platform/sdl_platform.h"
+#include "engine/ui/ui_atlas.h"
+#include "engine/ui/ui_mesh.h"
+#include "engine/ui/ui_renderer.h"
+#include "support/offscreen_render.h"
 #include "support/gl_required.h"
 #include "support/ui_fixture.h"
 
@@ -128,4 +137,47 @@ TEST_F(UIScreenshotTest, RoundedPanelWithButtonsLooksRight) {
       ink += c.x < 110 && c.z < 140;
     }
   EXPECT_GT(ink, 500) << "dark title";
+}
+
+// Quads that change atlas page from one to the next still draw in one call, each from its own
+// page: four pages of their own (pictures wider than a page) in turn with the shared page.
+TEST(UIRendererTest, QuadsOnManyPagesDrawInOneCallEachFromItsPage) {
+  OffscreenRender gl(200, 40);  // leaves the context out of leak checking itself
+  REQUIRE_GL(gl.hasGL());
+  UIAtlas atlas;
+  const glm::ivec3 colours[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}};
+  AtlasRegion regions[4];
+  for (int i = 0; i < 4; ++i) {
+    std::vector<uint8_t> px(static_cast<size_t>(UIAtlas::kPageSize + 1) * 4);
+    for (size_t k = 0; k < px.size(); k += 4)
+      px[k] = static_cast<uint8_t>(colours[i].r), px[k + 1] = static_cast<uint8_t>(colours[i].g),
+      px[k + 2] = static_cast<uint8_t>(colours[i].b), px[k + 3] = 255;
+    regions[i] = atlas.AddRgba(UIAtlas::kPageSize + 1, 1, px.data(), static_cast<int>(px.size()), "wide");
+    ASSERT_EQ(regions[i].page, i + 1);
+  }
+  UIMesh mesh;
+  const uint32_t grey = PackPremultiplied({0.5f, 0.5f, 0.5f, 1.0f});
+  for (int q = 0; q < 8; ++q) {  // 25 pixels wide each: white page, then a page of its own
+    const float x0 = 25.0f * q, x1 = x0 + 25.0f;
+    const glm::vec2 pos[4] = {{x0, 0}, {x0, 40}, {x1, 40}, {x1, 0}};
+    if (q % 2 == 0)
+      mesh.AddQuad(0, pos, atlas.whiteUv(), atlas.whiteUv(), grey);
+    else
+      mesh.AddQuad(regions[q / 2].page, pos, regions[q / 2].uvMin, regions[q / 2].uvMax, 0xffffffffu);
+  }
+  ASSERT_EQ(mesh.batches().size(), 8u);
+  UIRenderer renderer;
+  int calls = -1;
+  std::vector<uint8_t> px(200 * 40 * 4);
+  gl.render().AddOverlay([&] {
+    calls = renderer.Draw(mesh, atlas, 200, 40);
+    glReadPixels(0, 0, 200, 40, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  });
+  gl.engine().RunFrame(1.0 / 60.0);
+  EXPECT_EQ(calls, 1);
+  for (int q = 0; q < 8; ++q) {
+    const uint8_t* c = &px[(20 * 200 + 25 * q + 12) * 4];
+    const glm::ivec3 want = q % 2 == 0 ? glm::ivec3(128, 128, 128) : colours[q / 2];
+    ExpectNear({c[0], c[1], c[2]}, want, 2, ("quad " + std::to_string(q)).c_str());
+  }
 }

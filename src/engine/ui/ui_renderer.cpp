@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <string>
 
 #include "engine/ui/ui_atlas.h"
 #include "engine/ui/ui_mesh.h"
@@ -10,6 +11,9 @@
 namespace engine {
 
 namespace {
+// Up to kPageUnits atlas pages are bound at once, one a texture unit; a quad says which by the
+// whole part of its u coordinate: u + 4·slot + 1 (the renderer adds it while uploading, so the
+// mesh keeps plain coordinates). Taken from the vertex as it is, the slot is exact.
 const char* kVertexShader = R"(#version 300 es
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -17,9 +21,12 @@ layout(location = 2) in vec4 aColor;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
+flat out int vSlot;
 void main() {
   gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
-  vUv = aUv;
+  float slot = floor(aUv.x * 0.25);
+  vSlot = int(slot);
+  vUv = vec2(aUv.x - 4.0 * slot - 1.0, aUv.y);
   vColor = aColor;
 }
 )";
@@ -28,12 +35,24 @@ const char* kFragmentShader = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
-uniform sampler2D uTexture;
+flat in int vSlot;
+uniform sampler2D uPages[8];
 out vec4 fragColor;
 void main() {
-  fragColor = texture(uTexture, vUv) * vColor;  // both premultiplied
+  vec4 t;
+  // GLSL ES 3.0 indexes sampler arrays only with constants.
+  if (vSlot < 4) {
+    if (vSlot < 2) t = vSlot == 0 ? texture(uPages[0], vUv) : texture(uPages[1], vUv);
+    else t = vSlot == 2 ? texture(uPages[2], vUv) : texture(uPages[3], vUv);
+  } else {
+    if (vSlot < 6) t = vSlot == 4 ? texture(uPages[4], vUv) : texture(uPages[5], vUv);
+    else t = vSlot == 6 ? texture(uPages[6], vUv) : texture(uPages[7], vUv);
+  }
+  fragColor = t * vColor;  // both premultiplied
 }
 )";
+
+constexpr int kPageUnits = 8;
 
 // The largest quad count a 16-bit index buffer can address.
 constexpr size_t kMaxQuadsPerDraw = 65536 / 4;
@@ -52,7 +71,9 @@ bool UIRenderer::Init() {
   initialised_ = true;
   if (!program_.Build("UI", kVertexShader, kFragmentShader)) return false;
   uScreen_ = program_.Uniform("uScreen");
-  uTexture_ = program_.Uniform("uTexture");
+  glUseProgram(program_.id());
+  for (int i = 0; i < kPageUnits; ++i) glUniform1i(program_.Uniform(("uPages[" + std::to_string(i) + "]").c_str()), i);
+  glUseProgram(0);
 
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
@@ -123,6 +144,36 @@ int UIRenderer::Draw(const UIMesh& mesh, UIAtlas& atlas, int w, int h) {
   const auto& verts = mesh.vertices();
   if (verts.empty() || w <= 0 || h <= 0) return 0;
 
+  // Runs of batches that together use at most kPageUnits pages draw in one call; each quad's
+  // vertices carry its page's unit in u (see the shaders).
+  runs_.clear();
+  staged_.resize(verts.size());
+  Run run;
+  for (const UIBatch& b : mesh.batches()) {
+    if (b.page < 0 || b.page >= static_cast<int>(textures_.size()) || b.quadCount == 0) continue;
+    int slot = -1;
+    for (int i = 0; i < run.pages; ++i)
+      if (run.page[i] == b.page) slot = i;
+    const bool contiguous = run.quads == 0 || run.firstQuad + run.quads == b.firstQuad;
+    if ((slot < 0 && run.pages == kPageUnits) || !contiguous) {
+      runs_.push_back(run);
+      run = Run{};
+    }
+    if (run.quads == 0) run.firstQuad = b.firstQuad;
+    if (slot < 0) {
+      slot = run.pages++;
+      run.page[slot] = b.page;
+    }
+    run.quads += b.quadCount;
+    const float shift = 4.0f * static_cast<float>(slot) + 1.0f;
+    const size_t v0 = static_cast<size_t>(b.firstQuad) * 4, v1 = v0 + static_cast<size_t>(b.quadCount) * 4;
+    for (size_t v = v0; v < v1 && v < verts.size(); ++v) {
+      staged_[v] = verts[v];
+      staged_[v].uv.x += shift;
+    }
+  }
+  if (run.quads > 0) runs_.push_back(run);
+
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   const size_t bytes = verts.size() * sizeof(UIVertex);
@@ -130,7 +181,7 @@ int UIRenderer::Draw(const UIMesh& mesh, UIAtlas& atlas, int w, int h) {
     vertexCapacity_ = std::max(bytes, vertexCapacity_ * 2);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_), nullptr, GL_STREAM_DRAW);
   }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), verts.data());
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), staged_.data());
 
   const size_t quads = std::min(mesh.quadCount(), kMaxQuadsPerDraw);
   if (quads > indexQuads_) {
@@ -156,17 +207,17 @@ int UIRenderer::Draw(const UIMesh& mesh, UIAtlas& atlas, int w, int h) {
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glUseProgram(program_.id());
   glUniform2f(uScreen_, static_cast<float>(w), static_cast<float>(h));
-  glUniform1i(uTexture_, 0);
-  glActiveTexture(GL_TEXTURE0);
 
   int calls = 0;
-  for (const UIBatch& b : mesh.batches()) {
-    if (b.page < 0 || b.page >= static_cast<int>(textures_.size())) continue;
-    glBindTexture(GL_TEXTURE_2D, textures_[static_cast<size_t>(b.page)]);
-    // Batches longer than the 16-bit index range are drawn in slices, each from its own base.
-    for (uint32_t done = 0; done < b.quadCount;) {
-      const uint32_t n = std::min<uint32_t>(b.quadCount - done, static_cast<uint32_t>(kMaxQuadsPerDraw));
-      const uint32_t first = b.firstQuad + done;
+  for (const Run& r : runs_) {
+    for (int i = 0; i < r.pages; ++i) {
+      glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
+      glBindTexture(GL_TEXTURE_2D, textures_[static_cast<size_t>(r.page[i])]);
+    }
+    // Runs longer than the 16-bit index range are drawn in slices, each from its own base.
+    for (uint32_t done = 0; done < r.quads;) {
+      const uint32_t n = std::min<uint32_t>(r.quads - done, static_cast<uint32_t>(kMaxQuadsPerDraw));
+      const uint32_t first = r.firstQuad + done;
       glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UIVertex),
                             reinterpret_cast<void*>(first * 4 * sizeof(UIVertex) + offsetof(UIVertex, position)));
       glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UIVertex),
@@ -178,6 +229,11 @@ int UIRenderer::Draw(const UIMesh& mesh, UIAtlas& atlas, int w, int h) {
       done += n;
     }
   }
+  for (int i = kPageUnits - 1; i > 0; --i) {
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
+    glBindTexture(GL_TEXTURE_2D, 0);
+  }
+  glActiveTexture(GL_TEXTURE0);
   // Leave the state as the 3D pass leaves it for whoever draws next.
   glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);

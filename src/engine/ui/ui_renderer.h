@@ -1,14 +1,16 @@
 #pragma once
 // Draws a UIMesh with OpenGL ES 3.0 over whatever the frame holds: one shader, one streamed
 // vertex buffer, a shared quad index buffer, one texture per atlas page (changed parts
-// uploaded as they appear), premultiplied-alpha blending, no depth test. One draw call per
-// batch. Render phase only; made lazily by the UISystem when rendering is enabled.
+// uploaded as they appear), premultiplied-alpha blending, no depth test. Up to eight pages are
+// bound at once, so a whole screen is one draw call however often its quads change page.
+// Render phase only; made lazily by the UISystem when rendering is enabled.
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "engine/render/shader_program.h"
+#include "engine/ui/ui_mesh.h"
 
 namespace engine {
 
@@ -33,7 +35,14 @@ class UIRenderer {
   bool failed_ = false;
   ShaderProgram program_;  // no GL in its destructor: it goes with the context
   unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
-  int uScreen_ = -1, uTexture_ = -1;
+  int uScreen_ = -1;
+  struct Run {  // consecutive quads drawn in one call, with the pages they use
+    uint32_t firstQuad = 0, quads = 0;
+    int pages = 0;
+    int page[8] = {};
+  };
+  std::vector<Run> runs_;
+  std::vector<UIVertex> staged_;  // the mesh's vertices with each quad's unit in u
   std::vector<unsigned> textures_;
   std::vector<uint32_t> pageGenerations_;
   uint32_t atlasEpoch_ = 0;
