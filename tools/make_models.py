@@ -83,8 +83,8 @@ def apple():
     prof = [(0.0, -0.40), (0.14, -0.45), (0.30, -0.42), (0.42, -0.30), (0.49, -0.12), (0.50, 0.05),
             (0.47, 0.20), (0.39, 0.33), (0.27, 0.40), (0.15, 0.38), (0.06, 0.32), (0.0, 0.29)]
     red, dark, blush = hexrgb("#e0262f"), hexrgb("#9e1220"), hexrgb("#f25a3a")
-    m.add(lathe(prof, 22, lambda x, y, z, a, t: lerp(lerp(dark, red, min(1, t * 2.2)), blush,
-                                                       max(0, math.cos(a - 0.8)) * 0.35 * t)))
+    m.add(lathe(prof, 22, lambda x, y, z, a, t: lerp(lerp(dark, red, min(1, 0.55 + t * 2.2)), blush,
+                                                       max(0, math.cos(a - 0.8)) * 0.45)))
     m.add(tube([(0, 0.28, 0), (0.01, 0.40, 0), (0.05, 0.52, 0)], lambda t: 0.028, 6, solid("#6b3e1e")))
     m.add(leaf(0.26, 0.13, 0.02, "#4caf3e", 20, 25, (0.03, 0.42, 0)))
     return m
@@ -130,11 +130,13 @@ def donut():
     marks = {}
 
     def colour(x, y, z, u, v):
-        edge = -0.02 + 0.035 * math.sin(7 * u)
-        if y > edge:
+        # Frosted on both faces, so a donut that lands upside down is still a pink donut; the
+        # dough shows only in a wavy band round its outer and inner edges.
+        edge = 0.05 + 0.03 * math.sin(7 * u)
+        if abs(y) > edge:
             key = (round(u, 3), round(v, 3))
             if key not in marks:
-                marks[key] = rng.choice(sprinkles) if rng.random() < 0.12 and y > 0.06 else None
+                marks[key] = rng.choice(sprinkles) if rng.random() < 0.12 and abs(y) > 0.08 else None
             return marks[key] or icing
         return dough
     m.add(torus(0.31, 0.17, 34, 18, colour))
@@ -158,15 +160,20 @@ def cupcake():
 
 def mushroom():
     m = Model("mushroom")
-    red, white, gill = hexrgb("#e53935"), hexrgb("#fff8f0"), hexrgb("#f3d9b1")
+    red = hexrgb("#e53935")
     cap = [(0.0, 0.02), (0.30, 0.02), (0.48, -0.02), (0.50, 0.05), (0.49, 0.12), (0.46, 0.19),
            (0.42, 0.26), (0.37, 0.32), (0.31, 0.37), (0.25, 0.41), (0.18, 0.44), (0.11, 0.47),
            (0.05, 0.48), (0.0, 0.48)]
 
-    m.add(lathe(cap, 28, lambda x, y, z, a, t: gill if t < 0.25 else red))
+    # The cap's underside is red too, so a mushroom lying on its cap still reads as the red
+    # toadstool.
+    m.add(lathe(cap, 24, lambda x, y, z, a, t: hexrgb("#d32f2f") if t < 0.25 else red))
     spots = [(0.97, 0.0)] + [(0.72, k * 1.2566) for k in range(5)] + [(0.45, 0.63 + k * 1.2566) for k in range(5)]
-    for p in studs(cap, spots, 0.075, 0.3, solid("#fffaf2"), 10, 4):
+    for p in studs(cap, spots, 0.09, 0.3, solid("#fffaf2"), 10, 4):
         m.add(p)
+    for k in range(4):  # white spots under the brim as well
+        a = k * math.pi / 2 + 0.5
+        m.add(sphere(0.055, (0.36 * math.cos(a), -0.005, 0.36 * math.sin(a)), solid("#fffaf2"), 6, 2, squash=0.3))
     stem = [(0.0, -0.50), (0.18, -0.50), (0.20, -0.42), (0.16, -0.25), (0.13, -0.05), (0.13, 0.02), (0.0, 0.02)]
     m.add(lathe(stem, 16, solid("#fbf3e4")))
     return m
@@ -227,7 +234,7 @@ def star_cookie():
             fine.append(lerp(p, q, s / 3))
     gold, icing = hexrgb("#d9923b"), hexrgb("#fff4c2")
     m.add(puffy_extrude(fine, (0.0, 0.0), 0.09, 5,
-                        lambda x, y, z, s: icing if (y > 0.06 and s > 0.9) else lerp(hexrgb("#a8652a"), gold, s),
+                        lambda x, y, z, s: icing if (abs(y) > 0.06 and s > 0.9) else lerp(hexrgb("#a8652a"), gold, s),
                         round_fraction=0.10, cap_rings=4))
     return m
 
@@ -266,7 +273,7 @@ def cheese():
         p, q = tri[i], tri[(i + 1) % 3]
         for s in range(8):
             fine.append(lerp(p, q, s / 8))
-    yellow, rind = hexrgb("#ffcf3f"), hexrgb("#f0a81c")
+    yellow, rind = hexrgb("#ffe680"), hexrgb("#f2d060")
     holes = [(-0.25, 0.05), (0.0, -0.08), (-0.35, -0.18), (0.15, 0.05), (-0.1, 0.17)]
 
     m.add(puffy_extrude(fine, (-0.17, 0.0), 0.2, 4, lambda x, y, z, s: yellow if x > -0.44 else rind,
@@ -274,15 +281,20 @@ def cheese():
     for i, (hx, hz) in enumerate(holes):
         r = 0.055 if i % 2 == 0 else 0.04
         m.add(sphere(r, (hx, 0.2 - r * 0.15, hz), solid("#e09a0c"), 10, 4, squash=0.25))
+    # Holes in the cut faces too: a wedge seen end-on is still Swiss cheese.
+    for side in (1, -1):
+        for u, y in ((0.25, 0.03), (0.5, -0.04), (0.75, 0.02)):
+            px, pz = 0.5 - u, side * 0.32 * u
+            m.add(sphere(0.045, (px + 0.012, y, pz + side * 0.03), solid("#e09a0c"), 8, 3))
     return m
 
 
 def bread():
     m = Model("bread")
-    crust, crumb, score = hexrgb("#c8742f"), hexrgb("#f1cf8a"), hexrgb("#f4d49b")
+    crust, crumb, score = hexrgb("#b0602a"), hexrgb("#f1cf8a"), hexrgb("#f4d49b")
 
     p = superellipsoid(0.5, 0.25, 0.3, 0.35, 28, 14,
-                       lambda x, y, z: lerp(crumb, crust, 0.3) if y < -0.05 else crust)
+                       lambda x, y, z: lerp(crust, hexrgb("#a85a22"), 0.25) if y < -0.05 else crust)
     p.transform(lambda q: (q[0], q[1] * 1.35 if q[1] > 0 else q[1] * 0.8, q[2]))
     m.add(p)
     for dx in (-0.26, 0.0, 0.26):  # the baker's slashes across the top
@@ -332,8 +344,8 @@ def bell():
     m = Model("bell")
     prof = [(0.0, -0.34), (0.38, -0.36), (0.46, -0.42), (0.48, -0.37), (0.41, -0.27), (0.33, -0.13),
             (0.29, 0.0), (0.28, 0.12), (0.24, 0.24), (0.15, 0.32), (0.0, 0.34)]
-    gold, dark = hexrgb("#ffc21a"), hexrgb("#c98a00")
-    m.add(lathe(prof, 28, lambda x, y, z, a, t: dark if 0.12 < t < 0.32 else lerp(gold, hexrgb("#ffe27a"), 0.4 * t)))
+    gold, dark = hexrgb("#f0a000"), hexrgb("#b36b00")
+    m.add(lathe(prof, 28, lambda x, y, z, a, t: dark if 0.12 < t < 0.32 else lerp(gold, hexrgb("#ffc83d"), 0.4 * t)))
     m.add(sphere(0.09, (0.0, -0.40, 0.0), solid("#9c6a00"), 10, 6))
     loop = torus(0.07, 0.025, 14, 8, solid("#c98a00"))
     m.add(loop.transform(rotate_x(90)).transform(translate(0, 0.40, 0)))
@@ -466,9 +478,10 @@ def chocolate_bar():
                                    lambda x, y, z: light if y > 0.03 else choc)
             m.add(block.transform(translate(-0.02 + i * 0.2, 0.07, -0.14 + j * 0.28)))
     red, gold = hexrgb("#e0263a"), hexrgb("#ffd24a")
-    wrapper = superellipsoid(0.19, 0.11, 0.33, 0.15, 16, 8,
-                             lambda x, y, z: gold if abs(x) < 0.045 else red)
-    m.add(wrapper.transform(translate(-0.30, 0.01, 0)))
+    # The paper band round the middle shows from every side, the chocolate at both ends.
+    wrapper = superellipsoid(0.17, 0.11, 0.33, 0.15, 16, 8,
+                             lambda x, y, z: gold if abs(x) < 0.04 else red)
+    m.add(wrapper.transform(translate(0.0, 0.01, 0)))
     return m
 
 

@@ -47,24 +47,29 @@ def _norm(v):
     return (v[0] / l, v[1] / l, v[2] / l)
 
 
-def _view(p):
-    a = math.radians(AZIMUTH)
+def _view(p, elevation=ELEVATION, azimuth=AZIMUTH):
+    a = math.radians(azimuth)
     x = p[0] * math.cos(a) + p[2] * math.sin(a)
     z = -p[0] * math.sin(a) + p[2] * math.cos(a)
     y = p[1]
-    e = math.radians(ELEVATION)
+    e = math.radians(elevation)
     # camera above and in front (-z), looking down by ELEVATION
     sy = y * math.cos(e) + z * math.sin(e)
     depth = -y * math.sin(e) + z * math.cos(e)
     return x, sy, depth
 
 
-def render(verts, colours, normals, tris, size):
+def turned_over(verts, normals):
+    """The piece upside down (half a turn about its x axis), as it lies after landing on its top."""
+    return [(x, -y, -z) for x, y, z in verts], [(x, -y, -z) for x, y, z in normals]
+
+
+def render(verts, colours, normals, tris, size, elevation=ELEVATION, azimuth=AZIMUTH):
     ss = size * 2
     img = pngio.Image(ss, ss)
     zbuf = [1e9] * (ss * ss)
     light = _norm(LIGHT)
-    view = [_view(v) for v in verts]
+    view = [_view(v, elevation, azimuth) for v in verts]
     extent = max(max(abs(v[0]), abs(v[1])) for v in view) or 1.0
     scale = ss * 0.45 / extent
     cx = cy = ss / 2
@@ -110,9 +115,11 @@ def render(verts, colours, normals, tris, size):
     return pngio.scale_down(img, 2)
 
 
-def render_file(obj_path, png_path, size=128):
+def render_file(obj_path, png_path, size=128, elevation=ELEVATION, azimuth=AZIMUTH, upside_down=False):
     verts, colours, normals, tris = load_obj(obj_path)
-    pngio.write_png(png_path, render(verts, colours, normals, tris, size))
+    if upside_down:
+        verts, normals = turned_over(verts, normals)
+    pngio.write_png(png_path, render(verts, colours, normals, tris, size, elevation, azimuth))
 
 
 if __name__ == "__main__":
