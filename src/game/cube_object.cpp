@@ -3,6 +3,10 @@
 #include "audio/audio_manager.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+
+#include <cmath>
+
+#include <glm/glm.hpp>
 #include "game/global_data.h"
 
 void CubeObject::Awake() { mRigidbody = engine::Ref<engine::Rigidbody>(GetComponent<engine::Rigidbody>()); }
@@ -17,7 +21,39 @@ void CubeObject::Init(ObjectType type, int32_t index) {
 }
 
 void CubeObject::Update() {
-  if (isSelecting) transform()->Rotate({0.0f, SpinDegreesPerSecond * engine::Time::deltaTime(), 0.0f});
+  if (isSelecting) {
+    transform()->Rotate({0.0f, SpinDegreesPerSecond * engine::Time::deltaTime(), 0.0f});
+    return;
+  }
+  TipIfOnEdge();
+}
+
+void CubeObject::TipIfOnEdge() {
+  engine::Rigidbody* body = mRigidbody.get();
+  if (objectType != ObjectType::Square || isCompleted || !body || body->isKinematic()) return;
+  const float speed = glm::length(body->velocity()) + glm::length(body->angularVelocity());
+  if (!body->IsSleeping() && speed > RestSpeed) {
+    restingSeconds_ = 0.0f;
+    return;
+  }
+  restingSeconds_ += engine::Time::deltaTime();
+  if (restingSeconds_ < RestSeconds) return;
+  restingSeconds_ = 0.0f;
+  const glm::vec3 up = transform()->up();  // the picture faces' normal
+  static const float kEdgeCos = std::cos(glm::radians(EdgeDegrees));
+  if (std::abs(up.y) >= kEdgeCos) return;  // lying flat enough: the picture shows
+  // Turn the face normal towards the vertical it is nearer to, about the horizontal axis
+  // across it; a nudge up frees the tile from what it leans on. If the last tip did not lay it
+  // down (that way was blocked), this one goes the other way.
+  const bool towardsUp = (up.y >= 0.0f) != (tips_ % 2 == 1);
+  const glm::vec3 target{0.0f, towardsUp ? 1.0f : -1.0f, 0.0f};
+  glm::vec3 axis = glm::cross(up, target);
+  if (glm::length(axis) < 1e-4f) return;
+  axis = glm::normalize(axis);
+  body->WakeUp();
+  body->SetAngularVelocity(axis * TipRadiansPerSecond);
+  body->SetVelocity(body->velocity() + glm::vec3(0.0f, 1.0f, 0.0f));
+  ++tips_;
 }
 
 void CubeObject::Select() {

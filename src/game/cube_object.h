@@ -2,6 +2,7 @@
 // One piece of the pile: a square picture tile or a small 3D object, carrying its picture's
 // image index. Selected, it is lifted to height 2, made kinematic and spins; released, it falls
 // back onto the pile from where it is. A matched piece stays "selected" and completed for good.
+// A square tile that comes to rest standing on its edge is tipped flat, so its picture shows.
 
 #include <cstdint>
 
@@ -15,6 +16,12 @@ class CubeObject : public engine::ComponentOf<CubeObject> {
   ENGINE_COMPONENT_NAME(CubeObject)
   static constexpr float SelectedHeight = 2.0f;   // world units
   static constexpr float SpinDegreesPerSecond = 360.0f;
+  // A tile at rest standing on its edge (its faces tilted more than EdgeDegrees from flat) for
+  // RestSeconds is given a turn towards the nearer face, so it falls flat and its picture shows.
+  static constexpr float EdgeDegrees = 60.0f;
+  static constexpr float RestSeconds = 0.4f;
+  static constexpr float RestSpeed = 0.2f;     // units (and radians) a second below which it rests
+  static constexpr float TipRadiansPerSecond = 4.0f;
 
   engine::Ref<engine::MeshRenderer> face1;  // the square tile's two picture faces
   engine::Ref<engine::MeshRenderer> face2;
@@ -32,6 +39,10 @@ class CubeObject : public engine::ComponentOf<CubeObject> {
   bool IsSelecting() const { return isSelecting; }
   int32_t GetImageIndex() const { return imageIndex; }
 
+  // Tips the tile if it rests on its edge (called every frame while it lies in the pile).
+  void TipIfOnEdge();
+  int tipCount() const { return tips_; }
+
   void OnCloned(const engine::CloneMap& map) override {
     map.Remap(face1);
     map.Remap(face2);
@@ -41,4 +52,8 @@ class CubeObject : public engine::ComponentOf<CubeObject> {
  protected:
   void Awake() override;
   void Update() override;
+
+ private:
+  float restingSeconds_ = 0.0f;
+  int tips_ = 0;
 };
