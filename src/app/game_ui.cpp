@@ -13,6 +13,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
+#include "engine/ui/ui_system.h"
 #include "game/game_manager.h"
 #include "game/touch_handler.h"
 #include "ui/blink_message.h"
@@ -412,8 +413,14 @@ MatchBurst* BuildBurst(Transform* root) {
   static const glm::vec4 kColors[] = {{1.0f, 0.80f, 0.20f, 1}, {1.0f, 0.42f, 0.55f, 1}, {0.36f, 0.80f, 0.33f, 1},
                                       {0.27f, 0.60f, 0.98f, 1}, {1.0f, 1.0f, 1.0f, 1}, {0.62f, 0.42f, 0.95f, 1}};
   auto* burst = rt->gameObject()->AddComponent<MatchBurst>();
-  for (int i = 0; i < 18; ++i) {
-    Image* p = UIStyle::Icon(rt->transform(), "Particle", kShapes[i % 4], {44.0f, 44.0f}, kColors[i % 6]);
+  Image* ring = UIFactory::CreateImage(rt->transform(), "Flash", {1.0f, 1.0f, 1.0f, 0.9f}, {120.0f, 120.0f});
+  if (engine::UISystem* ui = engine::UISystem::current()) ring->sprite = ui->resources().RoundedFrame(60.0f, 14.0f);
+  ring->raycastTarget = false;
+  ring->rectTransform()->anchorMin = ring->rectTransform()->anchorMax = kCenter;
+  ring->gameObject()->SetActive(false);
+  burst->flash = R(ring);
+  for (int i = 0; i < 24; ++i) {
+    Image* p = UIStyle::Icon(rt->transform(), "Particle", kShapes[i % 4], {60.0f, 60.0f}, kColors[i % 6]);
     p->rectTransform()->anchorMin = p->rectTransform()->anchorMax = kCenter;  // canvas points about the centre
     p->gameObject()->SetActive(false);
     burst->particles.push_back(R(p));

@@ -29,6 +29,12 @@ void MatchBurst::Play(glm::vec2 canvasPoint) {
     p->color.a = 1.0f;
     p->gameObject()->SetActive(true);
   }
+  if (engine::Image* f = flash.get()) {
+    f->rectTransform()->anchoredPosition = canvasPoint;
+    f->transform()->localScale = glm::vec3(FlashFrom);
+    f->color.a = 0.9f;
+    f->gameObject()->SetActive(true);
+  }
   time_ = 0.0f;
   ++bursts_;
 }
@@ -39,6 +45,12 @@ void MatchBurst::Update() {
   time_ += dt;
   const float t = std::min(time_ / LifeSeconds, 1.0f);
   const float keep = std::exp(-Drag * dt);
+  if (engine::Image* f = flash.get(); f && f->gameObject()->activeSelf()) {
+    const float u = std::min(time_ / FlashSeconds, 1.0f);
+    f->transform()->localScale = glm::vec3(FlashFrom + (FlashTo - FlashFrom) * (1.0f - (1.0f - u) * (1.0f - u)));
+    f->color.a = 0.9f * (1.0f - u);
+    if (u >= 1.0f) f->gameObject()->SetActive(false);
+  }
   for (size_t i = 0; i < particles.size() && i < motion_.size(); ++i) {
     engine::Image* p = particles[i].get();
     if (!p) continue;
