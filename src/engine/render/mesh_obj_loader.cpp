@@ -3,9 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cerrno>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -51,21 +49,8 @@ bool ParseFloat(std::string_view w, float& out) {
   if (w.empty()) return false;
   // from_chars rejects a leading '+', which some exporters write.
   if (w.front() == '+') w.remove_prefix(1);
-#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 17000
-  // This libc++ (the browser build's) has no floating-point from_chars. Words are short, hold no
-  // space, and the C locale is in force, so strtof reads them the same way.
-  char buf[64];
-  if (w.size() >= sizeof buf) return false;
-  std::copy(w.begin(), w.end(), buf);
-  buf[w.size()] = '\0';
-  char* end = nullptr;
-  errno = 0;
-  out = std::strtof(buf, &end);
-  return errno == 0 && end == buf + w.size() && std::isfinite(out);
-#else
   const auto r = std::from_chars(w.data(), w.data() + w.size(), out);
   return r.ec == std::errc() && r.ptr == w.data() + w.size() && std::isfinite(out);
-#endif
 }
 
 // Reads up to `max` floats; returns how many.

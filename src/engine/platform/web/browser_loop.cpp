@@ -27,9 +27,11 @@ Loop loop;
 // The page learns of the end through Module.onExit, after the last write-back of the data
 // folder. The runtime stays (idle): an exit from here would surface as an uncaught exception.
 EM_JS(void, tripile_end_after_sync, (int code), {
+  var done = function() { if (Module["onExit"]) Module["onExit"](code); };
+  if (Module["tripileOwnsSave"] === false) { done(); return; }  // another tab writes the save
   FS.syncfs(false, function(err) {
-    if (err) console.error('Tripile: the last save did not reach IndexedDB: ' + err);
-    if (Module['onExit']) Module['onExit'](code);
+    if (err) console.error("Tripile: the last save did not reach IndexedDB: " + err);
+    done();
   });
 });
 

@@ -26,6 +26,7 @@ EM_JS(void, tripile_sync_data_folder, (int delayMs), {
   var s = Module['tripileSync'] || (Module['tripileSync'] = {running: false, dirty: false, timer: 0});
   function run() {
     s.timer = 0;
+    if (Module["tripileOwnsSave"] === false) return;  // another tab of the game writes the save now
     if (s.running) { s.dirty = true; return; }
     s.running = true;
     s.dirty = false;

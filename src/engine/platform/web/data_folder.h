@@ -4,6 +4,10 @@
 // for a write-back; requests made while one is running are coalesced into one more after it,
 // so a save reaches IndexedDB well within a second without a write-back per key.
 //
+// Only the newest tab of the game writes back (pre.js takes a Web Lock from older tabs, which
+// then stop writing): a tab holds a whole copy of the file, and two writing tabs would undo each
+// other's progress.
+//
 // Browser build only (src/engine/platform/web/). Main thread only. Never blocks: IndexedDB
 // answers later, and a failure is logged once per run of failures.
 

@@ -19,12 +19,29 @@ Module['preRun'] = [].concat(Module['preRun'] || [], function mountDataFolder() 
     return;
   }
   addRunDependency('tripile-data');
-  FS.syncfs(true, function (err) {
-    if (err) {
-      console.warn('Tripile: cannot read the saved progress from IndexedDB (' + err + '); it will not be kept');
-    }
-    removeRunDependency('tripile-data');
-  });
+  function restore() {
+    FS.syncfs(true, function (err) {
+      if (err) {
+        console.warn('Tripile: cannot read the saved progress from IndexedDB (' + err + '); it will not be kept');
+      }
+      removeRunDependency('tripile-data');
+    });
+  }
+  // One tab at a time writes the save back (each tab holds a whole copy of the file, so two
+  // writing tabs would undo each other's progress): the newest tab takes the lock from an older
+  // one, which then stops writing (data_folder.cpp asks tripileOwnsSave).
+  if (typeof navigator !== 'undefined' && navigator.locks) {
+    navigator.locks.request('tripile-save', {steal: true}, function () {
+      Module['tripileOwnsSave'] = true;
+      restore();
+      return new Promise(function () {});  // held while the page lives
+    }).catch(function () {
+      Module['tripileOwnsSave'] = false;
+      console.warn('Tripile: the game was opened in another tab; what happens in this one is no longer saved');
+    });
+  } else {
+    restore();
+  }
 });
 
 if (!Module['print']) {
