@@ -28,6 +28,7 @@
 #include "engine/ui/ui_factory.h"
 #include "engine/ui/ui_system.h"
 #include "support/gl_required.h"
+#include "support/run_binary.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -134,12 +135,12 @@ TEST_F(FrameSkipTest, RunningTweenDrawsEveryFrameUntilItEnds) {
 }
 
 TEST_F(FrameSkipTest, ScreenshotFrameIsDrawnThoughNothingChanged) {
-  const std::string path = ::testing::TempDir() + "frame_skip_shot.png";
-  std::remove(path.c_str());
+  // A folder of its own: a fixed name in /tmp is shared with every other run on the machine.
+  const TempDir dir;
+  const std::string path = dir.path + "/frame_skip_shot.png";
   platform_->RequestScreenshot(path, engine_->frameCount() + 10);
   EXPECT_EQ(Run(20), 1);
   EXPECT_TRUE(std::filesystem::exists(path)) << "no screenshot written";
-  std::remove(path.c_str());
 }
 
 }  // namespace
