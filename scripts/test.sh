@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test through CTest: first the release
 # build, then the AddressSanitizer + UndefinedBehaviorSanitizer build (skip it with
-# TRIPILE_SKIP_ASAN=1 for a quicker local run); last, the Debian package is built from the
-# release build and checked (scripts/check-package.sh). Exits non-zero on any failure.
+# TRIPILE_SKIP_ASAN=1 for a quicker local run); then every fuzz harness (fuzz/, built with clang)
+# over its committed seed corpus and crash fixtures, a few seconds (skip with TRIPILE_SKIP_FUZZ=1;
+# scripts/fuzz.sh fuzzes for real); last, the Debian package is built from the release build and
+# checked (scripts/check-package.sh). Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --package
@@ -14,6 +16,11 @@ ctest --preset release -j "$jobs"
 if [[ "${TRIPILE_SKIP_ASAN:-0}" != "1" ]]; then
   scripts/build.sh asan
   ASAN_OPTIONS=detect_leaks=1 ctest --preset asan -j "$jobs"
+fi
+
+if [[ "${TRIPILE_SKIP_FUZZ:-0}" != "1" ]]; then
+  scripts/build.sh fuzz
+  ctest --preset fuzz -j "$jobs"
 fi
 
 scripts/check-package.sh
