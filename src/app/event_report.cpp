@@ -1,5 +1,7 @@
 #include "app/event_report.h"
 
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include <glm/geometric.hpp>
@@ -25,9 +27,11 @@ EventReport::~EventReport() { GameManager::onCubeSelected = nullptr; }
 std::string EventReport::LevelEndLine(const GameManager& gm) {
   return fmt::format(
       "{{\"event\":\"level_end\",\"level\":{},\"random\":{},\"result\":\"{}\",\"score\":{},\"pieces\":{},"
-      "\"taps\":{},\"game_seconds\":{:.1f}}}",
+      "\"taps\":{},\"game_seconds\":{}}}",
       gm.GetCurrentLevel(), gm.IsRandomMode() ? "true" : "false", gm.IsCompleted() ? "win" : "lose", gm.GetScore(),
-      gm.allCubes.size(), gm.tapCount, gm.gameDuration);
+      gm.allCubes.size(), gm.tapCount,
+      // JSON has no infinity: a clock that overflowed is no number at all
+      std::isfinite(gm.gameDuration) ? fmt::format("{:.1f}", gm.gameDuration) : std::string("null"));
 }
 
 void EventReport::Print(const std::string& line) {

@@ -215,7 +215,14 @@ int RunGame(const CommandLineOptions& o) {
   auto finish = [&] {
     engine::Log::Info("Tripile exiting after {} frames", engine.frameCount());
     if (o.stats) PrintStats(engine, render, ui, physics, *platform);
-    return replay && replay->failed() ? 1 : 0;
+    if (replay && replay->failed()) return 1;
+    if (platform->screenshotFailures() > 0) return 1;  // the error line named the file
+    if (!platform->pendingScreenshot().empty()) {
+      engine::Log::Error("The screenshot {} was not taken: the run ended after frame {}, before frame {}",
+                         platform->pendingScreenshot(), engine.frameCount(), platform->pendingScreenshotFrame());
+      return 1;
+    }
+    return 0;
   };
   (void)bot;
 #ifdef __EMSCRIPTEN__

@@ -1,6 +1,6 @@
 #include "engine/core/log.h"
 
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -31,7 +31,9 @@ void Log::Configure(const std::string& filePath, const std::string& level) {
   auto& l = Logger();
   if (!filePath.empty()) {
     try {
-      l->sinks().push_back(std::make_shared<spdlog::sinks::basic_file_sink_mt>(filePath, false));
+      // At MaxFileBytes the file becomes "<name>.1.<ext>" (replacing the one before) and a new
+      // one starts, so a player's disk never fills with the log.
+      l->sinks().push_back(std::make_shared<spdlog::sinks::rotating_file_sink_mt>(filePath, MaxFileBytes, 1));
     } catch (const spdlog::spdlog_ex& e) {
       l->error("Cannot open the log file {}: {}", filePath, e.what());
     }

@@ -20,7 +20,10 @@ struct LogLine {
 class Log {
  public:
   // Opens the log file (appending) and sets the level: "debug", "info", "error" or "off".
+  // The file is rotated at MaxFileBytes: "tripile.log" becomes "tripile.1.log" (one previous
+  // copy is kept) and a new file starts.
   static void Configure(const std::string& filePath, const std::string& level);
+  static constexpr size_t MaxFileBytes = size_t{1} << 20;
   static void Debug(std::string_view text);
   static void Info(std::string_view text);
   static void Error(std::string_view text);

@@ -82,6 +82,13 @@ void Write(std::string_view name, const std::vector<Parameter>& parameters) {
     return;
   }
   const std::string path = EventsFilePath();
+  // Rotated as the log is: at the cap the file becomes "analytics.1.jsonl" (one previous copy).
+  {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const auto size = fs::file_size(path, ec);
+    if (!ec && size + text.size() > MaxEventsFileBytes) fs::rename(path, PreviousEventsFilePath(), ec);
+  }
   std::ofstream out(path, std::ios::app | std::ios::binary);
   if (out) out << text << std::flush;
   // One line for a run of failures (a read-only or full folder), not one per event.
@@ -154,6 +161,9 @@ void LogEvent(std::string_view name) { Write(name, {}); }
 void LogEvent(std::string_view name, const std::vector<Parameter>& parameters) { Write(name, parameters); }
 
 std::string EventsFilePath() { return (std::filesystem::path(Application::dataPath()) / EventsFileName).string(); }
+std::string PreviousEventsFilePath() {
+  return (std::filesystem::path(Application::dataPath()) / PreviousEventsFileName).string();
+}
 
 void ResetForTesting() {
   WaitForDependencyChecks();

@@ -64,6 +64,10 @@ struct Parameter {
 };
 
 inline constexpr const char* EventsFileName = "analytics.jsonl";
+// At this size the events file becomes PreviousEventsFileName (replacing the one before) and a
+// new one starts: a player's disk never fills with events.
+inline constexpr size_t MaxEventsFileBytes = size_t{1} << 20;
+inline constexpr const char* PreviousEventsFileName = "analytics.1.jsonl";
 
 // Starts the dependency check; `onMainThread` runs with its outcome at a later poll of the
 // main-thread queue, never inside this call. It is dropped if the engine goes first.
@@ -79,8 +83,9 @@ bool IsAnalyticsCollectionEnabled();
 void LogEvent(std::string_view name);
 void LogEvent(std::string_view name, const std::vector<Parameter>& parameters);
 
-// The events file of the current data folder.
+// The events file of the current data folder, and its previous copy.
 std::string EventsFilePath();
+std::string PreviousEventsFilePath();
 
 // Puts the sink back as a fresh install has it (collection on). Test hook.
 void ResetForTesting();

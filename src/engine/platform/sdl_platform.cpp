@@ -399,7 +399,7 @@ void SdlPlatform::Present() {
   }
   ResolveMultisampleTarget();
   if (!pendingShotPath_.empty() && Time::frameCount() == pendingShotFrame_) {
-    WritePng(pendingShotPath_, engine_.config().screenWidth, engine_.config().screenHeight);
+    if (!WritePng(pendingShotPath_, engine_.config().screenWidth, engine_.config().screenHeight)) ++screenshotFailures_;
     pendingShotPath_.clear();
   }
   if (config_.lateSwapOnSoftware && softwareRenderer_ && !config_.headless) {

@@ -75,6 +75,11 @@ class SdlPlatform : public EngineSystem {
   // Queues a screenshot of the frame `frame` (the frame number as Time::frameCount counts).
   void RequestScreenshot(const std::string& path, uint64_t frame);
   static bool WritePng(const std::string& path, int w, int h);  // of the current framebuffer
+  // Screenshots that could not be written, and the one still waiting for its frame (a run that
+  // ended first): both make the run a failure.
+  int screenshotFailures() const { return screenshotFailures_; }
+  const std::string& pendingScreenshot() const { return pendingShotPath_; }
+  uint64_t pendingScreenshotFrame() const { return pendingShotFrame_; }
 
   void BeginFrame() override;
   // Says whether anybody sees this frame (Engine::SetDrawsThisFrame) and asks for a redraw
@@ -123,6 +128,7 @@ class SdlPlatform : public EngineSystem {
   int appliedSleepTimeout_ = 0;
   float pixelScaleX_ = 1.0f, pixelScaleY_ = 1.0f;
   std::string pendingShotPath_;
+  int screenshotFailures_ = 0;
   uint64_t pendingShotFrame_ = 0;
 };
 

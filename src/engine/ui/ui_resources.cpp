@@ -43,13 +43,20 @@ std::shared_ptr<Font> UIResources::DefaultFont() {
   if (defaultFont_) return defaultFont_;
   std::vector<std::string> candidates;
   if (!defaultFontPath_.empty()) candidates.push_back(Resolve(defaultFontPath_));
-  candidates.push_back(Resolve(Settings::String("ui.font", "Fonts/Comfortaa-Bold.ttf")));
+  const std::string chosen = Resolve(Settings::String("ui.font", "Fonts/Comfortaa-Bold.ttf"));
+  candidates.push_back(chosen);
   candidates.push_back("/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf");
   candidates.push_back("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+  bool chosenFailed = false;
   for (const auto& c : candidates) {
     std::error_code ec;
-    if (!fs::is_regular_file(c, ec)) continue;
-    if ((defaultFont_ = LoadFont(c))) {
+    const bool usable = fs::is_regular_file(c, ec) && (defaultFont_ = LoadFont(c));
+    if (!usable && c == chosen) chosenFailed = true;
+    if (!usable) continue;
+    if (chosenFailed && c != chosen && Settings::Has("ui.font"))  // a set font that does not load is said, once
+      Log::Error("Setting ui.font names {}, which {}; using {}", chosen,
+                 fs::is_regular_file(chosen, ec) ? "is no font FreeType can open" : "is not a file", c);
+    {
       for (const std::string& f : {Resolve(Settings::String("ui.symbolFont", "Fonts/DejaVuSans-Bold.ttf")),
                                    std::string("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")}) {
         if (f == defaultFont_->path() || !fs::is_regular_file(f, ec)) continue;
