@@ -381,7 +381,9 @@ BENCHMARK(BM_GameLevel180)->Iterations(10)->Unit(benchmark::kMillisecond);
 //     skipped idle frame (budget 0);
 //   drawn_cpu_ms, drawn_mallocs, drawn_allocs — the same for an idle frame drawn all the same
 //     (a redraw asked for, as an expose does): the driver's mallocs, and none of ours;
-//   wait_s — seconds of game time from the level's start until the pile slept.
+//   wait_s — seconds of game time from the level's start until the pile slept;
+//   ui_draw_calls, draw_calls_3d — draw calls of the last drawn frame's UI pass (budget 8) and
+//     3D pass.
 double ProcessCpuSeconds() {
   timespec t{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -391,6 +393,7 @@ double ProcessCpuSeconds() {
 void BM_IdleFrame(benchmark::State& state) {
   constexpr int kFrames = 240;
   double skippedCpu = 0, drawnCpu = 0, drawn = 0, mallocs = 0, allocs = 0, drawnMallocs = 0, drawnAllocs = 0, wait = 0;
+  int uiCalls = 0, draws3d = 0;
   uint64_t seed = 5;
   for (auto _ : state) {
     GameRun run(seed++, true);
@@ -425,6 +428,8 @@ void BM_IdleFrame(benchmark::State& state) {
     drawnCpu += ProcessCpuSeconds() - c0;
     drawnMallocs += static_cast<double>(bench::MallocCount() - m0);
     drawnAllocs += static_cast<double>(bench::AllocationCount() - a0);
+    if (engine::UISystem* ui = engine::UISystem::current()) uiCalls = ui->lastDrawCalls();
+    draws3d = run.render()->lastFrame().drawCalls;
   }
   const double frames = static_cast<double>(state.iterations()) * kFrames;
   state.counters["idle_cpu_ms"] = 1e3 * skippedCpu / frames;
@@ -435,6 +440,8 @@ void BM_IdleFrame(benchmark::State& state) {
   state.counters["drawn_mallocs"] = drawnMallocs / frames;
   state.counters["drawn_allocs"] = drawnAllocs / frames;
   state.counters["wait_s"] = wait / static_cast<double>(state.iterations());
+  state.counters["ui_draw_calls"] = uiCalls;
+  state.counters["draw_calls_3d"] = draws3d;
   state.SetLabel("level 50 at rest, offscreen GL, 540x960");
 }
 BENCHMARK(BM_IdleFrame)->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,80 @@
+#!/usr/bin/env python3
+"""The figures only a run of the real binary shows, each over several runs (min-max):
+
+  first frame windowed   ms from the launch to the first frame on screen (Xvfb, level 50)
+  peak RSS windowed      MB, the same runs (the process's maxrss)
+  idle frame CPU         ms of CPU (all threads) per frame once the pile sleeps: the CPU of a
+                         2400-frame run minus that of a 1200-frame one, over 1200 frames
+  fps                    frames a second of the paced loop (--stats "fps")
+  first frame headless   ms from the launch to the end of the first frame (no picture decoded)
+  autoplay               levels a second, the bot playing levels 31-50 headless
+
+Usage: bench/run_figures.py [build/release/tripile] [runs]   (needs xvfb-run)
+"""
+import json
+import os
+import resource
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+BIN = sys.argv[1] if len(sys.argv) > 1 else "build/release/tripile"
+RUNS = int(sys.argv[2]) if len(sys.argv) > 2 else 3
+XVFB = ["xvfb-run", "-a", "-s", "-screen 0 1280x2000x24"]
+
+
+def run(args, data, windowed=False):
+    """Runs the game; returns (stats dict, launch time on CLOCK_MONOTONIC, cpu s, maxrss MB)."""
+    cmd = (XVFB if windowed else []) + [BIN, "--data-dir", data, "--stats", "--log-level", "error"] + args
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    t0 = time.monotonic()
+    out = subprocess.run(cmd, capture_output=True, text=True, check=True).stdout
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    stats = [json.loads(l) for l in out.splitlines() if l.startswith('{"event":"stats"')][-1]
+    cpu = (after.ru_utime + after.ru_stime) - (before.ru_utime + before.ru_stime)
+    return stats, t0, cpu, after.ru_maxrss / 1024.0
+
+
+def spread(values, fmt="{:.1f}"):
+    return (fmt + "-" + fmt).format(min(values), max(values)) if values else "-"
+
+
+def main():
+    data = tempfile.mkdtemp(prefix="tripile-figures-")
+    try:
+        # A returning player: the first run answers the consent form and finishes the tutorial
+        # flags the way a headless run does.
+        subprocess.run([BIN, "--headless", "--data-dir", data, "--level", "2", "--frames", "60", "--log-level", "off"],
+                       capture_output=True, check=True)
+        first, rss, idle, fps, head = [], [], [], [], []
+        for _ in range(RUNS):
+            s, t0, cpu_short, peak = run(["--level", "50", "--frames", "1200"], data, windowed=True)
+            first.append(1e3 * (s["first_frame_clock_s"] - t0))
+            rss.append(peak)
+            s2, _, cpu_long, _ = run(["--level", "50", "--frames", "2400"], data, windowed=True)
+            idle.append(1e3 * (cpu_long - cpu_short) / 1200.0)
+            fps.append(s2["fps"])
+            s, t0, _, _ = run(["--headless", "--level", "50", "--frames", "30"], data)
+            head.append(1e3 * (s["first_frame_clock_s"] - t0))
+        speed = []
+        for seed in range(1, RUNS + 1):
+            d = tempfile.mkdtemp(prefix="tripile-autoplay-")
+            t0 = time.monotonic()
+            subprocess.run([BIN, "--headless", "--data-dir", d, "--autoplay", "--level", "31", "--levels", "20", "--seed",
+                            str(seed), "--log-level", "off"], capture_output=True, check=True)
+            speed.append(20.0 / (time.monotonic() - t0))
+            shutil.rmtree(d, ignore_errors=True)
+        print(f"first frame windowed  {spread(first, '{:.0f}')} ms")
+        print(f"peak RSS windowed     {spread(rss, '{:.0f}')} MB")
+        print(f"idle frame CPU        {spread(idle, '{:.2f}')} ms")
+        print(f"fps (paced loop)      {spread(fps, '{:.2f}')}")
+        print(f"first frame headless  {spread(head, '{:.0f}')} ms")
+        print(f"autoplay 31-50        {spread(speed, '{:.2f}')} levels/s")
+    finally:
+        shutil.rmtree(data, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
