@@ -14,14 +14,20 @@ void PlayLayout::Apply() {
                                                    engine::ads::AdSize::FullWidth).height) /
                             (scale > 0.0f ? scale : 1.0f);
   const float lowest = bannerUnits + BannerGap + CaptionRoom + ButtonSize * 0.5f;  // centre of the lowest button
+  // The row closes up over hidden buttons (HINT and +TIME in the tutorial, +TIME with the timer off).
+  int shown = 0;
+  for (const auto& c : controls)
+    if (c && c->gameObject()->activeSelf()) ++shown;
+  int slot = 0;
   for (int i = 0; i < ControlCount; ++i) {
     engine::RectTransform* rt = controls[i].get();
     if (!rt) continue;
     rt->sizeDelta = {ButtonSize, ButtonSize};
     rt->pivot = {0.5f, 0.5f};
     if (!landscape_) {
+      const int at = rt->gameObject()->activeSelf() ? slot++ : slot;
       rt->anchorMin = rt->anchorMax = {0.5f, 0.0f};
-      rt->anchoredPosition = {(static_cast<float>(i) - 2.5f) * RowSpacing, lowest};
+      rt->anchoredPosition = {(static_cast<float>(at) - 0.5f * static_cast<float>(shown - 1)) * RowSpacing, lowest};
       continue;
     }
     // Columns: left holds HINT (bottom), zoom out, turn left (top); right the mirror.

@@ -1,6 +1,7 @@
 #pragma once
 // Where the play screen's camera buttons stand: in portrait a row of six along the bottom, above
-// the banner (HINT, turn left, zoom out, zoom in, turn right, +TIME); on a screen wider than tall
+// the banner (HINT, turn left, zoom out, zoom in, turn right, +TIME; closed up over the hidden
+// ones); on a screen wider than tall
 // two columns of three beside the tray (turn, zoom, HINT on the left; turn, zoom, +TIME on the
 // right), so the tray can use the whole height. The picks row moves under the caption during the
 // tutorial. Tells the play-area fit which of the two it is. Follows window resizes every frame.
