@@ -172,7 +172,7 @@ int RunGame(const CommandLineOptions& o) {
     pc.appId = engine::Application::identifier();  // the installed menu entry is <identifier>.desktop
     if (auto icon = engine::Resources::LoadImage("icon")) pc.icon = std::move(*icon);
   }
-  auto* platform = engine.AddSystem(std::make_unique<engine::SdlPlatform>(engine, pc));
+  auto* platform = engine.AddSystem(std::make_unique<engine::SdlPlatform>(engine, std::move(pc)));
   if (!platform->Init()) return 1;
   if (platform->softwareRenderer() && cheapOnSoftware) {
     engine::Texture::filtering = {false, 1.0f};

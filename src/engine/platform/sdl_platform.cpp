@@ -128,6 +128,7 @@ bool SdlPlatform::Init() {
       SDL_FreeSurface(icon);
     }
   }
+  config_.icon = {};  // the window has its copy
   if (!config_.headless) SDL_ShowWindow(window_);
 #ifndef __EMSCRIPTEN__  // the browser paces frames itself (requestAnimationFrame)
   SDL_GL_SetSwapInterval(config_.vsync && !config_.headless ? 1 : 0);

@@ -62,40 +62,55 @@ void RenderSystem::RemoveOverlay(int id) {
                   overlays_.end());
 }
 
+bool RenderSystem::EnsureLit(size_t i) {
+  if (litTried_[i]) return LitProgram(i).valid();
+  litTried_[i] = true;
+  ShaderProgram& p = i == 0 ? lit_ : i == 1 ? litPlain_ : litVertex_;
+  bool ok = false;
+  if (i == 2) {
+    ok = p.Build("LitPerVertex", shaders::VertexLitVertex().c_str(), shaders::kColorFragment);
+  } else {
+    const std::string fragment = shaders::LitFragment(i == 0);
+    ok = p.Build(i == 0 ? "Lit" : "LitPlain", shaders::MeshVertex().c_str(), fragment.c_str());
+  }
+  if (!ok) {
+    Log::Error("The renderer cannot draw lit materials: a shader program did not build");
+    return false;
+  }
+  glUseProgram(p.id());
+  if (const int tex = p.Uniform("uTexture"); tex >= 0) glUniform1i(tex, 0);
+  LitUniforms& u = loc_.lit[i];
+  u.viewProj = p.Uniform("uViewProj");
+  u.lightDir = p.Uniform("uLightDir");
+  u.lightColor = p.Uniform("uLightColor");
+  u.sky = p.Uniform("uSkyColor");
+  u.ground = p.Uniform("uGroundColor");
+  u.halfDir = p.Uniform("uHalfDir");
+  u.specular = p.Uniform("uSpecular");
+  u.occlusion = p.Uniform("uOcclusion");
+  u.viewDir = p.Uniform("uViewDir");
+  return true;
+}
+
 bool RenderSystem::EnsurePrograms() {
   if (programsTried_) return programsOk_;
   programsTried_ = true;
-  const std::string litTextured = shaders::LitFragment(true), litPlain = shaders::LitFragment(false);
-  const std::string meshVertex = shaders::MeshVertex(), vertexLit = shaders::VertexLitVertex();
+  // The three lit programs are built when a frame first needs them (EnsureLit): a software
+  // rasteriser uses the per-vertex one, a GPU the per-pixel ones, and each costs a compile.
+  const std::string meshVertex = shaders::MeshVertex();
   programsOk_ = unlit_.Build("Unlit", meshVertex.c_str(), shaders::kUnlitFragment) &&
-                lit_.Build("Lit", meshVertex.c_str(), litTextured.c_str()) &&
-                litPlain_.Build("LitPlain", meshVertex.c_str(), litPlain.c_str()) &&
-                litVertex_.Build("LitPerVertex", vertexLit.c_str(), shaders::kColorFragment) &&
                 shadow_.Build("Shadow", meshVertex.c_str(), shaders::kShadowFragment) &&
                 sprite_.Build("Sprite", shaders::kSpriteVertex, shaders::kSpriteFragment);
   if (!programsOk_) {
     Log::Error("The renderer cannot draw: its shader programs did not build");
     return false;
   }
-  for (const ShaderProgram* p : {&unlit_, &lit_, &litPlain_, &sprite_}) {
+  for (const ShaderProgram* p : {&unlit_, &sprite_}) {
     glUseProgram(p->id());
     glUniform1i(p->Uniform("uTexture"), 0);
   }
   loc_.unlitViewProj = unlit_.Uniform("uViewProj");
   loc_.shadowViewProj = shadow_.Uniform("uViewProj");
-  for (size_t i = 0; i < 3; ++i) {
-    const ShaderProgram& p = LitProgram(i);
-    LitUniforms& u = loc_.lit[i];
-    u.viewProj = p.Uniform("uViewProj");
-    u.lightDir = p.Uniform("uLightDir");
-    u.lightColor = p.Uniform("uLightColor");
-    u.sky = p.Uniform("uSkyColor");
-    u.ground = p.Uniform("uGroundColor");
-    u.halfDir = p.Uniform("uHalfDir");
-    u.specular = p.Uniform("uSpecular");
-    u.occlusion = p.Uniform("uOcclusion");
-    u.viewDir = p.Uniform("uViewDir");
-  }
   loc_.spriteUvRect = sprite_.Uniform("uUvRect");
   loc_.spriteColor = sprite_.Uniform("uColor");
   GLuint bufs[2] = {0, 0};
@@ -274,7 +289,11 @@ void RenderSystem::DrawCamera(const Camera& camera, const DrawList& list, bool c
   glUniformMatrix4fv(loc_.unlitViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
   glUseProgram(shadow_.id());
   glUniformMatrix4fv(loc_.shadowViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+  // The lit programs this camera's list needs, built at their first use.
+  for (const DrawGroup& g : list.groups())
+    if (g.material->shader == ShaderKind::Lit) EnsureLit(g.material->texture ? 0 : perVertexLighting ? 2 : 1);
   for (size_t i = 0; i < 3; ++i) {
+    if (!LitProgram(i).valid()) continue;
     const LitUniforms& u = loc_.lit[i];
     glUseProgram(LitProgram(i).id());
     glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
@@ -344,6 +363,7 @@ void RenderSystem::DrawGroups(size_t begin, size_t end) {
                            : mat.texture                 ? lit_.id()
                            : perVertexLighting           ? litVertex_.id()
                                                          : litPlain_.id();
+    if (!program) continue;  // its program did not build (said once)
     if (program != currentProgram) {
       glUseProgram(program);
       currentProgram = program;

@@ -95,6 +95,8 @@ class RenderSystem : public EngineSystem {
 
  private:
   bool EnsurePrograms();
+  bool EnsureLit(size_t i);  // LitProgram(i), built at its first use
+  bool litTried_[3] = {false, false, false};
   const ShaderProgram& LitProgram(size_t i) const { return i == 0 ? lit_ : i == 1 ? litPlain_ : litVertex_; }
   void DrawSprites(bool behindDepth);
   void DrawCamera(const Camera& camera, const DrawList& list, bool clearDepth);
