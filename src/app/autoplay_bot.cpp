@@ -137,21 +137,6 @@ bool AutoplayBot::VisiblePoint(const GameManager& gm, const CubeObject& cube, gl
   return gm.ReachablePoint(cube, point);
 }
 
-bool AutoplayBot::OpenToTap(const GameManager& gm, const CubeObject& cube, const glm::vec3& world, glm::vec2& point) {
-  const glm::vec3 s = gm.camera3d->WorldToScreenPoint(world);
-  if (s.z <= 0.0f || s.x < 2 || s.y < 2 || s.x > engine::Screen::width() - 2 || s.y > engine::Screen::height() - 2) return false;
-  point = {s.x, s.y};
-  engine::RaycastHit hit;
-  if (!engine::Physics::Raycast(gm.camera3d->ScreenPointToRay(point), GameManager::RayLength, GameManager::PickableMask, hit) ||
-      !hit.collider || hit.collider->gameObject() != cube.gameObject())
-    return false;
-  if (engine::UISystem* ui = engine::UISystem::current()) {
-    engine::Graphic* top = ui->Raycast(point);
-    if (top && !top->GetComponent<TouchHandler>()) return false;  // a button or panel is over it
-  }
-  return true;
-}
-
 CubeObject* AutoplayBot::Occluder(const GameManager& gm, const CubeObject& cube) {
   engine::Physics::SyncTransforms();
   return OccluderSynced(gm, cube);

@@ -40,10 +40,8 @@ class AutoplayBot : public engine::EngineSystem {
 
   // A point where a tap reaches `cube`: its centre as the camera sees it, when a ray through
   // that point hits the piece first and no UI element but the touch receiver lies over it.
-  // These three see the physics world as it is now (they sync it first).
+  // Both see the physics world as it is now (they sync it first).
   static bool VisiblePoint(const GameManager& gm, const CubeObject& cube, glm::vec2& screenPoint);
-  // Whether a tap at the screen point of `world` reaches `cube`.
-  static bool OpenToTap(const GameManager& gm, const CubeObject& cube, const glm::vec3& world, glm::vec2& screenPoint);
   // The piece a tap at `cube`'s centre would reach instead of it, if any.
   static CubeObject* Occluder(const GameManager& gm, const CubeObject& cube);
 
