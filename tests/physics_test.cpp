@@ -231,6 +231,37 @@ TEST_F(PhysicsTest, RaycastNamesTheColliderHitAndSeesScaleAndLayerChanges) {
   EXPECT_FALSE(Physics::Raycast(Down(3.0f, 0, 10.0f), 1000.0f, kPickMask, hit));
 }
 
+// A cast looks at bodies nearest box first and stops once a body's box begins beyond the
+// nearest hit; a body whose box is entered first is not therefore the one hit.
+TEST_F(PhysicsTest, RaycastHitsTheNearestSurfaceNotTheNearestBounds) {
+  // A wedge: its box reaches up to y = 2, its slope is at y = 1 - x (0.1 above x = 0.9).
+  GameObject* wedge = engine().CreateObject("wedge");
+  wedge->layer = 3;
+  wedge->AddComponent<MeshCollider>()->SetPoints(std::vector<glm::vec3>{
+      {-1, 0, -1}, {-1, 0, 1}, {1, 0, -1}, {1, 0, 1}, {-1, 2, -1}, {-1, 2, 1}});
+  // Inside the wedge's box, above its slope, top at y = 0.6.
+  GameObject* inside = Box({0.9f, 0.5f, 0.0f}, glm::vec3(0.2f), 3, false);
+  struct Case {
+    const char* what;
+    float x;
+    GameObject* expect;
+    float distance;  // from y = 10
+  };
+  const Case cases[] = {
+      {"the box in the wedge's bounds, over its slope", 0.9f, inside, 9.4f},
+      {"the slope where no box stands", 0.5f, wedge, 9.5f},
+      {"the slope's high end", -0.5f, wedge, 8.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Down(c.x, 0, 10.0f), 1000.0f, kPickMask, hit));
+    ASSERT_NE(hit.collider, nullptr);
+    EXPECT_EQ(hit.collider->gameObject(), c.expect);
+    EXPECT_NEAR(hit.distance, c.distance, 0.02f);  // the hull's margin is 0.01
+  }
+}
+
 TEST_F(PhysicsTest, SwitchedOffColliderIsNeitherHitNorTouched) {
   Floor(0.0f);
   GameObject* shelf = Box({0.0f, 2.0f, 0.0f}, {4.0f, 0.2f, 4.0f}, 3, false);  // static, top at 2.1

@@ -44,6 +44,55 @@ struct LayerRayCallback : btCollisionWorld::ClosestRayResultCallback {
   int childIndex = -1;
 };
 
+// The bodies the ray may hit (their world bounds cross it and the result callback wants them),
+// each with the fraction of the ray where it enters the body's own box: its shape's bounds in
+// its local frame, margin included. No point of the shape, so no hit, lies nearer than that.
+struct RayCandidates : btBroadphaseRayCallback {
+  using List = std::vector<std::pair<float, btCollisionObject*>>;
+  static constexpr float kBoundsSlack = 1e-3f;  // units, for the rounding of the shape's own cast
+
+  RayCandidates(const btVector3& from, const btVector3& to, const btCollisionWorld::RayResultCallback& result, List& out)
+      : from_(from), to_(to), result_(result), out_(out) {
+    btVector3 dir = to - from;
+    dir.normalize();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+    }
+    m_lambda_max = dir.dot(to - from);
+  }
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (!result_.needsCollision(const_cast<btBroadphaseProxy*>(proxy))) return true;
+    auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    const btTransform& pose = obj->getWorldTransform();
+    const btVector3 from = pose.invXform(from_);
+    const btVector3 along = (to_ - from_) * pose.getBasis();  // the ray in the body's frame
+    btTransform id;
+    id.setIdentity();
+    btVector3 mn, mx;
+    obj->getCollisionShape()->getAabb(id, mn, mx);
+    float enter = 0.0f, leave = 1.0f;
+    for (int i = 0; i < 3; ++i) {
+      const float lo = mn[i] - kBoundsSlack, hi = mx[i] + kBoundsSlack;
+      if (std::abs(along[i]) < 1e-12f) {
+        if (from[i] < lo || from[i] > hi) return true;
+        continue;
+      }
+      float t0 = (lo - from[i]) / along[i], t1 = (hi - from[i]) / along[i];
+      if (t0 > t1) std::swap(t0, t1);
+      enter = std::max(enter, t0);
+      leave = std::min(leave, t1);
+      if (enter > leave) return true;
+    }
+    out_.emplace_back(enter, obj);
+    return true;
+  }
+
+  btVector3 from_, to_;
+  const btCollisionWorld::RayResultCallback& result_;
+  List& out_;
+};
+
 struct WakeCallback : btBroadphaseAabbCallback {
   bool process(const btBroadphaseProxy* proxy) override {
     auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
@@ -225,7 +274,20 @@ bool PhysicsSystem::RaycastSynced(const Ray& ray, float maxDistance, uint32_t la
   // GJK gives hits exact to float precision; Bullet's default cast is off by up to 1e-5 of the
   // ray's length (a centimetre at 1000 units).
   cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-  world_->rayTest(from, to, cb);
+  // Bullet's rayTest casts against every body whose world bounds the ray crosses, in the order
+  // of its tree. Casting nearest box first and stopping at the first body that begins beyond
+  // the nearest hit finds the same body (the cast itself is Bullet's, one body at a time) and
+  // skips the shape casts of the rest of the pile under it.
+  rayCandidates_.clear();
+  RayCandidates candidates(from, to, cb, rayCandidates_);
+  broadphase_->rayTest(from, to, candidates);
+  std::sort(rayCandidates_.begin(), rayCandidates_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  const btTransform fromT(btQuaternion::getIdentity(), from), toT(btQuaternion::getIdentity(), to);
+  const float slack = RayCandidates::kBoundsSlack / reach;
+  for (const auto& [enter, object] : rayCandidates_) {
+    if (cb.hasHit() && enter > cb.m_closestHitFraction + slack) break;
+    btCollisionWorld::rayTestSingle(fromT, toT, object, object->getCollisionShape(), object->getWorldTransform(), cb);
+  }
   if (!cb.hasHit()) return false;
   auto* b = static_cast<const PhysicsBody*>(cb.m_collisionObject->getUserPointer());
   hit.collider = b->ColliderForHit(cb.childIndex);

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/engine_system.h"
@@ -28,6 +29,7 @@ class btBroadphaseInterface;
 class btSequentialImpulseConstraintSolver;
 class btDiscreteDynamicsWorld;
 class btVector3;
+class btCollisionObject;
 
 namespace engine {
 
@@ -100,6 +102,9 @@ class PhysicsSystem : public EngineSystem {
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
   std::vector<std::unique_ptr<PhysicsBody>> bodies_;
   std::unordered_map<const GameObject*, PhysicsBody*> byObject_;
+  // A ray cast's bodies with the fraction of the ray where each begins; kept between casts so
+  // a cast allocates nothing.
+  std::vector<std::pair<float, btCollisionObject*>> rayCandidates_;
   bool anyDirty_ = false;
   PhysicsStats stats_;
 };
