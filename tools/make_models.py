@@ -11,11 +11,13 @@ the early object levels use images 0, 1, 2, ...
 Plain Python 3; deterministic (fixed seeds). Run: python3 tools/make_models.py
 """
 
+import filecmp
 import json
 import math
 import os
 import random
 import sys
+import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import render_obj  # noqa: E402
@@ -490,8 +492,8 @@ PIECES = [apple, banana, carrot, donut, cupcake, mushroom, lollipop, ice_cream, 
           watermelon, wrapped_candy, grapes, macaron, chocolate_bar]
 
 
-def main():
-    os.makedirs(OUT, exist_ok=True)
+def build(out_dir, verbose=False):
+    os.makedirs(out_dir, exist_ok=True)
     listing = []
     for make in PIECES:
         model = make()
@@ -499,15 +501,31 @@ def main():
         n = model.triangle_count()
         assert n <= MAX_TRIANGLES, f"{model.name}: {n} triangles"
         assert not model.inverted_parts(), f"{model.name}: parts {model.inverted_parts()} face inwards"
-        model.write_obj(os.path.join(OUT, f"{model.name}.obj"))
+        model.write_obj(os.path.join(out_dir, f"{model.name}.obj"))
         # The piece's flat picture for the UI (the picks row), as the game camera sees it.
-        render_obj.render_file(os.path.join(OUT, f"{model.name}.obj"), os.path.join(OUT, f"{model.name}.png"), ICON_SIZE)
+        render_obj.render_file(os.path.join(out_dir, f"{model.name}.obj"), os.path.join(out_dir, f"{model.name}.png"), ICON_SIZE)
         listing.append({"name": model.name, "file": f"Models/{model.name}.obj"})
-        if "-v" in sys.argv:
+        if verbose:
             print(f"{model.name:14s} {n:5d} triangles")
-    with open(os.path.join(OUT, "objects.json"), "w", newline="\n") as f:
+    with open(os.path.join(out_dir, "objects.json"), "w", newline="\n") as f:
         f.write("[\n" + ",\n".join("  " + json.dumps(e) for e in listing) + "\n]\n")
+    return [f"{e['name']}.obj" for e in listing] + [f"{e['name']}.png" for e in listing] + ["objects.json"]
+
+
+def main():
+    """-v prints each piece's triangle count; --check rebuilds into a temporary folder and names
+    every file that differs from the committed one (exit status 1 if any)."""
+    if "--check" not in sys.argv:
+        build(OUT, "-v" in sys.argv)
+        return 0
+    with tempfile.TemporaryDirectory() as tmp:
+        names = build(tmp)
+        bad = [n for n in names if not os.path.exists(os.path.join(OUT, n))
+               or not filecmp.cmp(os.path.join(tmp, n), os.path.join(OUT, n), shallow=False)]
+    for n in bad:
+        print("differs from a fresh build: %s" % os.path.join(OUT, n))
+    return 1 if bad else 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
