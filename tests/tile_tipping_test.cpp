@@ -8,6 +8,7 @@
 
 #include "app/piece_templates.h"
 #include "engine/core/game_object.h"
+#include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "support/game_fixture.h"
 
@@ -60,6 +61,22 @@ TEST_F(TileTippingTest, AFlatTileIsLeftAlone) {
   StepSeconds(2.0);
   EXPECT_EQ(tile->tipCount(), 0);
   EXPECT_LT(TiltDegrees(tile), 1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TileTippingTest, AWedgedTileIsTriedOnceEachWayThenLeftToSleep) {
+  // Upright between the tray's left wall and a block beside it: neither way can it fall.
+  CubeObject* tile = Place(90.0f, {-4.5f + 0.15f, 0.0f, -5.6f});
+  engine::GameObject* block = engine().CreateObject("block");
+  block->transform()->SetPosition({-4.5f + 0.3f + 0.5f, 1.0f, -5.6f});
+  block->AddComponent<engine::BoxCollider>([](engine::BoxCollider& b) { b.size = {1.0f, 2.0f, 3.0f}; });
+  StepSeconds(6.0);  // fifteen rests' worth
+  EXPECT_EQ(tile->tipCount(), CubeObject::MaxTips);
+  EXPECT_GT(TiltDegrees(tile), 60.0f) << "still wedged on its edge";
+  EXPECT_TRUE(tile->GetComponent<engine::Rigidbody>()->IsSleeping()) << "left alone, it sleeps";
 }
 
 }  // namespace

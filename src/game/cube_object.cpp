@@ -30,7 +30,7 @@ void CubeObject::Update() {
 
 void CubeObject::TipIfOnEdge() {
   engine::Rigidbody* body = mRigidbody.get();
-  if (objectType != ObjectType::Square || isCompleted || !body || body->isKinematic()) return;
+  if (objectType != ObjectType::Square || isCompleted || !body || body->isKinematic() || tips_ >= MaxTips) return;
   const float speed = glm::length(body->velocity()) + glm::length(body->angularVelocity());
   if (!body->IsSleeping() && speed > RestSpeed) {
     restingSeconds_ = 0.0f;

@@ -22,6 +22,9 @@ class CubeObject : public engine::ComponentOf<CubeObject> {
   static constexpr float RestSeconds = 0.4f;
   static constexpr float RestSpeed = 0.2f;     // units (and radians) a second below which it rests
   static constexpr float TipRadiansPerSecond = 4.0f;
+  // Tries before a tile is left as it lies (one each way): a tile wedged in the pile would
+  // otherwise be tipped every RestSeconds for ever, and the pile around it never sleep.
+  static constexpr int MaxTips = 2;
 
   engine::Ref<engine::MeshRenderer> face1;  // the square tile's two picture faces
   engine::Ref<engine::MeshRenderer> face2;
