@@ -8,6 +8,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/open_url.h"
+#endif
 
 namespace engine {
 
@@ -80,10 +83,14 @@ bool Application::OpenURL(const std::string& url) {
     Log::Info("Open URL (headless, not launched): {}", url);
     return false;
   }
+#ifdef __EMSCRIPTEN__
+  web::OpenInNewTab(url);
+#else
   if (SDL_OpenURL(url.c_str()) != 0) {
     Log::Error("Cannot open {}: {}", url, SDL_GetError());
     return false;
   }
+#endif
   return true;
 }
 
