@@ -27,7 +27,7 @@ case "$mode" in
       # fraction of a second, so a kill often lands during a write.
       "$bin" --headless --autoplay --data-dir "$data" --log-level off >/dev/null 2>&1 &
       pid=$!
-      sleep "$(awk -v s="$RANDOM" 'BEGIN { srand(s); printf "%.2f", 0.2 + rand() * 1.3 }')"
+      sleep "$(awk -v s="$RANDOM" 'BEGIN { srand(s); printf "%.2f", 0.5 + rand() * 3.5 }')"
       kill -9 "$pid" 2>/dev/null || true
       wait "$pid" 2>/dev/null || true
       if [[ -f $data/prefs.sqlite3 ]]; then

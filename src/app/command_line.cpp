@@ -11,6 +11,7 @@
 #include "app/game_app.h"
 #include "engine/app/application.h"
 #include "engine/core/file_read.h"
+#include "engine/core/log.h"
 #include "game/global_data.h"
 
 namespace {
@@ -38,14 +39,7 @@ constexpr ValueOption kValueOptions[] = {
     {"--levels", "a whole number"},      {"--replay", "an input script"},
 };
 
-std::string Quote(const std::string& s) {
-  std::string out = "\"";
-  for (size_t i = 0; i < s.size() && i < 60; ++i) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    out += c < 0x20 || c == 0x7f ? fmt::format("\\x{:02x}", c) : std::string(1, static_cast<char>(c));
-  }
-  return out + (s.size() > 60 ? "\"..." : "\"");
-}
+std::string Quote(const std::string& s) { return engine::Log::Quote(s, 60); }
 
 // A whole number from lo to hi written in decimal digits only (no sign, no blanks).
 std::optional<uint64_t> WholeNumber(const std::string& text, uint64_t lo, uint64_t hi) {
