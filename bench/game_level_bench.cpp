@@ -9,6 +9,11 @@
 // collision, filter and starting pose) and the copy is stepped exactly as often, right after each
 // game frame, so both see the same machine load. The physics step may cost at most 1.25x it.
 //
+// And beside both an untuned Bullet world, the baseline: the same bodies as Bullet would make
+// them with its defaults (default body settings, no continuous collision, default margins, each
+// piece the convex hull of every vertex of the mesh it draws, Bullet's own sleep) taking the
+// same drop.
+//
 // Counters (per frame unless said):
 //   work_p50_ms, work_p99_ms, work_max_ms — the game's own work: the frame minus the time inside
 //     Bullet's step (no render headless); budget: p99 at most 0.5 ms;
@@ -19,7 +24,11 @@
 //   ms_step, raw_ms_step — mean of one 0.02 s step in each;
 //   frames, settle_s — frames measured, seconds from the last piece until every piece sleeps
 //     (99: not within 12 s);
-//   allocs_idle_frame — heap allocations per frame once the pile sleeps (must be 0).
+//   allocs_idle_frame — heap allocations per frame once the pile sleeps (must be 0);
+//   default_settle_s — the untuned world's settle time (99: not within 12 s);
+//   x_default — how many times faster our physics step is than the untuned world's, each from
+//     the first piece until its own pile sleeps (or the 12 s); x_default_drop — over the drop
+//     alone (until the last piece is in).
 #include <benchmark/benchmark.h>
 
 #include <btBulletDynamicsCommon.h>
@@ -47,6 +56,8 @@
 #include "engine/physics/physics_body.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/platform/ads/ads_sandbox.h"
 #include "engine/platform/ads/consent_information.h"
 #include "engine/platform/ads/ui_ad_presenter.h"
@@ -65,7 +76,6 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 constexpr double kFrame = 1.0 / 60.0;
 constexpr float kStep = 0.02f;
-constexpr int kLevel = 50;             // the last shipped level: 60 matches
 constexpr double kSettleLimit = 12.0;  // seconds after the last piece
 constexpr int kIdleFrames = 120;       // frames counted for allocations once the pile sleeps
 
@@ -80,12 +90,13 @@ double Percentile(std::vector<double> v, double p) {
 
 // ---- the floor: a raw Bullet world fed with copies of the game world's bodies
 
-std::unique_ptr<btCollisionShape> CloneShape(const btCollisionShape* s) {
+// Untuned: Bullet's default margins.
+std::unique_ptr<btCollisionShape> CloneShape(const btCollisionShape* s, bool untuned) {
   switch (s->getShapeType()) {
     case BOX_SHAPE_PROXYTYPE: {
       auto* box = static_cast<const btBoxShape*>(s);
       auto copy = std::make_unique<btBoxShape>(box->getHalfExtentsWithMargin());
-      copy->setMargin(box->getMargin());
+      if (!untuned) copy->setMargin(box->getMargin());
       return copy;
     }
     case CONVEX_HULL_SHAPE_PROXYTYPE: {
@@ -93,7 +104,7 @@ std::unique_ptr<btCollisionShape> CloneShape(const btCollisionShape* s) {
       auto copy = std::make_unique<btConvexHullShape>();
       for (int i = 0; i < hull->getNumPoints(); ++i) copy->addPoint(hull->getUnscaledPoints()[i], false);
       copy->setLocalScaling(hull->getLocalScaling());
-      copy->setMargin(hull->getMargin());
+      if (!untuned) copy->setMargin(hull->getMargin());
       return copy;
     }
     case EMPTY_SHAPE_PROXYTYPE: return std::make_unique<btEmptyShape>();
@@ -101,13 +112,20 @@ std::unique_ptr<btCollisionShape> CloneShape(const btCollisionShape* s) {
   }
 }
 
+}  // namespace
+extern btScalar gDeactivationTime;  // Bullet's, one for the process
+namespace {
+
 class RawWorld {
  public:
-  explicit RawWorld(btDiscreteDynamicsWorld& game, const engine::PhysicsSettings& settings)
-      : settings_(settings), dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
+  // untuned: the baseline, as Bullet makes bodies by default (see the top of the file).
+  RawWorld(btDiscreteDynamicsWorld& game, const engine::PhysicsSettings& settings, bool untuned = false)
+      : settings_(settings), untuned_(untuned), dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
     world_.setGravity(game.getGravity());
-    world_.getSolverInfo() = game.getSolverInfo();
-    world_.setForceUpdateAllAabbs(game.getForceUpdateAllAabbs());
+    if (!untuned_) {
+      world_.getSolverInfo() = game.getSolverInfo();
+      world_.setForceUpdateAllAabbs(game.getForceUpdateAllAabbs());
+    }
     poses_.reserve(256);
   }
   ~RawWorld() {
@@ -137,10 +155,25 @@ class RawWorld {
     return true;
   }
 
+  // Dynamic bodies below the floor (fallen through it) or off the tray.
+  int Lost() const {
+    int n = 0;
+    auto& objects = world_.getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+      if (objects[i]->isStaticOrKinematicObject()) continue;
+      const btVector3& o = objects[i]->getWorldTransform().getOrigin();
+      n += o.y() < -0.5f || std::abs(o.x()) > 6.0f || std::abs(o.z()) > 8.0f;
+    }
+    return n;
+  }
+
   // One 0.02 s step, then the poses of awake bodies copied out as a renderer needs them.
   // Returns the number of awake dynamic bodies.
   int Step() {
+    const btScalar sleepAfter = gDeactivationTime;
+    if (untuned_) gDeactivationTime = 2.0f;  // Bullet's default
     world_.stepSimulation(kStep, 0, kStep);
+    gDeactivationTime = sleepAfter;
     poses_.clear();
     auto& objects = world_.getCollisionObjectArray();
     for (int i = 0; i < objects.size(); ++i)
@@ -165,11 +198,13 @@ class RawWorld {
     Mirrored m;
     m.shapeOf = src->getCollisionShape();
     btCollisionShape* shape = nullptr;
-    if (m.shapeOf->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+    if (untuned_ && !src->isStaticObject() && (shape = ModelHull(src, m))) {
+      // a piece: the hull of every vertex it draws
+    } else if (m.shapeOf->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
       auto* c = static_cast<const btCompoundShape*>(m.shapeOf);
       auto copy = std::make_unique<btCompoundShape>(false, c->getNumChildShapes());
       for (int i = 0; i < c->getNumChildShapes(); ++i) {
-        auto child = CloneShape(c->getChildShape(i));
+        auto child = CloneShape(c->getChildShape(i), untuned_);
         if (!child) return false;
         copy->addChildShape(c->getChildTransform(i), child.get());
         m.shapes.push_back(std::move(child));
@@ -177,12 +212,13 @@ class RawWorld {
       shape = copy.get();
       m.shapes.push_back(std::move(copy));
     } else {
-      auto copy = CloneShape(m.shapeOf);
+      auto copy = CloneShape(m.shapeOf, untuned_);
       if (!copy) return false;
       shape = copy.get();
       m.shapes.push_back(std::move(copy));
     }
     const float mass = src->getInvMass() > 0 ? 1.0f / src->getInvMass() : 0.0f;
+    if (untuned_) return AddUntuned(src, mass, shape, std::move(m));
     btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, src->getLocalInertia());
     info.m_startWorldTransform = src->getWorldTransform();
     info.m_friction = src->getFriction();
@@ -214,7 +250,41 @@ class RawWorld {
     return true;
   }
 
+  // The convex hull of every vertex of the model the body's object draws, at its scale, with
+  // Bullet's default margin (null when it draws none).
+  static btCollisionShape* ModelHull(const btRigidBody* src, Mirrored& m) {
+    auto* pb = static_cast<const engine::PhysicsBody*>(src->getUserPointer());
+    auto* r = pb ? pb->gameObject()->GetComponent<engine::MeshRenderer>() : nullptr;
+    if (!r || !r->mesh || r->mesh->vertices.empty()) return nullptr;
+    auto hull = std::make_unique<btConvexHullShape>();
+    for (const engine::Vertex& v : r->mesh->vertices) hull->addPoint(btVector3(v.position.x, v.position.y, v.position.z), false);
+    const glm::vec3 scale = glm::abs(pb->gameObject()->transform()->lossyScale());
+    hull->setLocalScaling(btVector3(scale.x, scale.y, scale.z));
+    m.shapes.push_back(std::move(hull));
+    return m.shapes.back().get();
+  }
+
+  // Bullet's defaults for everything but what makes the body the same piece: mass, place,
+  // motion, static or kinematic, and collision filter.
+  bool AddUntuned(const btRigidBody* src, float mass, btCollisionShape* shape, Mirrored m) {
+    btVector3 inertia(0, 0, 0);
+    if (mass > 0) shape->calculateLocalInertia(mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+    info.m_startWorldTransform = src->getWorldTransform();
+    m.body = std::make_unique<btRigidBody>(info);
+    btRigidBody& b = *m.body;
+    b.setCollisionFlags(src->getCollisionFlags());
+    b.setLinearVelocity(src->getLinearVelocity());
+    b.setAngularVelocity(src->getAngularVelocity());
+    const btBroadphaseProxy* proxy = src->getBroadphaseHandle();
+    world_.addRigidBody(&b, proxy->m_collisionFilterGroup, proxy->m_collisionFilterMask);
+    if (src->isKinematicObject()) b.forceActivationState(DISABLE_DEACTIVATION);
+    mirrors_.emplace(src, std::move(m));
+    return true;
+  }
+
   engine::PhysicsSettings settings_;
+  bool untuned_ = false;
   btDefaultCollisionConfiguration config_;
   btCollisionDispatcher dispatcher_;
   btDbvtBroadphase broadphase_;
@@ -231,7 +301,7 @@ class GameRun {
  public:
   // pixels: with the platform's offscreen GL context, the renderer and the UI pass, every
   // frame a candidate for drawing (as in a window).
-  explicit GameRun(uint64_t seed, bool pixels = false) {
+  explicit GameRun(uint64_t seed, bool pixels = false, int level = 50) {
     char tmpl[] = "/tmp/tripile-bench-XXXXXX";
     dataDir_ = mkdtemp(tmpl);
     engine::Log::Configure((fs::path(dataDir_) / "tripile.log").string(), "error");
@@ -249,7 +319,7 @@ class GameRun {
     engine::Random::Seed(seed);
     RandomUtils::Seed(static_cast<uint32_t>(seed));
     GameManager::ResetRunFlags();
-    GameManager::startLevel = kLevel;
+    GameManager::startLevel = level;
 
     engine::EngineConfig cfg;
     cfg.fixedDt = kFrame;
@@ -287,15 +357,18 @@ class GameRun {
   engine::PhysicsSystem* physics_ = nullptr;
 };
 
-void BM_GameLevel180(benchmark::State& state) {
+void RunLevel(benchmark::State& state, int level, const char* label) {
   std::vector<double> work;
   double ours = 0, bullet = 0, raw = 0, settle = 0, rawSettle = 0, statsP99 = 0, idleAllocs = 0;
+  // Against the untuned world: each from the first piece until its own pile sleeps, and over
+  // the drop alone.
+  double oursToSleep = 0, untunedToSleep = 0, oursDrop = 0, untunedDrop = 0, untunedSettle = 0, untunedLost = 0, lost = 0;
   uint64_t steps = 0, idleFrames = 0;
   int pieces = 0;
   uint64_t seed = 11;
   work.reserve(16384);
   for (auto _ : state) {
-    GameRun run(seed++);
+    GameRun run(seed++, false, level);
     engine::Engine& e = run.engine();
     engine::PhysicsSystem& phys = run.physics();
     // Boot and scene load, until the level has started dropping.
@@ -307,15 +380,17 @@ void BM_GameLevel180(benchmark::State& state) {
     }
     const size_t expected = static_cast<size_t>(3 * gm->levelData.comboCount);
     RawWorld floor(phys.world(), phys.settings());
-    // Both piles run until both sleep: a window that ends when one of them settles would leave
-    // the other's last awake steps out of its sum.
-    double lastPiece = -1.0, oursSettled = -1.0, rawSettled = -1.0;
+    RawWorld untuned(phys.world(), phys.settings(), true);
+    // The piles run until all sleep: a window that ends when one of them settles would leave
+    // another's last awake steps out of its sum. Ours and the floor are compared over the
+    // window until both of them sleep.
+    double lastPiece = -1.0, oursSettled = -1.0, rawSettled = -1.0, untunedSettled = -1.0;
     for (double t = 0.0; t < 40.0; t += kFrame) {
       // The floor takes the bodies as they enter the game's world. The game adds a piece as it
       // makes it (after the frame's step), so between frames every body is in, not yet stepped;
       // applying pending Transform changes here is what the next step would do first anyway.
       phys.SyncTransforms();
-      if (!floor.Mirror(phys.world())) {
+      if (!floor.Mirror(phys.world()) || !untuned.Mirror(phys.world())) {
         state.SkipWithError("a body's shape cannot be copied into the raw world");
         return;
       }
@@ -327,23 +402,45 @@ void BM_GameLevel180(benchmark::State& state) {
       const double inBullet = s1.totalBulletSeconds - s0.totalBulletSeconds;
       if (oursSettled < 0) work.push_back(frame - inBullet);
       if (getenv("X_DUMP") && frame - inBullet > 0.00035) { const auto& c = e.profile().current; fprintf(stderr, "t=%.2f work %.3f phys-bullet %.3f start %.3f update %.3f tasks %.3f tweens %.3f late %.3f eof %.3f events %.3f input %.3f pieces %zu\n", t, 1e3*(frame-inBullet), 1e3*(c[1]-inBullet), 1e3*c[3], 1e3*c[4], 1e3*c[5], 1e3*c[6], 1e3*c[7], 1e3*c[8], 1e3*c[0], 1e3*c[2], gm->allCubes.size()); }
-      ours += s1.totalStepSeconds - s0.totalStepSeconds;
-      bullet += inBullet;
-      int rawAwake = -1;
-      for (uint64_t k = s0.steps; k < s1.steps; ++k) {  // the floor: as many steps
-        const auto r0 = Clock::now();
-        rawAwake = floor.Step();
-        raw += Seconds(r0, Clock::now());
+      const double oursFrame = s1.totalStepSeconds - s0.totalStepSeconds;
+      const bool window = oursSettled < 0 || rawSettled < 0;
+      int rawAwake = -1, untunedAwake = -1;
+      double untunedFrame = 0;
+      for (uint64_t k = s0.steps; k < s1.steps; ++k) {  // the floor and the baseline: as many steps
+        auto r0 = Clock::now();
+        if (window) {
+          rawAwake = floor.Step();
+          raw += Seconds(r0, Clock::now());
+          r0 = Clock::now();
+        }
+        if (untunedSettled < 0) {
+          untunedAwake = untuned.Step();
+          untunedFrame += Seconds(r0, Clock::now());
+        }
       }
-      steps += s1.steps - s0.steps;
+      if (window) {
+        ours += oursFrame;
+        bullet += inBullet;
+        steps += s1.steps - s0.steps;
+      }
+      if (lastPiece < 0) {
+        oursDrop += oursFrame;
+        untunedDrop += untunedFrame;
+      }
+      if (oursSettled < 0) oursToSleep += oursFrame;
+      untunedToSleep += untunedFrame;
       if (lastPiece < 0 && gm->allCubes.size() >= expected) lastPiece = t;
       if (lastPiece < 0 || s1.steps == s0.steps) continue;
       if (oursSettled < 0 && s1.awakeBodies == 0) oursSettled = t - lastPiece;
       if (rawSettled < 0 && rawAwake == 0) rawSettled = t - lastPiece;
-      if ((oursSettled >= 0 && rawSettled >= 0) || t - lastPiece > kSettleLimit) break;
+      if (untunedSettled < 0 && untunedAwake == 0) untunedSettled = t - lastPiece;
+      if ((oursSettled >= 0 && rawSettled >= 0 && untunedSettled >= 0) || t - lastPiece > kSettleLimit) break;
     }
     settle += oursSettled >= 0 ? oursSettled : 99.0;
     rawSettle += rawSettled >= 0 ? rawSettled : 99.0;
+    untunedSettle += untunedSettled >= 0 ? untunedSettled : 99.0;
+    untunedLost += untuned.Lost();
+    lost += floor.Lost();
     pieces = static_cast<int>(gm->allCubes.size());
 
     // The pile sleeps and play waits for a tap: such a frame must not allocate.
@@ -368,9 +465,21 @@ void BM_GameLevel180(benchmark::State& state) {
   state.counters["raw_settle_s"] = rawSettle / n;
   state.counters["pieces"] = pieces;
   state.counters["allocs_idle_frame"] = idleAllocs / static_cast<double>(idleFrames);
-  state.SetLabel("level 50, 180 tiles, drop and settle");
+  state.counters["default_settle_s"] = untunedSettle / n;
+  state.counters["default_lost"] = untunedLost / n;
+  state.counters["raw_lost"] = lost / n;
+  state.counters["x_default"] = untunedToSleep / oursToSleep;
+  state.counters["x_default_drop"] = untunedDrop / oursDrop;
+  state.SetLabel(label);
 }
+
+void BM_GameLevel180(benchmark::State& state) { RunLevel(state, 50, "level 50, 180 tiles, drop and settle"); }
 BENCHMARK(BM_GameLevel180)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// The largest level of 3D objects: 50 matches, 150 pieces (an untuned hull of every vertex
+// costs a hundred times a tuned one: fewer runs).
+void BM_GameLevelObjects150(benchmark::State& state) { RunLevel(state, 49, "level 49, 150 objects, drop and settle"); }
+BENCHMARK(BM_GameLevelObjects150)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // An idle frame as a window runs it: level 50 on the offscreen GL context, the pile asleep,
 // play waiting for a tap. Counters:
