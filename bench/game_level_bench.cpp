@@ -38,6 +38,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -301,15 +302,15 @@ class GameRun {
  public:
   // pixels: with the platform's offscreen GL context, the renderer and the UI pass, every
   // frame a candidate for drawing (as in a window).
-  explicit GameRun(uint64_t seed, bool pixels = false, int level = 50) {
+  explicit GameRun(uint64_t seed, bool pixels = false, int level = 50, const std::string& assets = TRIPILE_TEST_ASSETS) {
     char tmpl[] = "/tmp/tripile-bench-XXXXXX";
     dataDir_ = mkdtemp(tmpl);
     engine::Log::Configure((fs::path(dataDir_) / "tripile.log").string(), "error");
     engine::Application::SetDataPath(dataDir_);
-    engine::Application::SetAssetsPath(TRIPILE_TEST_ASSETS);
+    engine::Application::SetAssetsPath(assets);
     engine::Application::SetHeadless(true);
     engine::Application::ResetClock();
-    engine::Settings::Load(std::string(TRIPILE_TEST_ASSETS) + "/settings.json");
+    engine::Settings::Load(assets + "/settings.json");
     engine::Prefs::Open((fs::path(dataDir_) / engine::Prefs::FileName).string());
     // A returning player: the tutorial done and the ads consent answered (a first run's consent
     // form is a one-off of its own, not the level's work).
@@ -480,6 +481,101 @@ BENCHMARK(BM_GameLevel180)->Iterations(10)->Unit(benchmark::kMillisecond);
 // costs a hundred times a tuned one: fewer runs).
 void BM_GameLevelObjects150(benchmark::State& state) { RunLevel(state, 49, "level 49, 150 objects, drop and settle"); }
 BENCHMARK(BM_GameLevelObjects150)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The stress level: 200 matches, 600 tiles (a fixture, not a shipped level: the shipped
+// assets copied with one more level), and level 50's 180 tiles, run in turn. Counters:
+//   frame_ms_600, frame_ms_180 — mean frame (physics and the game's work, headless) from the
+//     first piece until the last is in; over_180 — their ratio (budget 3.5);
+//   settle_s, settle_max_s — seconds from the last piece until every piece of the 600 sleeps
+//     (99: not within 30 s); settled — the share of runs whose pile slept (must be 1).
+class StressAssets {
+ public:
+  StressAssets() {
+    char tmpl[] = "/tmp/tripile-bench-assets-XXXXXX";
+    dir_ = mkdtemp(tmpl);
+    fs::copy(TRIPILE_TEST_ASSETS, dir_, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    level_ = CountLevels() + 1;
+    std::ofstream(fs::path(dir_) / "Levels" / (std::to_string(level_) + ".json")) << R"({"objectType": "Square", "comboCount": 200, "imageCount": 20})";
+    std::ofstream(fs::path(dir_) / "Levels" / "total.txt") << level_ << "\n";
+  }
+  ~StressAssets() {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  const std::string& dir() const { return dir_; }
+  int level() const { return level_; }
+
+ private:
+  int CountLevels() const {
+    std::ifstream in(fs::path(dir_) / "Levels" / "total.txt");
+    int n = 0;
+    in >> n;
+    return n;
+  }
+  std::string dir_;
+  int level_ = 0;
+};
+
+struct DropRun {
+  double dropFrameSeconds = 0;
+  int dropFrames = 0;
+  double settle = 99.0;
+};
+
+DropRun RunDrop(uint64_t seed, int level, const std::string& assets, double settleLimit) {
+  DropRun r;
+  GameRun run(seed, false, level, assets);
+  engine::Engine& e = run.engine();
+  for (int i = 0; i < 600 && !(GameManager::Instance() && !GameManager::Instance()->allCubes.empty()); ++i) e.RunFrame(kFrame);
+  GameManager* gm = GameManager::Instance();
+  if (!gm || gm->allCubes.empty()) return r;
+  const size_t expected = static_cast<size_t>(3 * gm->levelData.comboCount);
+  double lastPiece = -1.0;
+  for (double t = 0.0; t < 120.0; t += kFrame) {
+    const uint64_t steps = run.physics().stats().steps;
+    const auto f0 = Clock::now();
+    e.RunFrame(kFrame);
+    const double took = Seconds(f0, Clock::now());
+    if (lastPiece < 0) {
+      r.dropFrameSeconds += took;
+      ++r.dropFrames;
+      if (gm->allCubes.size() >= expected) lastPiece = t;
+      continue;
+    }
+    if (run.physics().stats().steps != steps && run.physics().stats().awakeBodies == 0) {
+      r.settle = t - lastPiece;
+      break;
+    }
+    if (t - lastPiece > settleLimit) break;
+  }
+  return r;
+}
+
+void BM_GameLevelStress600(benchmark::State& state) {
+  StressAssets assets;
+  double frames600 = 0, frames180 = 0, settle = 0, settleMax = 0, settled = 0;
+  int n600 = 0, n180 = 0;
+  uint64_t seed = 31;
+  for (auto _ : state) {
+    const DropRun big = RunDrop(seed, assets.level(), assets.dir(), 30.0);
+    const DropRun ref = RunDrop(seed, 50, assets.dir(), 0.0);
+    ++seed;
+    frames600 += big.dropFrameSeconds, n600 += big.dropFrames;
+    frames180 += ref.dropFrameSeconds, n180 += ref.dropFrames;
+    settle += big.settle;
+    settleMax = std::max(settleMax, big.settle);
+    settled += big.settle < 99.0;
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["frame_ms_600"] = 1e3 * frames600 / std::max(1, n600);
+  state.counters["frame_ms_180"] = 1e3 * frames180 / std::max(1, n180);
+  state.counters["over_180"] = (frames600 / std::max(1, n600)) / (frames180 / std::max(1, n180));
+  state.counters["settle_s"] = settle / n;
+  state.counters["settle_max_s"] = settleMax;
+  state.counters["settled"] = settled / n;
+  state.SetLabel("600 tiles against level 50's 180, headless, the drop");
+}
+BENCHMARK(BM_GameLevelStress600)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // An idle frame as a window runs it: level 50 on the offscreen GL context, the pile asleep,
 // play waiting for a tap. Counters:
