@@ -49,9 +49,10 @@ EM_JS(void, tripile_sync_data_folder, (int delayMs), {
 
 }  // namespace
 
-// Short enough that a save is in IndexedDB well within a second, long enough that the writes of
-// one frame (a level end saves several keys) go out together.
-void SyncDataFolderSoon() { tripile_sync_data_folder(100); }
+// At once when none is running: a page may close right after a save. The other writes of the
+// same moment (a level end saves several keys) join the running write-back, whose file contents
+// are read only when IndexedDB is ready, or the one more that follows it.
+void SyncDataFolderSoon() { tripile_sync_data_folder(0); }
 void SyncDataFolderNow() { tripile_sync_data_folder(0); }
 int dataFolderSyncs() { return syncs; }
 
