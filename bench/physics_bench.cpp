@@ -286,7 +286,8 @@ class RawWorld : public PileWorld {
     btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape.get(), inertia);
     info.m_startWorldTransform = pose;
     info.m_friction = s_.friction;
-    info.m_rollingFriction = s_.rollingFriction;
+    const bool box = shape->getShapeType() == BOX_SHAPE_PROXYTYPE;  // boxes get no rolling friction, as in ours
+    info.m_rollingFriction = box ? 0.0f : s_.rollingFriction;
     info.m_spinningFriction = s_.spinningFriction;
     info.m_restitution = s_.restitution;
     info.m_linearDamping = s_.linearDamping;

@@ -133,7 +133,9 @@ void PhysicsBody::Rebuild() {
 
   body_.setFriction(s.friction);
   body_.setRestitution(s.restitution);
-  body_.setRollingFriction(s.rollingFriction);
+  // Resistance to rolling is for round pieces (see PhysicsSettings).
+  const bool box = shape->getShapeType() == BOX_SHAPE_PROXYTYPE;
+  body_.setRollingFriction(box ? 0.0f : s.rollingFriction);
   body_.setSpinningFriction(s.spinningFriction);
   body_.setDamping(s.linearDamping, s.angularDamping);
   body_.setSleepingThresholds(s.linearSleepThreshold, s.angularSleepThreshold);
