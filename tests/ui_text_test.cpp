@@ -1,5 +1,9 @@
 // Text measurement, alignment, wrapping and shrinking to fit, headless (FreeType, no GL).
+#include <algorithm>
+
+#include "engine/app/settings.h"
 #include "engine/ui/font.h"
+#include "engine/ui/ui_resources.h"
 #include "support/ui_fixture.h"
 
 using namespace engine;
@@ -159,4 +163,21 @@ TEST_F(UITextTest, UnreadableFontsAreReportedByPath) {
   Text* t = Label("X", 40, {100, 100});
   t->font = ui->resources().LoadFont("Fonts/NoSuchFont.ttf");
   EXPECT_EQ(t->preferredWidth(), ui->resources().DefaultFont()->Advance('X', 40));  // null font: the default
+}
+
+TEST_F(UITextTest, ASetFontThatDoesNotLoadIsSaidAndAnotherIsUsed) {
+  engine::Settings::Set("ui.font", "\"Fonts/NoSuchFont.ttf\"");
+  UIResources fresh;
+  log_->Clear();
+  auto font = fresh.DefaultFont();
+  engine::Settings::Clear();
+  ASSERT_TRUE(font) << "the next font in line is used";
+  const auto errors = log_->Texts(LogLevel::Error);
+  ASSERT_EQ(std::count_if(errors.begin(), errors.end(),
+                          [](const std::string& e) { return e.rfind("Setting ui.font names ", 0) == 0; }),
+            1)
+      << ::testing::PrintToString(errors);
+  EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [&](const std::string& e) {
+    return e.find("Fonts/NoSuchFont.ttf, which is not a file; using " + font->path()) != std::string::npos;
+  })) << ::testing::PrintToString(errors);
 }
