@@ -6,7 +6,9 @@
 //   and a warm start (the same profile again: files from the service worker's cache);
 // - level 50, as a returning player (the bot played level 1 first, so the consent form is
 //   answered): the game's --stats line in headless Chromium (phone emulation, 390x844 at pixel
-//   ratio 3, SwiftShader) and in the desktop build (--headless, same level and frame count).
+//   ratio 3, SwiftShader) and in the desktop build in a 390x844 window under Xvfb (llvmpipe), both
+//   on the virtual clock of --dt 1/60, so that every frame of both simulates the same sixtieth of
+//   a second whatever the software rasterisers' frame rates (the pile drops and settles alike).
 // Prints a table of every run and the ranges, and writes build/web_figures.json.
 import { readFileSync, writeFileSync, mkdtempSync, rmSync } from "node:fs";
 import { gzipSync } from "node:zlib";
@@ -21,7 +23,8 @@ const option = (name, fallback) => {
   return i >= 0 ? Number(argv[i + 1]) : fallback;
 };
 const RUNS = option("--runs", 3);
-const FRAMES = option("--frames", 1200);
+const FRAMES = option("--frames", 600);
+const DT = "0.0166667";
 const DESKTOP = path.join(h.ROOT, "build/release/tripile");
 
 function sizes() {
@@ -62,7 +65,7 @@ async function browserRun(server) {
     await page.close();
     // Warm start, straight into level 50 for a fixed number of frames.
     page = await h.phonePage(browser);
-    await page.goto(server.url + `?level=50&frames=${FRAMES}&stats`);
+    await page.goto(server.url + `?level=50&frames=${FRAMES}&stats&dt=${DT}`);
     const warm = await firstFrameMs(page);
     const stats = await statsLine(page, 600000);
     const errors = h.errorText(page);
@@ -77,9 +80,11 @@ async function browserRun(server) {
 function desktopRun() {
   const data = mkdtempSync(path.join(tmpdir(), "tripile-figures-"));
   try {
-    const common = ["--headless", "--data-dir", data, "--log-level", "error"];
-    execFileSync(DESKTOP, [...common, "--autoplay", "--levels", "1"], { stdio: ["ignore", "ignore", "inherit"] });
-    const out = execFileSync(DESKTOP, [...common, "--level", "50", "--frames", String(FRAMES), "--stats"], { encoding: "utf8" });
+    const common = ["--data-dir", data, "--log-level", "error"];
+    execFileSync(DESKTOP, [...common, "--headless", "--autoplay", "--levels", "1"], { stdio: ["ignore", "ignore", "inherit"] });
+    const out = execFileSync("xvfb-run", ["-a", "-s", "-screen 0 1280x2000x24", DESKTOP, ...common, "--size", "390x844",
+                                          "--dt", DT, "--level", "50", "--frames", String(FRAMES), "--stats"],
+                             { encoding: "utf8", stdio: ["ignore", "pipe", "ignore"] });
     const line = out.split("\n").find((l) => l.includes('"frame"') && l.includes('"p99"'));
     if (!line) throw new Error("no --stats line from the desktop build: " + out);
     return JSON.parse(line);

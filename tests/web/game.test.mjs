@@ -41,11 +41,10 @@ describe("the game in a phone's browser", () => {
     const size = await page.$eval("#canvas", (c) => ({ w: c.width, h: c.height, cw: c.clientWidth, ch: c.clientHeight }));
     assert.deepEqual(size, { w: 1170, h: 2532, cw: 390, ch: 844 });
 
-    // Level 1 has three pictures, three of each; every piece's point lies on the canvas.
-    assert.equal(start.targets.length, 9, JSON.stringify(start));
-    for (const t of start.targets) {
-      assert.ok(t.x >= 0 && t.x < 390 && t.y >= 0 && t.y < 844, `target off the canvas: ${JSON.stringify(t)}`);
-    }
+    // A new player's level 1 is the tutorial: only the piece the hand points at takes a tap.
+    assert.equal(start.tutorial, true);
+    assert.equal(start.targets.length, 1, JSON.stringify(start));
+    assertOnCanvas(start.targets);
 
     // Drawn: the loading cover is gone and the screen shows a picture, not a flat fill.
     assert.equal(await page.$eval("#overlay", (o) => getComputedStyle(o).opacity), "0");
@@ -70,6 +69,9 @@ describe("the game in a phone's browser", () => {
     const page = await open("?events&level=2");
     const [start] = await h.waitForEvents(page, "play_start");
     assert.equal(start.level, 2);
+    // Level 2: three pictures, four triples of them (assets/Levels/2.json), all on the canvas.
+    assert.equal(start.targets.length, 12, JSON.stringify(start));
+    assertOnCanvas(start.targets);
     const piece = start.targets[0];
     await h.tap(page, piece.x, piece.y);
     const [selected] = await h.waitForEvents(page, "piece_selected", 1, 10000);
@@ -111,6 +113,12 @@ describe("the game in a phone's browser", () => {
     server = await h.startServer(h.SITE, server.port);
   });
 });
+
+function assertOnCanvas(targets) {
+  for (const t of targets) {
+    assert.ok(t.x >= 0 && t.x < h.PHONE.width && t.y >= 0 && t.y < h.PHONE.height, `target off the canvas: ${JSON.stringify(t)}`);
+  }
+}
 
 // How many distinct colours a screenshot of the page holds (16 levels a channel).
 async function distinctColours(page) {
