@@ -69,8 +69,10 @@ describe("the game in a phone's browser", () => {
     const page = await open("?events&level=2");
     const [start] = await h.waitForEvents(page, "play_start");
     assert.equal(start.level, 2);
-    // Level 2: three pictures, four triples of them (assets/Levels/2.json), all on the canvas.
-    assert.equal(start.targets.length, 12, JSON.stringify(start));
+    // Level 2: twelve pieces of three pictures (assets/Levels/2.json); the ones a tap can reach
+    // are listed, each on the canvas.
+    assert.ok(start.targets.length >= 2 && start.targets.length <= 12, JSON.stringify(start));
+    assert.ok(start.targets.every((t) => [0, 1, 2].includes(t.picture)), JSON.stringify(start));
     assertOnCanvas(start.targets);
     const piece = start.targets[0];
     await h.tap(page, piece.x, piece.y);
@@ -86,13 +88,29 @@ describe("the game in a phone's browser", () => {
     await page.close();
   });
 
-  it("keeps the saved level when the browser is closed and opened again", async () => {
+  it("keeps the saved level and settings when the browser is closed and opened again", async () => {
+    // Sound off through the settings popup, as a player does it.
+    let page = await open("?events&level=2");
+    await h.waitForEvents(page, "play_start");
+    assert.equal(await soundSwitchOn(page), true, "sound starts on");
+    await h.tap(page, SOUND_SWITCH.x, SOUND_SWITCH.y);
+    await h.sleep(1500);  // the switch stores its setting when its animation ends
+    assert.equal(await switchIsGreen(page), false, "the tap did not turn sound off");
+    await h.sleep(1000);  // written back to IndexedDB well within this
+    await page.close();
+
     await browser.close();
     browser = await h.launch(profile);
     // Levels 1-3 were won above, so the bot's next level is 4.
-    const page = await open("?autoplay&levels=1");
+    page = await open("?autoplay&levels=1");
     const [end] = await h.waitForEvents(page, "level_end", 1, 120000);
     assert.equal(end.level, 4);
+    assert.equal(h.errorText(page), "");
+    await page.close();
+
+    page = await open("?events&level=2");
+    await h.waitForEvents(page, "play_start");
+    assert.equal(await soundSwitchOn(page), false, "sound is on again after the reopen");
     assert.equal(h.errorText(page), "");
     await page.close();
   });
@@ -113,6 +131,26 @@ describe("the game in a phone's browser", () => {
     server = await h.startServer(h.SITE, server.port);
   });
 });
+
+// Where the settings live at 390x844 CSS pixels (read off the layout: the gear is the top-right
+// button of the play screen; the popup's first row is the sound switch, its knob on the right
+// when on). The point sampled is the switch's left end: green track when on, the white knob or
+// the grey track when off.
+const GEAR = { x: 353, y: 38 };
+const SOUND_SWITCH = { x: 289, y: 276 };
+const SOUND_SWITCH_LEFT = { x: 258, y: 276 };
+
+async function switchIsGreen(page) {
+  const [r, g, b] = await h.pixelAt(page, SOUND_SWITCH_LEFT.x, SOUND_SWITCH_LEFT.y);
+  return g > r + 60 && g > b + 60;
+}
+
+// Opens the settings popup and reads the sound switch.
+async function soundSwitchOn(page) {
+  await h.tap(page, GEAR.x, GEAR.y);
+  await h.sleep(1500);  // the popup's opening animation
+  return switchIsGreen(page);
+}
 
 function assertOnCanvas(targets) {
   for (const t of targets) {

@@ -155,6 +155,22 @@ export async function tap(page, x, y) {
   await client.detach();
 }
 
+export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// The colour [r, g, b] the page shows at a CSS pixel of the canvas (the middle of its device pixels).
+export async function pixelAt(page, x, y) {
+  const box = await page.$eval("#canvas", (c) => { const r = c.getBoundingClientRect(); return { x: r.left, y: r.top }; });
+  const png = await page.screenshot({ encoding: "base64", clip: { x: box.x + x, y: box.y + y, width: 1, height: 1 } });
+  return page.evaluate(async (data) => {
+    const bitmap = await createImageBitmap(await (await fetch("data:image/png;base64," + data)).blob());
+    const c = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const g = c.getContext("2d");
+    g.drawImage(bitmap, 0, 0);
+    const p = g.getImageData(bitmap.width >> 1, bitmap.height >> 1, 1, 1).data;
+    return [p[0], p[1], p[2]];
+  }, png);
+}
+
 // The console's errors, one a line, for an assertion's message.
 export function errorText(page) {
   return page.tripile.errors.join("\n");
