@@ -74,13 +74,14 @@ describe("the game in a phone's browser", () => {
     assert.ok(start.targets.length >= 2 && start.targets.length <= 12, JSON.stringify(start));
     assert.ok(start.targets.every((t) => [0, 1, 2].includes(t.picture)), JSON.stringify(start));
     assertOnCanvas(start.targets);
-    const piece = start.targets[0];
+    // A piece whose picture has a second reachable piece.
+    const piece = start.targets.find((t, i) => start.targets.some((u, j) => j !== i && u.picture === t.picture));
     await h.tap(page, piece.x, piece.y);
     const [selected] = await h.waitForEvents(page, "piece_selected", 1, 10000);
     assert.deepEqual(selected, { event: "piece_selected", picture: piece.picture, selected: 1 });
 
     // A second piece with the same picture joins the selection.
-    const twin = start.targets.find((t, i) => i > 0 && t.picture === piece.picture);
+    const twin = start.targets.find((t) => t !== piece && t.picture === piece.picture);
     await h.tap(page, twin.x, twin.y);
     const both = await h.waitForEvents(page, "piece_selected", 2, 10000);
     assert.deepEqual(both[1], { event: "piece_selected", picture: piece.picture, selected: 2 });
