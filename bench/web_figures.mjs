@@ -61,6 +61,7 @@ async function browserRun(server) {
     await page.goto(server.url + "?autoplay&levels=1");
     const cold = await firstFrameMs(page);
     await h.waitForEvents(page, "level_end", 1, 180000);
+    await h.waitForExit(page);
     await page.evaluate(() => navigator.serviceWorker.ready);
     await page.close();
     // Warm start, straight into level 50 for a fixed number of frames.

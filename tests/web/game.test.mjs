@@ -1,6 +1,7 @@
 // The game in a phone's browser: headless Chromium from Debian, 390x844 CSS pixels at a pixel
 // ratio of 3, touch. One browser profile goes through the steps in order, as one player would:
-// the first visit, the bot's three levels, a tap on a piece, a reopened browser, an offline start.
+// the first visit (consent form, the tutorial's first tap), the bot's three levels, taps on pieces,
+// a setting changed and the browser closed and reopened, an offline start.
 import { describe, it, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { existsSync } from "node:fs";
@@ -32,24 +33,32 @@ describe("the game in a phone's browser", () => {
     return page;
   }
 
-  it("draws the first level, sharp at the phone's pixel ratio, with a clean console", async () => {
+  it("draws the first level at the phone's pixel ratio, and a tap answers the consent form and selects the hand's piece", async () => {
     const page = await open("?events");
-    const [start] = await h.waitForEvents(page, "play_start");
-    assert.equal(start.level, 1);
+    // A new player is asked for consent first, over the first level.
+    const [consent] = await h.waitForEvents(page, "popup_shown");
+    assert.equal(consent.popup, "AdOverlay");
 
     // The drawing buffer is the CSS size times the pixel ratio: 390x844 at 3.
     const size = await page.$eval("#canvas", (c) => ({ w: c.width, h: c.height, cw: c.clientWidth, ch: c.clientHeight }));
     assert.deepEqual(size, { w: 1170, h: 2532, cw: 390, ch: 844 });
-
-    // A new player's level 1 is the tutorial: only the piece the hand points at takes a tap.
-    assert.equal(start.tutorial, true);
-    assert.equal(start.targets.length, 1, JSON.stringify(start));
-    assertOnCanvas(start.targets);
-
     // Drawn: the loading cover is gone and the screen shows a picture, not a flat fill.
     assert.equal(await page.$eval("#overlay", (o) => getComputedStyle(o).opacity), "0");
     const colours = await distinctColours(page);
     assert.ok(colours > 300, `only ${colours} colours on screen`);
+
+    await h.tap(page, ...button(consent, "AdOverlay.OnClickConsent"));
+    const [start] = await h.waitForEvents(page, "play_start");
+    // Level 1 is the tutorial: nine pieces of three pictures (assets/Levels/1.json), spread out,
+    // the hand's piece first; a tap selects only that one.
+    assert.equal(start.level, 1);
+    assert.equal(start.tutorial, true);
+    assert.equal(start.targets.length, 9, JSON.stringify(start));
+    assertOnCanvas(start.targets);
+    const hand = start.targets[0];
+    await h.tap(page, hand.x, hand.y);
+    const [selected] = await h.waitForEvents(page, "piece_selected", 1, 10000);
+    assert.deepEqual(selected, { event: "piece_selected", picture: hand.picture, selected: 1 });
 
     assert.equal(h.errorText(page), "");
     await page.close();
@@ -60,31 +69,30 @@ describe("the game in a phone's browser", () => {
     const ends = await h.waitForEvents(page, "level_end", 3, 240000);
     assert.deepEqual(ends.map((e) => [e.level, e.result]), [[1, "win"], [2, "win"], [3, "win"]]);
     for (const e of ends) assert.ok(e.taps >= e.pieces && e.pieces % 3 === 0, JSON.stringify(e));
+    await h.waitForExit(page);
     assert.equal(h.errorText(page), "");
     await page.close();
   });
 
-  it("selects the piece under a touch tap", async () => {
-    // Level 2: no tutorial, and the consent form was answered by the bot.
+  it("selects the pieces under touch taps, and a piece of another picture starts a new selection", async () => {
     const page = await open("?events&level=2");
     const [start] = await h.waitForEvents(page, "play_start");
     assert.equal(start.level, 2);
+    assert.equal(start.tutorial, false);
     // Level 2: twelve pieces of three pictures (assets/Levels/2.json); the ones a tap can reach
     // are listed, each on the canvas.
-    assert.ok(start.targets.length >= 2 && start.targets.length <= 12, JSON.stringify(start));
+    assert.ok(start.targets.length >= 3 && start.targets.length <= 12, JSON.stringify(start));
     assert.ok(start.targets.every((t) => [0, 1, 2].includes(t.picture)), JSON.stringify(start));
     assertOnCanvas(start.targets);
-    // A piece whose picture has a second reachable piece.
-    const piece = start.targets.find((t, i) => start.targets.some((u, j) => j !== i && u.picture === t.picture));
-    await h.tap(page, piece.x, piece.y);
-    const [selected] = await h.waitForEvents(page, "piece_selected", 1, 10000);
-    assert.deepEqual(selected, { event: "piece_selected", picture: piece.picture, selected: 1 });
 
-    // A second piece with the same picture joins the selection.
+    // Two reachable pieces of one picture, and one of another.
+    const piece = start.targets.find((t) => start.targets.filter((u) => u.picture === t.picture).length >= 2);
     const twin = start.targets.find((t) => t !== piece && t.picture === piece.picture);
-    await h.tap(page, twin.x, twin.y);
-    const both = await h.waitForEvents(page, "piece_selected", 2, 10000);
-    assert.deepEqual(both[1], { event: "piece_selected", picture: piece.picture, selected: 2 });
+    const other = start.targets.find((t) => t.picture !== piece.picture);
+    for (const t of [piece, twin, other]) await h.tap(page, t.x, t.y);
+    const selected = await h.waitForEvents(page, "piece_selected", 3, 10000);
+    assert.deepEqual(selected.map((e) => [e.picture, e.selected]),
+                     [[piece.picture, 1], [piece.picture, 2], [other.picture, 1]]);
     assert.equal(h.errorText(page), "");
     await page.close();
   });
@@ -92,12 +100,13 @@ describe("the game in a phone's browser", () => {
   it("keeps the saved level and settings when the browser is closed and opened again", async () => {
     // Sound off through the settings popup, as a player does it.
     let page = await open("?events&level=2");
-    await h.waitForEvents(page, "play_start");
-    assert.equal(await soundSwitchOn(page), true, "sound starts on");
-    await h.tap(page, SOUND_SWITCH.x, SOUND_SWITCH.y);
-    await h.sleep(1500);  // the switch stores its setting when its animation ends
-    assert.equal(await switchIsGreen(page), false, "the tap did not turn sound off");
-    await h.sleep(1000);  // written back to IndexedDB well within this
+    let [start] = await h.waitForEvents(page, "play_start");
+    assert.deepEqual(start.settings, { sound: true, music: true, vibration: true, timer: true });
+    await h.tap(page, ...button(start, "PlayPanel.OnClickSetting"));
+    const [settings] = await h.waitForEvents(page, "popup_shown");
+    assert.equal(settings.popup, "SettingPopup");
+    await h.tap(page, ...button(settings, "SettingPopup.soundSwitch"));
+    await h.sleep(2000);  // stored when the switch's animation ends, in IndexedDB within a second
     await page.close();
 
     await browser.close();
@@ -106,12 +115,13 @@ describe("the game in a phone's browser", () => {
     page = await open("?autoplay&levels=1");
     const [end] = await h.waitForEvents(page, "level_end", 1, 120000);
     assert.equal(end.level, 4);
+    await h.waitForExit(page);
     assert.equal(h.errorText(page), "");
     await page.close();
 
     page = await open("?events&level=2");
-    await h.waitForEvents(page, "play_start");
-    assert.equal(await soundSwitchOn(page), false, "sound is on again after the reopen");
+    [start] = await h.waitForEvents(page, "play_start");
+    assert.deepEqual(start.settings, { sound: false, music: true, vibration: true, timer: true });
     assert.equal(h.errorText(page), "");
     await page.close();
   });
@@ -133,24 +143,11 @@ describe("the game in a phone's browser", () => {
   });
 });
 
-// Where the settings live at 390x844 CSS pixels (read off the layout: the gear is the top-right
-// button of the play screen; the popup's first row is the sound switch, its knob on the right
-// when on). The point sampled is the switch's left end: green track when on, the white knob or
-// the grey track when off.
-const GEAR = { x: 353, y: 38 };
-const SOUND_SWITCH = { x: 289, y: 276 };
-const SOUND_SWITCH_LEFT = { x: 258, y: 276 };
-
-async function switchIsGreen(page) {
-  const [r, g, b] = await h.pixelAt(page, SOUND_SWITCH_LEFT.x, SOUND_SWITCH_LEFT.y);
-  return g > r + 60 && g > b + 60;
-}
-
-// Opens the settings popup and reads the sound switch.
-async function soundSwitchOn(page) {
-  await h.tap(page, GEAR.x, GEAR.y);
-  await h.sleep(1500);  // the popup's opening animation
-  return switchIsGreen(page);
+// The point of a named button in a popup_shown or play_start line.
+function button(event, name) {
+  const b = event.buttons.find((x) => x.name === name);
+  assert.ok(b, `no button ${name} in ${JSON.stringify(event)}`);
+  return [b.x, b.y];
 }
 
 function assertOnCanvas(targets) {

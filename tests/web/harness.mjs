@@ -136,7 +136,25 @@ export function waitForEvents(page, name, count = 1, ms = 90000) {
     }, ms);
     const finish = () => {
       clearTimeout(timer);
-      page.tripile.waiters.splice(page.tripile.waiters.indexOf(check), 1);
+      const i = page.tripile.waiters.indexOf(check);
+      if (i >= 0) page.tripile.waiters.splice(i, 1);
+    };
+    page.tripile.waiters.push(check);
+    check();
+  });
+}
+
+// Waits until a run that ends by itself (--levels, --frames) has ended: its saves are then in
+// IndexedDB and the page may close.
+export function waitForExit(page, ms = 60000) {
+  return new Promise((resolve, reject) => {
+    const ended = () => page.tripile.lines.some((l) => l.text.startsWith("Tripile: the game ended"));
+    const check = () => { if (ended()) { finish(); resolve(); } };
+    const timer = setTimeout(() => { finish(); reject(new Error(`the game did not end within ${ms / 1000} s`)); }, ms);
+    const finish = () => {
+      clearTimeout(timer);
+      const i = page.tripile.waiters.indexOf(check);
+      if (i >= 0) page.tripile.waiters.splice(i, 1);
     };
     page.tripile.waiters.push(check);
     check();
@@ -156,20 +174,6 @@ export async function tap(page, x, y) {
 }
 
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-// The colour [r, g, b] the page shows at a CSS pixel of the canvas (the middle of its device pixels).
-export async function pixelAt(page, x, y) {
-  const box = await page.$eval("#canvas", (c) => { const r = c.getBoundingClientRect(); return { x: r.left, y: r.top }; });
-  const png = await page.screenshot({ encoding: "base64", clip: { x: box.x + x, y: box.y + y, width: 1, height: 1 } });
-  return page.evaluate(async (data) => {
-    const bitmap = await createImageBitmap(await (await fetch("data:image/png;base64," + data)).blob());
-    const c = new OffscreenCanvas(bitmap.width, bitmap.height);
-    const g = c.getContext("2d");
-    g.drawImage(bitmap, 0, 0);
-    const p = g.getImageData(bitmap.width >> 1, bitmap.height >> 1, 1, 1).data;
-    return [p[0], p[1], p[2]];
-  }, png);
-}
 
 // The console's errors, one a line, for an assertion's message.
 export function errorText(page) {

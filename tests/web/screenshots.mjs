@@ -2,7 +2,8 @@
 // a pixel ratio of 3, so 1170x2532 images), from an empty browser profile:
 //   node tests/web/screenshots.mjs          (after scripts/build.sh web, npm ci in tests/web)
 // - web_loading_1170x2532.png: the loading screen, its download slowed to 2 MB/s;
-// - web_level1_1170x2532.png: the first level as a new player sees it (tutorial, consent sheet).
+// - web_consent_1170x2532.png: a new player's first level under the consent form;
+// - web_level1_1170x2532.png: the first level once it is answered (the tutorial's hand).
 import path from "node:path";
 import * as h from "./harness.mjs";
 
@@ -22,11 +23,15 @@ try {
 
   const page = await h.phonePage(browser);
   await page.goto(server.url + "?events");
+  const [consent] = await h.waitForEvents(page, "popup_shown");
+  await page.screenshot({ path: path.join(OUT, "web_consent_1170x2532.png") });
+  const yes = consent.buttons.find((b) => b.name === "AdOverlay.OnClickConsent");
+  await h.tap(page, yes.x, yes.y);
   await h.waitForEvents(page, "play_start");
-  await new Promise((r) => setTimeout(r, 1500));  // the tutorial's hand and the consent sheet settle
+  await h.sleep(1000);  // the tutorial's hand comes in
   await page.screenshot({ path: path.join(OUT, "web_level1_1170x2532.png") });
   if (h.errorText(page)) throw new Error("console errors:\n" + h.errorText(page));
-  console.log(`wrote ${OUT}/web_loading_1170x2532.png and web_level1_1170x2532.png`);
+  console.log(`wrote web_loading, web_consent and web_level1 (_1170x2532.png) into ${OUT}`);
 } finally {
   await browser.close();
   await server.stop();
