@@ -4,7 +4,9 @@
 // - web_loading_1170x2532.png: the loading screen, its download slowed to 2 MB/s;
 // - web_consent_1170x2532.png: a new player's first level under the consent form;
 // - web_level1_1170x2532.png: the first level once it is answered (the tutorial's hand).
+// Each is cut down to 256 colours with ImageMagick, as the other screenshots are.
 import path from "node:path";
+import { execFileSync } from "node:child_process";
 import * as h from "./harness.mjs";
 
 const OUT = path.join(h.ROOT, "docs/screenshots");
@@ -31,6 +33,10 @@ try {
   await h.sleep(1000);  // the tutorial's hand comes in
   await page.screenshot({ path: path.join(OUT, "web_level1_1170x2532.png") });
   if (h.errorText(page)) throw new Error("console errors:\n" + h.errorText(page));
+  for (const f of ["web_loading", "web_consent", "web_level1"]) {
+    const file = path.join(OUT, `${f}_1170x2532.png`);
+    execFileSync("convert", [file, "-colors", "256", `PNG8:${file}`]);
+  }
   console.log(`wrote web_loading, web_consent and web_level1 (_1170x2532.png) into ${OUT}`);
 } finally {
   await browser.close();
