@@ -3,8 +3,10 @@
 # build, then the AddressSanitizer + UndefinedBehaviorSanitizer build (skip it with
 # TRIPILE_SKIP_ASAN=1 for a quicker local run); then every fuzz harness (fuzz/, built with clang)
 # over its committed seed corpus and crash fixtures, a few seconds (skip with TRIPILE_SKIP_FUZZ=1;
-# scripts/fuzz.sh fuzzes for real); last, the Debian package is built from the release build and
-# checked (scripts/check-package.sh). Exits non-zero on any failure.
+# scripts/fuzz.sh fuzzes for real); then the Debian package is built from the release build and
+# checked (scripts/check-package.sh); last, the browser build is made and its tests run in
+# headless Chromium (scripts/test-web.sh; TRIPILE_SKIP_WEB=1 skips them). Exits non-zero on any
+# failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --package
@@ -24,3 +26,7 @@ if [[ "${TRIPILE_SKIP_FUZZ:-0}" != "1" ]]; then
 fi
 
 scripts/check-package.sh
+
+if [[ "${TRIPILE_SKIP_WEB:-0}" != "1" ]]; then
+  scripts/test-web.sh
+fi
