@@ -1,8 +1,10 @@
 #include "app/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fmt/format.h>
 #include <optional>
@@ -52,9 +54,22 @@ std::optional<uint64_t> WholeNumber(const std::string& text, uint64_t lo, uint64
 
 std::optional<double> NumberIn(const std::string& text, double lo, double hi) {
   double v = 0;
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 17000
+  // This libc++ (the browser build's) has no floating-point from_chars. strtod reads the same
+  // decimal forms in the C locale once what from_chars refuses is refused first: leading blanks
+  // or '+', and hexadecimal numbers.
+  if (text.empty() || !(text[0] == '-' || text[0] == '.' || (text[0] >= '0' && text[0] <= '9')) ||
+      text.find_first_of("xX") != std::string::npos)
+    return std::nullopt;
+  char* end = nullptr;
+  errno = 0;
+  v = std::strtod(text.c_str(), &end);
+  if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(v) || v < lo || v > hi) return std::nullopt;
+#else
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
   if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v) || v < lo || v > hi)
     return std::nullopt;
+#endif
   return v;
 }
 
