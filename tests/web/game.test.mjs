@@ -141,6 +141,16 @@ describe("the game in a phone's browser", () => {
     await offline.close();
     server = await h.startServer(h.SITE, server.port);
   });
+
+  it("says why when a value in the address's options stops the game", async () => {
+    const page = await open("?autoplay-pace=fast");
+    await page.waitForFunction(() => document.getElementById("overlay").classList.contains("failed"), { timeout: 30000 });
+    const shown = await page.$eval("#message", (m) => m.textContent);
+    assert.match(shown, /^The game did not start: .*--autoplay-pace.*"fast"/);
+    // The page's own error line is the one on the console's errors.
+    assert.deepEqual(page.tripile.errors.map((e) => e.startsWith("Tripile: The game did not start")), [true]);
+    await page.close();
+  });
 });
 
 // The point of a named button in a popup_shown or play_start line.
