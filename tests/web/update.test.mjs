@@ -42,13 +42,14 @@ describe("an update of the site", () => {
     active: r?.active?.state ?? null, waiting: r?.waiting?.state ?? null,
   })));
   const cacheNames = (page) => page.evaluate(() => caches.keys());
+  let diagnosis = null;
   async function until(what, check, ms = 60000) {
     const deadline = Date.now() + ms;
     for (;;) {
       try {
         if (await check()) return;
       } catch { /* the page was navigating */ }
-      if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
+      if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}` + (await diagnosis?.().catch(() => "") ?? ""));
       await new Promise((r) => setTimeout(r, 200));
     }
   }
@@ -56,6 +57,8 @@ describe("an update of the site", () => {
   it("serves the new build at the next start once its worker has installed", async () => {
     const first = buildId(site);
     const page = await h.phonePage(browser);
+    diagnosis = async () => `; worker ${JSON.stringify(await registration(page))}, caches ${JSON.stringify(await cacheNames(page))}, ` +
+      `console:\n${page.tripile.lines.slice(-15).map((l) => `  ${l.type}: ${l.text}`).join("\n")}`;
     await page.goto(server.url);
     await until("the first worker", async () => (await registration(page)).active === "activated");
     assert.deepEqual(await cacheNames(page), [`tripile-${first}`]);
