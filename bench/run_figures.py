@@ -3,8 +3,8 @@
 
   first frame windowed   ms from the launch to the first frame on screen (Xvfb, level 50)
   peak RSS windowed      MB, the same runs (the process's maxrss)
-  idle frame CPU         ms of CPU (all threads) per frame once the pile sleeps: the CPU of a
-                         2400-frame run minus that of a 1200-frame one, over 1200 frames
+  idle frame CPU         ms of CPU (all threads) per frame once the pile sleeps: the process's
+                         CPU from /proc between the 20th and 30th second of a windowed run
   fps                    frames a second of the paced loop (--stats "fps")
   first frame headless   ms from the launch to the end of the first frame (no picture decoded)
   autoplay               levels a second, the bot playing levels 31-50 headless
@@ -37,6 +37,38 @@ def run(args, data, windowed=False):
     return stats, t0, cpu, after.ru_maxrss / 1024.0
 
 
+def process_cpu_seconds(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")  # utime + stime
+
+
+def idle_cpu(data):
+    """CPU ms per frame of a windowed level-50 run between its 20th and 30th second (the pile
+    asleep), sampled from /proc, and the run's fps."""
+    cmd = XVFB + [BIN, "--data-dir", data, "--stats", "--log-level", "error", "--level", "50", "--frames", "2100"]
+    proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    time.sleep(2.0)
+    pid = None
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open(f"/proc/{entry}/cmdline", "rb") as f:
+                    argv = f.read().split(b"\0")
+            except OSError:
+                continue
+            if argv and argv[0].endswith(os.path.basename(BIN).encode()) and data.encode() in argv:
+                pid = entry
+    time.sleep(18.0)
+    c0, t0 = process_cpu_seconds(pid), time.monotonic()
+    time.sleep(10.0)
+    c1, t1 = process_cpu_seconds(pid), time.monotonic()
+    out = proc.communicate()[0]
+    stats = [json.loads(l) for l in out.splitlines() if l.startswith('{"event":"stats"')][-1]
+    frames = stats["fps"] * (t1 - t0)
+    return 1e3 * (c1 - c0) / frames, stats["fps"]
+
+
 def spread(values, fmt="{:.1f}"):
     return (fmt + "-" + fmt).format(min(values), max(values)) if values else "-"
 
@@ -50,12 +82,12 @@ def main():
                        capture_output=True, check=True)
         first, rss, idle, fps, head = [], [], [], [], []
         for _ in range(RUNS):
-            s, t0, cpu_short, peak = run(["--level", "50", "--frames", "1200"], data, windowed=True)
+            s, t0, _, peak = run(["--level", "50", "--frames", "600"], data, windowed=True)
             first.append(1e3 * (s["first_frame_clock_s"] - t0))
             rss.append(peak)
-            s2, _, cpu_long, _ = run(["--level", "50", "--frames", "2400"], data, windowed=True)
-            idle.append(1e3 * (cpu_long - cpu_short) / 1200.0)
-            fps.append(s2["fps"])
+            cpu_ms, frames_per_s = idle_cpu(data)
+            idle.append(cpu_ms)
+            fps.append(frames_per_s)
             s, t0, _, _ = run(["--headless", "--level", "50", "--frames", "30"], data)
             head.append(1e3 * (s["first_frame_clock_s"] - t0))
         speed = []
