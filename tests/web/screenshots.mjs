@@ -26,6 +26,7 @@ try {
   const page = await h.phonePage(browser);
   await page.goto(server.url + "?events");
   const [consent] = await h.waitForEvents(page, "popup_shown");
+  await h.sleep(2000);  // the pile comes to rest under the form
   await page.screenshot({ path: path.join(OUT, "web_consent_1170x2532.png") });
   const yes = consent.buttons.find((b) => b.name === "AdOverlay.OnClickConsent");
   await h.tap(page, yes.x, yes.y);
