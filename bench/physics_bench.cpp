@@ -306,7 +306,7 @@ class RawWorld : public PileWorld {
       shape->getAabb(id, mn, mx);
       const btVector3 half = (mx - mn) * 0.5f;
       const float thin = std::min({half.x(), half.y(), half.z()});
-      body->setCcdMotionThreshold(thin);
+      body->setCcdMotionThreshold(2.0f * thin);  // as ours
       body->setCcdSweptSphereRadius(thin * 0.9f);
     }
     world_.addRigidBody(body.get());

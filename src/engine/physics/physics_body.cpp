@@ -157,15 +157,16 @@ void PhysicsBody::Rebuild() {
     body_.forceActivationState(ACTIVE_TAG);
     body_.setDeactivationTime(0.0f);
     if (s.continuousCollision && shape != &emptyShape_) {
-      // Sweep a sphere that fits inside the thinnest extent once the body moves more than half
-      // of that extent in a step.
+      // Sweep a sphere that fits inside the thinnest extent once the body moves more than that
+      // extent in a step (less cannot carry it past anything as thick; at half of it, every
+      // falling tile of the drop was swept, a third of the drop's step).
       btTransform id;
       id.setIdentity();
       btVector3 mn, mx;
       shape->getAabb(id, mn, mx);
       const btVector3 half = (mx - mn) * 0.5f;
       const float thin = std::min({half.x(), half.y(), half.z()});
-      body_.setCcdMotionThreshold(thin);
+      body_.setCcdMotionThreshold(2.0f * thin);
       body_.setCcdSweptSphereRadius(thin * 0.9f);
     }
   } else {

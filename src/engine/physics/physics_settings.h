@@ -52,7 +52,7 @@ struct PhysicsSettings {
   float angularSleepThreshold = 0.8f;  // radians per second
   float sleepSeconds = 0.5f;           // seconds (a Bullet global: one value per process)
 
-  // Continuous collision for bodies that move more than half their thinnest extent in a step,
+  // Continuous collision for bodies that move more than their thinnest extent in a step,
   // so a thin tile falling flat never passes through the floor or another tile.
   bool continuousCollision = true;
 
