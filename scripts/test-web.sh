@@ -10,4 +10,9 @@ if [[ "${1:-}" != "--no-build" ]]; then
   scripts/build.sh web
 fi
 (cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
-node --test --test-concurrency=1 --test-reporter=spec tests/web/
+# One file after the other (each starts its own server and browser), on Node.js 18 as on 20.
+failed=0
+for f in tests/web/*.test.mjs; do
+  node --test --test-reporter=spec "$f" || failed=1
+done
+exit $failed
