@@ -68,16 +68,6 @@ size_t HttpClient::WriteBody(char* data, size_t size, size_t count, void* reques
   return n;
 }
 
-void HttpRequest::Cancel() {
-  if (done_) return;
-  if (client_) client_->Cancel(*this);
-  cancelled_ = true;
-  done_ = true;
-  onDone_ = nullptr;
-  result = HttpResponse{};
-  result.error = "Cancelled";
-}
-
 HttpClient::HttpClient() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -89,27 +79,16 @@ HttpClient::~HttpClient() {
   if (multi_) curl_multi_cleanup(Multi(multi_));
 }
 
-HttpClient& HttpClient::Default() {
-  static HttpClient client;
-  return client;
-}
-
 HttpRequestHandle HttpClient::Get(const std::string& url, std::function<void(const HttpResponse&)> onDone,
                                   const HttpOptions& options) {
   auto r = std::make_shared<HttpRequest>(HttpRequest::Token{}, url, std::move(onDone));
   r->client_ = this;
-  auto refuse = [&](std::string error) {
-    r->result.error = std::move(error);
-    ended_.push_back(r);  // answered at the next poll, like every other outcome
-    return r;
-  };
-
   std::string normalized, error;
-  if (!CheckUrl(url, normalized, error)) return refuse(std::move(error));
+  if (!CheckUrl(url, normalized, error)) return Refuse(r, std::move(error));
   CURL* e = curl_easy_init();
   if (!multi_ || !e) {
     if (e) curl_easy_cleanup(e);
-    return refuse(fmt::format("Cannot start a request for {}: libcurl could not be set up", url));
+    return Refuse(r, fmt::format("Cannot start a request for {}: libcurl could not be set up", url));
   }
 
   curl_easy_setopt(e, CURLOPT_URL, normalized.c_str());
@@ -138,7 +117,7 @@ HttpRequestHandle HttpClient::Get(const std::string& url, std::function<void(con
 
   if (const CURLMcode mc = curl_multi_add_handle(Multi(multi_), e); mc != CURLM_OK) {
     curl_easy_cleanup(e);
-    return refuse(fmt::format("Cannot start a request for {}: {}", url, curl_multi_strerror(mc)));
+    return Refuse(r, fmt::format("Cannot start a request for {}: {}", url, curl_multi_strerror(mc)));
   }
   r->easy_ = e;
   active_.push_back(r);
@@ -164,21 +143,7 @@ int HttpClient::Poll() {
       ended_.push_back(std::move(r));
     }
   }
-  // Callbacks may start or cancel requests: deliver from a separate list.
-  calling_.swap(ended_);
-  int called = 0;
-  for (auto& r : calling_) {
-    if (r->cancelled_) continue;
-    r->client_ = nullptr;
-    r->done_ = true;
-    if (auto cb = std::move(r->onDone_)) {
-      r->onDone_ = nullptr;
-      cb(r->result);
-      ++called;
-    }
-  }
-  calling_.clear();
-  return called;
+  return Deliver();
 }
 
 void HttpClient::Finish(HttpRequest& r, int curlCode) {
@@ -208,23 +173,6 @@ void HttpClient::Detach(HttpRequest& r) {
   }
   r.easy_ = nullptr;
   r.client_ = nullptr;
-}
-
-void HttpClient::Cancel(HttpRequest& r) {
-  Detach(r);
-  auto drop = [&](std::vector<HttpRequestHandle>& list) {
-    list.erase(std::remove_if(list.begin(), list.end(), [&](auto& h) { return h.get() == &r; }), list.end());
-  };
-  drop(active_);
-  drop(ended_);  // calling_ is left alone: Poll skips cancelled requests
-}
-
-void HttpClient::CancelAll() {
-  // Copies, since Cancel edits the lists.
-  for (auto list : {active_, ended_})
-    for (auto& r : list) r->Cancel();
-  active_.clear();
-  ended_.clear();
 }
 
 }  // namespace engine

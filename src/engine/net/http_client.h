@@ -53,9 +53,12 @@ class HttpClient {
  private:
   friend class HttpRequest;
   static size_t WriteBody(char* data, size_t size, size_t count, void* request);
+  // Shared by both backends (http_client_common.cpp).
+  HttpRequestHandle Refuse(HttpRequestHandle r, std::string error);
+  int Deliver();
   void Cancel(HttpRequest& r);
-  void Finish(HttpRequest& r, int curlCode);
-  void Detach(HttpRequest& r);
+  void Finish(HttpRequest& r, int curlCode);  // the libcurl backend's
+  void Detach(HttpRequest& r);  // each backend's own: releases its transfer handle
 
   void* multi_ = nullptr;                  // CURLM*
   std::vector<HttpRequestHandle> active_;  // transfers in curl

@@ -149,34 +149,15 @@ int nextId = 1;
 
 }  // namespace
 
-void HttpRequest::Cancel() {
-  if (done_) return;
-  if (client_) client_->Cancel(*this);
-  cancelled_ = true;
-  done_ = true;
-  onDone_ = nullptr;
-  result = HttpResponse{};
-  result.error = "Cancelled";
-}
-
 HttpClient::HttpClient() = default;
 HttpClient::~HttpClient() { CancelAll(); }
-
-HttpClient& HttpClient::Default() {
-  static HttpClient client;
-  return client;
-}
 
 HttpRequestHandle HttpClient::Get(const std::string& url, std::function<void(const HttpResponse&)> onDone,
                                   const HttpOptions& options) {
   auto r = std::make_shared<HttpRequest>(HttpRequest::Token{}, url, std::move(onDone));
   r->client_ = this;
   std::string error;
-  if (!CheckUrl(url, error)) {
-    r->result.error = std::move(error);
-    ended_.push_back(r);  // answered at the next poll, like every other outcome
-    return r;
-  }
+  if (!CheckUrl(url, error)) return Refuse(r, std::move(error));
   const int id = nextId++;
   const int timeoutMs = options.timeoutSeconds > 0.0 ? std::max(1, static_cast<int>(options.timeoutSeconds * 1000.0)) : 0;
   tripile_fetch_start(id, url.c_str(), timeoutMs, static_cast<int>(MaxBodyBytes));
@@ -224,43 +205,13 @@ int HttpClient::Poll() {
     ended_.push_back(std::move(active_[i]));
     active_.erase(active_.begin() + static_cast<long>(i));
   }
-  // Callbacks may start or cancel requests: deliver from a separate list.
-  calling_.swap(ended_);
-  int called = 0;
-  for (auto& r : calling_) {
-    if (r->cancelled_) continue;
-    r->client_ = nullptr;
-    r->done_ = true;
-    if (auto cb = std::move(r->onDone_)) {
-      r->onDone_ = nullptr;
-      cb(r->result);
-      ++called;
-    }
-  }
-  calling_.clear();
-  return called;
+  return Deliver();
 }
 
 void HttpClient::Detach(HttpRequest& r) {
   if (r.easy_) tripile_fetch_cancel(AsId(r.easy_));
   r.easy_ = nullptr;
   r.client_ = nullptr;
-}
-
-void HttpClient::Cancel(HttpRequest& r) {
-  Detach(r);
-  auto drop = [&](std::vector<HttpRequestHandle>& list) {
-    list.erase(std::remove_if(list.begin(), list.end(), [&](auto& h) { return h.get() == &r; }), list.end());
-  };
-  drop(active_);
-  drop(ended_);  // calling_ is left alone: Poll skips cancelled requests
-}
-
-void HttpClient::CancelAll() {
-  for (auto list : {active_, ended_})
-    for (auto& r : list) r->Cancel();
-  active_.clear();
-  ended_.clear();
 }
 
 }  // namespace engine
