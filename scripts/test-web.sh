@@ -13,6 +13,6 @@ fi
 # One file after the other (each starts its own server and browser), on Node.js 18 as on 20.
 failed=0
 for f in tests/web/*.test.mjs; do
-  node --test --test-reporter=spec "$f" || failed=1
+  node --test "$f" || failed=1
 done
 exit $failed

@@ -25,35 +25,6 @@ class MatchingTest : public GameFixture {
     ASSERT_TRUE(RunUntilPlaying());
     StepSeconds(1.0);  // let the pile settle
   }
-  // Visible, unselected pieces by picture.
-  std::map<int, std::vector<CubeObject*>> Visible() {
-    std::map<int, std::vector<CubeObject*>> out;
-    for (auto& c : gm()->allCubes) {
-      glm::vec2 p;
-      if (c && !c->IsSelecting() && AutoplayBot::VisiblePoint(*gm(), *c, p)) out[c->GetImageIndex()].push_back(c.get());
-    }
-    return out;
-  }
-  // Taps a piece where the camera sees it; false if no tap can reach it.
-  bool TapPiece(CubeObject* c) {
-    glm::vec2 p;
-    if (!AutoplayBot::VisiblePoint(*gm(), *c, p)) return false;
-    Tap(p.x, p.y);
-    return true;
-  }
-  // Two visible pieces of one picture and one of another.
-  bool PickPairAndOther(CubeObject*& a, CubeObject*& b, CubeObject*& other) {
-    auto v = Visible();
-    a = b = other = nullptr;
-    for (auto& [img, list] : v)
-      if (list.size() >= 2 && !a) {
-        a = list[0];
-        b = list[1];
-      }
-    for (auto& [img, list] : v)
-      if (a && img != a->GetImageIndex()) other = list[0];
-    return a && b && other;
-  }
   size_t SelectionSize() { return gm()->currentComboCubes.size(); }
   // How many effect sources are playing the named clip now.
   int Playing(const std::string& clip) {

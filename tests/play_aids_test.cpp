@@ -45,30 +45,6 @@ class PlayAidsTest : public GameFixture {
     ASSERT_TRUE(RunUntilPlaying());
     StepSeconds(1.0);
   }
-  std::map<int, std::vector<CubeObject*>> Reachable() {
-    std::map<int, std::vector<CubeObject*>> out;
-    for (auto& c : gm()->allCubes) {
-      glm::vec2 p;
-      if (c && !c->IsSelecting() && AutoplayBot::VisiblePoint(*gm(), *c, p)) out[c->GetImageIndex()].push_back(c.get());
-    }
-    return out;
-  }
-  bool TapPiece(CubeObject* c) {
-    glm::vec2 p;
-    if (!AutoplayBot::VisiblePoint(*gm(), *c, p)) return false;
-    Tap(p.x, p.y);
-    return true;
-  }
-  // Two reachable pieces of one picture and one of another.
-  bool PairAndOther(CubeObject*& a, CubeObject*& b, CubeObject*& other) {
-    auto v = Reachable();
-    a = b = other = nullptr;
-    for (auto& [img, list] : v)
-      if (list.size() >= 2 && !a) a = list[0], b = list[1];
-    for (auto& [img, list] : v)
-      if (a && img != a->GetImageIndex()) other = list[0];
-    return a && b && other;
-  }
   // The picture file a tile of this image shows, from the theme in use (pictures are 1..40).
   static std::string TilePicture(const CubeObject* c) {
     return std::string("Textures/") + GlobalData::ThemeFolders[static_cast<size_t>(GlobalData::Instance()->themeIndex)] + "/" +
@@ -97,7 +73,7 @@ class PlayAidsTest : public GameFixture {
 TEST_F(PlayAidsTest, PicksRowShowsTheSelectionInTapOrderAndEmptiesOnADrop) {
   StartLevel();
   CubeObject *a, *b, *other;
-  ASSERT_TRUE(PairAndOther(a, b, other));
+  ASSERT_TRUE(PickPairAndOther(a, b, other));
   ASSERT_NE(TilePicture(a), TilePicture(other));
   EXPECT_EQ(Slot(0), "");
   EXPECT_EQ(Slot(1), "");
@@ -129,7 +105,7 @@ TEST_F(PlayAidsTest, PicksRowShowsTheSelectionInTapOrderAndEmptiesOnADrop) {
 
 TEST_F(PlayAidsTest, AMatchPopsTheRowThenSoundsAndBurstsWhereTheThreeMeet) {
   StartLevel();
-  auto v = Reachable();
+  auto v = ReachablePieces();
   std::vector<CubeObject*> three;
   for (auto& [img, list] : v)
     if (list.size() >= 3 && three.empty()) three = {list[0], list[1], list[2]};
@@ -167,7 +143,7 @@ TEST_F(PlayAidsTest, AMatchPopsTheRowThenSoundsAndBurstsWhereTheThreeMeet) {
 TEST_F(PlayAidsTest, AHintPointsAtAPieceThatCompletesTheSelection) {
   StartLevel();
   CubeObject *a, *b, *other;
-  ASSERT_TRUE(PairAndOther(a, b, other));
+  ASSERT_TRUE(PickPairAndOther(a, b, other));
   ASSERT_TRUE(TapPiece(a));
   ASSERT_TRUE(engine::UISystem::current()->ClickButton("PlayPanel.OnClickHint"));
   Step(2);
@@ -187,11 +163,11 @@ TEST_F(PlayAidsTest, AHintPointsAtAPieceThatCompletesTheSelection) {
 TEST_F(PlayAidsTest, WithNothingPickedAHintTakesThePictureWithTheMostReachableCopies) {
   StartLevel();
   size_t most = 0;
-  for (auto& [img, list] : Reachable()) most = std::max(most, list.size());
+  for (auto& [img, list] : ReachablePieces()) most = std::max(most, list.size());
   ASSERT_GT(most, 0u);
   ASSERT_TRUE(gm()->UseHint());
   ASSERT_TRUE(gm()->hintCube);
-  EXPECT_EQ(Reachable()[gm()->hintCube->GetImageIndex()].size(), most);
+  EXPECT_EQ(ReachablePieces()[gm()->hintCube->GetImageIndex()].size(), most);
 }
 
 TEST_F(PlayAidsTest, ThreeHintsALevelAndAVideoRewardGivesThreeMoreInsteadOfTime) {
@@ -259,7 +235,7 @@ TEST_F(PlayAidsTest, TheBotCanPlayALevelOnHints) {
 TEST_F(PlayAidsTest, AHorizontalDragTurnsTheViewAndIsNoTap) {
   StartLevel();
   CubeObject *a, *b, *other;
-  ASSERT_TRUE(PairAndOther(a, b, other));
+  ASSERT_TRUE(PickPairAndOther(a, b, other));
   glm::vec2 p;
   ASSERT_TRUE(AutoplayBot::VisiblePoint(*gm(), *a, p));
   const float yaw0 = Yaw();

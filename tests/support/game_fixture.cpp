@@ -1,5 +1,6 @@
 #include "support/game_fixture.h"
 
+#include "app/autoplay_bot.h"
 #include "app/scenes.h"
 #include "engine/core/random.h"
 #include "engine/physics/physics_system.h"
@@ -63,4 +64,33 @@ void GameFixture::SetProgress(int highest, bool tutorialDone) {
 glm::vec2 GameFixture::ScreenPointOf(const CubeObject* cube) const {
   const glm::vec3 p = gm()->camera3d->WorldToScreenPoint(cube->transform()->position());
   return {p.x, p.y};
+}
+
+std::map<int, std::vector<CubeObject*>> GameFixture::ReachablePieces() {
+  std::map<int, std::vector<CubeObject*>> out;
+  for (auto& c : gm()->allCubes) {
+    glm::vec2 p;
+    if (c && !c->IsSelecting() && AutoplayBot::VisiblePoint(*gm(), *c, p)) out[c->GetImageIndex()].push_back(c.get());
+  }
+  return out;
+}
+
+bool GameFixture::TapPiece(CubeObject* c) {
+  glm::vec2 p;
+  if (!AutoplayBot::VisiblePoint(*gm(), *c, p)) return false;
+  Tap(p.x, p.y);
+  return true;
+}
+
+bool GameFixture::PickPairAndOther(CubeObject*& a, CubeObject*& b, CubeObject*& other) {
+  auto v = ReachablePieces();
+  a = b = other = nullptr;
+  for (auto& [img, list] : v)
+    if (list.size() >= 2 && !a) {
+      a = list[0];
+      b = list[1];
+    }
+  for (auto& [img, list] : v)
+    if (a && img != a->GetImageIndex()) other = list[0];
+  return a && b && other;
 }

@@ -3,6 +3,8 @@
 // save store and a seeded random generator, for scene tests of the level flow and play.
 
 #include <functional>
+#include <map>
+#include <vector>
 
 #include "game/game_manager.h"
 #include "support/engine_fixture.h"
@@ -26,4 +28,10 @@ class GameFixture : public EngineFixture {
   void SetProgress(int highestCompletedLevel, bool tutorialDone = true);
   // The screen point (pixels, origin bottom-left) where the camera sees a piece's centre.
   glm::vec2 ScreenPointOf(const CubeObject* cube) const;
+  // Unselected pieces a tap can reach (as the bot finds them), by picture.
+  std::map<int, std::vector<CubeObject*>> ReachablePieces();
+  // Taps a piece where the camera sees it; false if no tap can reach it.
+  bool TapPiece(CubeObject* c);
+  // Two reachable pieces of one picture and one of another.
+  bool PickPairAndOther(CubeObject*& a, CubeObject*& b, CubeObject*& other);
 };
