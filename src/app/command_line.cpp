@@ -96,23 +96,23 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, CommandLineOptio
   // Numbers are taken as text and checked below, so that every bad value is said the same way.
   std::string size, dt, frames, screenshotAt, seed, level, pace, levels;
   app.add_flag("--headless", o.headless, "No window; dummy audio; virtual clock; as fast as it can");
-  app.add_option("--dt", dt, "Virtual clock with frames of S seconds (default 1/60 when headless)");
-  app.add_option("--frames", frames, "Quit after N frames");
-  app.add_option("--size", size, "Window or virtual screen size in pixels, WxH (default 540x960)");
-  app.add_option("--data-dir", o.dataDir, "Save store, analytics and logs (default $XDG_DATA_HOME/tripile)");
-  app.add_option("--assets", o.assetsDir, "Resource root (default: the assets shipped with the binary)");
-  app.add_option("--log-level", o.logLevel, "debug, info, error or off");
-  app.add_option("--screenshot", o.screenshot, "Write frame --screenshot-at as a PNG to FILE");
-  app.add_option("--screenshot-at", screenshotAt, "Frame number for --screenshot (default 60)");
+  app.add_option("--dt", dt, "Virtual clock with frames of S seconds (default 1/60 when headless)")->type_name("S");
+  app.add_option("--frames", frames, "Quit after N frames")->type_name("N");
+  app.add_option("--size", size, "Window or virtual screen size in pixels, WxH (default 540x960)")->type_name("WxH");
+  app.add_option("--data-dir", o.dataDir, "Save store, analytics and logs (default $XDG_DATA_HOME/tripile)")->type_name("DIR");
+  app.add_option("--assets", o.assetsDir, "Resource root (default: the assets shipped with the binary)")->type_name("DIR");
+  app.add_option("--log-level", o.logLevel, "debug, info, error or off")->type_name("L");
+  app.add_option("--screenshot", o.screenshot, "Write frame --screenshot-at as a PNG to FILE")->type_name("FILE");
+  app.add_option("--screenshot-at", screenshotAt, "Frame number for --screenshot (default 60)")->type_name("F");
   app.add_flag("--check-assets", o.checkAssets, "Validate every resource; exit 1 with one line per fault");
-  app.add_option("--seed", seed, "Seed every random draw, for reproducible runs");
-  app.add_option("--level", level, "Start level N at once, skipping the start screen (and the tutorial when N > 1)");
+  app.add_option("--seed", seed, "Seed every random draw, for reproducible runs")->type_name("N");
+  app.add_option("--level", level, "Start level N at once, skipping the start screen (and the tutorial when N > 1)")->type_name("N");
   app.add_flag("--stats", o.stats, "At exit, one JSON line of frame-time percentiles and counters");
   app.add_flag("--events", o.events, "Game events as JSON lines on standard output: play_start (where to tap each piece), piece_selected, level_end");
   app.add_flag("--autoplay", o.autoplay, "A bot plays through the real pointer path: buttons and taps on pieces");
-  app.add_option("--autoplay-pace", pace, "Seconds between the bot's taps (default 0.25)");
-  app.add_option("--levels", levels, "With --autoplay: quit after N levels have ended");
-  app.add_option("--replay", o.replay, "Run an input script (see README)");
+  app.add_option("--autoplay-pace", pace, "Seconds between the bot's taps (default 0.25)")->type_name("S");
+  app.add_option("--levels", levels, "With --autoplay: quit after N levels have ended")->type_name("N");
+  app.add_option("--replay", o.replay, "Run an input script (see README)")->type_name("FILE");
 
   ParseResult r;
   auto fail = [&](const std::string& what, int code = 2) {
