@@ -118,21 +118,20 @@ export function events(page, name) {
   return out;
 }
 
-// Waits until `count` events named `name` have been printed; rejects after `ms` with what the
-// console showed, so a failure says where the game stood.
-export function waitForEvents(page, name, count = 1, ms = 90000) {
+// Resolves with what `probe` gives once it gives something (checked at once and after every
+// console line); rejects after `ms` with the message `timeoutMessage()` makes.
+function waitForConsole(page, probe, ms, timeoutMessage) {
   return new Promise((resolve, reject) => {
     const check = () => {
-      const found = events(page, name);
-      if (found.length >= count) {
+      const found = probe();
+      if (found) {
         finish();
         resolve(found);
       }
     };
     const timer = setTimeout(() => {
       finish();
-      const tail = page.tripile.lines.slice(-25).map((l) => `  ${l.type}: ${l.text}`).join("\n");
-      reject(new Error(`no ${count}x "${name}" within ${ms / 1000} s; the console's last lines:\n${tail}`));
+      reject(new Error(timeoutMessage()));
     }, ms);
     const finish = () => {
       clearTimeout(timer);
@@ -144,21 +143,23 @@ export function waitForEvents(page, name, count = 1, ms = 90000) {
   });
 }
 
+// Waits until `count` events named `name` have been printed; rejects after `ms` with what the
+// console showed, so a failure says where the game stood.
+export function waitForEvents(page, name, count = 1, ms = 90000) {
+  return waitForConsole(page, () => {
+    const found = events(page, name);
+    return found.length >= count ? found : null;
+  }, ms, () => {
+    const tail = page.tripile.lines.slice(-25).map((l) => `  ${l.type}: ${l.text}`).join("\n");
+    return `no ${count}x "${name}" within ${ms / 1000} s; the console's last lines:\n${tail}`;
+  });
+}
+
 // Waits until a run that ends by itself (--levels, --frames) has ended: its saves are then in
 // IndexedDB and the page may close.
-export function waitForExit(page, ms = 60000) {
-  return new Promise((resolve, reject) => {
-    const ended = () => page.tripile.lines.some((l) => l.text.startsWith("Tripile: the game ended"));
-    const check = () => { if (ended()) { finish(); resolve(); } };
-    const timer = setTimeout(() => { finish(); reject(new Error(`the game did not end within ${ms / 1000} s`)); }, ms);
-    const finish = () => {
-      clearTimeout(timer);
-      const i = page.tripile.waiters.indexOf(check);
-      if (i >= 0) page.tripile.waiters.splice(i, 1);
-    };
-    page.tripile.waiters.push(check);
-    check();
-  });
+export async function waitForExit(page, ms = 60000) {
+  await waitForConsole(page, () => page.tripile.lines.some((l) => l.text.startsWith("Tripile: the game ended")),
+                       ms, () => `the game did not end within ${ms / 1000} s`);
 }
 
 // A finger's tap at a point in CSS pixels of the canvas (its top-left corner the origin), as
