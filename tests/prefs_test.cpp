@@ -290,6 +290,21 @@ TEST_F(PrefsTest, TheWalCompanionFollowsTheBrokenFileAndNamesNeverCollide) {
   EXPECT_TRUE(fs::exists(File() + ".garbage"));
 }
 
+TEST_F(PrefsTest, TheWriteAheadLogStaysSmallOverALongSession) {
+  ASSERT_TRUE(Prefs::Open(File()));
+  // Each write is its own commit of one 4 KiB page: 400 of them would leave a log of 1.6 MB
+  // under SQLite's default of folding it back only past 1,000 pages.
+  for (int i = 1; i <= 400; ++i) ASSERT_TRUE(Prefs::SetInt(i % 2 ? "total_score" : "level", i));
+  // Folded back every 64 pages: at most 64 frames (page plus 24-byte frame header), the commit
+  // that crossed the line and the log's 32-byte header.
+  EXPECT_LE(fs::file_size(File() + "-wal"), 32u + 66u * (4096u + 24u));
+  EXPECT_EQ(Prefs::GetInt("total_score"), 399);
+  EXPECT_EQ(Prefs::GetInt("level"), 400);
+  Prefs::Close();
+  RawDb other(File());
+  EXPECT_EQ(other.Column("SELECT value FROM prefs WHERE key = 'level'"), std::vector<std::string>{"400"});
+}
+
 TEST_F(PrefsTest, AnEmptyFileIsANewStoreNotABrokenOne) {
   WriteFile(File(), "");
   ASSERT_TRUE(Prefs::Open(File()));

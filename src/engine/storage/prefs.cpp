@@ -27,6 +27,10 @@ constexpr const char* kCreateTable = "CREATE TABLE IF NOT EXISTS prefs(key TEXT 
 // Milliseconds a statement waits for another process's lock (a second copy of the game, the
 // sqlite3 shell) before it gives up; short, because it stalls the frame.
 constexpr int kBusyTimeoutMs = 250;
+// The write-ahead log is folded back into the file every 64 pages (256 KiB) and cut back to that
+// size afterwards: with SQLite's default of 1,000 pages a save of a few kilobytes kept a 4 MiB log
+// beside it over a long session.
+constexpr const char* kWalLimits = "PRAGMA wal_autocheckpoint=64; PRAGMA journal_size_limit=262144";
 
 bool IsBroken(int rc) {
   const int primary = rc & 0xff;
@@ -327,7 +331,8 @@ bool Connect(Store& s, const std::string& file, Verdict& verdict, std::string& e
   }
   sqlite3_extended_result_codes(s.db, 1);
   sqlite3_busy_timeout(s.db, kBusyTimeoutMs);
-  if ((!inMemory && (!Exec(s.db, "PRAGMA journal_mode=WAL", &error) || !Exec(s.db, "PRAGMA synchronous=FULL", &error))) ||
+  if ((!inMemory && (!Exec(s.db, "PRAGMA journal_mode=WAL", &error) || !Exec(s.db, "PRAGMA synchronous=FULL", &error) ||
+                     !Exec(s.db, kWalLimits, &error))) ||
       !Exec(s.db, kCreateTable, &error) || !Prepare(s, error)) {
     lastFailure = sqlite3_extended_errcode(s.db);
     s.CloseDb();
