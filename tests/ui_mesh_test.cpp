@@ -87,6 +87,10 @@ TEST_F(UIMeshTest, AFullAtlasStartsAfreshAndKeepsItsSprites) {
   UIFactory::CreateText(panel->transform(), "Title", "HELLO", 80, UIFactory::kInk, {500, 120});
   const size_t quads = ui->BuildMesh().quadCount();
   const SpritePtr body = panel->sprite;
+  // A white icon is kept as its coverage, a coloured one as it is (the hand has a dark outline).
+  const SpritePtr white = ui->resources().LoadSprite("UI/star.png");
+  const SpritePtr coloured = ui->resources().LoadSprite("UI/hand.png");
+  ASSERT_TRUE(white && coloured);
   // A window dragged through many sizes leaves glyphs of every size behind until no room is left.
   auto font = ui->resources().DefaultFont();
   UIAtlas& atlas = ui->resources().atlas();
@@ -97,8 +101,10 @@ TEST_F(UIMeshTest, AFullAtlasStartsAfreshAndKeepsItsSprites) {
   const UIMesh& m = ui->BuildMesh();
   EXPECT_EQ(atlas.epoch(), epoch + 1);
   EXPECT_FALSE(atlas.wantsReset());
-  EXPECT_EQ(atlas.pageCount(), 1);
+  EXPECT_EQ(atlas.pageCount(), 2);  // coverage, and the coloured icon's page
   EXPECT_EQ(panel->sprite, body);  // the same sprite, put back in the fresh atlas
+  EXPECT_EQ(atlas.page(white->region.page).format, UIAtlas::Format::Coverage);
+  EXPECT_EQ(atlas.page(coloured->region.page).format, UIAtlas::Format::Rgba);
   ASSERT_TRUE(body->region.valid());
   EXPECT_EQ(m.quadCount(), quads);  // everything draws again, glyphs re-rasterised
   EXPECT_EQ(font->cachedGlyphCount(), 4u);  // H, E, L, O

@@ -181,3 +181,64 @@ TEST(UIRendererTest, QuadsOnManyPagesDrawInOneCallEachFromItsPage) {
     ExpectNear({c[0], c[1], c[2]}, want, 2, ("quad " + std::to_string(q)).c_str());
   }
 }
+
+// The atlas keeps no copy of what it sent: coverage regions draw from the GPU's copy alone,
+// later ones arrive as sub-images beside them, and a reset starts every page transparent.
+TEST(UIRendererTest, CoverageDrawsFromWhatWasSentAndAResetStartsThePagesAfresh) {
+  OffscreenRender gl(120, 40);
+  REQUIRE_GL(gl.hasGL());
+  UIAtlas atlas;
+  auto block = [&](uint8_t coverage) {
+    const std::vector<uint8_t> px(64, coverage);
+    return atlas.AddCoverage(8, 8, px.data(), 8, "block");
+  };
+  UIMesh mesh;
+  auto quad = [&](int slot, const AtlasRegion& r) {
+    const float x0 = 40.0f * static_cast<float>(slot), x1 = x0 + 40.0f;
+    const glm::vec2 pos[4] = {{x0, 0}, {x0, 40}, {x1, 40}, {x1, 0}};
+    mesh.AddQuad(r.page, pos, r.uvMin, r.uvMax, 0xffffffffu);
+  };
+  auto frame = [&](std::initializer_list<std::pair<int, AtlasRegion>> quads) {
+    mesh.Clear();
+    const glm::vec2 all[4] = {{0, 0}, {0, 40}, {120, 40}, {120, 0}};
+    mesh.AddQuad(0, all, atlas.whiteUv(), atlas.whiteUv(), PackPremultiplied({0.0f, 0.0f, 0.0f, 1.0f}));
+    for (const auto& [slot, r] : quads) quad(slot, r);
+    gl.engine().RunFrame(1.0 / 60.0);
+  };
+  UIRenderer renderer;
+  std::vector<uint8_t> px(120 * 40 * 4);
+  gl.render().AddOverlay([&] {
+    renderer.Draw(mesh, atlas, 120, 40);
+    glReadPixels(0, 0, 120, 40, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  });
+  auto grey = [&](int slot) {
+    const uint8_t* c = &px[(20 * 120 + 40 * slot + 20) * 4];
+    return glm::ivec3(c[0], c[1], c[2]);
+  };
+
+  const AtlasRegion full = block(255);
+  frame({{0, full}});
+  EXPECT_TRUE(atlas.uploads().empty());
+  EXPECT_EQ(atlas.stagedBytes(), 0u);
+  ExpectNear(grey(0), {255, 255, 255}, 0, "first block");
+  const AtlasRegion half = block(128);
+  frame({{0, full}, {1, half}});
+  ExpectNear(grey(0), {255, 255, 255}, 0, "first block, its pixels long gone from the CPU");
+  ExpectNear(grey(1), {128, 128, 128}, 1, "second block");
+
+  // After a reset the first free place is the first block's again; the second's is empty now.
+  atlas.Reset();
+  const AtlasRegion quarter = block(64);
+  ASSERT_EQ(quarter.x, full.x);
+  ASSERT_EQ(quarter.y, full.y);
+  frame({{0, quarter}, {1, half}});
+  ExpectNear(grey(0), {64, 64, 64}, 1, "block after the reset");
+  ExpectNear(grey(1), {0, 0, 0}, 0, "an old region after the reset");
+
+  // A renderer that never saw this epoch's first pixels cannot draw it: it asks for a reset.
+  EXPECT_FALSE(atlas.wantsReset());
+  UIRenderer late;
+  gl.render().AddOverlay([&] { late.Draw(mesh, atlas, 120, 40); });
+  gl.engine().RunFrame(1.0 / 60.0);
+  EXPECT_TRUE(atlas.wantsReset());
+}

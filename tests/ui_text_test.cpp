@@ -135,11 +135,17 @@ TEST_F(UITextTest, GlyphsRasteriseIntoTheAtlasOnce) {
   ASSERT_TRUE(a->region.valid());
   EXPECT_EQ(font->GetGlyph('A', 40), a);
   EXPECT_GT(a->height, 20);
-  const auto& page = ui->resources().atlas().page(a->region.page);
+  // Headless, nothing sends the atlas's uploads: the glyph's coverage waits there, one byte a pixel.
+  const UIAtlas& atlas = ui->resources().atlas();
+  EXPECT_EQ(atlas.page(a->region.page).format, UIAtlas::Format::Coverage);
+  const UIAtlas::Upload* up = nullptr;
+  for (const auto& u : atlas.uploads())
+    if (u.page == a->region.page && u.x == a->region.x && u.y == a->region.y) up = &u;
+  ASSERT_NE(up, nullptr);
+  ASSERT_EQ(up->w, a->width);
+  ASSERT_EQ(up->h, a->height);
   int covered = 0;
-  for (int y = 0; y < a->height; ++y)
-    for (int x = 0; x < a->width; ++x)
-      covered += page.pixels[(static_cast<size_t>(a->region.y + y) * page.width + static_cast<size_t>(a->region.x + x)) * 4 + 3] > 128;
+  for (int i = 0; i < a->width * a->height; ++i) covered += atlas.pixels(*up)[i] > 128;
   EXPECT_GT(covered, a->width * a->height / 5);
   const Font::Glyph* outlined = font->GetGlyph('A', 40, 3.0f);
   EXPECT_GE(outlined->width, a->width + 5);  // 3 pixels each side, give or take hinting

@@ -104,7 +104,15 @@ struct WakeCallback : btBroadphaseAabbCallback {
 }  // namespace
 
 PhysicsSystem::PhysicsSystem(PhysicsSettings settings) : settings_(settings) {
-  config_ = std::make_unique<btDefaultCollisionConfiguration>();
+  // Bullet's pools are written through when made, so all of them is resident from the start:
+  // sized for our piles (level 50's 180 tiles keep about 1,700 pairs, each with a contact
+  // manifold and an algorithm; level 49's 150 objects about 2,000) rather than Bullet's 4,096
+  // of each. A bigger pile (the 600-tile stress level's 9,400) takes the rest from the heap, as
+  // Bullet does past any pool.
+  btDefaultCollisionConstructionInfo pools;
+  pools.m_defaultMaxPersistentManifoldPoolSize = 2048;
+  pools.m_defaultMaxCollisionAlgorithmPoolSize = 2048;
+  config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();

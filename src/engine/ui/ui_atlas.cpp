@@ -8,14 +8,16 @@
 namespace engine {
 
 namespace {
-UIAtlas::Page NewPage(int w, int h) {
+// Staged bytes kept for the next uploads once sent; a burst larger than this (a screen's
+// first glyphs, a rebuild) gives its memory back.
+constexpr size_t kKeptStaging = 256 * 1024;
+
+UIAtlas::Page NewPage(UIAtlas::Format f, int w, int h) {
   UIAtlas::Page p;
+  p.format = f;
   p.width = w;
   p.height = h;
-  p.pixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
   p.shelves.reserve(64);
-  p.dirtyMaxX = w;
-  p.dirtyMaxY = h;  // a new page uploads whole
   return p;
 }
 }  // namespace
@@ -25,20 +27,31 @@ UIAtlas::UIAtlas() { Reset(); }
 void UIAtlas::Reset() {
   pages_.clear();
   pages_.reserve(kMaxPages);
-  pages_.push_back(NewPage(kPageSize, kPageSize));
+  pages_.push_back(NewPage(Format::Coverage, kPageSize, kPageSize));
+  uploads_.clear();
+  std::vector<uint8_t>().swap(staged_);
   wantsReset_ = false;
   reportedFull_ = false;
+  sentThisEpoch_ = false;
   ++epoch_;
-  uint8_t px[4 * 4 * 4];
+  uint8_t px[4 * 4];
   std::memset(px, 255, sizeof px);
-  white_ = AddRgba(4, 4, px, 16, "white");
+  white_ = AddCoverage(4, 4, px, 4, "white");
 }
 
-bool UIAtlas::Allocate(int w, int h, int& page, int& x, int& y) {
+void UIAtlas::UploadsSent() {
+  if (uploads_.empty()) return;
+  uploads_.clear();
+  if (staged_.capacity() > kKeptStaging) std::vector<uint8_t>().swap(staged_);
+  else staged_.clear();
+  sentThisEpoch_ = true;
+}
+
+bool UIAtlas::Allocate(Format f, int w, int h, int& page, int& x, int& y) {
   const int pw = w + kPadding, ph = h + kPadding;
   if (pw > kPageSize || ph > kPageSize) {
     if (static_cast<int>(pages_.size()) >= kMaxPages) return false;
-    pages_.push_back(NewPage(w, h));
+    pages_.push_back(NewPage(f, w, h));
     pages_.back().dedicated = true;
     page = static_cast<int>(pages_.size()) - 1;
     x = y = 0;
@@ -46,7 +59,7 @@ bool UIAtlas::Allocate(int w, int h, int& page, int& x, int& y) {
   }
   for (int i = 0; i < static_cast<int>(pages_.size()); ++i) {
     Page& p = pages_[static_cast<size_t>(i)];
-    if (p.dedicated) continue;
+    if (p.dedicated || p.format != f) continue;
     // The lowest shelf that is tall enough without wasting more than a third of its height.
     Page::Shelf* best = nullptr;
     for (auto& s : p.shelves)
@@ -65,8 +78,8 @@ bool UIAtlas::Allocate(int w, int h, int& page, int& x, int& y) {
     }
   }
   if (static_cast<int>(pages_.size()) >= kMaxPages) return false;
-  pages_.push_back(NewPage(kPageSize, kPageSize));
-  return Allocate(w, h, page, x, y);
+  pages_.push_back(NewPage(f, kPageSize, kPageSize));
+  return Allocate(f, w, h, page, x, y);
 }
 
 AtlasRegion UIAtlas::MakeRegion(int page, int x, int y, int w, int h) const {
@@ -83,69 +96,38 @@ AtlasRegion UIAtlas::MakeRegion(int page, int x, int y, int w, int h) const {
   return r;
 }
 
-void UIAtlas::MarkDirty(int page, int x, int y, int w, int h) {
-  Page& p = pages_[static_cast<size_t>(page)];
-  ++p.generation;
-  if (p.dirtyMaxY <= p.dirtyMinY || p.dirtyMaxX <= p.dirtyMinX) {
-    p.dirtyMinX = x;
-    p.dirtyMinY = y;
-    p.dirtyMaxX = x + w;
-    p.dirtyMaxY = y + h;
-    return;
-  }
-  p.dirtyMinX = std::min(p.dirtyMinX, x);
-  p.dirtyMinY = std::min(p.dirtyMinY, y);
-  p.dirtyMaxX = std::max(p.dirtyMaxX, x + w);
-  p.dirtyMaxY = std::max(p.dirtyMaxY, y + h);
-}
-
-void UIAtlas::ClearDirty(int i) {
-  Page& p = pages_[static_cast<size_t>(i)];
-  p.dirtyMinX = p.dirtyMinY = p.dirtyMaxX = p.dirtyMaxY = 0;
-}
-
-uint8_t* UIAtlas::Reserve(int w, int h, const std::string& what, int& page, int& x, int& y) {
-  if (!Allocate(w, h, page, x, y)) {
+uint8_t* UIAtlas::Reserve(Format f, int w, int h, const std::string& what, int& page, int& x, int& y) {
+  if (!Allocate(f, w, h, page, x, y)) {
     if (!reportedFull_) Log::Info("The UI atlas is full ({} pages) at {} ({}x{}): it starts afresh next frame", kMaxPages, what, w, h);
     reportedFull_ = true;
     wantsReset_ = true;
     return nullptr;
   }
-  MarkDirty(page, x, y, w, h);
-  Page& p = pages_[static_cast<size_t>(page)];
-  return &p.pixels[(static_cast<size_t>(y) * static_cast<size_t>(p.width) + static_cast<size_t>(x)) * 4];
+  ++pages_[static_cast<size_t>(page)].generation;
+  const size_t offset = staged_.size();
+  uploads_.push_back({page, x, y, w, h, offset});
+  staged_.resize(offset + static_cast<size_t>(w) * static_cast<size_t>(h) * static_cast<size_t>(BytesPerPixel(f)));
+  return staged_.data() + offset;
 }
 
 AtlasRegion UIAtlas::AddRgba(int w, int h, const uint8_t* rgba, int pitch, const std::string& what) {
   if (w <= 0 || h <= 0) return {};
   int page = 0, x = 0, y = 0;
-  uint8_t* dst = Reserve(w, h, what, page, x, y);
+  uint8_t* dst = Reserve(Format::Rgba, w, h, what, page, x, y);
   if (!dst) return {};
-  const size_t stride = static_cast<size_t>(pages_[static_cast<size_t>(page)].width) * 4;
-  for (int row = 0; row < h; ++row)
-    std::memcpy(dst + static_cast<size_t>(row) * stride, rgba + static_cast<size_t>(row) * static_cast<size_t>(pitch),
-                static_cast<size_t>(w) * 4);
+  const size_t row = static_cast<size_t>(w) * 4;
+  for (int r = 0; r < h; ++r) std::memcpy(dst + static_cast<size_t>(r) * row, rgba + static_cast<ptrdiff_t>(r) * pitch, row);
   return MakeRegion(page, x, y, w, h);
 }
 
 AtlasRegion UIAtlas::AddCoverage(int w, int h, const uint8_t* alpha, int pitch, const std::string& what) {
   if (w <= 0 || h <= 0) return {};
   int page = 0, x = 0, y = 0;
-  uint8_t* dst = Reserve(w, h, what, page, x, y);
+  uint8_t* dst = Reserve(Format::Coverage, w, h, what, page, x, y);
   if (!dst) return {};
-  const size_t stride = static_cast<size_t>(pages_[static_cast<size_t>(page)].width) * 4;
-  for (int row = 0; row < h; ++row) {
-    uint8_t* out = dst + static_cast<size_t>(row) * stride;
-    const uint8_t* src = alpha + static_cast<size_t>(row) * static_cast<size_t>(pitch);
-    for (int col = 0; col < w; ++col) std::memset(out + col * 4, src[col], 4);  // premultiplied white
-  }
+  const size_t row = static_cast<size_t>(w);
+  for (int r = 0; r < h; ++r) std::memcpy(dst + static_cast<size_t>(r) * row, alpha + static_cast<ptrdiff_t>(r) * pitch, row);
   return MakeRegion(page, x, y, w, h);
-}
-
-size_t UIAtlas::bytes() const {
-  size_t n = 0;
-  for (const auto& p : pages_) n += p.pixels.size();
-  return n;
 }
 
 }  // namespace engine

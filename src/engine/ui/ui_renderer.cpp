@@ -19,13 +19,16 @@ layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform vec2 uScreen;
+uniform int uCoverage;  // bit n: the page in unit n holds coverage, one byte a pixel
 out vec2 vUv;
 out vec4 vColor;
 flat out int vSlot;
+flat out int vCoverage;
 void main() {
   gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
   float slot = floor(aUv.x * 0.25);
   vSlot = int(slot);
+  vCoverage = (uCoverage >> vSlot) & 1;
   vUv = vec2(aUv.x - 4.0 * slot - 1.0, aUv.y);
   vColor = aColor;
 }
@@ -36,6 +39,7 @@ precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
 flat in int vSlot;
+flat in int vCoverage;
 uniform sampler2D uPages[8];
 out vec4 fragColor;
 void main() {
@@ -48,11 +52,15 @@ void main() {
     if (vSlot < 6) t = vSlot == 4 ? texture(uPages[4], vUv) : texture(uPages[5], vUv);
     else t = vSlot == 6 ? texture(uPages[6], vUv) : texture(uPages[7], vUv);
   }
-  fragColor = t * vColor;  // both premultiplied
+  if (vCoverage != 0) t = t.rrrr;  // white of that coverage, premultiplied
+  fragColor = t * vColor;           // both premultiplied
 }
 )";
 
 constexpr int kPageUnits = 8;
+
+// A new page is cleared in strips of at most this many bytes.
+constexpr size_t kClearBytes = 64 * 1024;
 
 // The largest quad count a 16-bit index buffer can address.
 constexpr size_t kMaxQuadsPerDraw = 65536 / 4;
@@ -71,6 +79,7 @@ bool UIRenderer::Init() {
   initialised_ = true;
   if (!program_.Build("UI", kVertexShader, kFragmentShader)) return false;
   uScreen_ = program_.Uniform("uScreen");
+  uCoverage_ = program_.Uniform("uCoverage");
   glUseProgram(program_.id());
   for (int i = 0; i < kPageUnits; ++i) glUniform1i(program_.Uniform(("uPages[" + std::to_string(i) + "]").c_str()), i);
   glUseProgram(0);
@@ -93,45 +102,48 @@ bool UIRenderer::Init() {
 
 void UIRenderer::SyncTextures(UIAtlas& atlas) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  if (atlas.epoch() != atlasEpoch_) {  // emptied and refilled: every page uploads whole
+  if (atlas.epoch() != atlasEpoch_) {  // emptied and refilled: every page starts anew
+    // Pixels of this epoch that went to another renderer cannot be had again: start afresh.
+    if (atlas.sentThisEpoch()) atlas.RequestReset();
     atlasEpoch_ = atlas.epoch();
-    pageGenerations_.assign(textures_.size(), ~0u);
+    const size_t keep = std::min(textures_.size(), static_cast<size_t>(atlas.pageCount()));
+    if (textures_.size() > keep)
+      glDeleteTextures(static_cast<GLsizei>(textures_.size() - keep), textures_.data() + keep);
+    textures_.resize(keep);
+    ready_.assign(keep, 0);
   }
   for (int i = 0; i < atlas.pageCount(); ++i) {
+    const auto n = static_cast<size_t>(i);
+    if (textures_.size() <= n) {
+      GLuint t = 0;
+      glGenTextures(1, &t);
+      textures_.push_back(t);
+      ready_.push_back(0);
+    }
+    if (ready_[n]) continue;
+    ready_[n] = 1;
+    // A page starts transparent: the padding between regions is what keeps them from bleeding.
     const UIAtlas::Page& p = atlas.page(i);
-    const bool fresh = static_cast<int>(textures_.size()) <= i;
-    if (fresh || pageGenerations_[static_cast<size_t>(i)] == ~0u) {
-      if (fresh) {
-        GLuint t = 0;
-        glGenTextures(1, &t);
-        textures_.push_back(t);
-        pageGenerations_.push_back(0);
-      }
-      glBindTexture(GL_TEXTURE_2D, textures_[static_cast<size_t>(i)]);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, p.width, p.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, p.pixels.data());
-      pageGenerations_[static_cast<size_t>(i)] = p.generation;
-      atlas.ClearDirty(i);
-      continue;
-    }
-    if (pageGenerations_[static_cast<size_t>(i)] == p.generation) continue;
-    pageGenerations_[static_cast<size_t>(i)] = p.generation;
-    if (p.dirtyMaxX > p.dirtyMinX && p.dirtyMaxY > p.dirtyMinY) {
-      glBindTexture(GL_TEXTURE_2D, textures_[static_cast<size_t>(i)]);
-      glPixelStorei(GL_UNPACK_ROW_LENGTH, p.width);
-      glPixelStorei(GL_UNPACK_SKIP_PIXELS, p.dirtyMinX);
-      glPixelStorei(GL_UNPACK_SKIP_ROWS, p.dirtyMinY);
-      glTexSubImage2D(GL_TEXTURE_2D, 0, p.dirtyMinX, p.dirtyMinY, p.dirtyMaxX - p.dirtyMinX, p.dirtyMaxY - p.dirtyMinY, GL_RGBA,
-                      GL_UNSIGNED_BYTE, p.pixels.data());
-      glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-      glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-      glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-    }
-    atlas.ClearDirty(i);
+    const bool coverage = p.format == UIAtlas::Format::Coverage;
+    const GLenum format = coverage ? GL_RED : GL_RGBA;
+    glBindTexture(GL_TEXTURE_2D, textures_[n]);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, coverage ? GL_R8 : GL_RGBA8, p.width, p.height, 0, format, GL_UNSIGNED_BYTE, nullptr);
+    const size_t rowBytes = static_cast<size_t>(p.width) * static_cast<size_t>(UIAtlas::BytesPerPixel(p.format));
+    const int rows = std::clamp(static_cast<int>(kClearBytes / rowBytes), 1, p.height);
+    const std::vector<uint8_t> zeros(rowBytes * static_cast<size_t>(rows), 0);
+    for (int y = 0; y < p.height; y += rows)
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, p.width, std::min(rows, p.height - y), format, GL_UNSIGNED_BYTE, zeros.data());
   }
+  for (const UIAtlas::Upload& u : atlas.uploads()) {
+    const bool coverage = atlas.page(u.page).format == UIAtlas::Format::Coverage;
+    glBindTexture(GL_TEXTURE_2D, textures_[static_cast<size_t>(u.page)]);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, u.x, u.y, u.w, u.h, coverage ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, atlas.pixels(u));
+  }
+  atlas.UploadsSent();
 }
 
 int UIRenderer::Draw(const UIMesh& mesh, UIAtlas& atlas, int w, int h) {
@@ -210,10 +222,13 @@ int UIRenderer::Draw(const UIMesh& mesh, UIAtlas& atlas, int w, int h) {
 
   int calls = 0;
   for (const Run& r : runs_) {
+    int coverage = 0;
     for (int i = 0; i < r.pages; ++i) {
       glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
       glBindTexture(GL_TEXTURE_2D, textures_[static_cast<size_t>(r.page[i])]);
+      if (atlas.page(r.page[i]).format == UIAtlas::Format::Coverage) coverage |= 1 << i;
     }
+    glUniform1i(uCoverage_, coverage);
     // Runs longer than the 16-bit index range are drawn in slices, each from its own base.
     for (uint32_t done = 0; done < r.quads;) {
       const uint32_t n = std::min<uint32_t>(r.quads - done, static_cast<uint32_t>(kMaxQuadsPerDraw));

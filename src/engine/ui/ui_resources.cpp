@@ -155,18 +155,27 @@ SpritePtr UIResources::LoadSprite(const std::string& path, glm::vec4 border, flo
     Log::Error("Cannot load the UI image {}: {}", full, stbi_failure_reason() ? stbi_failure_reason() : "unknown error");
     return nullptr;
   }
+  bool white = true;  // premultiplied white of some coverage in every pixel: kept as its coverage
   for (int i = 0; i < w * h; ++i) {  // premultiply
     stbi_uc* p = px + i * 4;
     for (int k = 0; k < 3; ++k) p[k] = static_cast<stbi_uc>((p[k] * p[3] + 127) / 255);
+    white = white && p[0] == p[3] && p[1] == p[3] && p[2] == p[3];
   }
+  const size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
+  std::vector<uint8_t> pixels;
+  if (white) {
+    pixels.resize(count);
+    for (size_t i = 0; i < count; ++i) pixels[i] = px[i * 4 + 3];
+  } else {
+    pixels.assign(px, px + count * 4);
+  }
+  stbi_image_free(px);
   auto s = std::make_shared<Sprite>();
   s->name = full;
-  s->region = atlas_.AddRgba(w, h, px, w * 4, full);
-  std::vector<uint8_t> pixels(px, px + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-  stbi_image_free(px);
+  s->region = white ? atlas_.AddCoverage(w, h, pixels.data(), w, full) : atlas_.AddRgba(w, h, pixels.data(), w * 4, full);
   s->border = border;
   s->pixelsPerUnit = pixelsPerUnit > 0.0f ? pixelsPerUnit : 1.0f;
-  return Keep(key, std::move(s), std::move(pixels), w, h, false);
+  return Keep(key, std::move(s), std::move(pixels), w, h, white);
 }
 
 }  // namespace engine
