@@ -319,3 +319,60 @@ TEST_F(EngineCoreTest, ASwapLeftForTheNextRenderCountsAsPresentNotRender) {
   EXPECT_GE(p[engine::Phase::Present].Max(), 0.02);
   EXPECT_LT(p[engine::Phase::Render].Max(), 0.01);
 }
+
+namespace {
+struct Tappable {  // an interface beside Component, as the UI's pointer handlers are
+  virtual ~Tappable() = default;
+  int taps = 0;
+};
+struct Ballast {  // a first base, so the Component part does not start the object
+  virtual ~Ballast() = default;
+  char bytes[40] = {};
+};
+class Plain : public engine::ComponentOf<Plain> {
+ public:
+  ENGINE_COMPONENT_NAME(Plain)
+};
+class Pad : public engine::ComponentOf<Pad>, public Tappable {
+ public:
+  ENGINE_COMPONENT_NAME(Pad)
+};
+class BigPad : public engine::ComponentOf<BigPad, Pad> {
+ public:
+  ENGINE_COMPONENT_NAME(BigPad)
+};
+class Weighted : public Ballast, public engine::ComponentOf<Weighted>, public Tappable {
+ public:
+  ENGINE_COMPONENT_NAME(Weighted)
+};
+}  // namespace
+
+// Lookups by type are remembered per class: the second and later asks must give what the
+// first did, for a base class, an interface that sits elsewhere in the object, and a miss.
+TEST_F(EngineCoreTest, LookupsByTypeFindBasesAndInterfacesWhereverTheySit) {
+  auto* mixed = engine().CreateObject("mixed");
+  mixed->AddComponent<Plain>();
+  Pad* pad = mixed->AddComponent<Pad>();
+  BigPad* big = mixed->AddComponent<BigPad>();
+  Weighted* weighted = mixed->AddComponent<Weighted>();
+  auto* onlyPad = engine().CreateObject("only-pad");
+  Pad* lonePad = onlyPad->AddComponent<Pad>();
+  auto* onlyPlain = engine().CreateObject("only-plain");
+  onlyPlain->AddComponent<Plain>();
+  // The compiler's own conversions say where each interface part lies.
+  const std::vector<Tappable*> tappables{static_cast<Tappable*>(pad), static_cast<Tappable*>(big),
+                                         static_cast<Tappable*>(weighted)};
+  ASSERT_NE(static_cast<void*>(static_cast<Tappable*>(weighted)), static_cast<void*>(weighted));
+  for (int pass = 0; pass < 3; ++pass) {
+    SCOPED_TRACE(pass);
+    EXPECT_EQ(mixed->GetComponents<Tappable>(), tappables);
+    EXPECT_EQ(mixed->GetComponent<Weighted>(), weighted);
+    EXPECT_EQ(mixed->GetComponents<Pad>(), (std::vector<Pad*>{pad, big}));
+    EXPECT_EQ(onlyPad->GetComponent<BigPad>(), nullptr);  // a base is not its derived class
+    EXPECT_EQ(onlyPad->GetComponent<Tappable>(), static_cast<Tappable*>(lonePad));
+    EXPECT_EQ(onlyPlain->GetComponent<Tappable>(), nullptr);
+    EXPECT_EQ(onlyPlain->GetComponent<Pad>(), nullptr);
+    const engine::GameObject* constMixed = mixed;
+    EXPECT_EQ(constMixed->GetComponent<const Tappable>(), static_cast<const Tappable*>(pad));
+  }
+}

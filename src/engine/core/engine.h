@@ -21,6 +21,7 @@
 #include "engine/core/frame_profile.h"
 #include "engine/core/game_object.h"
 #include "engine/core/input.h"
+#include "engine/core/type_cast.h"
 #include "engine/tasks/task.h"
 
 namespace engine {
@@ -115,7 +116,7 @@ class Engine {
   template <class T>
   T* GetSystem() const {
     for (auto& s : systems_)
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+      if (auto* t = FastCast<T>(s.get())) return t;
     return nullptr;
   }
 

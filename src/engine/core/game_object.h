@@ -12,6 +12,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/transform.h"
+#include "engine/core/type_cast.h"
 
 namespace engine {
 
@@ -50,7 +51,7 @@ class GameObject : public Object {
   T* GetComponent() const {
     for (auto& c : components_)
       if (c->IsAlive())
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = FastCast<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
@@ -58,7 +59,7 @@ class GameObject : public Object {
     std::vector<T*> out;
     for (auto& c : components_)
       if (c->IsAlive())
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = FastCast<T>(c.get())) out.push_back(t);
     return out;
   }
   // This object and every descendant, depth first, parents before children.
@@ -94,7 +95,7 @@ class GameObject : public Object {
     if (!includeInactive && !go->activeInHierarchy()) return;
     for (auto& c : go->components_)
       if (c->IsAlive())
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = FastCast<T>(c.get())) out.push_back(t);
     for (Transform* ch : go->transform_.children()) CollectInChildren<T>(ch->gameObject(), includeInactive, out);
   }
 

@@ -3,13 +3,14 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
+#include "engine/core/type_cast.h"
 
 namespace engine {
 
 CanvasGroup::State CanvasGroup::Apply(const GameObject* go, State s) {
   for (const auto& c : go->components()) {
     if (!c->IsAlive() || !c->enabled()) continue;
-    const auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+    const auto* g = FastCast<const CanvasGroup>(c.get());
     if (!g) continue;
     if (g->ignoreParentGroups) s = State{};
     s.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);

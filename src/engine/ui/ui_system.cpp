@@ -8,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
+#include "engine/core/type_cast.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -50,7 +51,7 @@ void WalkCanvas(Canvas* c, bool withFeedback, F& visit) {
 template <class I>
 bool HasHandler(const GameObject* go) {
   for (const auto& c : go->components())
-    if (c->IsAlive() && c->enabled() && dynamic_cast<I*>(c.get())) return true;
+    if (c->IsAlive() && c->enabled() && FastCast<I>(c.get())) return true;
   return false;
 }
 
@@ -70,7 +71,7 @@ void Execute(GameObject* go, F&& f) {
   for (size_t i = 0; i < comps.size(); ++i) {
     Component* c = comps[i].get();
     if (!c->IsAlive() || !c->enabled()) continue;
-    if (I* h = dynamic_cast<I*>(c)) f(h);
+    if (I* h = FastCast<I>(c)) f(h);
     if (!go->activeInHierarchy()) return;
   }
 }
@@ -148,7 +149,7 @@ Graphic* UISystem::Raycast(glm::vec2 screenPoint) const {
       if (!s.group.blocksRaycasts) return true;
       for (const auto& comp : go->components()) {
         if (!comp->IsAlive() || !comp->enabled()) continue;
-        auto* g = dynamic_cast<Graphic*>(comp.get());
+        auto* g = FastCast<Graphic>(comp.get());
         if (g && g->raycastTarget && HitsGraphic(g, s, p)) top = g;  // later in draw order is on top
       }
       return true;
@@ -172,7 +173,7 @@ void UISystem::RaycastAll(glm::vec2 screenPoint, std::vector<Graphic*>& out) con
       if (!s.group.blocksRaycasts) return true;
       for (const auto& comp : go->components()) {
         if (!comp->IsAlive() || !comp->enabled()) continue;
-        auto* g = dynamic_cast<Graphic*>(comp.get());
+        auto* g = FastCast<Graphic>(comp.get());
         if (g && g->raycastTarget && HitsGraphic(g, s, p)) out.push_back(g);
       }
       return true;
@@ -431,7 +432,7 @@ const UIMesh& UISystem::BuildMesh() {
       for (size_t i = 0; i < comps.size(); ++i) {
         Component* comp = comps[i].get();
         if (!comp->IsAlive() || !comp->enabled()) continue;
-        if (auto* g = dynamic_cast<Graphic*>(comp)) {
+        if (auto* g = FastCast<Graphic>(comp)) {
           ctx.localToScreen = toScreen * s.toCanvas;
           ctx.rect = s.rect;
           ctx.groupAlpha = s.group.alpha;
