@@ -2,7 +2,12 @@
 """The figures only a run of the real binary shows, each over several runs (min-max):
 
   first frame windowed   ms from the launch to the first frame on screen (Xvfb, level 50)
-  peak RSS windowed      MB, the same runs (the process's maxrss)
+  peak RSS windowed      MB, the same runs (the game's own VmHWM, --stats "peak_rss_mb"), and what
+                         was resident 8 s in (the pile down; the figure is flat from the first
+                         second on): the GL driver's libraries (Mesa's, LLVM's: code and their
+                         relocated data), the other libraries and the binary, and anonymous
+                         memory (heap, mappings, stacks), with malloc's bytes in use at exit
+                         (--stats "heap_in_use_mb", the driver's allocations included)
   idle frame CPU         ms of CPU (all threads) per frame once the pile sleeps: the process's
                          CPU from /proc between the 20th and 30th second of a windowed run
   fps                    frames a second of the paced loop (--stats "fps")
@@ -13,7 +18,6 @@ Usage: bench/run_figures.py [build/release/tripile] [runs]   (needs xvfb-run)
 """
 import json
 import os
-import resource
 import shutil
 import subprocess
 import sys
@@ -25,16 +29,68 @@ RUNS = int(sys.argv[2]) if len(sys.argv) > 2 else 3
 XVFB = ["xvfb-run", "-a", "-s", "-screen 0 1280x2000x24"]
 
 
-def run(args, data, windowed=False):
-    """Runs the game; returns (stats dict, launch time on CLOCK_MONOTONIC, cpu s, maxrss MB)."""
-    cmd = (XVFB if windowed else []) + [BIN, "--data-dir", data, "--stats", "--log-level", "error"] + args
-    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+def run(args, data):
+    """Runs the game headless; returns (stats dict, launch time on CLOCK_MONOTONIC)."""
+    cmd = [BIN, "--data-dir", data, "--stats", "--log-level", "error"] + args
     t0 = time.monotonic()
     out = subprocess.run(cmd, capture_output=True, text=True, check=True).stdout
-    after = resource.getrusage(resource.RUSAGE_CHILDREN)
     stats = [json.loads(l) for l in out.splitlines() if l.startswith('{"event":"stats"')][-1]
-    cpu = (after.ru_utime + after.ru_stime) - (before.ru_utime + before.ru_stime)
-    return stats, t0, cpu, after.ru_maxrss / 1024.0
+    return stats, t0
+
+
+def find_pid(data):
+    """The game's process (not xvfb-run's) among those running with this data folder."""
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open(f"/proc/{entry}/cmdline", "rb") as f:
+                    argv = f.read().split(b"\0")
+            except OSError:
+                continue
+            if argv and argv[0].endswith(os.path.basename(BIN).encode()) and data.encode() in argv:
+                return entry
+    return None
+
+
+# Mappings that belong to the GL driver: Mesa's driver and GL/EGL front ends, and LLVM (with its
+# own dependency z3), which Mesa's software rasteriser compiles shaders with.
+DRIVER_LIBRARIES = ("libLLVM", "_dri.so", "libgallium", "libglapi", "libGLX_mesa", "libEGL_mesa", "libgbm", "libdrm",
+                    "libz3")
+
+
+def memory_split(pid):
+    """Resident MB of a running process: (GL driver's libraries, other files, anonymous)."""
+    driver = files = anon = 0
+    name = ""
+    with open(f"/proc/{pid}/smaps") as f:
+        for line in f:
+            head = line.split()
+            if "-" in head[0] and not head[0].endswith(":"):
+                name = head[5] if len(head) > 5 else ""
+            elif head[0] == "Rss:":
+                kb = int(head[1])
+                if any(lib in name for lib in DRIVER_LIBRARIES):
+                    driver += kb
+                elif name.startswith("/"):
+                    files += kb
+                else:
+                    anon += kb
+    return driver / 1024.0, files / 1024.0, anon / 1024.0
+
+
+def windowed_level50(data):
+    """A windowed level-50 run of 600 frames: (stats, launch time, memory split 8 s in)."""
+    cmd = XVFB + [BIN, "--data-dir", data, "--stats", "--log-level", "error", "--level", "50", "--frames", "600"]
+    t0 = time.monotonic()
+    proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    time.sleep(8.0)
+    pid = find_pid(data)
+    split = memory_split(pid) if pid else (0.0, 0.0, 0.0)
+    out = proc.communicate()[0]
+    if proc.returncode != 0:
+        raise subprocess.CalledProcessError(proc.returncode, cmd)
+    stats = [json.loads(l) for l in out.splitlines() if l.startswith('{"event":"stats"')][-1]
+    return stats, t0, split
 
 
 def process_cpu_seconds(pid):
@@ -49,16 +105,7 @@ def idle_cpu(data):
     cmd = XVFB + [BIN, "--data-dir", data, "--stats", "--log-level", "error", "--level", "50", "--frames", "2100"]
     proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
     time.sleep(2.0)
-    pid = None
-    for entry in os.listdir("/proc"):
-        if entry.isdigit():
-            try:
-                with open(f"/proc/{entry}/cmdline", "rb") as f:
-                    argv = f.read().split(b"\0")
-            except OSError:
-                continue
-            if argv and argv[0].endswith(os.path.basename(BIN).encode()) and data.encode() in argv:
-                pid = entry
+    pid = find_pid(data)
     time.sleep(18.0)
     c0, t0 = process_cpu_seconds(pid), time.monotonic()
     time.sleep(10.0)
@@ -81,14 +128,19 @@ def main():
         subprocess.run([BIN, "--headless", "--data-dir", data, "--level", "2", "--frames", "60", "--log-level", "off"],
                        capture_output=True, check=True)
         first, rss, idle, fps, head = [], [], [], [], []
+        driver, files, anon, heap = [], [], [], []
         for _ in range(RUNS):
-            s, t0, _, peak = run(["--level", "50", "--frames", "600"], data, windowed=True)
+            s, t0, split = windowed_level50(data)
             first.append(1e3 * (s["first_frame_clock_s"] - t0))
-            rss.append(peak)
+            rss.append(s["peak_rss_mb"])
+            driver.append(split[0])
+            files.append(split[1])
+            anon.append(split[2])
+            heap.append(s["heap_in_use_mb"])
             cpu_ms, frames_per_s = idle_cpu(data)
             idle.append(cpu_ms)
             fps.append(frames_per_s)
-            s, t0, _, _ = run(["--headless", "--level", "50", "--frames", "30"], data)
+            s, t0 = run(["--headless", "--level", "50", "--frames", "30"], data)
             head.append(1e3 * (s["first_frame_clock_s"] - t0))
         speed = []
         for seed in range(1, RUNS + 1):
@@ -100,6 +152,9 @@ def main():
             shutil.rmtree(d, ignore_errors=True)
         print(f"first frame windowed  {spread(first, '{:.0f}')} ms")
         print(f"peak RSS windowed     {spread(rss, '{:.0f}')} MB")
+        print(f"  resident 8 s in:    GL driver's libraries {spread(driver, '{:.0f}')} MB, other mappings (libraries, the binary, X shared memory) "
+              f"{spread(files, '{:.0f}')} MB, anonymous {spread(anon, '{:.0f}')} MB (malloc in use at exit "
+              f"{spread(heap, '{:.0f}')} MB)")
         print(f"idle frame CPU        {spread(idle, '{:.2f}')} ms")
         print(f"fps (paced loop)      {spread(fps, '{:.2f}')}")
         print(f"first frame headless  {spread(head, '{:.0f}')} ms")

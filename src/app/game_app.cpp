@@ -6,6 +6,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <string>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <fmt/format.h>
 #include <optional>
 
@@ -65,6 +70,25 @@ std::string DefaultDataDir() {
 
 namespace {
 
+// The process's peak resident memory (VmHWM) in MB; 0 where /proc does not tell.
+double PeakRssMb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr) / 1024.0;  // kB
+  return 0.0;
+}
+
+// Bytes malloc has handed out and not had back, every library's included (glibc only; 0 elsewhere).
+double HeapInUseMb() {
+#if defined(__GLIBC__)
+  const struct mallinfo2 m = mallinfo2();
+  return static_cast<double>(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
+#else
+  return 0.0;
+#endif
+}
+
 // One JSON line on standard output: frame-time percentiles (milliseconds) and counters. The keys
 // are listed in the README ("Performance"); new ones are only ever added.
 void PrintStats(const engine::Engine& e, const engine::RenderSystem* render, const engine::UISystem* ui,
@@ -95,11 +119,14 @@ void PrintStats(const engine::Engine& e, const engine::RenderSystem* render, con
   // the same moment on CLOCK_MONOTONIC, so that a script can measure from the process's launch.
   const auto shown = platform.firstFrameShown();
   const bool wasShown = shown != std::chrono::steady_clock::time_point{};
+  // peak_rss_mb: the process's peak resident memory; heap_in_use_mb: malloc's bytes in use at
+  // exit (the GL driver's among them).
   line += fmt::format(
-      ",\"frames_skipped\":{},\"fps\":{:.2f},\"first_frame_ms\":{:.1f},\"first_frame_clock_s\":{:.6f}}}\n",
+      ",\"frames_skipped\":{},\"fps\":{:.2f},\"first_frame_ms\":{:.1f},\"first_frame_clock_s\":{:.6f},"
+      "\"peak_rss_mb\":{:.1f},\"heap_in_use_mb\":{:.1f}}}\n",
       e.framesSkipped(), e.measuredFps(),
       wasShown ? 1e3 * std::chrono::duration<double>(shown - engine::SdlPlatform::ProcessStartTime()).count() : 0.0,
-      wasShown ? std::chrono::duration<double>(shown.time_since_epoch()).count() : 0.0);
+      wasShown ? std::chrono::duration<double>(shown.time_since_epoch()).count() : 0.0, PeakRssMb(), HeapInUseMb());
   std::fputs(line.c_str(), stdout);
   std::fflush(stdout);
 }

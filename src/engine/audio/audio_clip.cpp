@@ -44,6 +44,11 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path, AudioLoa
     Log::Error("Cannot load the sound {}: {}", path, Mix_GetError());
     return nullptr;
   }
+  // SDL_mixer converts a sound to the device's format in a buffer sized for the conversion's
+  // widest step (a mono file's is four times its stereo result): what the sound does not use
+  // goes back.
+  if (chunk->allocated && chunk->abuf && chunk->alen > 0)
+    if (auto* tight = static_cast<Uint8*>(SDL_realloc(chunk->abuf, chunk->alen))) chunk->abuf = tight;
   return std::make_shared<AudioClip>(name, chunk);
 }
 
