@@ -103,6 +103,8 @@ TEST_F(UIMeshTest, AFullAtlasStartsAfreshAndKeepsItsSprites) {
   EXPECT_FALSE(atlas.wantsReset());
   EXPECT_EQ(atlas.pageCount(), 2);  // coverage, and the coloured icon's page
   EXPECT_EQ(panel->sprite, body);  // the same sprite, put back in the fresh atlas
+  ASSERT_TRUE(white->region.valid() && coloured->region.valid());  // read from their files again
+  EXPECT_EQ(coloured->region.w, 128);
   EXPECT_EQ(atlas.page(white->region.page).format, UIAtlas::Format::Coverage);
   EXPECT_EQ(atlas.page(coloured->region.page).format, UIAtlas::Format::Rgba);
   ASSERT_TRUE(body->region.valid());

@@ -26,6 +26,82 @@ std::string Resolve(const std::string& path) {
 // screens a little larger than the reference, and the cap keeps big radii affordable.
 constexpr float kShapePixelsPerUnit = 1.5f;
 constexpr float kMaxShapeRadiusPx = 128.0f;
+
+// A generated shape's coverage: its corner region, plus a blur margin and one pixel for the
+// edge's antialiasing; a 2-pixel flat middle is what the nine slices stretch.
+struct Shape {
+  std::vector<uint8_t> alpha;
+  int size = 0, corner = 0, margin = 0;
+};
+
+Shape RasteriseShape(float rPx, float blurPx, float thickPx) {
+  Shape sh;
+  sh.margin = static_cast<int>(std::ceil(blurPx)) + 1;
+  sh.corner = static_cast<int>(std::ceil(rPx)) + sh.margin;
+  const int size = sh.size = sh.corner * 2 + 2;
+  sh.alpha.resize(static_cast<size_t>(size) * static_cast<size_t>(size));
+  const float half = static_cast<float>(size) * 0.5f;
+  const float inner = half - static_cast<float>(sh.margin);  // half-extent of the solid shape
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      // Signed distance from the pixel centre to the rounded box (negative inside).
+      const float px = std::abs(static_cast<float>(x) + 0.5f - half), py = std::abs(static_cast<float>(y) + 0.5f - half);
+      const float qx = px - (inner - rPx), qy = py - (inner - rPx);
+      const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+      const float d = outside + std::min(std::max(qx, qy), 0.0f) - rPx;
+      float a;
+      if (blurPx > 0.0f) {
+        const float t = std::clamp((d + blurPx) / (2.0f * blurPx), 0.0f, 1.0f);
+        a = 1.0f - t * t * (3.0f - 2.0f * t);  // smoothstep falloff
+      } else {
+        a = std::clamp(0.5f - d, 0.0f, 1.0f);
+        if (thickPx > 0.0f) a = std::min(a, std::clamp(d + thickPx + 0.5f, 0.0f, 1.0f));
+      }
+      sh.alpha[static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)] =
+          static_cast<uint8_t>(std::lround(a * 255.0f));
+    }
+  return sh;
+}
+
+// A PNG's pixels, premultiplied; kept as coverage when every pixel is white of some coverage.
+// False (one error line naming the file) when it cannot be read.
+struct Picture {
+  std::vector<uint8_t> pixels;
+  int w = 0, h = 0;
+  bool coverage = false;
+};
+
+bool DecodePicture(const std::string& full, Picture& out) {
+  int w = 0, h = 0, n = 0;
+  stbi_uc* px = stbi_load(full.c_str(), &w, &h, &n, 4);
+  if (!px) {
+    Log::Error("Cannot load the UI image {}: {}", full, stbi_failure_reason() ? stbi_failure_reason() : "unknown error");
+    return false;
+  }
+  bool white = true;
+  for (int i = 0; i < w * h; ++i) {  // premultiply
+    stbi_uc* p = px + i * 4;
+    for (int k = 0; k < 3; ++k) p[k] = static_cast<stbi_uc>((p[k] * p[3] + 127) / 255);
+    white = white && p[0] == p[3] && p[1] == p[3] && p[2] == p[3];
+  }
+  const size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
+  if (white) {
+    out.pixels.resize(count);
+    for (size_t i = 0; i < count; ++i) out.pixels[i] = px[i * 4 + 3];
+  } else {
+    out.pixels.assign(px, px + count * 4);
+  }
+  stbi_image_free(px);
+  out.w = w;
+  out.h = h;
+  out.coverage = white;
+  return true;
+}
+
+AtlasRegion AddPicture(UIAtlas& atlas, const Picture& p, const std::string& name) {
+  return p.coverage ? atlas.AddCoverage(p.w, p.h, p.pixels.data(), p.w, name)
+                    : atlas.AddRgba(p.w, p.h, p.pixels.data(), p.w * 4, name);
+}
 }  // namespace
 
 UIResources::UIResources() = default;
@@ -88,47 +164,17 @@ SpritePtr UIResources::MakeShape(const std::string& kind, float radius, float bl
   const std::string key = fmt::format("{}:{:.1f}:{:.1f}:{:.1f}", kind, rPx, blurPx, thickPx);
   if (auto it = sprites_.find(key); it != sprites_.end()) return it->second;
 
-  // The shape's corner region, plus a blur margin and one pixel for the edge's antialiasing; a
-  // 2-pixel flat middle is what the nine slices stretch.
-  const int margin = static_cast<int>(std::ceil(blurPx)) + 1;
-  const int corner = static_cast<int>(std::ceil(rPx)) + margin;
-  const int size = corner * 2 + 2;
-  std::vector<uint8_t> alpha(static_cast<size_t>(size) * static_cast<size_t>(size));
-  const float half = static_cast<float>(size) * 0.5f;
-  const float inner = half - static_cast<float>(margin);  // half-extent of the solid shape
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) {
-      // Signed distance from the pixel centre to the rounded box (negative inside).
-      const float px = std::abs(static_cast<float>(x) + 0.5f - half), py = std::abs(static_cast<float>(y) + 0.5f - half);
-      const float qx = px - (inner - rPx), qy = py - (inner - rPx);
-      const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
-      const float d = outside + std::min(std::max(qx, qy), 0.0f) - rPx;
-      float a;
-      if (blurPx > 0.0f) {
-        const float t = std::clamp((d + blurPx) / (2.0f * blurPx), 0.0f, 1.0f);
-        a = 1.0f - t * t * (3.0f - 2.0f * t);  // smoothstep falloff
-      } else {
-        a = std::clamp(0.5f - d, 0.0f, 1.0f);
-        if (thickPx > 0.0f) a = std::min(a, std::clamp(d + thickPx + 0.5f, 0.0f, 1.0f));
-      }
-      alpha[static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)] =
-          static_cast<uint8_t>(std::lround(a * 255.0f));
-    }
+  const Shape sh = RasteriseShape(rPx, blurPx, thickPx);
   auto s = std::make_shared<Sprite>();
   s->name = key;
-  s->region = atlas_.AddCoverage(size, size, alpha.data(), size, key);
-  const float b = static_cast<float>(corner);
+  s->region = atlas_.AddCoverage(sh.size, sh.size, sh.alpha.data(), sh.size, key);
+  const float b = static_cast<float>(sh.corner);
   s->border = {b, b, b, b};
   s->pixelsPerUnit = ppu;
   s->shapeRadius = radius;
-  s->shapeMargin = static_cast<float>(margin) / ppu;
-  return Keep(key, std::move(s), std::move(alpha), size, size, true);
-}
-
-SpritePtr UIResources::Keep(const std::string& key, std::shared_ptr<Sprite> s, std::vector<uint8_t> pixels, int w, int h,
-                            bool coverage) {
+  s->shapeMargin = static_cast<float>(sh.margin) / ppu;
   sprites_[key] = s;
-  sources_.push_back({s, std::move(pixels), w, h, coverage});
+  sources_.push_back({s, {}, rPx, blurPx, thickPx});
   return s;
 }
 
@@ -137,9 +183,16 @@ bool UIResources::RebuildAtlasIfFull() {
   if (!atlas_.wantsReset() || framesSinceRebuild_ < 60) return false;
   framesSinceRebuild_ = 0;
   atlas_.Reset();
-  for (auto& src : sources_)
-    src.sprite->region = src.coverage ? atlas_.AddCoverage(src.w, src.h, src.pixels.data(), src.w, src.sprite->name)
-                                      : atlas_.AddRgba(src.w, src.h, src.pixels.data(), src.w * 4, src.sprite->name);
+  // Shapes are rasterised and pictures read again: nothing keeps their pixels in between.
+  for (auto& src : sources_) {
+    if (src.path.empty()) {
+      const Shape sh = RasteriseShape(src.radiusPx, src.blurPx, src.thicknessPx);
+      src.sprite->region = atlas_.AddCoverage(sh.size, sh.size, sh.alpha.data(), sh.size, src.sprite->name);
+      continue;
+    }
+    Picture p;
+    src.sprite->region = DecodePicture(src.path, p) ? AddPicture(atlas_, p, src.sprite->name) : AtlasRegion{};
+  }
   for (auto& [path, font] : fonts_) font->ClearGlyphs();
   Log::Info("The UI atlas started afresh with {} sprites", sources_.size());
   return true;
@@ -149,33 +202,16 @@ SpritePtr UIResources::LoadSprite(const std::string& path, glm::vec4 border, flo
   const std::string full = Resolve(path);
   const std::string key = fmt::format("file:{}:{}:{}:{}:{}:{}", full, border.x, border.y, border.z, border.w, pixelsPerUnit);
   if (auto it = sprites_.find(key); it != sprites_.end()) return it->second;
-  int w = 0, h = 0, n = 0;
-  stbi_uc* px = stbi_load(full.c_str(), &w, &h, &n, 4);
-  if (!px) {
-    Log::Error("Cannot load the UI image {}: {}", full, stbi_failure_reason() ? stbi_failure_reason() : "unknown error");
-    return nullptr;
-  }
-  bool white = true;  // premultiplied white of some coverage in every pixel: kept as its coverage
-  for (int i = 0; i < w * h; ++i) {  // premultiply
-    stbi_uc* p = px + i * 4;
-    for (int k = 0; k < 3; ++k) p[k] = static_cast<stbi_uc>((p[k] * p[3] + 127) / 255);
-    white = white && p[0] == p[3] && p[1] == p[3] && p[2] == p[3];
-  }
-  const size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
-  std::vector<uint8_t> pixels;
-  if (white) {
-    pixels.resize(count);
-    for (size_t i = 0; i < count; ++i) pixels[i] = px[i * 4 + 3];
-  } else {
-    pixels.assign(px, px + count * 4);
-  }
-  stbi_image_free(px);
+  Picture p;
+  if (!DecodePicture(full, p)) return nullptr;
   auto s = std::make_shared<Sprite>();
   s->name = full;
-  s->region = white ? atlas_.AddCoverage(w, h, pixels.data(), w, full) : atlas_.AddRgba(w, h, pixels.data(), w * 4, full);
+  s->region = AddPicture(atlas_, p, full);
   s->border = border;
   s->pixelsPerUnit = pixelsPerUnit > 0.0f ? pixelsPerUnit : 1.0f;
-  return Keep(key, std::move(s), std::move(pixels), w, h, white);
+  sprites_[key] = s;
+  sources_.push_back({s, full, 0.0f, 0.0f, 0.0f});
+  return s;
 }
 
 }  // namespace engine

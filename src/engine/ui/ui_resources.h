@@ -52,20 +52,19 @@ class UIResources {
   SpritePtr LoadSprite(const std::string& path, glm::vec4 border = glm::vec4(0.0f), float pixelsPerUnit = 1.0f);
 
   // Between frames: when the atlas asked for it, empties it, puts every sprite back (their
-  // regions change in place; SpritePtrs stay valid) and drops the fonts' glyphs. At most once a
+  // regions change in place; SpritePtrs stay valid; pictures are read from their files again)
+  // and drops the fonts' glyphs. At most once a
   // second's worth of frames, so a UI too big for the atlas cannot thrash. True if it did.
   bool RebuildAtlasIfFull();
 
  private:
   SpritePtr MakeShape(const std::string& name, float radius, float blur, float thickness);
-  // Keeps a sprite's pixels so the atlas can be rebuilt; `coverage` = one alpha byte a pixel.
-  SpritePtr Keep(const std::string& key, std::shared_ptr<Sprite> sprite, std::vector<uint8_t> pixels, int w, int h, bool coverage);
 
+  // What puts a sprite back into a fresh atlas: its file, read again, or its shape, rasterised.
   struct Source {
     std::shared_ptr<Sprite> sprite;
-    std::vector<uint8_t> pixels;
-    int w = 0, h = 0;
-    bool coverage = false;
+    std::string path;  // a PNG; empty for a generated shape
+    float radiusPx = 0.0f, blurPx = 0.0f, thicknessPx = 0.0f;
   };
   std::vector<Source> sources_;
   int framesSinceRebuild_ = 1 << 20;
