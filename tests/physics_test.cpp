@@ -1,6 +1,7 @@
 // Physics on Bullet: bodies falling onto a static floor and resting, the kinematic switch,
 // colliders switched off, ray casts (nearest, distance, layers), bodies leaving the world when
 // their objects are deactivated or destroyed, convex hulls, and a settling pile.
+#include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +12,7 @@
 #include "engine/physics/convex_hull.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/physics_body.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/core/random.h"
@@ -377,6 +379,73 @@ TEST_F(PhysicsTest, FastThinTileStopsOnWhatItHits) {
     StepSeconds(2.0);
     EXPECT_GT(Pos(fast).y, top) << "it did not pass through";
     EXPECT_LT(Pos(fast).y, top + 0.8f);
+  }
+}
+
+// Two boxes side by side, 0.08 apart: near enough for their bounds to overlap (Bullet widens each
+// by 0.07), too far to touch. A pair holds a contact manifold only while it touches, on a plain
+// floor and on one whose collider sits off its object's centre (a compound shape).
+TEST_F(PhysicsTest, BoxesHoldAContactManifoldOnlyWhileTheyTouch) {
+  for (const bool offsetFloor : {false, true}) {
+    SCOPED_TRACE(offsetFloor ? "floor collider off centre" : "plain floor");
+    Boot();
+    physics = engine().AddSystem(std::make_unique<PhysicsSystem>());
+    if (offsetFloor) {
+      GameObject* go = engine().CreateObject("floor");
+      go->AddComponent<BoxCollider>([](BoxCollider& b) {
+        b.center = {0.0f, -0.5f, 0.0f};
+        b.size = {40.0f, 1.0f, 40.0f};
+      });
+    } else {
+      Floor();
+    }
+    GameObject* a = Box({0.0f, 0.5f, 0.0f});
+    GameObject* b = Box({1.08f, 0.5f, 0.0f});
+    auto objectOf = [](const btCollisionObject* o) { return static_cast<engine::PhysicsBody*>(o->getUserPointer())->gameObject(); };
+    auto isAB = [&](const btCollisionObject* x, const btCollisionObject* y) {
+      return (objectOf(x) == a && objectOf(y) == b) || (objectOf(x) == b && objectOf(y) == a);
+    };
+    auto pairsAB = [&] {
+      int n = 0;
+      btOverlappingPairCache& pairs = *physics->world().getPairCache();
+      for (int i = 0; i < pairs.getNumOverlappingPairs(); ++i) {
+        const btBroadphasePair& p = pairs.getOverlappingPairArray()[i];
+        n += isAB(static_cast<btCollisionObject*>(p.m_pProxy0->m_clientObject), static_cast<btCollisionObject*>(p.m_pProxy1->m_clientObject));
+      }
+      return n;
+    };
+    // Manifolds between a and b, and whether every manifold of the world holds a contact.
+    auto manifoldsAB = [&](bool& allTouch) {
+      int n = 0;
+      allTouch = true;
+      btDispatcher& d = *physics->world().getDispatcher();
+      for (int i = 0; i < d.getNumManifolds(); ++i) {
+        const btPersistentManifold* m = d.getManifoldByIndexInternal(i);
+        n += isAB(m->getBody0(), m->getBody1());
+        allTouch = allTouch && m->getNumContacts() > 0;
+      }
+      return n;
+    };
+    bool allTouch = false;
+    StepSeconds(1.0);
+    EXPECT_NEAR(Pos(a).y, 0.5f, 0.02f) << "resting on the floor";
+    EXPECT_NEAR(Pos(b).y, 0.5f, 0.02f);
+    EXPECT_EQ(pairsAB(), 1);
+    EXPECT_EQ(manifoldsAB(allTouch), 0);
+    EXPECT_TRUE(allTouch);
+
+    for (int i = 0; i < 8; ++i) {  // b pushed against a
+      b->GetComponent<Rigidbody>()->SetVelocity({-1.0f, 0.0f, 0.0f});
+      Step();
+    }
+    EXPECT_EQ(manifoldsAB(allTouch), 1);
+    EXPECT_TRUE(allTouch);
+
+    b->transform()->SetPosition(Pos(a) + glm::vec3(1.1f, 0.0f, 0.0f));  // apart again, still near
+    Step(2);
+    EXPECT_EQ(pairsAB(), 1);
+    EXPECT_EQ(manifoldsAB(allTouch), 0);
+    EXPECT_TRUE(allTouch);
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/physics/box_pair_algorithm.h"
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_body.h"
@@ -105,15 +106,18 @@ struct WakeCallback : btBroadphaseAabbCallback {
 
 PhysicsSystem::PhysicsSystem(PhysicsSettings settings) : settings_(settings) {
   // Bullet's pools are written through when made, so all of them is resident from the start:
-  // sized for our piles (level 50's 180 tiles keep about 1,700 pairs, each with a contact
-  // manifold and an algorithm; level 49's 150 objects about 2,000) rather than Bullet's 4,096
-  // of each. A bigger pile (the 600-tile stress level's 9,400) takes the rest from the heap, as
+  // sized for our piles (level 50's 180 tiles keep about 1,700 pairs, each with an algorithm;
+  // level 49's 150 objects about 2,000, each with a contact manifold; pairs of boxes hold one
+  // only while they touch, about 450 of level 50's) rather than Bullet's 4,096 of each. A
+  // bigger pile (the 600-tile stress level's 9,400 pairs) takes the rest from the heap, as
   // Bullet does past any pool.
   btDefaultCollisionConstructionInfo pools;
   pools.m_defaultMaxPersistentManifoldPoolSize = 2048;
   pools.m_defaultMaxCollisionAlgorithmPoolSize = 2048;
+  pools.m_customCollisionAlgorithmMaxElementSize = BoxPairAlgorithm::Size();
   config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+  boxPairs_ = BoxPairAlgorithm::Register(*dispatcher_);
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());

@@ -24,6 +24,7 @@
 #include "engine/physics/raycast_hit.h"
 
 class btDefaultCollisionConfiguration;
+struct btCollisionAlgorithmCreateFunc;
 class btCollisionDispatcher;
 class btBroadphaseInterface;
 class btSequentialImpulseConstraintSolver;
@@ -96,6 +97,7 @@ class PhysicsSystem : public EngineSystem {
 
   PhysicsSettings settings_;
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  std::unique_ptr<btCollisionAlgorithmCreateFunc> boxPairs_;  // box against box; outlives the dispatcher
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<btBroadphaseInterface> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
