@@ -6,8 +6,9 @@
 //
 // Beside it a raw Bullet world, the floor: every body that enters the game's world is copied into
 // it (a clone of its shape, its mass, inertia, friction, damping, sleep thresholds, continuous
-// collision, filter and starting pose) and the copy is stepped exactly as often, right after each
-// game frame, so both see the same machine load. The physics step may cost at most 1.25x it.
+// collision, filter and starting pose; box pairs through the game's own algorithm) and the copy
+// is stepped exactly as often, right after each game frame, so both see the same machine load.
+// The physics step may cost at most 1.25x it.
 //
 // And beside both an untuned Bullet world, the baseline: the same bodies as Bullet would make
 // them with its defaults (default body settings, no continuous collision, default margins, each
@@ -54,6 +55,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/net/http_system.h"
+#include "engine/physics/box_pair_algorithm.h"
 #include "engine/physics/physics_body.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody.h"
@@ -121,9 +123,10 @@ class RawWorld {
  public:
   // untuned: the baseline, as Bullet makes bodies by default (see the top of the file).
   RawWorld(btDiscreteDynamicsWorld& game, const engine::PhysicsSettings& settings, bool untuned = false)
-      : settings_(settings), untuned_(untuned), dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
+      : settings_(settings), untuned_(untuned), config_(Pools()), dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
     world_.setGravity(game.getGravity());
     if (!untuned_) {
+      boxPairs_ = engine::BoxPairAlgorithm::Register(dispatcher_);  // as the game's world
       world_.getSolverInfo() = game.getSolverInfo();
       world_.setForceUpdateAllAabbs(game.getForceUpdateAllAabbs());
     }
@@ -284,8 +287,16 @@ class RawWorld {
     return true;
   }
 
+  // Room in the algorithm pool for the box pairs' algorithm (Bullet's pool sizes otherwise).
+  static btDefaultCollisionConstructionInfo Pools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_customCollisionAlgorithmMaxElementSize = engine::BoxPairAlgorithm::Size();
+    return info;
+  }
+
   engine::PhysicsSettings settings_;
   bool untuned_ = false;
+  std::unique_ptr<btCollisionAlgorithmCreateFunc> boxPairs_;
   btDefaultCollisionConfiguration config_;
   btCollisionDispatcher dispatcher_;
   btDbvtBroadphase broadphase_;
