@@ -530,6 +530,58 @@ TEST_F(PhysicsTest, MeshColliderRestsOnItsHullAndCopiesShareIt) {
   EXPECT_LT(Pos(empty).y, -1.0f);
 }
 
+// The game's floor: a box collider below its object's origin. Pieces rest on its top; contacts
+// with a moving box (a tile) carry no rolling friction, those of a round piece carry both
+// sides' (0.02 x 0.6 + 0.6 x 0.02).
+TEST_F(PhysicsTest, OffCentreFloorHoldsPiecesAndOnlyRoundOnesResistRolling) {
+  GameObject* floor = engine().CreateObject("floor");
+  floor->layer = 3;
+  auto* floorCollider = floor->AddComponent<BoxCollider>([](BoxCollider& b) {
+    b.center = {0.0f, -0.5f, 0.0f};
+    b.size = {40.0f, 1.0f, 40.0f};
+  });
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Down(5.0f, 5.0f, 10.0f), 1000.0f, kPickMask, hit));
+  EXPECT_EQ(hit.collider, floorCollider);
+  EXPECT_NEAR(hit.distance, 10.0f, 1e-3f) << "its top at the origin";
+
+  GameObject* box = Box({0.0f, 0.6f, 0.0f});
+  GameObject* round = engine().CreateObject("round");
+  round->transform()->localPosition = {3.0f, 0.6f, 0.0f};
+  round->AddComponent<Rigidbody>();
+  round->AddComponent<MeshCollider>([](MeshCollider& m) {
+    std::vector<glm::vec3> pts;
+    for (int i = 0; i < 24; ++i)  // a flat-bottomed drum of radius 0.5, 1 high
+      for (float y : {-0.5f, 0.5f}) pts.push_back({0.5f * std::cos(i * 0.2618f), y, 0.5f * std::sin(i * 0.2618f)});
+    m.SetPoints(pts);
+  });
+  StepSeconds(1.0);
+  EXPECT_NEAR(Pos(box).y, 0.5f, 0.02f);
+  EXPECT_NEAR(Pos(round).y, 0.5f, 0.03f);
+
+  btDispatcher& d = *physics->world().getDispatcher();
+  auto objectOf = [](const btCollisionObject* o) { return static_cast<engine::PhysicsBody*>(o->getUserPointer())->gameObject(); };
+  auto floorContact = [&](GameObject* piece) -> const btPersistentManifold* {
+    for (int i = 0; i < d.getNumManifolds(); ++i) {
+      const btPersistentManifold* m = d.getManifoldByIndexInternal(i);
+      if ((objectOf(m->getBody0()) == piece || objectOf(m->getBody1()) == piece) &&
+          (objectOf(m->getBody0()) == floor || objectOf(m->getBody1()) == floor) && m->getNumContacts() > 0)
+        return m;
+    }
+    return nullptr;
+  };
+  struct Case {
+    GameObject* piece;
+    float rolling;
+  };
+  for (const Case& c : {Case{box, 0.0f}, Case{round, 0.024f}}) {
+    SCOPED_TRACE(c.piece->name);
+    const btPersistentManifold* m = floorContact(c.piece);
+    ASSERT_NE(m, nullptr);
+    for (int i = 0; i < m->getNumContacts(); ++i) EXPECT_NEAR(m->getContactPoint(i).m_combinedRollingFriction, c.rolling, 1e-6f);
+  }
+}
+
 TEST_F(PhysicsTest, PileOfTilesSettlesSleepsAndWakesWhenAPieceIsLifted) {
   Floor();
   for (auto [x, z] : {std::pair{-4.5f, 0.0f}, {4.5f, 0.0f}, {0.0f, -4.5f}, {0.0f, 4.5f}}) {

@@ -64,6 +64,10 @@ void PhysicsBody::ReadPose(glm::vec3& pos, glm::quat& rot) const {
   rot = t->rotation();
 }
 
+btTransform PhysicsBody::PoseFor(const glm::vec3& pos, const glm::quat& rot) const {
+  return btTransform(ToBt(rot), ToBt(pos + rot * poseOffset_));
+}
+
 void PhysicsBody::WakeNeighbours() {
   if (body_.getCollisionShape() == &emptyShape_) return;  // touches nothing, holds nothing up
   btVector3 mn, mx;
@@ -100,7 +104,11 @@ void PhysicsBody::Rebuild() {
   kind_ = kind;
   built_ = true;
 
-  // Shape: the one collider's shape as it is, or a compound of all of them.
+  // Shape: the one collider's shape as it is, or a compound of all of them. A static body with
+  // one collider off its object's centre (the game's floor) carries the offset in its pose
+  // instead: Bullet drops a compound child's pair, contact points and all, whenever the two
+  // exact bounds part, which a piece resting on the floor does each time it rises a hair; and
+  // a compound is no box, so its contacts with tiles had rolling friction.
   builtScale_ = glm::abs(go_->transform()->lossyScale());
   shapeOwners_.clear();
   for (Collider* c : colliders_) {
@@ -108,8 +116,10 @@ void PhysicsBody::Rebuild() {
     if (c->shape()) shapeOwners_.push_back(c);
   }
   btCollisionShape* shape = &emptyShape_;
-  if (shapeOwners_.size() == 1 && shapeOwners_.front()->shapeOffset() == glm::vec3(0.0f)) {
+  poseOffset_ = glm::vec3(0.0f);
+  if (shapeOwners_.size() == 1 && (kind == Kind::Static || shapeOwners_.front()->shapeOffset() == glm::vec3(0.0f))) {
     shape = shapeOwners_.front()->shape();
+    poseOffset_ = shapeOwners_.front()->shapeOffset();
   } else if (!shapeOwners_.empty()) {
     compound_ = std::make_unique<btCompoundShape>(false, static_cast<int>(shapeOwners_.size()));
     for (Collider* c : shapeOwners_) {
@@ -125,7 +135,7 @@ void PhysicsBody::Rebuild() {
   glm::vec3 pos;
   glm::quat rot;
   ReadPose(pos, rot);
-  const btTransform pose(ToBt(rot), ToBt(pos));
+  const btTransform pose = PoseFor(pos, rot);
   body_.setWorldTransform(pose);
   body_.setInterpolationWorldTransform(pose);
   syncedPos_ = pos;
@@ -133,9 +143,10 @@ void PhysicsBody::Rebuild() {
 
   body_.setFriction(s.friction);
   body_.setRestitution(s.restitution);
-  // Resistance to rolling is for round pieces (see PhysicsSettings).
+  // Resistance to rolling is for round pieces (see PhysicsSettings and the system's rule for
+  // contacts with a moving box).
   const bool box = shape->getShapeType() == BOX_SHAPE_PROXYTYPE;
-  body_.setRollingFriction(box ? 0.0f : s.rollingFriction);
+  body_.setRollingFriction(box && kind == Kind::Dynamic ? 0.0f : s.rollingFriction);
   body_.setSpinningFriction(s.spinningFriction);
   body_.setDamping(s.linearDamping, s.angularDamping);
   body_.setSleepingThresholds(s.linearSleepThreshold, s.angularSleepThreshold);
@@ -209,7 +220,7 @@ bool PhysicsBody::SyncFromTransform() {
   if (pos == syncedPos_ && rot == syncedRot_) return true;
   syncedPos_ = pos;
   syncedRot_ = rot;
-  const btTransform pose(ToBt(rot), ToBt(pos));
+  const btTransform pose = PoseFor(pos, rot);
   if (kind_ != Kind::Dynamic) WakeNeighbours();  // what rested on it may lose its support
   body_.setWorldTransform(pose);
   // The same pose as "previous" too: a kinematic body moved by its Transform gains no velocity,

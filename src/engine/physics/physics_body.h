@@ -60,6 +60,8 @@ class PhysicsBody {
 
  private:
   void ReadPose(glm::vec3& pos, glm::quat& rot) const;
+  // The body's pose for the object's (with the single collider's offset of a static body).
+  btTransform PoseFor(const glm::vec3& pos, const glm::quat& rot) const;
   void WakeNeighbours();
   btVector3 InertiaFor(float mass) const;
 
@@ -80,6 +82,7 @@ class PhysicsBody {
   glm::vec3 syncedPos_{0.0f};
   glm::quat syncedRot_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 builtScale_{1.0f};
+  glm::vec3 poseOffset_{0.0f};  // where the shape sits in the object's frame, when the pose carries it
   float builtMass_ = 0.0f;
   bool builtGravity_ = true;
 };

@@ -32,9 +32,10 @@ struct PhysicsSettings {
   float restitution = 0.0f;  // pieces do not bounce: a bouncing pile never settles
   // Resistance to rolling and to spinning about the contact normal (times a length, as Bullet
   // defines them): round pieces (apples, eggs, donuts) would otherwise roll about for seconds.
-  // Box bodies get no rolling friction: a box does not roll, and on a pile of tiles the two
-  // solver rows it adds to every contact cost a fifth of the step (spinning friction stays:
-  // it stops a flat tile turning on its face).
+  // A box does not roll: a contact with a moving box (a tile) gets neither (Bullet adds the
+  // spinning row only with the rolling ones, three rows a contact in all). On a pile of tiles
+  // they cost a fifth of the step, and the floor's contacts kept them after box bodies had
+  // lost theirs, since Bullet adds them when either side has some.
   float rollingFriction = 0.02f;
   float spinningFriction = 0.02f;
 

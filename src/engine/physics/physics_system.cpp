@@ -94,6 +94,16 @@ struct RayCandidates : btBroadphaseRayCallback {
   List& out_;
 };
 
+// Rolling (and so spinning) friction of a contact: none where one side is a moving box, which
+// does not roll (a tile on the floor, the floor having some for round pieces); else Bullet's.
+bool MovingBox(const btCollisionObject* o) {
+  return !o->isStaticOrKinematicObject() && o->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
+}
+btScalar CombinedRollingFriction(const btCollisionObject* a, const btCollisionObject* b) {
+  if (MovingBox(a) || MovingBox(b)) return 0.0f;
+  return btManifoldResult::calculateCombinedRollingFriction(a, b);
+}
+
 struct WakeCallback : btBroadphaseAabbCallback {
   bool process(const btBroadphaseProxy* proxy) override {
     auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
@@ -128,6 +138,7 @@ PhysicsSystem::PhysicsSystem(PhysicsSettings settings) : settings_(settings) {
   // theirs when they move (PhysicsBody::SyncFromTransform).
   world_->setForceUpdateAllAabbs(false);
   gDeactivationTime = settings_.sleepSeconds;
+  gCalculateCombinedRollingFrictionCallback = &CombinedRollingFriction;  // Bullet's, one for the process
   bodies_.reserve(256);
 }
 
