@@ -12,6 +12,7 @@
                          CPU from /proc between the 20th and 30th second of a windowed run
   fps                    frames a second of the paced loop (--stats "fps")
   first frame headless   ms from the launch to the end of the first frame (no picture decoded)
+  peak RSS headless      MB, 600 frames of level 50 without a window (no GL driver loaded)
   autoplay               levels a second, the bot playing levels 31-50 headless
 
 Usage: bench/run_figures.py [build/release/tripile] [runs]   (needs xvfb-run)
@@ -128,7 +129,7 @@ def main():
         subprocess.run([BIN, "--headless", "--data-dir", data, "--level", "2", "--frames", "60", "--log-level", "off"],
                        capture_output=True, check=True)
         first, rss, idle, fps, head = [], [], [], [], []
-        driver, files, anon, heap = [], [], [], []
+        driver, files, anon, heap, head_rss = [], [], [], [], []
         for _ in range(RUNS):
             s, t0, split = windowed_level50(data)
             first.append(1e3 * (s["first_frame_clock_s"] - t0))
@@ -142,6 +143,8 @@ def main():
             fps.append(frames_per_s)
             s, t0 = run(["--headless", "--level", "50", "--frames", "30"], data)
             head.append(1e3 * (s["first_frame_clock_s"] - t0))
+            s, _ = run(["--headless", "--level", "50", "--frames", "600"], data)
+            head_rss.append(s["peak_rss_mb"])
         speed = []
         for seed in range(1, RUNS + 1):
             d = tempfile.mkdtemp(prefix="tripile-autoplay-")
@@ -158,6 +161,7 @@ def main():
         print(f"idle frame CPU        {spread(idle, '{:.2f}')} ms")
         print(f"fps (paced loop)      {spread(fps, '{:.2f}')}")
         print(f"first frame headless  {spread(head, '{:.0f}')} ms")
+        print(f"peak RSS headless     {spread(head_rss, '{:.0f}')} MB")
         print(f"autoplay 31-50        {spread(speed, '{:.2f}')} levels/s")
     finally:
         shutil.rmtree(data, ignore_errors=True)
