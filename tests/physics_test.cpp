@@ -582,6 +582,30 @@ TEST_F(PhysicsTest, OffCentreFloorHoldsPiecesAndOnlyRoundOnesResistRolling) {
   }
 }
 
+// Hulls on hulls: the contact search starts from the last step's, and hands a pair pressed
+// deeper than its margins to Bullet's penetration solver. A unit cube hull grows by its 0.01
+// margin, so one resting on another on the floor sits at 0.51 + 1.02 = 1.53.
+TEST_F(PhysicsTest, HullsStackOnHullsAtTheirMarginsEvenWhenStartedInsideEachOther) {
+  Floor();
+  std::vector<glm::vec3> cube;
+  for (int i = 0; i < 8; ++i) cube.push_back({(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f});
+  auto hull = [&](const char* name, glm::vec3 pos) {
+    GameObject* go = engine().CreateObject(name);
+    go->layer = 3;
+    go->transform()->localPosition = pos;
+    go->AddComponent<Rigidbody>();
+    go->AddComponent<MeshCollider>()->SetPoints(cube);
+    return go;
+  };
+  GameObject* low = hull("low", {0.0f, 0.51f, 0.0f});
+  GameObject* high = hull("high", {0.1f, 1.33f, 0.0f});  // 0.2 inside the lower one
+  StepSeconds(4.0);
+  EXPECT_NEAR(Pos(low).y, 0.51f, 0.006f);
+  EXPECT_NEAR(Pos(high).y, 1.53f, 0.008f);
+  EXPECT_NEAR(Pos(high).x, 0.1f, 0.02f) << "pushed straight up, not flung aside";
+  EXPECT_TRUE(high->GetComponent<Rigidbody>()->IsSleeping());
+}
+
 TEST_F(PhysicsTest, PileOfTilesSettlesSleepsAndWakesWhenAPieceIsLifted) {
   Floor();
   for (auto [x, z] : {std::pair{-4.5f, 0.0f}, {4.5f, 0.0f}, {0.0f, -4.5f}, {0.0f, 4.5f}}) {

@@ -14,6 +14,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_body.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/warm_convex_contact.h"
 
 // Bullet keeps the time a body must rest before it sleeps in a global.
 extern btScalar gDeactivationTime;
@@ -128,6 +129,7 @@ PhysicsSystem::PhysicsSystem(PhysicsSettings settings) : settings_(settings) {
   config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   boxPairs_ = BoxPairAlgorithm::Register(*dispatcher_);
+  RegisterWarmConvexContacts(*dispatcher_, *config_);
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());

@@ -1,0 +1,92 @@
+#include "engine/physics/warm_convex_contact.h"
+
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btDefaultCollisionConfiguration.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <BulletCollision/CollisionShapes/btConvexShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
+#include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
+#include <LinearMath/btPoolAllocator.h>
+
+namespace engine {
+namespace {
+
+class WarmConvexAlgorithm : public btConvexConvexAlgorithm {
+ public:
+  WarmConvexAlgorithm(btPersistentManifold* shared, const btCollisionAlgorithmConstructionInfo& ci,
+                      const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b, btConvexPenetrationDepthSolver* pd)
+      : btConvexConvexAlgorithm(shared, ci, a, b, pd, 0, 3), manifold_(shared), shared_(shared != nullptr) {}
+
+  void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b, const btDispatcherInfo& info,
+                        btManifoldResult* out) override {
+    if (manifold_ && Warm(a, b, out)) return;
+    btConvexConvexAlgorithm::processCollision(a, b, info, out);
+    if (!manifold_) {  // made by that first call
+      btManifoldArray made;
+      getAllContactManifolds(made);
+      if (made.size() == 1) manifold_ = made[0];
+    }
+    Seed(a, b);
+  }
+
+ private:
+  // After a step of Bullet's own test the next search starts along the centres' direction (from
+  // the second to the first, in the first shape's frame): that test's separating axis is not
+  // reachable from here.
+  void Seed(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b) {
+    const btTransform& ta = a->getWorldTransform();
+    guess_ = (ta.getOrigin() - b->getWorldTransform().getOrigin()) * ta.getBasis();
+    if (guess_.length2() < SIMD_EPSILON) guess_.setValue(1, 0, 0);
+  }
+
+  bool Warm(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b, btManifoldResult* out) {
+    const auto* sa = static_cast<const btConvexShape*>(a->getCollisionShape());
+    const auto* sb = static_cast<const btConvexShape*>(b->getCollisionShape());
+    const btTransform& ta = a->getWorldTransform();
+    const btTransform& tb = b->getWorldTransform();
+    btGjkEpaSolver2::sResults r;
+    if (!btGjkEpaSolver2::Distance(sa, ta, sb, tb, guess_, r)) return false;  // cores overlap, or no answer
+    const btVector3 between = r.witnesses[0] - r.witnesses[1];  // core to core, world, B towards A
+    const btScalar core = between.length();
+    if (!(core > SIMD_EPSILON)) return false;
+    guess_ = between * ta.getBasis();
+    const btVector3 normalOnB = between / core;
+    const btScalar marginA = sa->getMarginNonVirtual(), marginB = sb->getMarginNonVirtual();
+    const btScalar distance = core - marginA - marginB;
+    out->setPersistentManifold(manifold_);
+    // The reach Bullet's test gives its search: margins, the manifold's breaking distance and
+    // the caller's closest-point distance (the manifold then keeps only what is within its own).
+    const btScalar reach = marginA + marginB + manifold_->getContactBreakingThreshold() + out->m_closestPointDistanceThreshold;
+    if (distance < reach) out->addContactPoint(normalOnB, r.witnesses[1] + normalOnB * marginB, distance);
+    if (!shared_) out->refreshContactPoints();
+    return true;
+  }
+
+  btPersistentManifold* manifold_;
+  bool shared_;  // a compound's manifold: the compound refreshes it
+  btVector3 guess_{1, 0, 0};
+};
+
+struct WarmConvexCreateFunc : btCollisionAlgorithmCreateFunc {
+  btGjkEpaPenetrationDepthSolver penetration;  // what Bullet's default configuration uses
+  btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* a,
+                                                 const btCollisionObjectWrapper* b) override {
+    void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(WarmConvexAlgorithm));
+    return new (mem) WarmConvexAlgorithm(ci.m_manifold, ci, a, b, &penetration);
+  }
+};
+
+}  // namespace
+
+void RegisterWarmConvexContacts(btCollisionDispatcher& dispatcher, btDefaultCollisionConfiguration& config) {
+  // The dispatcher hands out algorithms from the configuration's pool without checking sizes.
+  if (config.getCollisionAlgorithmPool()->getElementSize() < static_cast<int>(sizeof(WarmConvexAlgorithm))) return;
+  static WarmConvexCreateFunc create;
+  dispatcher.registerCollisionCreateFunc(CONVEX_HULL_SHAPE_PROXYTYPE, CONVEX_HULL_SHAPE_PROXYTYPE, &create);
+  dispatcher.registerCollisionCreateFunc(CONVEX_HULL_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &create);
+  dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CONVEX_HULL_SHAPE_PROXYTYPE, &create);
+}
+
+}  // namespace engine
