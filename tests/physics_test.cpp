@@ -582,10 +582,11 @@ TEST_F(PhysicsTest, OffCentreFloorHoldsPiecesAndOnlyRoundOnesResistRolling) {
   }
 }
 
-// Hulls on hulls: the contact search starts from the last step's, and hands a pair pressed
-// deeper than its margins to Bullet's penetration solver. A unit cube hull grows by its 0.01
-// margin, so one resting on another on the floor sits at 0.51 + 1.02 = 1.53.
-TEST_F(PhysicsTest, HullsStackOnHullsAtTheirMarginsEvenWhenStartedInsideEachOther) {
+// Hulls on hulls: the contact search starts from the last step's, a pair found apart is looked
+// at again once it may have closed the gap, and a pair pressed deeper than its margins goes to
+// Bullet's penetration solver. A unit cube hull grows by its 0.01 margin, so one resting on
+// another on the floor sits at 0.51 + 1.02 = 1.53, a third on top at 2.55.
+TEST_F(PhysicsTest, HullsStackOnHullsAtTheirMarginsFromAfarOrFromInsideEachOther) {
   Floor();
   std::vector<glm::vec3> cube;
   for (int i = 0; i < 8; ++i) cube.push_back({(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f});
@@ -599,11 +600,15 @@ TEST_F(PhysicsTest, HullsStackOnHullsAtTheirMarginsEvenWhenStartedInsideEachOthe
   };
   GameObject* low = hull("low", {0.0f, 0.51f, 0.0f});
   GameObject* high = hull("high", {0.1f, 1.33f, 0.0f});  // 0.2 inside the lower one
+  GameObject* dropped = hull("dropped", {0.0f, 4.0f, 0.1f});  // apart, and closing in for a second
+  StepSeconds(0.3);  // before the third lands
+  EXPECT_NEAR(Pos(high).y, 1.53f, 0.02f) << "pushed out of the lower one";
+  EXPECT_NEAR(Pos(high).x, 0.1f, 0.02f) << "pushed straight up, not flung aside";
   StepSeconds(4.0);
   EXPECT_NEAR(Pos(low).y, 0.51f, 0.006f);
-  EXPECT_NEAR(Pos(high).y, 1.53f, 0.008f);
-  EXPECT_NEAR(Pos(high).x, 0.1f, 0.02f) << "pushed straight up, not flung aside";
-  EXPECT_TRUE(high->GetComponent<Rigidbody>()->IsSleeping());
+  EXPECT_NEAR(Pos(high).y, 1.53f, 0.01f);
+  EXPECT_NEAR(Pos(dropped).y, 2.55f, 0.015f) << "it lands on the stack";
+  EXPECT_TRUE(dropped->GetComponent<Rigidbody>()->IsSleeping());
 }
 
 TEST_F(PhysicsTest, PileOfTilesSettlesSleepsAndWakesWhenAPieceIsLifted) {

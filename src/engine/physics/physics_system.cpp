@@ -125,7 +125,7 @@ PhysicsSystem::PhysicsSystem(PhysicsSettings settings) : settings_(settings) {
   btDefaultCollisionConstructionInfo pools;
   pools.m_defaultMaxPersistentManifoldPoolSize = 2048;
   pools.m_defaultMaxCollisionAlgorithmPoolSize = 2048;
-  pools.m_customCollisionAlgorithmMaxElementSize = BoxPairAlgorithm::Size();
+  pools.m_customCollisionAlgorithmMaxElementSize = std::max(BoxPairAlgorithm::Size(), WarmConvexContactBytes());
   config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   boxPairs_ = BoxPairAlgorithm::Register(*dispatcher_);

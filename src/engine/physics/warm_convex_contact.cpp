@@ -21,7 +21,8 @@ class WarmConvexAlgorithm : public btConvexConvexAlgorithm {
 
   void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b, const btDispatcherInfo& info,
                         btManifoldResult* out) override {
-    if (manifold_ && Warm(a, b, out)) return;
+    if (manifold_ && (StillApart(a, b) || Warm(a, b, out))) return;
+    gap_ = -1.0f;
     btConvexConvexAlgorithm::processCollision(a, b, info, out);
     if (!manifold_) {  // made by that first call
       btManifoldArray made;
@@ -39,6 +40,23 @@ class WarmConvexAlgorithm : public btConvexConvexAlgorithm {
     const btTransform& ta = a->getWorldTransform();
     guess_ = (ta.getOrigin() - b->getWorldTransform().getOrigin()) * ta.getBasis();
     if (guess_.length2() < SIMD_EPSILON) guess_.setValue(1, 0, 0);
+  }
+
+  // A pair last found farther apart than the search's reach, with nothing in its manifold, stays
+  // so while the two together have moved less than that gap: no point of a shape moves farther
+  // than its origin's shift plus its turn (the change of its rotation, as a matrix) times its
+  // reach from the origin. It then gains no contact and has none to refresh.
+  bool StillApart(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b) const {
+    if (!(gap_ > 0.0f) || manifold_->getNumContacts() != 0) return false;
+    const btTransform& ta = a->getWorldTransform();
+    const btTransform& tb = b->getWorldTransform();
+    const btScalar moved = (ta.getOrigin() - seenA_.getOrigin()).length() + (tb.getOrigin() - seenB_.getOrigin()).length() +
+                           Turn(ta.getBasis(), seenA_.getBasis()) * discA_ + Turn(tb.getBasis(), seenB_.getBasis()) * discB_;
+    return moved < gap_;
+  }
+  // The Frobenius norm of the difference: at least how far the turn moves a point at distance 1.
+  static btScalar Turn(const btMatrix3x3& now, const btMatrix3x3& then) {
+    return btSqrt((now[0] - then[0]).length2() + (now[1] - then[1]).length2() + (now[2] - then[2]).length2());
   }
 
   bool Warm(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b, btManifoldResult* out) {
@@ -61,12 +79,24 @@ class WarmConvexAlgorithm : public btConvexConvexAlgorithm {
     const btScalar reach = marginA + marginB + manifold_->getContactBreakingThreshold() + out->m_closestPointDistanceThreshold;
     if (distance < reach) out->addContactPoint(normalOnB, r.witnesses[1] + normalOnB * marginB, distance);
     if (!shared_) out->refreshContactPoints();
+    gap_ = distance - reach;
+    if (gap_ > 0.0f) {
+      seenA_ = ta;
+      seenB_ = tb;
+      discA_ = sa->getAngularMotionDisc();
+      discB_ = sb->getAngularMotionDisc();
+    }
     return true;
   }
 
   btPersistentManifold* manifold_;
   bool shared_;  // a compound's manifold: the compound refreshes it
   btVector3 guess_{1, 0, 0};
+  // The last search's gap beyond its reach (not positive: none known), and the poses and
+  // reaches from the origin the shapes had then.
+  btScalar gap_ = -1.0f;
+  btScalar discA_ = 0.0f, discB_ = 0.0f;
+  btTransform seenA_, seenB_;
 };
 
 struct WarmConvexCreateFunc : btCollisionAlgorithmCreateFunc {
@@ -79,6 +109,8 @@ struct WarmConvexCreateFunc : btCollisionAlgorithmCreateFunc {
 };
 
 }  // namespace
+
+int WarmConvexContactBytes() { return static_cast<int>(sizeof(WarmConvexAlgorithm)); }
 
 void RegisterWarmConvexContacts(btCollisionDispatcher& dispatcher, btDefaultCollisionConfiguration& config) {
   // The dispatcher hands out algorithms from the configuration's pool without checking sizes.

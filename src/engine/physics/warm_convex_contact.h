@@ -8,7 +8,8 @@
 // step to the next, so the closest points of a pair are nearly last step's: this test asks
 // Bullet's other distance search (btGjkEpaSolver2, the one its penetration solver uses) once,
 // from last step's separating direction, and adds the contact exactly as Bullet's test would
-// (surface distance, normal from the second shape to the first, the point on the second). When
+// (surface distance, normal from the second shape to the first, the point on the second). A
+// pair found apart is not searched again until the two have moved as far as the gap. When
 // the cores overlap (a piece pressed deeper than its margin) or the search fails, it hands the
 // step to Bullet's own test, which then also finds the penetration.
 
@@ -17,6 +18,10 @@
 class btDefaultCollisionConfiguration;
 
 namespace engine {
+
+// The pool element the test's algorithm needs (btDefaultCollisionConstructionInfo's
+// m_customCollisionAlgorithmMaxElementSize).
+int WarmConvexContactBytes();
 
 // Registers the test for hull–hull and hull–box pairs with `dispatcher`. Does nothing (Bullet's
 // test stays) when the configuration's algorithm pool cannot hold it.
