@@ -498,7 +498,11 @@ BENCHMARK(BM_GameLevelObjects150)->Iterations(3)->Unit(benchmark::kMillisecond);
 //   frame_ms_600, frame_ms_180 — mean frame (physics and the game's work, headless) from the
 //     first piece until the last is in; over_180 — their ratio (budget 3.5);
 //   settle_s, settle_max_s — seconds from the last piece until every piece of the 600 sleeps
-//     (99: not within 30 s); settled — the share of runs whose pile slept (must be 1).
+//     (99: not within 30 s); settled — the share of runs whose pile slept (must be 1);
+//   pairs_per_piece_*, touching_per_piece_*, contacts_per_piece_* — when the last piece is in,
+//     per piece: pairs of overlapping bounds, pairs holding contact points, contact points. What
+//     grows faster than the pile: a deeper pile has fewer pieces on its surface, so each piece
+//     has more neighbours and contacts, and the step per piece grows with them.
 class StressAssets {
  public:
   StressAssets() {
@@ -531,7 +535,23 @@ struct DropRun {
   double dropFrameSeconds = 0;
   int dropFrames = 0;
   double settle = 99.0;
+  double pairs = 0, touching = 0, contacts = 0;  // per piece, when the last piece is in
 };
+
+// The pile's density as the step sees it (see above).
+void CountContacts(btDiscreteDynamicsWorld& world, size_t pieces, DropRun& r) {
+  btDispatcher& d = *world.getDispatcher();
+  int touching = 0, points = 0;
+  for (int i = 0; i < d.getNumManifolds(); ++i) {
+    const int n = d.getManifoldByIndexInternal(i)->getNumContacts();
+    touching += n > 0;
+    points += n;
+  }
+  const double per = 1.0 / static_cast<double>(std::max<size_t>(1, pieces));
+  r.pairs = world.getPairCache()->getNumOverlappingPairs() * per;
+  r.touching = touching * per;
+  r.contacts = points * per;
+}
 
 DropRun RunDrop(uint64_t seed, int level, const std::string& assets, double settleLimit) {
   DropRun r;
@@ -550,7 +570,10 @@ DropRun RunDrop(uint64_t seed, int level, const std::string& assets, double sett
     if (lastPiece < 0) {
       r.dropFrameSeconds += took;
       ++r.dropFrames;
-      if (gm->allCubes.size() >= expected) lastPiece = t;
+      if (gm->allCubes.size() >= expected) {
+        lastPiece = t;
+        CountContacts(run.physics().world(), gm->allCubes.size(), r);
+      }
       continue;
     }
     if (run.physics().stats().steps != steps && run.physics().stats().awakeBodies == 0) {
@@ -565,6 +588,7 @@ DropRun RunDrop(uint64_t seed, int level, const std::string& assets, double sett
 void BM_GameLevelStress600(benchmark::State& state) {
   StressAssets assets;
   double frames600 = 0, frames180 = 0, settle = 0, settleMax = 0, settled = 0;
+  DropRun density600, density180;  // sums over the runs
   int n600 = 0, n180 = 0;
   uint64_t seed = 31;
   for (auto _ : state) {
@@ -576,6 +600,11 @@ void BM_GameLevelStress600(benchmark::State& state) {
     settle += big.settle;
     settleMax = std::max(settleMax, big.settle);
     settled += big.settle < 99.0;
+    for (auto [sum, run] : {std::pair{&density600, &big}, std::pair{&density180, &ref}}) {
+      sum->pairs += run->pairs;
+      sum->touching += run->touching;
+      sum->contacts += run->contacts;
+    }
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["frame_ms_600"] = 1e3 * frames600 / std::max(1, n600);
@@ -584,6 +613,11 @@ void BM_GameLevelStress600(benchmark::State& state) {
   state.counters["settle_s"] = settle / n;
   state.counters["settle_max_s"] = settleMax;
   state.counters["settled"] = settled / n;
+  for (auto [name, sum] : {std::pair{"600", &density600}, std::pair{"180", &density180}}) {
+    state.counters[std::string("pairs_per_piece_") + name] = sum->pairs / n;
+    state.counters[std::string("touching_per_piece_") + name] = sum->touching / n;
+    state.counters[std::string("contacts_per_piece_") + name] = sum->contacts / n;
+  }
   state.SetLabel("600 tiles against level 50's 180, headless, the drop");
 }
 BENCHMARK(BM_GameLevelStress600)->Iterations(3)->Unit(benchmark::kMillisecond);
