@@ -59,6 +59,7 @@
 #include "engine/physics/physics_body.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/warm_convex_contact.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/platform/ads/ads_sandbox.h"
@@ -127,6 +128,7 @@ class RawWorld {
     world_.setGravity(game.getGravity());
     if (!untuned_) {
       boxPairs_ = engine::BoxPairAlgorithm::Register(dispatcher_);  // as the game's world
+      engine::RegisterWarmConvexContacts(dispatcher_, config_);
       world_.getSolverInfo() = game.getSolverInfo();
       world_.setForceUpdateAllAabbs(game.getForceUpdateAllAabbs());
     }
@@ -287,10 +289,11 @@ class RawWorld {
     return true;
   }
 
-  // Room in the algorithm pool for the box pairs' algorithm (Bullet's pool sizes otherwise).
+  // Room in the algorithm pool for the game's box-pair and hull algorithms (Bullet's pool sizes
+  // otherwise).
   static btDefaultCollisionConstructionInfo Pools() {
     btDefaultCollisionConstructionInfo info;
-    info.m_customCollisionAlgorithmMaxElementSize = engine::BoxPairAlgorithm::Size();
+    info.m_customCollisionAlgorithmMaxElementSize = std::max(engine::BoxPairAlgorithm::Size(), engine::WarmConvexContactBytes());
     return info;
   }
 
