@@ -1,7 +1,7 @@
 // What the browser tests share: the site's server, Debian's Chromium driven by puppeteer-core
 // in phone emulation, the page's console as lines, and touch taps over the DevTools protocol.
 import { spawn, execFileSync } from "node:child_process";
-import { mkdtempSync, rmSync, existsSync } from "node:fs";
+import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -179,4 +179,132 @@ export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 // The console's errors, one a line, for an assertion's message.
 export function errorText(page) {
   return page.tripile.errors.join("\n");
+}
+
+// A copy of the site in a temporary folder whose settings.json (inside tripile.data) has
+// `changes` merged into its top level. The new text is the old one's length (written compact,
+// padded with blanks), so the package's file table in tripile.js stays right. Returns the
+// folder; the caller removes it.
+export function siteWithSettings(changes) {
+  const dir = mkdtempSync(path.join(tmpdir(), "tripile-site-"));
+  cpSync(SITE, dir, { recursive: true });
+  const original = readFileSync(path.join(ROOT, "assets/settings.json"));
+  const dataFile = path.join(dir, "tripile.data");
+  const data = readFileSync(dataFile);
+  const at = data.indexOf(original);
+  if (at < 0 || data.indexOf(original, at + 1) >= 0) throw new Error("assets/settings.json is not once in tripile.data: rebuild the site");
+  const text = Buffer.from(JSON.stringify({ ...JSON.parse(original), ...changes }));
+  if (text.length > original.length) throw new Error("the changed settings do not fit in the old one's length");
+  Buffer.concat([text, Buffer.alloc(original.length - text.length, " ")]).copy(data, at);
+  writeFileSync(dataFile, data);
+  return dir;
+}
+
+// The data folder the page keeps in IndexedDB (pre.js mounts it there; Emscripten's IDBFS
+// names the database after the folder and keeps one record a path).
+export const DATA_DIR = "/home/web_user/.local/share/tripile";
+export const PREFS = DATA_DIR + "/prefs.sqlite3";
+
+// The files of the data folder in IndexedDB as the page's origin sees them: {path: Buffer}
+// (folders left out). `page` may be any page of the site's origin.
+export async function storedFiles(page) {
+  const files = await page.evaluate((name) => new Promise((resolve, reject) => {
+    const open = indexedDB.open(name);
+    open.onerror = () => reject(new Error("cannot open IndexedDB " + name + ": " + open.error));
+    open.onsuccess = () => {
+      const db = open.result;
+      if (!db.objectStoreNames.contains("FILE_DATA")) { db.close(); resolve({}); return; }
+      const out = {};
+      const cursor = db.transaction("FILE_DATA", "readonly").objectStore("FILE_DATA").openCursor();
+      cursor.onerror = () => reject(cursor.error);
+      cursor.onsuccess = () => {
+        const c = cursor.result;
+        if (!c) { db.close(); resolve(out); return; }
+        if (c.value.contents) {
+          let s = "";
+          for (const b of c.value.contents) s += String.fromCharCode(b);
+          out[c.key] = btoa(s);
+        }
+        c.continue();
+      };
+    };
+  }), DATA_DIR);
+  return Object.fromEntries(Object.entries(files).map(([k, v]) => [k, Buffer.from(v, "base64")]));
+}
+
+// Replaces the contents of one file of the data folder in IndexedDB (the record keeps its
+// mode; its time becomes now, as a write would make it).
+export async function storeFile(page, file, bytes) {
+  await page.evaluate((name, key, data) => new Promise((resolve, reject) => {
+    const open = indexedDB.open(name);
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const db = open.result;
+      const tx = db.transaction("FILE_DATA", "readwrite");
+      const store = tx.objectStore("FILE_DATA");
+      const get = store.get(key);
+      get.onsuccess = () => {
+        if (!get.result) { reject(new Error("no " + key + " in IndexedDB")); return; }
+        const contents = Uint8Array.from(atob(data), (c) => c.charCodeAt(0));
+        store.put({ ...get.result, timestamp: new Date(), contents }, key);
+      };
+      tx.oncomplete = () => { db.close(); resolve(); };
+      tx.onerror = () => reject(tx.error);
+    };
+  }), DATA_DIR, file, Buffer.from(bytes).toString("base64"));
+}
+
+// The rows of a save store's bytes, {key: value}, read by Python's sqlite3 (an independent
+// reader of the file); throws what SQLite says when the bytes are no store.
+export function prefsRows(bytes) {
+  const script = "import json, sqlite3, sys\n" +
+    "db = sqlite3.connect(':memory:')\n" +
+    "db.deserialize(sys.stdin.buffer.read())\n" +
+    "print(json.dumps(dict(db.execute('SELECT key, value FROM prefs'))))\n";
+  try {
+    return JSON.parse(execFileSync("python3", ["-c", script], { input: bytes, encoding: "utf8", stdio: ["pipe", "pipe", "pipe"] }));
+  } catch (e) {
+    throw new Error(`not a save store: ${String(e.stderr || e.message).trim().split("\n").pop()}`);
+  }
+}
+
+// Polls `check` (an async function) every 100 ms until it gives something truthy; rejects after
+// `ms` with `what` and the last thing it threw. For states that print nothing (IndexedDB's
+// contents, a tab's memory).
+export async function until(what, check, ms = 30000) {
+  const deadline = Date.now() + ms;
+  let last = null;
+  for (;;) {
+    try {
+      const found = await check();
+      if (found) return found;
+    } catch (e) {
+      last = e;
+    }
+    if (Date.now() > deadline) throw new Error(`timed out after ${ms / 1000} s waiting for ${what}` + (last ? ` (${last.message})` : ""));
+    await sleep(100);
+  }
+}
+
+// Waits for the first console line matching `pattern` (any type); gives that line {type, text}.
+export function waitForLine(page, pattern, ms = 60000) {
+  return waitForConsole(page, () => page.tripile.lines.find((l) => pattern.test(l.text)), ms, () => {
+    const tail = page.tripile.lines.slice(-25).map((l) => `  ${l.type}: ${l.text}`).join("\n");
+    return `no console line like ${pattern} within ${ms / 1000} s; the last lines:\n${tail}`;
+  });
+}
+
+// Waits until a level can be played, answering the consent form on the way when this profile
+// has not answered it yet (as a player taps it); gives the play_start event. Needs ?events.
+export async function waitForPlay(page, ms = 90000) {
+  const first = await waitForConsole(page, () => {
+    const e = events(page).find((x) => x.event === "play_start" || (x.event === "popup_shown" && x.popup === "AdOverlay"));
+    return e || null;
+  }, ms, () => `neither the consent form nor a level within ${ms / 1000} s; the console's last lines:\n` +
+    page.tripile.lines.slice(-25).map((l) => `  ${l.type}: ${l.text}`).join("\n"));
+  if (first.event === "play_start") return first;
+  const consent = first.buttons.find((b) => b.name === "AdOverlay.OnClickConsent");
+  await tap(page, consent.x, consent.y);
+  const [start] = await waitForEvents(page, "play_start", 1, ms);
+  return start;
 }
