@@ -8,6 +8,8 @@ import { existsSync } from "node:fs";
 import path from "node:path";
 import * as h from "./harness.mjs";
 
+const { button } = h;
+
 if (!existsSync(path.join(h.SITE, "tripile.wasm"))) {
   throw new Error(`no browser build in ${h.SITE}: run scripts/build.sh web first`);
 }
@@ -152,13 +154,6 @@ describe("the game in a phone's browser", () => {
     await page.close();
   });
 });
-
-// The point of a named button in a popup_shown or play_start line.
-function button(event, name) {
-  const b = event.buttons.find((x) => x.name === name);
-  assert.ok(b, `no button ${name} in ${JSON.stringify(event)}`);
-  return [b.x, b.y];
-}
 
 function assertOnCanvas(targets) {
   for (const t of targets) {

@@ -294,6 +294,13 @@ export function waitForLine(page, pattern, ms = 60000) {
   });
 }
 
+// The point of a named button in a popup_shown or play_start line.
+export function button(event, name) {
+  const b = event.buttons.find((x) => x.name === name);
+  if (!b) throw new Error(`no button ${name} in ${JSON.stringify(event)}`);
+  return [b.x, b.y];
+}
+
 // Waits until a level can be played, answering the consent form on the way when this profile
 // has not answered it yet (as a player taps it); gives the play_start event. Needs ?events.
 export async function waitForPlay(page, ms = 90000) {
@@ -303,8 +310,7 @@ export async function waitForPlay(page, ms = 90000) {
   }, ms, () => `neither the consent form nor a level within ${ms / 1000} s; the console's last lines:\n` +
     page.tripile.lines.slice(-25).map((l) => `  ${l.type}: ${l.text}`).join("\n"));
   if (first.event === "play_start") return first;
-  const consent = first.buttons.find((b) => b.name === "AdOverlay.OnClickConsent");
-  await tap(page, consent.x, consent.y);
+  await tap(page, ...button(first, "AdOverlay.OnClickConsent"));
   const [start] = await waitForEvents(page, "play_start", 1, ms);
   return start;
 }

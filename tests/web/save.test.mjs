@@ -8,6 +8,8 @@ import { existsSync } from "node:fs";
 import path from "node:path";
 import * as h from "./harness.mjs";
 
+const { button } = h;
+
 if (!existsSync(path.join(h.SITE, "tripile.wasm"))) {
   throw new Error(`no browser build in ${h.SITE}: run scripts/build.sh web first`);
 }
@@ -129,13 +131,6 @@ describe("the save store in the browser", () => {
 });
 
 const pick = (end) => [end.level, end.result];
-
-// The point of a named button in a popup_shown or play_start line.
-function button(event, name) {
-  const b = event.buttons.find((x) => x.name === name);
-  assert.ok(b, `no button ${name} in ${JSON.stringify(event)}`);
-  return [b.x, b.y];
-}
 
 // A file of the game's in-memory file system in a tab (the copy it saves from).
 async function memoryFile(page, file) {
