@@ -43,6 +43,7 @@ describe("an update of the site", () => {
   })));
   const cacheNames = (page) => page.evaluate(() => caches.keys());
   let diagnosis = null;
+  let firstFrameMs = (from) => null;
   async function until(what, check, ms = 60000) {
     const deadline = Date.now() + ms;
     for (;;) {
@@ -59,6 +60,11 @@ describe("an update of the site", () => {
     const page = await h.phonePage(browser);
     diagnosis = async () => `; worker ${JSON.stringify(await registration(page))}, caches ${JSON.stringify(await cacheNames(page))}, ` +
       `console:\n${page.tripile.lines.slice(-15).map((l) => `  ${l.type}: ${l.text}`).join("\n")}`;
+    // The "first frame after N ms" of a start since console line `from`, or null.
+    firstFrameMs = (from) => {
+      const line = page.tripile.lines.slice(from).find((l) => /^Tripile: first frame after \d+ ms$/.test(l.text));
+      return line ? Number(line.text.match(/(\d+) ms$/)[1]) : null;
+    };
     await page.goto(server.url);
     await until("the first worker", async () => (await registration(page)).active === "activated");
     assert.deepEqual(await cacheNames(page), [`tripile-${first}`]);
@@ -77,8 +83,21 @@ describe("an update of the site", () => {
     await until("the new worker to wait", async () => (await registration(page)).waiting === "installed");
 
     // The next start has it take over and reloads on the new files; the old cache is gone.
+    const from = page.tripile.lines.length;
     await page.reload();
-    await until("the new page", async () => (await page.content()).includes(MARK));
+    await until("the new page or a start on the old one", async () => (await page.content()).includes(MARK) || firstFrameMs(from) !== null);
+    if (!(await page.content()).includes(MARK)) {
+      // The page waits at most 5 s for the take-over, then starts on the files it has; on a
+      // loaded machine the take-over can miss that (the game then started after the limit, not
+      // before it), and the worker that took over serves the start after.
+      assert.ok(firstFrameMs(from) >= 5000, `the old build ran though the page started after ${firstFrameMs(from)} ms`);
+      await until("the new worker to take over", async () => {
+        const r = await registration(page);
+        return r.active === "activated" && r.waiting === null;
+      });
+      await page.reload();
+      await until("the new page", async () => (await page.content()).includes(MARK));
+    }
     await until("the old cache to go", async () => (await cacheNames(page)).length === 1);
     assert.deepEqual(await cacheNames(page), [`tripile-${second}`]);
     assert.equal((await registration(page)).active, "activated");
