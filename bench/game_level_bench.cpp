@@ -505,7 +505,11 @@ BENCHMARK(BM_GameLevelObjects150)->Iterations(3)->Unit(benchmark::kMillisecond);
 //   pairs_per_piece_*, touching_per_piece_*, contacts_per_piece_* — when the last piece is in,
 //     per piece: pairs of overlapping bounds, pairs holding contact points, contact points. What
 //     grows faster than the pile: a deeper pile has fewer pieces on its surface, so each piece
-//     has more neighbours and contacts, and the step per piece grows with them.
+//     has more neighbours and contacts, and the step per piece grows with them;
+//   slow_share_*, low_speed_* — when the last piece is in: the share of pieces whose farthest
+//     corner moves slower than 0.1 units/s (what a rule that leaves resting pieces out of the
+//     solve could take), and the mean speed (units/s) of the pieces in the pile's lowest
+//     quarter (its buried bottom).
 class StressAssets {
  public:
   StressAssets() {
@@ -539,9 +543,10 @@ struct DropRun {
   int dropFrames = 0;
   double settle = 99.0;
   double pairs = 0, touching = 0, contacts = 0;  // per piece, when the last piece is in
+  double slowShare = 0, lowSpeed = 0;               // when the last piece is in
 };
 
-// The pile's density as the step sees it (see above).
+// The pile's density as the step sees it, and how much of it rests (see above).
 void CountContacts(btDiscreteDynamicsWorld& world, size_t pieces, DropRun& r) {
   btDispatcher& d = *world.getDispatcher();
   int touching = 0, points = 0;
@@ -554,6 +559,32 @@ void CountContacts(btDiscreteDynamicsWorld& world, size_t pieces, DropRun& r) {
   r.pairs = world.getPairCache()->getNumOverlappingPairs() * per;
   r.touching = touching * per;
   r.contacts = points * per;
+
+  // How much of the pile is at rest (see kSlowCorner) and how fast its lowest quarter moves.
+  constexpr float kSlowCorner = 0.1f;  // units per second at the farthest corner
+  const auto& objects = world.getCollisionObjectArray();
+  float top = 0;
+  for (int i = 0; i < objects.size(); ++i)
+    if (!objects[i]->isStaticOrKinematicObject()) top = std::max(top, objects[i]->getWorldTransform().getOrigin().y());
+  int dynamic = 0, slow = 0, low = 0;
+  double lowSpeed = 0;
+  for (int i = 0; i < objects.size(); ++i) {
+    const btRigidBody* b = btRigidBody::upcast(objects[i]);
+    if (!b || b->isStaticOrKinematicObject()) continue;
+    btTransform id;
+    id.setIdentity();
+    btVector3 mn, mx;
+    b->getCollisionShape()->getAabb(id, mn, mx);
+    const float reach = std::max(mn.length(), mx.length());
+    ++dynamic;
+    slow += b->getLinearVelocity().length() + b->getAngularVelocity().length() * reach < kSlowCorner;
+    if (b->getWorldTransform().getOrigin().y() < 0.25f * top) {
+      ++low;
+      lowSpeed += b->getLinearVelocity().length();
+    }
+  }
+  r.slowShare = dynamic ? static_cast<double>(slow) / dynamic : 0.0;
+  r.lowSpeed = low ? lowSpeed / low : 0.0;
 }
 
 DropRun RunDrop(uint64_t seed, int level, const std::string& assets, double settleLimit) {
@@ -607,6 +638,8 @@ void BM_GameLevelStress600(benchmark::State& state) {
       sum->pairs += run->pairs;
       sum->touching += run->touching;
       sum->contacts += run->contacts;
+      sum->slowShare += run->slowShare;
+      sum->lowSpeed += run->lowSpeed;
     }
   }
   const double n = static_cast<double>(state.iterations());
@@ -620,6 +653,8 @@ void BM_GameLevelStress600(benchmark::State& state) {
     state.counters[std::string("pairs_per_piece_") + name] = sum->pairs / n;
     state.counters[std::string("touching_per_piece_") + name] = sum->touching / n;
     state.counters[std::string("contacts_per_piece_") + name] = sum->contacts / n;
+    state.counters[std::string("slow_share_") + name] = sum->slowShare / n;
+    state.counters[std::string("low_speed_") + name] = sum->lowSpeed / n;
   }
   state.SetLabel("600 tiles against level 50's 180, headless, the drop");
 }
