@@ -1,6 +1,12 @@
 // The UI pass's quads, built headless: group opacity per vertex, premultiplied colours,
 // hierarchy and canvas order, one batch for sprites and glyphs, switching text drawing.
+#include <stb_image_write.h>
+
+#include <string>
+#include <vector>
+
 #include "engine/ui/font.h"
+#include "support/run_binary.h"
 #include "support/ui_fixture.h"
 
 using namespace engine;
@@ -110,5 +116,55 @@ TEST_F(UIMeshTest, AFullAtlasStartsAfreshAndKeepsItsSprites) {
   ASSERT_TRUE(body->region.valid());
   EXPECT_EQ(m.quadCount(), quads);  // everything draws again, glyphs re-rasterised
   EXPECT_EQ(font->cachedGlyphCount(), 4u);  // H, E, L, O
+  EXPECT_TRUE(log_->Texts(LogLevel::Error).empty());
+}
+
+// A picture drawn small is kept at a halving of its file: each pixel the mean of a 2x2 block,
+// an odd last column averaged with itself; border and pixels per unit halve with it.
+TEST_F(UIMeshTest, APictureDrawnSmallIsKeptAtTheHalvingItNeeds) {
+  TempDir dir;
+  auto write = [&](const std::string& name, int w, int h, int comps, const std::vector<uint8_t>& px) {
+    const std::string path = dir.path + "/" + name;
+    EXPECT_TRUE(stbi_write_png(path.c_str(), w, h, comps, px.data(), w * comps));
+    return path;
+  };
+  // 4x4 opaque colour; the top-left block's reds are 0, 100, 200 and 60 (mean 90).
+  std::vector<uint8_t> rgba(4 * 4 * 4, 255);
+  for (int i = 0; i < 16; ++i) rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = 10;
+  rgba[0] = 0, rgba[4] = 100, rgba[16] = 200, rgba[20] = 60;
+  const std::string colour = write("colour.png", 4, 4, 4, rgba);
+  // 3x3 white coverage: the right column's alphas 30 (top) and 90 (middle row).
+  std::vector<uint8_t> grey(3 * 3 * 2, 255);
+  for (int i = 0; i < 9; ++i) grey[i * 2 + 1] = 0;
+  grey[2 * 2 + 1] = 30, grey[5 * 2 + 1] = 90;
+  const std::string white = write("white.png", 3, 3, 2, grey);
+
+  UIAtlas& atlas = ui->resources().atlas();
+  auto uploaded = [&](const SpritePtr& s, int x, int y) -> int {
+    for (const UIAtlas::Upload& u : atlas.uploads())
+      if (u.page == s->region.page && u.x == s->region.x && u.y == s->region.y) {
+        const int bpp = UIAtlas::BytesPerPixel(atlas.page(u.page).format);
+        return atlas.pixels(u)[(static_cast<size_t>(y) * static_cast<size_t>(u.w) + static_cast<size_t>(x)) * bpp];
+      }
+    ADD_FAILURE() << "no upload for " << s->name;
+    return -1;
+  };
+  const SpritePtr half = ui->resources().LoadSprite(colour, {2, 0, 2, 0}, 4.0f, 2);
+  ASSERT_TRUE(half);
+  EXPECT_EQ(half->region.w, 2);
+  EXPECT_EQ(half->region.h, 2);
+  EXPECT_EQ(uploaded(half, 0, 0), 90);
+  EXPECT_EQ(uploaded(half, 1, 1), 10);
+  EXPECT_EQ(half->border, glm::vec4(1, 0, 1, 0));
+  EXPECT_EQ(half->pixelsPerUnit, 2.0f);
+  // Halving 4 would leave 2 pixels, fewer than 3: the file is kept as it is.
+  const SpritePtr whole = ui->resources().LoadSprite(colour, {2, 0, 2, 0}, 4.0f, 3);
+  EXPECT_EQ(whole->region.w, 4);
+  EXPECT_EQ(whole->pixelsPerUnit, 4.0f);
+  const SpritePtr odd = ui->resources().LoadSprite(white, glm::vec4(0.0f), 1.0f, 2);
+  ASSERT_TRUE(odd);
+  EXPECT_EQ(atlas.page(odd->region.page).format, UIAtlas::Format::Coverage);
+  EXPECT_EQ(odd->region.w, 2);
+  EXPECT_EQ(uploaded(odd, 1, 0), 60);  // (30 + 30 + 90 + 90) / 4
   EXPECT_TRUE(log_->Texts(LogLevel::Error).empty());
 }

@@ -205,14 +205,14 @@ PlayPanel* BuildPlay(Transform* root, PicksRow*& picksOut, GameUI& hud) {
     Image* slot = UIFactory::CreateImage(picksPlate->transform(), "Slot", {1.0f, 0.98f, 0.94f, 0.92f}, {94.0f, 94.0f}, 22.0f);
     slot->rectTransform()->anchoredPosition = {(i == 0 ? -1.0f : 1.0f) * 64.0f, 0.0f};
     slot->raycastTarget = false;
-    Image* picture = UIFactory::CreateImage(slot->transform(), "Picture", UIStyle::kWhite, {86.0f, 86.0f});
+    Image* picture = UIFactory::CreateImage(slot->transform(), "Picture", UIStyle::kWhite, {PicksRow::PictureSize, PicksRow::PictureSize});
     picture->type = Image::Type::Simple;
     picture->preserveAspect = true;
     picture->raycastTarget = false;
     picture->gameObject()->SetActive(false);
     picks->slotPictures[i] = R(picture);
   }
-  Image* third = UIFactory::CreateImage(picksPlate->transform(), "MatchPicture", UIStyle::kWhite, {86.0f, 86.0f});
+  Image* third = UIFactory::CreateImage(picksPlate->transform(), "MatchPicture", UIStyle::kWhite, {PicksRow::PictureSize, PicksRow::PictureSize});
   third->type = Image::Type::Simple;
   third->preserveAspect = true;
   third->raycastTarget = false;

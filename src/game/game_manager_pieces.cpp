@@ -58,7 +58,7 @@ engine::SpritePtr GameManager::PictureSprite(int32_t imageIndex) const {
   GlobalData* data = GlobalData::Instance();
   if (!ui || !data) return nullptr;
   const std::string path = data->GetPicturePath(cube3d_ ? ObjectType::CommonObject : ObjectType::Square, imageIndex);
-  return path.empty() ? nullptr : ui->resources().LoadSprite(path);
+  return path.empty() ? nullptr : ui->resources().LoadSprite(path, glm::vec4(0.0f), 1.0f, PicksRow::PictureDetailPx);
 }
 
 void GameManager::UpdatePicksRow() {

@@ -23,6 +23,10 @@ class PicksRow : public engine::ComponentOf<PicksRow> {
   static constexpr int SlotCount = 2;
   static constexpr float PopSeconds = 0.35f;  // the three swell to PopScale and fade out
   static constexpr float PopScale = 1.45f;
+  static constexpr float PictureSize = 86.0f;  // canvas units across a slot's picture
+  // Pixels a picture needs across at the design resolution, at the height of its pop: what the
+  // pictures are loaded at (a 256-pixel file is kept at 128, a quarter of its memory).
+  static constexpr int PictureDetailPx = static_cast<int>(PictureSize * PopScale + 0.999f);
 
   // The pictures shown in the two slots (set by the scene), and the one that joins them on a
   // match, between them.

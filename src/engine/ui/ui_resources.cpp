@@ -98,6 +98,35 @@ bool DecodePicture(const std::string& full, Picture& out) {
   return true;
 }
 
+// Halves the picture (each new pixel the mean of a 2x2 block of premultiplied pixels; an odd
+// last row or column is averaged with itself) while its longer side stays at least `detailPx`
+// across. Returns how many times it halved; 0 for detailPx <= 0.
+int ShrinkPicture(Picture& p, int detailPx) {
+  int halvings = 0;
+  const int bpp = p.coverage ? 1 : 4;
+  while (detailPx > 0 && (std::max(p.w, p.h) + 1) / 2 >= detailPx && std::min(p.w, p.h) > 1) {
+    const int w = (p.w + 1) / 2, h = (p.h + 1) / 2;
+    std::vector<uint8_t> out(static_cast<size_t>(w) * static_cast<size_t>(h) * static_cast<size_t>(bpp));
+    auto at = [&](int x, int y, int c) {
+      return static_cast<int>(p.pixels[(static_cast<size_t>(std::min(y, p.h - 1)) * static_cast<size_t>(p.w) +
+                                        static_cast<size_t>(std::min(x, p.w - 1))) * static_cast<size_t>(bpp) +
+                                       static_cast<size_t>(c)]);
+    };
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        for (int c = 0; c < bpp; ++c) {
+          const int sum = at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) + at(2 * x, 2 * y + 1, c) + at(2 * x + 1, 2 * y + 1, c);
+          out[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * static_cast<size_t>(bpp) +
+              static_cast<size_t>(c)] = static_cast<uint8_t>((sum + 2) / 4);
+        }
+    p.pixels = std::move(out);
+    p.w = w;
+    p.h = h;
+    ++halvings;
+  }
+  return halvings;
+}
+
 AtlasRegion AddPicture(UIAtlas& atlas, const Picture& p, const std::string& name) {
   return p.coverage ? atlas.AddCoverage(p.w, p.h, p.pixels.data(), p.w, name)
                     : atlas.AddRgba(p.w, p.h, p.pixels.data(), p.w * 4, name);
@@ -191,26 +220,33 @@ bool UIResources::RebuildAtlasIfFull() {
       continue;
     }
     Picture p;
-    src.sprite->region = DecodePicture(src.path, p) ? AddPicture(atlas_, p, src.sprite->name) : AtlasRegion{};
+    const bool read = DecodePicture(src.path, p);
+    if (read) ShrinkPicture(p, src.detailPx);
+    src.sprite->region = read ? AddPicture(atlas_, p, src.sprite->name) : AtlasRegion{};
   }
   for (auto& [path, font] : fonts_) font->ClearGlyphs();
   Log::Info("The UI atlas started afresh with {} sprites", sources_.size());
   return true;
 }
 
-SpritePtr UIResources::LoadSprite(const std::string& path, glm::vec4 border, float pixelsPerUnit) {
+SpritePtr UIResources::LoadSprite(const std::string& path, glm::vec4 border, float pixelsPerUnit, int detailPx) {
   const std::string full = Resolve(path);
-  const std::string key = fmt::format("file:{}:{}:{}:{}:{}:{}", full, border.x, border.y, border.z, border.w, pixelsPerUnit);
+  const std::string key =
+      fmt::format("file:{}:{}:{}:{}:{}:{}:{}", full, border.x, border.y, border.z, border.w, pixelsPerUnit, detailPx);
   if (auto it = sprites_.find(key); it != sprites_.end()) return it->second;
   Picture p;
   if (!DecodePicture(full, p)) return nullptr;
+  // Each halving halves the border and the pixels per unit with it: the sprite keeps its size.
+  const float scale = std::ldexp(1.0f, -ShrinkPicture(p, detailPx));
   auto s = std::make_shared<Sprite>();
   s->name = full;
   s->region = AddPicture(atlas_, p, full);
-  s->border = border;
-  s->pixelsPerUnit = pixelsPerUnit > 0.0f ? pixelsPerUnit : 1.0f;
+  s->border = border * scale;
+  s->pixelsPerUnit = (pixelsPerUnit > 0.0f ? pixelsPerUnit : 1.0f) * scale;
   sprites_[key] = s;
-  sources_.push_back({s, full, 0.0f, 0.0f, 0.0f});
+  Source src{s, full, 0.0f, 0.0f, 0.0f};
+  src.detailPx = detailPx;
+  sources_.push_back(std::move(src));
   return s;
 }
 

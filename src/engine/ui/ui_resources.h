@@ -49,7 +49,11 @@ class UIResources {
   SpritePtr RoundedFrame(float radius, float thickness);
   // A PNG file (absolute, or relative to the assets folder), loaded once; null (one error line
   // naming the file) if it cannot be read. `border` is left, bottom, right, top in pixels.
-  SpritePtr LoadSprite(const std::string& path, glm::vec4 border = glm::vec4(0.0f), float pixelsPerUnit = 1.0f);
+  // `detailPx` > 0: a picture drawn small is kept at the smallest halving of the file whose
+  // longer side is still at least that many pixels (border and pixels per unit halve with it,
+  // so the sprite's size in canvas units is the file's).
+  SpritePtr LoadSprite(const std::string& path, glm::vec4 border = glm::vec4(0.0f), float pixelsPerUnit = 1.0f,
+                       int detailPx = 0);
 
   // Between frames: when the atlas asked for it, empties it, puts every sprite back (their
   // regions change in place; SpritePtrs stay valid; pictures are read from their files again)
@@ -65,6 +69,7 @@ class UIResources {
     std::shared_ptr<Sprite> sprite;
     std::string path;  // a PNG; empty for a generated shape
     float radiusPx = 0.0f, blurPx = 0.0f, thicknessPx = 0.0f;
+    int detailPx = 0;  // a picture's LoadSprite detail
   };
   std::vector<Source> sources_;
   int framesSinceRebuild_ = 1 << 20;
