@@ -124,10 +124,11 @@ def spread(values, fmt="{:.1f}"):
 def main():
     data = tempfile.mkdtemp(prefix="tripile-figures-")
     try:
-        # A returning player: the first run answers the consent form and finishes the tutorial
-        # flags the way a headless run does.
-        subprocess.run([BIN, "--headless", "--data-dir", data, "--level", "2", "--frames", "60", "--log-level", "off"],
-                       capture_output=True, check=True)
+        # A returning player: the bot plays level 2 through, answering the consent form with a
+        # tap on its button as a player would (a run that only starts a level leaves the form
+        # open, and every windowed run after it would show it over the pile).
+        subprocess.run([BIN, "--headless", "--data-dir", data, "--level", "2", "--autoplay", "--levels", "1", "--log-level",
+                        "off"], capture_output=True, check=True)
         first, rss, idle, fps, head = [], [], [], [], []
         driver, files, anon, heap, head_rss = [], [], [], [], []
         for _ in range(RUNS):
