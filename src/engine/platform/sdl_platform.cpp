@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
+#include "engine/platform/resident_code.h"
 #ifdef __EMSCRIPTEN__
 #include "engine/platform/web/wake_lock.h"
 #include "engine/platform/web/webgl_info.h"
@@ -110,6 +111,10 @@ bool SdlPlatform::Init() {
   // framebuffer and resolved into the window's at the present.
   if (!OpenWindow(flags, 0)) return false;
   SDL_GL_MakeCurrent(window_, glContext_);
+  if (config_.releaseDriverStartupCode) {
+    if (const size_t bytes = ResidentCode::Release("libLLVM"))
+      Log::Info("Gave back the resident pages of the GL driver's LLVM code ({} MB mapped)", bytes >> 20);
+  }
   softwareRenderer_ = IsSoftwareRenderer();
   if (softwareRenderer_ && config_.noMultisamplingOnSoftware) {
     if (askSamples > 0) Log::Info("{} draws on the CPU: no multisampling", rendererName_);

@@ -45,6 +45,10 @@ struct PlatformConfig {
   // on a software rasteriser each costs tens of milliseconds. Off: every frame is drawn (tests
   // that read the pixels of any frame).
   bool drawOnlyCapturedFrames = false;
+  // Once the context is made, the GL driver's LLVM start-up code (its static initialisers, about
+  // 20 MB resident under Mesa) is given back to the kernel (see ResidentCode); the shader
+  // compiles fault in what they run. Where the driver does not load LLVM this does nothing.
+  bool releaseDriverStartupCode = true;
 };
 
 class SdlPlatform : public EngineSystem {

@@ -1,0 +1,87 @@
+#include "engine/platform/resident_code.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/mman.h>
+#endif
+
+namespace engine {
+
+namespace {
+
+// The next space-separated field of `line` from `pos`, or empty at the end.
+std::string_view NextField(std::string_view line, size_t& pos) {
+  while (pos < line.size() && line[pos] == ' ') ++pos;
+  const size_t start = pos;
+  while (pos < line.size() && line[pos] != ' ') ++pos;
+  return line.substr(start, pos - start);
+}
+
+bool ParseHex(std::string_view text, uintptr_t& out) {
+  if (text.empty() || text.size() > 2 * sizeof(uintptr_t)) return false;
+  uintptr_t v = 0;
+  for (const char c : text) {
+    int d;
+    if (c >= '0' && c <= '9') d = c - '0';
+    else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
+    else return false;
+    v = (v << 4) | static_cast<uintptr_t>(d);
+  }
+  out = v;
+  return true;
+}
+
+}  // namespace
+
+std::vector<ResidentCode::Range> ResidentCode::Find(std::string_view maps, std::string_view library) {
+  std::vector<Range> ranges;
+  if (library.empty()) return ranges;
+  while (!maps.empty()) {
+    const size_t eol = maps.find('\n');
+    const std::string_view line = maps.substr(0, eol);
+    maps = eol == std::string_view::npos ? std::string_view() : maps.substr(eol + 1);
+    // address perms offset device inode path
+    size_t pos = 0;
+    const std::string_view address = NextField(line, pos);
+    const std::string_view perms = NextField(line, pos);
+    for (int skip = 0; skip < 3; ++skip) NextField(line, pos);
+    while (pos < line.size() && line[pos] == ' ') ++pos;
+    const std::string_view path = line.substr(pos);
+    if (perms != "r-xp" || path.empty() || path.front() != '/') continue;
+    const std::string_view file = path.substr(path.rfind('/') + 1);
+    if (file.substr(0, library.size()) != library) continue;
+    const size_t dash = address.find('-');
+    Range r;
+    if (dash == std::string_view::npos || !ParseHex(address.substr(0, dash), r.begin) ||
+        !ParseHex(address.substr(dash + 1), r.end) || r.end <= r.begin)
+      continue;
+    ranges.push_back(r);
+  }
+  return ranges;
+}
+
+size_t ResidentCode::Release(std::string_view library) {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  std::ifstream in("/proc/self/maps");
+  if (!in) return 0;
+  std::ostringstream text;
+  text << in.rdbuf();
+  size_t bytes = 0;
+  for (const Range& r : Find(text.str(), library)) {
+    // A private file mapping that was never writable holds only the file's own pages: dropping
+    // them loses nothing, the next call into them reads them back from the page cache.
+    if (madvise(reinterpret_cast<void*>(r.begin), r.end - r.begin, MADV_DONTNEED) == 0) bytes += r.end - r.begin;
+  }
+  return bytes;
+#else
+  (void)library;
+  return 0;
+#endif
+}
+
+}  // namespace engine
