@@ -261,3 +261,51 @@ TEST(TextureData, StoresPremultipliedTopRowFirstAndReportsBadInput) {
   EXPECT_NE(errors[1].find("Cannot load the texture " + dir.path + "/text.png: "), std::string::npos);
   EXPECT_EQ(errors[2], "Cannot make the texture short: 2x2 pixels need 16 bytes, got 15");
 }
+
+// GL ES 3.0 samples level ceil(λ + ½) − 1 of a mipmap with the nearest level filtered (λ the
+// log2 of texels per pixel), and levels ⌊λ⌋ and ⌊λ⌋ + 1 with trilinear filtering.
+TEST(TextureData, LargestSampledSideFollowsTheLevelGlPicks) {
+  struct Case {
+    float drawnPx;
+    bool trilinear;
+    int want;
+  };
+  const Case cases[] = {
+      {90.0f, false, 64},    // 256 texels at 90 px: λ 1.51, level 2 (64); 128 at 90: λ 0.51, level 1
+      {90.6f, false, 128},   // 128 at 90.6 px: λ 0.498, level 0
+      {144.0f, false, 128},  // what a 960-pixel window allows for the tiles
+      {182.0f, false, 256},  // 256 at 182 px: λ 0.49, level 0
+      {0.5f, false, 1},
+      {90.0f, true, 128},    // 128 at 90 px: λ 0.51, levels 0 and 1
+      {63.9f, true, 64},     // 128 at 63.9 px: λ 1.002, levels 1 and 2
+      {64.0f, true, 128},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(engine::Texture::LargestSampledSide(c.drawnPx, c.trilinear), c.want) << c.drawnPx << " px, trilinear " << c.trilinear;
+}
+
+TEST(TextureData, HalvingToFitAveragesPremultipliedBoxes) {
+  // 4×2, premultiplied: opaque reds, black and yellow; beside them transparent and a faint green.
+  std::vector<uint8_t> px = {200, 0, 0, 255, 100, 0, 0, 255, 0, 0, 0, 0, 0, 40, 0, 40,
+                             0, 0, 0, 255, 100, 100, 0, 255, 0, 0, 0, 0, 0, 0, 0, 0};
+  int w = 4, h = 2;
+  const auto half = engine::Texture::HalvedToFit(px, w, h, 2);
+  EXPECT_EQ(w, 2);
+  EXPECT_EQ(h, 1);
+  EXPECT_EQ(half, (std::vector<uint8_t>{100, 25, 0, 255, 0, 10, 0, 10}));
+
+  // Halved as often as it takes; an odd last column and row are left out.
+  std::vector<uint8_t> odd(3 * 3 * 4, 0);
+  for (int i : {0, 1, 3, 4}) odd[static_cast<size_t>(i) * 4 + 3] = 200;  // the top-left 2×2 box
+  odd[2 * 4 + 3] = 255;
+  w = h = 3;
+  EXPECT_EQ(engine::Texture::HalvedToFit(odd, w, h, 1), (std::vector<uint8_t>{0, 0, 0, 200}));
+  EXPECT_EQ(w, 1);
+
+  // What fits, or no limit, comes back as it was.
+  w = 4;
+  h = 2;
+  EXPECT_EQ(engine::Texture::HalvedToFit(px, w, h, 4), px);
+  EXPECT_EQ(engine::Texture::HalvedToFit(px, w, h, 0), px);
+  EXPECT_EQ(w, 4);
+}

@@ -2,7 +2,7 @@
 // of the game's kinds of things — tinted background, rounded tiles with picture faces, a lit
 // 3D piece, a face turned away — rendered and checked pixel by pixel where each thing must show.
 // Set TRIPILE_KEEP_RENDER_SHOT=file.png to keep the picture for a look.
-#include <GLES3/gl3.h>
+#include <GLES3/gl31.h>  // glGetTexLevelParameteriv (llvmpipe gives ES 3.2)
 #include <gtest/gtest.h>
 
 #include <stb/stb_image.h>
@@ -207,6 +207,31 @@ TEST_F(RenderScreenshotTest, TexturesReachTheGpuAheadOfUseAndTheirNamesAreFreedW
   for (int i = 0; i < 3; ++i) engine_->RunFrame(1.0 / 60.0);
   EXPECT_EQ(log.Texts(LogLevel::Error), std::vector<std::string>{"Cannot draw the mesh broken: index 7 past its 4 vertices"});
   EXPECT_EQ(render_->lastFrame().instances, 0);
+}
+
+TEST_F(RenderScreenshotTest, MipmappedPicturesAboveTheLimitAreSentFromALevelThatFits) {
+  struct Restore {
+    ~Restore() { Texture::maxSide = 0; }
+  } restore;
+  Texture::maxSide = 32;
+  auto picture = Disc({0.2f, 0.4f, 0.8f});
+  auto plain = Disc({0.2f, 0.4f, 0.8f});
+  plain->mipmaps = false;  // sampled at its own size: sent whole
+  GLint sent[2] = {0, 0}, sentHeight = 0;
+  const int id = render_->AddOverlay([&] {
+    const std::shared_ptr<Texture> both[2] = {picture, plain};
+    for (int i = 0; i < 2; ++i) {
+      glBindTexture(GL_TEXTURE_2D, both[i]->GetGlTexture());
+      glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &sent[i]);
+      if (i == 0) glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &sentHeight);
+    }
+  });
+  engine_->RunFrame(1.0 / 60.0);
+  render_->RemoveOverlay(id);
+  EXPECT_EQ(sent[0], 32);
+  EXPECT_EQ(sentHeight, 32);
+  EXPECT_EQ(sent[1], 128);
+  EXPECT_EQ(picture->width(), 128);  // the picture keeps its size; only what the GPU holds shrinks
 }
 
 TEST_F(RenderScreenshotTest, PiecesOnTheFloorCastASoftShadowAndRaisedOnesDoNot) {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -69,6 +70,11 @@ std::string DefaultDataDir() {
 }
 
 namespace {
+
+// The largest a tile's picture is drawn, as a share of the window's longer side: about 85 px of
+// 960 for a tile on top of the pile with the camera zoomed fully in (0.09); a tile just dropped
+// from the spawn point passes nearer the camera for a moment. 0.15 leaves room for both.
+constexpr float kLargestPictureShare = 0.15f;
 
 // The process's peak resident memory (VmHWM) in MB; 0 where /proc does not tell.
 double PeakRssMb() {
@@ -204,6 +210,10 @@ int RunGame(const CommandLineOptions& o) {
   if (platform->softwareRenderer() && cheapOnSoftware) {
     engine::Texture::filtering = {false, 1.0f};
     engine::RenderSystem::perVertexLighting = true;
+    // The nearest mip level is all that is sampled: the pictures' larger levels never are.
+    const int longer = std::max(engine.config().screenWidth, engine.config().screenHeight);
+    engine::Texture::maxSide =
+        engine::Texture::LargestSampledSide(kLargestPictureShare * static_cast<float>(longer), false);
   }
   // Render order is registration order: the platform clears, the 3D pass draws, the UI goes on top.
   engine::RenderSystem* render = nullptr;

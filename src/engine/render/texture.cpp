@@ -175,6 +175,33 @@ glm::vec4 Texture::GetPixel(int x, int y) const {
   return {std::min(p[0] / 255.0f / a, 1.0f), std::min(p[1] / 255.0f / a, 1.0f), std::min(p[2] / 255.0f / a, 1.0f), a};
 }
 
+int Texture::LargestSampledSide(float largestDrawnPx, bool trilinear) {
+  const float reach = largestDrawnPx * (trilinear ? 2.0f : std::sqrt(2.0f));
+  int side = 1;
+  while (static_cast<float>(side) * 2.0f <= reach && side < (1 << 24)) side *= 2;
+  return side;
+}
+
+std::vector<uint8_t> Texture::HalvedToFit(std::vector<uint8_t> rgba, int& width, int& height, int maxSide) {
+  if (maxSide < 1) return rgba;
+  while ((width > maxSide || height > maxSide) && width >= 2 && height >= 2) {
+    const int w = width / 2, h = height / 2;
+    std::vector<uint8_t> half(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    const size_t row = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const uint8_t* p = &rgba[static_cast<size_t>(2 * y) * row + static_cast<size_t>(2 * x) * 4];
+        uint8_t* q = &half[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+        // Premultiplied colour averages like alpha does: no dark fringes at the edges.
+        for (int c = 0; c < 4; ++c) q[c] = static_cast<uint8_t>((p[c] + p[c + 4] + p[row + c] + p[row + c + 4] + 2) / 4);
+      }
+    rgba = std::move(half);
+    width = w;
+    height = h;
+  }
+  return rgba;
+}
+
 bool Texture::uploaded() const { return glName_ != 0 && glGeneration_ == GpuResources::generation(); }
 
 uint32_t Texture::GetGlTexture() {
@@ -185,18 +212,24 @@ uint32_t Texture::GetGlTexture() {
   GLuint name = 0;
   glGenTextures(1, &name);
   glBindTexture(GL_TEXTURE_2D, name);
+  // The picture keeps its own size (width(), the pixel reads): only what is sent shrinks.
+  int sendW = width_, sendH = height_;
+  std::vector<uint8_t> reduced;
+  if (mipmaps && maxSide > 0 && (width_ > maxSide || height_ > maxSide))
+    reduced = HalvedToFit(pixels_, sendW, sendH, maxSide);
+  const std::vector<uint8_t>& source = reduced.empty() ? pixels_ : reduced;
   // GL's first row is the bottom one: send the rows in reverse so uv (0,0) is bottom-left.
-  const size_t row = static_cast<size_t>(width_) * 4;
-  std::vector<uint8_t> flipped(pixels_.size());
-  for (int y = 0; y < height_; ++y)
-    std::memcpy(&flipped[static_cast<size_t>(height_ - 1 - y) * row], &pixels_[static_cast<size_t>(y) * row], row);
+  const size_t row = static_cast<size_t>(sendW) * 4;
+  std::vector<uint8_t> flipped(source.size());
+  for (int y = 0; y < sendH; ++y)
+    std::memcpy(&flipped[static_cast<size_t>(sendH - 1 - y) * row], &source[static_cast<size_t>(y) * row], row);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sendW, sendH, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
   const GLint wrapMode = wrap == Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapMode);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapMode);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  if (mipmaps && (width_ > 1 || height_ > 1)) {
+  if (mipmaps && (sendW > 1 || sendH > 1)) {
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filtering.trilinear ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
     if (const float aniso = std::min(MaxAnisotropy(), filtering.maxAnisotropy); aniso > 1.0f)

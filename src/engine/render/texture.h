@@ -77,6 +77,20 @@ class Texture {
     float maxAnisotropy;  // 1 = none; capped by the driver's limit
   };
   static inline Filtering filtering{true, 8.0f};
+  // Mipmapped pictures with a side above this (pixels; 0 = no limit) are sent from their first
+  // mip level that fits, made on the CPU: the levels above are never sampled when no picture is
+  // drawn larger than LargestSampledSide allows, so they would only take memory (on a software
+  // rasteriser, main memory: 20 pictures of 256² hold 7 MB, of 128² 1.7 MB).
+  static inline int maxSide = 0;
+  // The side of the largest mip level that is ever sampled (a power of two, at least 1) when a
+  // picture is drawn at most `largestDrawnPx` pixels across: with the nearest level filtered
+  // (trilinear false) the level nearest in size, up to √2 times the drawn size; trilinear also
+  // blends in the next larger, up to twice the drawn size.
+  static int LargestSampledSide(float largestDrawnPx, bool trilinear);
+  // Premultiplied RGBA pixels (width × height × 4 bytes) halved in 2×2 boxes, as a mip chain's
+  // next level, until neither side exceeds maxSide (an odd last row or column is dropped);
+  // width and height are updated. Unchanged when they already fit or maxSide is below 1.
+  static std::vector<uint8_t> HalvedToFit(std::vector<uint8_t> rgba, int& width, int& height, int maxSide);
   Wrap wrap = Wrap::Clamp;
   // Keeps the CPU copy after the upload, so the texture survives a new GL context (the shared
   // built-in textures do; pictures let it go to save memory).
