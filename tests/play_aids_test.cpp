@@ -81,6 +81,9 @@ TEST_F(PlayAidsTest, PicksRowShowsTheSelectionInTapOrderAndEmptiesOnADrop) {
   ASSERT_TRUE(TapPiece(a));
   EXPECT_EQ(Slot(0), TilePicture(a));
   EXPECT_EQ(Slot(1), "");
+  // Drawn at most 86 canvas units swollen 1.45 times, at 0.5 pixels a unit on 540x960: 63 px.
+  // The 256-pixel picture is halved while it stays that large: 64.
+  EXPECT_EQ(gm()->picksRow->SlotSprite(0)->region.w, 64);
   ASSERT_TRUE(TapPiece(b));
   EXPECT_EQ(Slot(0), TilePicture(a));
   EXPECT_EQ(Slot(1), TilePicture(b));

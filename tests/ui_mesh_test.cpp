@@ -97,6 +97,17 @@ TEST_F(UIMeshTest, AFullAtlasStartsAfreshAndKeepsItsSprites) {
   const SpritePtr white = ui->resources().LoadSprite("UI/star.png");
   const SpritePtr coloured = ui->resources().LoadSprite("UI/hand.png");
   ASSERT_TRUE(white && coloured);
+  // Drawn at most 40 px across: 128 px halved while it stays at least that, 64; it keeps its
+  // size in canvas units (64 pixels at 0.5 a unit), and a white one stays coverage.
+  const SpritePtr small = ui->resources().LoadSprite("UI/hand.png", glm::vec4(8.0f), 1.0f, 40);
+  const SpritePtr smallWhite = ui->resources().LoadSprite("UI/star.png", glm::vec4(0.0f), 1.0f, 64);
+  ASSERT_TRUE(small && smallWhite);
+  EXPECT_NE(small, coloured);
+  EXPECT_EQ(small->region.w, 64);
+  EXPECT_EQ(small->pixelsPerUnit, 0.5f);
+  EXPECT_EQ(small->border, glm::vec4(4.0f));
+  EXPECT_EQ(smallWhite->region.w, 64);
+  EXPECT_EQ(ui->resources().atlas().page(smallWhite->region.page).format, UIAtlas::Format::Coverage);
   // A window dragged through many sizes leaves glyphs of every size behind until no room is left.
   auto font = ui->resources().DefaultFont();
   UIAtlas& atlas = ui->resources().atlas();
@@ -111,6 +122,8 @@ TEST_F(UIMeshTest, AFullAtlasStartsAfreshAndKeepsItsSprites) {
   EXPECT_EQ(panel->sprite, body);  // the same sprite, put back in the fresh atlas
   ASSERT_TRUE(white->region.valid() && coloured->region.valid());  // read from their files again
   EXPECT_EQ(coloured->region.w, 128);
+  EXPECT_EQ(small->region.w, 64);  // read again at the size it was loaded at
+  EXPECT_EQ(smallWhite->region.h, 64);
   EXPECT_EQ(atlas.page(white->region.page).format, UIAtlas::Format::Coverage);
   EXPECT_EQ(atlas.page(coloured->region.page).format, UIAtlas::Format::Rgba);
   ASSERT_TRUE(body->region.valid());

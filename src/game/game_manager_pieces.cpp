@@ -58,7 +58,9 @@ engine::SpritePtr GameManager::PictureSprite(int32_t imageIndex) const {
   GlobalData* data = GlobalData::Instance();
   if (!ui || !data) return nullptr;
   const std::string path = data->GetPicturePath(cube3d_ ? ObjectType::CommonObject : ObjectType::Square, imageIndex);
-  return path.empty() ? nullptr : ui->resources().LoadSprite(path, glm::vec4(0.0f), 1.0f, PicksRow::PictureDetailPx);
+  // The row draws them small: a picture is kept no larger than that needs.
+  const int drawnPx = picksRow ? picksRow->LargestPicturePx() : 0;
+  return path.empty() ? nullptr : ui->resources().LoadSprite(path, glm::vec4(0.0f), 1.0f, drawnPx);
 }
 
 void GameManager::UpdatePicksRow() {

@@ -1,10 +1,13 @@
 #include "ui/picks_row.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 
 void PicksRow::SetPicture(engine::Image* image, const engine::SpritePtr& sprite) {
   if (!image) return;
@@ -40,6 +43,19 @@ engine::SpritePtr PicksRow::SlotSprite(int slot) const {
   if (slot < 0 || slot >= SlotCount || IsPopping()) return nullptr;
   const engine::Image* image = slotPictures[slot].get();
   return image && image->gameObject()->activeSelf() ? image->sprite : nullptr;
+}
+
+int PicksRow::LargestPicturePx() const {
+  float units = 0.0f;
+  const engine::Image* images[SlotCount + 1] = {slotPictures[0].get(), slotPictures[1].get(), matchPicture.get()};
+  const engine::Canvas* canvas = nullptr;
+  for (const engine::Image* image : images) {
+    if (!image) continue;
+    const glm::vec2 size = image->rectTransform()->size();
+    units = std::max({units, size.x, size.y});
+    if (!canvas) canvas = image->rectTransform()->canvas();
+  }
+  return canvas ? static_cast<int>(std::ceil(units * PopScale * canvas->scaleFactor())) : 0;
 }
 
 void PicksRow::Update() {

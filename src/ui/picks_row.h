@@ -24,9 +24,6 @@ class PicksRow : public engine::ComponentOf<PicksRow> {
   static constexpr float PopSeconds = 0.35f;  // the three swell to PopScale and fade out
   static constexpr float PopScale = 1.45f;
   static constexpr float PictureSize = 86.0f;  // canvas units across a slot's picture
-  // Pixels a picture needs across at the design resolution, at the height of its pop: what the
-  // pictures are loaded at (a 256-pixel file is kept at 128, a quarter of its memory).
-  static constexpr int PictureDetailPx = static_cast<int>(PictureSize * PopScale + 0.999f);
 
   // The pictures shown in the two slots (set by the scene), and the one that joins them on a
   // match, between them.
@@ -40,6 +37,9 @@ class PicksRow : public engine::ComponentOf<PicksRow> {
   void PopMatch(const engine::SpritePtr& third);
   // The sprite a slot shows, or null when it is empty (for tests and the bot's report).
   engine::SpritePtr SlotSprite(int slot) const;
+  // The most screen pixels a picture of the row is drawn across: a slot's picture swollen to
+  // PopScale, at its canvas's scale; 0 before the row is on a canvas.
+  int LargestPicturePx() const;
   bool IsPopping() const { return popTime_ >= 0.0f; }
 
  protected:
