@@ -1,13 +1,13 @@
 #pragma once
-// Gives back the resident pages of a shared library's machine code that ran once and will
-// rarely run again: Mesa's software driver links LLVM, whose static initialisers (thousands of
-// command-line option objects spread over its 100 MB of code) touch about 20 MB of it as the
-// GL context is made. The kernel maps those pages in whole folios and keeps them mapped for the
-// life of the process, so they count towards its resident memory though nothing calls them.
+// Gives back the resident pages of a shared library's machine code that ran once and will rarely
+// run again: Mesa's software driver links LLVM, whose static initialisers (its option objects and
+// registries, spread over its 100 MB of code) leave about 20 MB of it resident as the GL context
+// is made. The kernel maps those pages in whole folios and keeps them mapped for the life of the
+// process, so they count towards its resident memory though nothing calls them.
 //
-// Linux only (elsewhere Release does nothing). Depends on the C library alone. Only code that
-// can never have been written (mappings r-xp) is dropped: the pages stay in the page cache and
-// come back on a minor fault when they run again, so this changes memory, never behaviour.
+// Linux only (elsewhere Release does nothing). Depends on the standard libraries alone. Only code
+// that can never have been written (mappings r-xp) is dropped: the pages stay in the page cache
+// and come back on a minor fault when they run again, so this changes memory, never behaviour.
 
 #include <cstddef>
 #include <cstdint>
