@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The figures only a run of the real binary shows, each over several runs (min-max):
 
-  first frame windowed   ms from the launch to the first frame on screen (Xvfb, level 50)
+  first frame windowed   ms from the game's launch to its first frame on screen (level 50, on an
+                         Xvfb server started before the runs)
   peak RSS windowed      MB, the same runs (the game's own VmHWM, --stats "peak_rss_mb"), and what
                          was resident 8 s in (the pile down; the figure is flat from the first
                          second on): the GL driver's libraries (Mesa's, LLVM's: code and their
@@ -15,7 +16,7 @@
   peak RSS headless      MB, 600 frames of level 50 without a window (no GL driver loaded)
   autoplay               levels a second, the bot playing levels 31-50 headless
 
-Usage: bench/run_figures.py [build/release/tripile] [runs]   (needs xvfb-run)
+Usage: bench/run_figures.py [build/release/tripile] [runs]   (needs Xvfb, package xvfb)
 """
 import json
 import os
@@ -27,7 +28,25 @@ import time
 
 BIN = sys.argv[1] if len(sys.argv) > 1 else "build/release/tripile"
 RUNS = int(sys.argv[2]) if len(sys.argv) > 2 else 3
-XVFB = ["xvfb-run", "-a", "-s", "-screen 0 1280x2000x24"]
+# One X server for every windowed run, started before them: a run's launch is the game's own,
+# not an X server's start-up as well (xvfb-run per run had put 100-150 ms of Xvfb into the
+# first-frame figure).
+DISPLAY_ENV = None
+
+
+def start_x_server():
+    global DISPLAY_ENV
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x2000x24", "-nolisten", "tcp"],
+                              pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as f:
+        display = f.readline().strip()
+    if not display:
+        server.kill()
+        raise RuntimeError("Xvfb did not start (is the xvfb package installed?)")
+    DISPLAY_ENV = dict(os.environ, DISPLAY=":" + display)
+    return server
 
 
 def run(args, data):
@@ -37,20 +56,6 @@ def run(args, data):
     out = subprocess.run(cmd, capture_output=True, text=True, check=True).stdout
     stats = [json.loads(l) for l in out.splitlines() if l.startswith('{"event":"stats"')][-1]
     return stats, t0
-
-
-def find_pid(data):
-    """The game's process (not xvfb-run's) among those running with this data folder."""
-    for entry in os.listdir("/proc"):
-        if entry.isdigit():
-            try:
-                with open(f"/proc/{entry}/cmdline", "rb") as f:
-                    argv = f.read().split(b"\0")
-            except OSError:
-                continue
-            if argv and argv[0].endswith(os.path.basename(BIN).encode()) and data.encode() in argv:
-                return entry
-    return None
 
 
 # Mappings that belong to the GL driver: Mesa's driver and GL/EGL front ends, and LLVM (with its
@@ -81,12 +86,11 @@ def memory_split(pid):
 
 def windowed_level50(data):
     """A windowed level-50 run of 600 frames: (stats, launch time, memory split 8 s in)."""
-    cmd = XVFB + [BIN, "--data-dir", data, "--stats", "--log-level", "error", "--level", "50", "--frames", "600"]
+    cmd = [BIN, "--data-dir", data, "--stats", "--log-level", "error", "--level", "50", "--frames", "600"]
     t0 = time.monotonic()
-    proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, env=DISPLAY_ENV)
     time.sleep(8.0)
-    pid = find_pid(data)
-    split = memory_split(pid) if pid else (0.0, 0.0, 0.0)
+    split = memory_split(proc.pid)
     out = proc.communicate()[0]
     if proc.returncode != 0:
         raise subprocess.CalledProcessError(proc.returncode, cmd)
@@ -103,11 +107,10 @@ def process_cpu_seconds(pid):
 def idle_cpu(data):
     """CPU ms per frame of a windowed level-50 run between its 20th and 30th second (the pile
     asleep), sampled from /proc, and the run's fps."""
-    cmd = XVFB + [BIN, "--data-dir", data, "--stats", "--log-level", "error", "--level", "50", "--frames", "2100"]
-    proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-    time.sleep(2.0)
-    pid = find_pid(data)
-    time.sleep(18.0)
+    cmd = [BIN, "--data-dir", data, "--stats", "--log-level", "error", "--level", "50", "--frames", "2100"]
+    proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, env=DISPLAY_ENV)
+    pid = proc.pid
+    time.sleep(20.0)
     c0, t0 = process_cpu_seconds(pid), time.monotonic()
     time.sleep(10.0)
     c1, t1 = process_cpu_seconds(pid), time.monotonic()
@@ -123,6 +126,7 @@ def spread(values, fmt="{:.1f}"):
 
 def main():
     data = tempfile.mkdtemp(prefix="tripile-figures-")
+    server = start_x_server()
     try:
         # A returning player: the bot plays level 2 through, answering the consent form with a
         # tap on its button as a player would (a run that only starts a level leaves the form
@@ -165,6 +169,8 @@ def main():
         print(f"peak RSS headless     {spread(head_rss, '{:.0f}')} MB")
         print(f"autoplay 31-50        {spread(speed, '{:.2f}')} levels/s")
     finally:
+        server.terminate()
+        server.wait()
         shutil.rmtree(data, ignore_errors=True)
 
 
