@@ -42,10 +42,8 @@ describe("the remote configuration in the browser", () => {
   });
 
   after(async () => {
-    await browser?.close();
-    await server?.stop();
+    await h.closeAll({ browser, server, profile });
     if (config?.listening) await new Promise((resolve) => config.close(resolve));
-    if (profile) h.removeProfile(profile);
     if (site) rmSync(site, { recursive: true, force: true });
   });
 

@@ -24,16 +24,10 @@ describe("the game in a phone's browser", () => {
   });
 
   after(async () => {
-    await browser?.close();
-    await server?.stop();
-    if (profile) h.removeProfile(profile);
+    await h.closeAll({ browser, server, profile });
   });
 
-  async function open(query) {
-    const page = await h.phonePage(browser);
-    await page.goto(server.url + query);
-    return page;
-  }
+  const open = (query) => h.openPhone(browser, server.url + query);
 
   it("draws the first level at the phone's pixel ratio, and a tap answers the consent form and selects the hand's piece", async () => {
     const page = await open("?events");

@@ -99,6 +99,21 @@ export async function phonePage(browser) {
   return page;
 }
 
+// A phone page (as phonePage) opened at `url`.
+export async function openPhone(browser, url) {
+  const page = await phonePage(browser);
+  await page.goto(url);
+  return page;
+}
+
+// Lets go of what a test file's cases shared: its browser, its server (if one still runs) and
+// its profile folder.
+export async function closeAll({ browser, server, profile }) {
+  await browser?.close();
+  await server?.stop();
+  if (profile) removeProfile(profile);
+}
+
 // Forgets what was collected so far (for the next step of a test on the same page).
 export function clearConsole(page) {
   page.tripile.lines.length = 0;

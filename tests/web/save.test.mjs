@@ -25,16 +25,10 @@ describe("the save store in the browser", () => {
   });
 
   after(async () => {
-    await browser?.close();
-    await server?.stop();
-    if (profile) h.removeProfile(profile);
+    await h.closeAll({ browser, server, profile });
   });
 
-  async function open(query) {
-    const page = await h.phonePage(browser);
-    await page.goto(server.url + query);
-    return page;
-  }
+  const open = (query) => h.openPhone(browser, server.url + query);
 
   // The bot plays one level: gives its level_end once the run has ended (its saves are then
   // in IndexedDB).

@@ -32,9 +32,7 @@ describe("an update of the site", () => {
   });
 
   after(async () => {
-    await browser?.close();
-    await server?.stop();
-    if (profile) h.removeProfile(profile);
+    await h.closeAll({ browser, server, profile });
     if (work) rmSync(work, { recursive: true, force: true });
   });
 
