@@ -1,5 +1,6 @@
 #include "engine/platform/resident_code.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -21,19 +22,10 @@ std::string_view NextField(std::string_view line, size_t& pos) {
   return line.substr(start, pos - start);
 }
 
+// A whole field of hexadecimal digits, as /proc/self/maps writes addresses.
 bool ParseHex(std::string_view text, uintptr_t& out) {
-  if (text.empty() || text.size() > 2 * sizeof(uintptr_t)) return false;
-  uintptr_t v = 0;
-  for (const char c : text) {
-    int d;
-    if (c >= '0' && c <= '9') d = c - '0';
-    else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-    else return false;
-    v = (v << 4) | static_cast<uintptr_t>(d);
-  }
-  out = v;
-  return true;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out, 16);
+  return !text.empty() && error == std::errc() && end == text.data() + text.size();
 }
 
 }  // namespace

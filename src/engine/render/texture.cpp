@@ -184,21 +184,8 @@ int Texture::LargestSampledSide(float largestDrawnPx, bool trilinear) {
 
 std::vector<uint8_t> Texture::HalvedToFit(std::vector<uint8_t> rgba, int& width, int& height, int maxSide) {
   if (maxSide < 1) return rgba;
-  while ((width > maxSide || height > maxSide) && width >= 2 && height >= 2) {
-    const int w = width / 2, h = height / 2;
-    std::vector<uint8_t> half(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    const size_t row = static_cast<size_t>(width) * 4;
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        const uint8_t* p = &rgba[static_cast<size_t>(2 * y) * row + static_cast<size_t>(2 * x) * 4];
-        uint8_t* q = &half[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
-        // Premultiplied colour averages like alpha does: no dark fringes at the edges.
-        for (int c = 0; c < 4; ++c) q[c] = static_cast<uint8_t>((p[c] + p[c + 4] + p[row + c] + p[row + c + 4] + 2) / 4);
-      }
-    rgba = std::move(half);
-    width = w;
-    height = h;
-  }
+  while ((width > maxSide || height > maxSide) && width >= 2 && height >= 2)
+    rgba = HalvePixels(rgba, width, height, 4, false);
   return rgba;
 }
 

@@ -15,4 +15,11 @@ struct ImageData {
   bool empty() const { return pixels.empty(); }
 };
 
+// One halving of premultiplied pixels (`bpp` bytes a pixel, rows from the top, packed tight),
+// each new pixel the rounded mean of a 2x2 box: premultiplied colour averages as alpha does, so
+// no dark fringes at the edges. An odd last row or column is left out (floor, as GL sizes a mip
+// level) or, with `keepOddEdge`, averaged with itself (ceil). `width` and `height` are updated;
+// both must be at least 2.
+std::vector<uint8_t> HalvePixels(const std::vector<uint8_t>& pixels, int& width, int& height, int bpp, bool keepOddEdge);
+
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/app/application.h"
 #include "engine/app/settings.h"
 #include "engine/core/log.h"
+#include "engine/resources/image_data.h"
 #include "engine/ui/font.h"
 
 namespace fs = std::filesystem;
@@ -103,25 +104,8 @@ bool DecodePicture(const std::string& full, Picture& out) {
 // across. Returns how many times it halved; 0 for detailPx <= 0.
 int ShrinkPicture(Picture& p, int detailPx) {
   int halvings = 0;
-  const int bpp = p.coverage ? 1 : 4;
   while (detailPx > 0 && (std::max(p.w, p.h) + 1) / 2 >= detailPx && std::min(p.w, p.h) > 1) {
-    const int w = (p.w + 1) / 2, h = (p.h + 1) / 2;
-    std::vector<uint8_t> out(static_cast<size_t>(w) * static_cast<size_t>(h) * static_cast<size_t>(bpp));
-    auto at = [&](int x, int y, int c) {
-      return static_cast<int>(p.pixels[(static_cast<size_t>(std::min(y, p.h - 1)) * static_cast<size_t>(p.w) +
-                                        static_cast<size_t>(std::min(x, p.w - 1))) * static_cast<size_t>(bpp) +
-                                       static_cast<size_t>(c)]);
-    };
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x)
-        for (int c = 0; c < bpp; ++c) {
-          const int sum = at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) + at(2 * x, 2 * y + 1, c) + at(2 * x + 1, 2 * y + 1, c);
-          out[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * static_cast<size_t>(bpp) +
-              static_cast<size_t>(c)] = static_cast<uint8_t>((sum + 2) / 4);
-        }
-    p.pixels = std::move(out);
-    p.w = w;
-    p.h = h;
+    p.pixels = HalvePixels(p.pixels, p.w, p.h, p.coverage ? 1 : 4, true);
     ++halvings;
   }
   return halvings;
@@ -220,9 +204,12 @@ bool UIResources::RebuildAtlasIfFull() {
       continue;
     }
     Picture p;
-    const bool read = DecodePicture(src.path, p);
-    if (read) ShrinkPicture(p, src.detailPx);
-    src.sprite->region = read ? AddPicture(atlas_, p, src.sprite->name) : AtlasRegion{};
+    if (!DecodePicture(src.path, p)) {
+      src.sprite->region = AtlasRegion{};
+      continue;
+    }
+    ShrinkPicture(p, src.detailPx);
+    src.sprite->region = AddPicture(atlas_, p, src.sprite->name);
   }
   for (auto& [path, font] : fonts_) font->ClearGlyphs();
   Log::Info("The UI atlas started afresh with {} sprites", sources_.size());
@@ -244,9 +231,7 @@ SpritePtr UIResources::LoadSprite(const std::string& path, glm::vec4 border, flo
   s->border = border * scale;
   s->pixelsPerUnit = (pixelsPerUnit > 0.0f ? pixelsPerUnit : 1.0f) * scale;
   sprites_[key] = s;
-  Source src{s, full, 0.0f, 0.0f, 0.0f};
-  src.detailPx = detailPx;
-  sources_.push_back(std::move(src));
+  sources_.push_back({s, full, 0.0f, 0.0f, 0.0f, detailPx});
   return s;
 }
 
