@@ -178,6 +178,8 @@ class RawWorld {
   int Step() {
     const btScalar sleepAfter = gDeactivationTime;
     if (untuned_) gDeactivationTime = 2.0f;  // Bullet's default
+    if (!untuned_)  // as the game's world: pairs of boxes found apart wait for their bodies' travel
+      for (auto& [src, m] : mirrors_) m.travel.Update(*m.body, m.reach);
     world_.stepSimulation(kStep, 0, kStep);
     gDeactivationTime = sleepAfter;
     poses_.clear();
@@ -192,6 +194,8 @@ class RawWorld {
     const btCollisionShape* shapeOf = nullptr;  // the game body's shape when copied
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::unique_ptr<btRigidBody> body;
+    engine::BodyTravel travel;
+    btScalar reach = 0;  // from the body's origin to the farthest corner of its shape's bounds
   };
   using Map = std::unordered_map<const btRigidBody*, Mirrored>;
 
@@ -252,6 +256,13 @@ class RawWorld {
     b.setGravity(src->getGravity());
     b.forceActivationState(src->getActivationState());
     b.setDeactivationTime(src->getDeactivationTime());
+    {
+      btTransform id;
+      id.setIdentity();
+      btVector3 mn, mx;
+      b.getCollisionShape()->getAabb(id, mn, mx);
+      m.reach = btMax(mn.length(), mx.length());
+    }
     mirrors_.emplace(src, std::move(m));
     return true;
   }

@@ -5,7 +5,12 @@
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/BroadphaseCollision/btBroadphaseProxy.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <new>
 
 namespace engine {
@@ -27,6 +32,60 @@ struct PointBuffer : btDiscreteCollisionDetectorInterface::Result {
     if (count < kMax) points[count++] = {normal, position, depth};
   }
 };
+
+// What a pair found apart keeps in the broadphase pair's spare word: the sum of the two travel
+// totals below which the boxes cannot touch, and a tag that tells it from Bullet's zero.
+struct ApartNote {
+  float below;
+  uint32_t tag;
+};
+static_assert(sizeof(ApartNote) <= sizeof(void*));
+constexpr uint32_t kApartTag = 0x41504152u;
+
+ApartNote ReadNote(const btBroadphasePair& pair) {
+  ApartNote n;
+  std::memcpy(&n, &pair.m_internalInfo1, sizeof n);
+  return n;
+}
+void WriteNote(btBroadphasePair& pair, ApartNote n) {
+  pair.m_internalInfo1 = nullptr;
+  std::memcpy(&pair.m_internalInfo1, &n, sizeof n);
+}
+
+// A body's published travel total; NaN (Bullet's -1 in the word) for one nobody tracks.
+float TravelOf(const btCollisionObject* o) { return std::bit_cast<float>(o->getUserIndex3()); }
+
+// The most any point within `reach` of the origin moved from `from` to `to`: the centre's shift
+// plus the turn's. A turn by an angle t moves a point at r by 2 r sin(t/2), and the two bases
+// differ by 2 sin(t/2) times the square root of two in the Frobenius norm.
+btScalar Travel(const btTransform& from, const btTransform& to, btScalar reach) {
+  const btMatrix3x3& a = from.getBasis();
+  const btMatrix3x3& b = to.getBasis();
+  const btScalar f2 = (a[0] - b[0]).length2() + (a[1] - b[1]).length2() + (a[2] - b[2]).length2();
+  return (to.getOrigin() - from.getOrigin()).length() + btSqrt(0.5f * f2) * reach;
+}
+
+// A lower bound on the distance between two boxes (half extents with margin, centred on their
+// poses): the widest gap along any of the six face normals, or between the spheres about their
+// corners. Negative when neither separates them.
+btScalar Gap(const btVector3& ha, const btTransform& ta, const btVector3& hb, const btTransform& tb) {
+  const btVector3 d = tb.getOrigin() - ta.getOrigin();
+  btScalar best = d.length() - ha.length() - hb.length();
+  const btMatrix3x3 r = ta.getBasis().transposeTimes(tb.getBasis());  // b's axes in a's frame
+  const btVector3 da = d * ta.getBasis();                             // the offset in a's frame
+  const btVector3 db = d * tb.getBasis();                             // and in b's
+  for (int i = 0; i < 3; ++i) {
+    const btScalar bOnA = hb.x() * btFabs(r[i][0]) + hb.y() * btFabs(r[i][1]) + hb.z() * btFabs(r[i][2]);
+    best = btMax(best, btFabs(da[i]) - ha[i] - bOnA);
+    const btScalar aOnB = ha.x() * btFabs(r[0][i]) + ha.y() * btFabs(r[1][i]) + ha.z() * btFabs(r[2][i]);
+    best = btMax(best, btFabs(db[i]) - hb[i] - aOnB);
+  }
+  return best;
+}
+
+// What rounding may take from a gap or a sum of totals near `size` (units): a few parts in a
+// million of it, and a tenth of a millimetre besides for the detector's own rounding.
+btScalar Slack(btScalar size) { return 1e-4f + 1e-6f * size; }
 
 }  // namespace
 
@@ -88,7 +147,60 @@ btCollisionAlgorithm* BoxPairAlgorithm::CreateFunc::CreateCollisionAlgorithm(btC
 std::unique_ptr<btCollisionAlgorithmCreateFunc> BoxPairAlgorithm::Register(btCollisionDispatcher& dispatcher) {
   auto func = std::make_unique<CreateFunc>();
   dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, func.get());
+  dispatcher.setNearCallback(&BoxPairAlgorithm::NearCallback);
   return func;
 }
+
+void BoxPairAlgorithm::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  if (info.m_dispatchFunc != btDispatcherInfo::DISPATCH_DISCRETE) {
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    return;
+  }
+  auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (!dispatcher.needsCollision(a, b)) return;
+  const ApartNote note = ReadNote(pair);
+  if (note.tag == kApartTag) {
+    // Still apart: the algorithm would find no contact and hold no manifold.
+    if (TravelOf(a) + TravelOf(b) < note.below) return;
+    WriteNote(pair, {});
+  }
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+
+  const btCollisionShape* sa = a->getCollisionShape();
+  const btCollisionShape* sb = b->getCollisionShape();
+  if (!pair.m_algorithm || sa->getShapeType() != BOX_SHAPE_PROXYTYPE || sb->getShapeType() != BOX_SHAPE_PROXYTYPE) return;
+  if (static_cast<const BoxPairAlgorithm*>(pair.m_algorithm)->touching()) return;
+  const float travel = TravelOf(a) + TravelOf(b);
+  if (!std::isfinite(travel)) return;  // a body nobody tracks
+  const btScalar gap = Gap(static_cast<const btBoxShape*>(sa)->getHalfExtentsWithMargin(), a->getWorldTransform(),
+                           static_cast<const btBoxShape*>(sb)->getHalfExtentsWithMargin(), b->getWorldTransform());
+  const btScalar below = travel + gap - Slack(travel + btFabs(gap));
+  if (below > travel) WriteNote(pair, {below, kApartTag});
+}
+
+bool BoxPairAlgorithm::KnownApart(const btBroadphasePair& pair) { return ReadNote(pair).tag == kApartTag; }
+
+void BodyTravel::Update(btCollisionObject& o, btScalar reach) {
+  const btTransform& now = o.getWorldTransform();
+  if (!seen_) {
+    seen_ = true;
+  } else if (now.getOrigin() == last_.getOrigin() && now.getBasis()[0] == last_.getBasis()[0] &&
+             now.getBasis()[1] == last_.getBasis()[1] && now.getBasis()[2] == last_.getBasis()[2]) {
+    return;  // unmoved (asleep, or static): the published total stands
+  } else {
+    // The bound's own rounding, taken up generously.
+    total_ += static_cast<double>(Travel(last_, now, reach)) * (1.0 + 1e-5) + 1e-7;
+  }
+  last_ = now;
+  Publish(o);
+}
+
+void BodyTravel::ShapeChanged(btCollisionObject& o, btScalar reach) {
+  total_ += static_cast<double>(reach);
+  Publish(o);
+}
+
+void BodyTravel::Publish(btCollisionObject& o) const { o.setUserIndex3(std::bit_cast<int>(static_cast<float>(total_))); }
 
 }  // namespace engine

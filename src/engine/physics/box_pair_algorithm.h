@@ -5,6 +5,12 @@
 // tilted tiles four pairs in five are bounds that overlap without touching, and their empty
 // manifolds were sorted into islands and walked by the solver every step.
 //
+// A pair of boxes found apart also notes, in the broadphase pair itself, how far apart they
+// were at least; until the two bodies together may have moved that far (see BodyTravel), the
+// pair is passed over without touching its algorithm, which the pair walk would otherwise
+// fetch from memory for every pair of overlapping bounds each step. Bodies without a
+// BodyTravel are tested every step.
+//
 // Register it on a dispatcher whose collision configuration's algorithm pool fits it
 // (`m_customCollisionAlgorithmMaxElementSize` at least `BoxPairAlgorithm::Size()`), and keep
 // what Register returns until the dispatcher is gone:
@@ -13,10 +19,14 @@
 
 #include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCollisionCreateFunc.h>
+#include <LinearMath/btTransform.h>
 
 #include <memory>
 
 class btCollisionDispatcher;
+class btCollisionObject;
+struct btBroadphasePair;
+struct btDispatcherInfo;
 class btPersistentManifold;
 
 namespace engine {
@@ -42,12 +52,42 @@ class BoxPairAlgorithm : public btActivatingCollisionAlgorithm {
                                                    const btCollisionObjectWrapper* b) override;
   };
   static int Size() { return static_cast<int>(sizeof(BoxPairAlgorithm)); }
-  // Box against box on this dispatcher from now on; the result must outlive the dispatcher.
+  // Box against box on this dispatcher from now on, and its pair walk passing over pairs
+  // known to be apart; the result must outlive the dispatcher.
   static std::unique_ptr<btCollisionAlgorithmCreateFunc> Register(btCollisionDispatcher& dispatcher);
+  // The dispatcher's near callback (Bullet's default with the pass-over in front).
+  static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+
+  // The pair holds the note of boxes found apart (for tests and counters).
+  static bool KnownApart(const btBroadphasePair& pair);
+
+  bool touching() const { return manifold_ != nullptr; }
 
  private:
   btPersistentManifold* manifold_ = nullptr;
   bool own_ = false;  // the manifold is ours to make and to give back
+};
+
+// How far any point of one body may have come since it was first seen: a running total (units)
+// that the body's owner brings up to date before each step, published on the collision object
+// for the pair walk. A box pair found apart at totals a and b with a gap g cannot touch while
+// the totals sum to less than a + b + g.
+class BodyTravel {
+ public:
+  // Adds the most any point within `reach` of the body's origin can have moved since the last
+  // call (the centre's shift plus the turn times the reach) and publishes the total on `o`.
+  void Update(btCollisionObject& o, btScalar reach);
+  // The body's shape changed in place; `reach` is the new one's (from the origin to its farthest
+  // corner). Every point of it lies within `reach` of the old box's centre.
+  void ShapeChanged(btCollisionObject& o, btScalar reach);
+  double total() const { return total_; }
+
+ private:
+  void Publish(btCollisionObject& o) const;
+
+  double total_ = 0;
+  btTransform last_;
+  bool seen_ = false;
 };
 
 }  // namespace engine

@@ -8,6 +8,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/physics/box_pair_algorithm.h"
+
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
@@ -57,6 +59,10 @@ class PhysicsBody {
   bool SyncFromTransform();
   // After a step: writes a moving dynamic body's pose to the Transform; true while it is awake.
   bool WriteToTransform();
+  // Before a step, after the sync: how far it has come, for pairs of boxes found apart.
+  void TrackTravel() {
+    if (inWorld_) travel_.Update(body_, reach_);
+  }
 
  private:
   void ReadPose(glm::vec3& pos, glm::quat& rot) const;
@@ -85,6 +91,8 @@ class PhysicsBody {
   glm::vec3 poseOffset_{0.0f};  // where the shape sits in the object's frame, when the pose carries it
   float builtMass_ = 0.0f;
   bool builtGravity_ = true;
+  BodyTravel travel_;
+  btScalar reach_ = 0;  // from the body's origin to the farthest corner of its shape's bounds
 };
 
 }  // namespace engine

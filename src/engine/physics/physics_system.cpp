@@ -264,6 +264,7 @@ void PhysicsSystem::FixedStep(float dt) {
   using Clock = std::chrono::steady_clock;
   const auto t0 = Clock::now();
   SyncTransforms();
+  for (auto& b : bodies_) b->TrackTravel();
   // One step of exactly dt: the engine already cuts time into fixed steps, so Bullet must not
   // sub-step or interpolate.
   const auto b0 = Clock::now();
