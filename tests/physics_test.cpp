@@ -578,7 +578,13 @@ TEST_F(PhysicsTest, OffCentreFloorHoldsPiecesAndOnlyRoundOnesResistRolling) {
     SCOPED_TRACE(c.piece->name);
     const btPersistentManifold* m = floorContact(c.piece);
     ASSERT_NE(m, nullptr);
-    for (int i = 0; i < m->getNumContacts(); ++i) EXPECT_NEAR(m->getContactPoint(i).m_combinedRollingFriction, c.rolling, 1e-6f);
+    // One point of the manifold, the deepest, carries the pair's rolling friction.
+    ASSERT_GE(m->getNumContacts(), 2);
+    int deepest = 0;
+    for (int i = 1; i < m->getNumContacts(); ++i)
+      if (m->getContactPoint(i).getDistance() < m->getContactPoint(deepest).getDistance()) deepest = i;
+    for (int i = 0; i < m->getNumContacts(); ++i)
+      EXPECT_NEAR(m->getContactPoint(i).m_combinedRollingFriction, i == deepest ? c.rolling : 0.0f, 1e-6f) << "point " << i;
   }
 }
 

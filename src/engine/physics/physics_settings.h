@@ -35,7 +35,8 @@ struct PhysicsSettings {
   // A box does not roll: a contact with a moving box (a tile) gets neither (Bullet adds the
   // spinning row only with the rolling ones, three rows a contact in all). On a pile of tiles
   // they cost a fifth of the step, and the floor's contacts kept them after box bodies had
-  // lost theirs, since Bullet adds them when either side has some.
+  // lost theirs, since Bullet adds them when either side has some. Of the points of one
+  // contact, only the deepest carries them (see warm_convex_contact.cpp).
   float rollingFriction = 0.02f;
   float spinningFriction = 0.02f;
 

@@ -13,6 +13,31 @@
 namespace engine {
 namespace {
 
+// Bullet 3 gives every contact point that has rolling friction three rows of its own (spinning
+// about the normal, rolling about two axes across it), each solved every iteration: on a pile of
+// objects, three rows in five. Its solver still keeps a count meant for one such point a
+// manifold, but never counts it down; here one point is all there is: the deepest carries the
+// pair's rolling and spinning friction, the others none. A piece resting on several points cannot roll on them anyway; a round one
+// touches at one or two.
+void OneRollingPoint(btPersistentManifold& m) {
+  const int n = m.getNumContacts();
+  if (n < 2) return;
+  int deepest = 0;
+  btScalar rolling = 0, spinning = 0;
+  for (int i = 0; i < n; ++i) {
+    const btManifoldPoint& p = m.getContactPoint(i);
+    rolling = btMax(rolling, p.m_combinedRollingFriction);
+    spinning = btMax(spinning, p.m_combinedSpinningFriction);
+    if (p.getDistance() < m.getContactPoint(deepest).getDistance()) deepest = i;
+  }
+  if (!(rolling > 0)) return;  // no rows for any point
+  for (int i = 0; i < n; ++i) {
+    btManifoldPoint& p = m.getContactPoint(i);
+    p.m_combinedRollingFriction = i == deepest ? rolling : 0;
+    p.m_combinedSpinningFriction = i == deepest ? spinning : 0;
+  }
+}
+
 class WarmConvexAlgorithm : public btConvexConvexAlgorithm {
  public:
   WarmConvexAlgorithm(btPersistentManifold* shared, const btCollisionAlgorithmConstructionInfo& ci,
@@ -21,15 +46,18 @@ class WarmConvexAlgorithm : public btConvexConvexAlgorithm {
 
   void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b, const btDispatcherInfo& info,
                         btManifoldResult* out) override {
-    if (manifold_ && (StillApart(a, b) || Warm(a, b, out))) return;
-    gap_ = -1.0f;
-    btConvexConvexAlgorithm::processCollision(a, b, info, out);
-    if (!manifold_) {  // made by that first call
-      btManifoldArray made;
-      getAllContactManifolds(made);
-      if (made.size() == 1) manifold_ = made[0];
+    if (manifold_ && StillApart(a, b)) return;
+    if (!manifold_ || !Warm(a, b, out)) {
+      gap_ = -1.0f;
+      btConvexConvexAlgorithm::processCollision(a, b, info, out);
+      if (!manifold_) {  // made by that first call
+        btManifoldArray made;
+        getAllContactManifolds(made);
+        if (made.size() == 1) manifold_ = made[0];
+      }
+      Seed(a, b);
     }
-    Seed(a, b);
+    if (manifold_ && !shared_) OneRollingPoint(*manifold_);
   }
 
  private:
