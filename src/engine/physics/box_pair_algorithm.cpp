@@ -7,7 +7,6 @@
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/BroadphaseCollision/btBroadphaseProxy.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -15,6 +14,15 @@
 
 namespace engine {
 namespace {
+
+// The same bits as another type of the same size (the browser's library has no std::bit_cast).
+template <typename To, typename From>
+To BitsAs(From from) {
+  static_assert(sizeof(To) == sizeof(From));
+  To to;
+  std::memcpy(&to, &from, sizeof to);
+  return to;
+}
 
 // The detector's points, kept until we know there are any (box against box gives at most 4).
 struct PointBuffer : btDiscreteCollisionDetectorInterface::Result {
@@ -33,27 +41,14 @@ struct PointBuffer : btDiscreteCollisionDetectorInterface::Result {
   }
 };
 
-// What a pair found apart keeps in the broadphase pair's spare word: the sum of the two travel
-// totals below which the boxes cannot touch, and a tag that tells it from Bullet's zero.
-struct ApartNote {
-  float below;
-  uint32_t tag;
-};
-static_assert(sizeof(ApartNote) <= sizeof(void*));
-constexpr uint32_t kApartTag = 0x41504152u;
-
-ApartNote ReadNote(const btBroadphasePair& pair) {
-  ApartNote n;
-  std::memcpy(&n, &pair.m_internalInfo1, sizeof n);
-  return n;
-}
-void WriteNote(btBroadphasePair& pair, ApartNote n) {
-  pair.m_internalInfo1 = nullptr;
-  std::memcpy(&pair.m_internalInfo1, &n, sizeof n);
-}
+// What a pair found apart keeps in the broadphase pair's spare word (an int on every target,
+// wasm32's pointer included): the sum of the two travel totals below which the boxes cannot
+// touch, as a float's bits. It is always above zero, so Bullet's zero reads as no note.
+float ReadNote(const btBroadphasePair& pair) { return BitsAs<float>(pair.m_internalTmpValue); }
+void WriteNote(btBroadphasePair& pair, float below) { pair.m_internalTmpValue = BitsAs<int>(below); }
 
 // A body's published travel total; NaN (Bullet's -1 in the word) for one nobody tracks.
-float TravelOf(const btCollisionObject* o) { return std::bit_cast<float>(o->getUserIndex3()); }
+float TravelOf(const btCollisionObject* o) { return BitsAs<float>(o->getUserIndex3()); }
 
 // The most any point within `reach` of the origin moved from `from` to `to`: the centre's shift
 // plus the turn's. A turn by an angle t moves a point at r by 2 r sin(t/2), and the two bases
@@ -159,11 +154,10 @@ void BoxPairAlgorithm::NearCallback(btBroadphasePair& pair, btCollisionDispatche
   auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
   auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
   if (!dispatcher.needsCollision(a, b)) return;
-  const ApartNote note = ReadNote(pair);
-  if (note.tag == kApartTag) {
+  if (const float below = ReadNote(pair); below > 0) {
     // Still apart: the algorithm would find no contact and hold no manifold.
-    if (TravelOf(a) + TravelOf(b) < note.below) return;
-    WriteNote(pair, {});
+    if (TravelOf(a) + TravelOf(b) < below) return;
+    WriteNote(pair, 0);
   }
   btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 
@@ -176,10 +170,10 @@ void BoxPairAlgorithm::NearCallback(btBroadphasePair& pair, btCollisionDispatche
   const btScalar gap = Gap(static_cast<const btBoxShape*>(sa)->getHalfExtentsWithMargin(), a->getWorldTransform(),
                            static_cast<const btBoxShape*>(sb)->getHalfExtentsWithMargin(), b->getWorldTransform());
   const btScalar below = travel + gap - Slack(travel + btFabs(gap));
-  if (below > travel) WriteNote(pair, {below, kApartTag});
+  if (below > travel) WriteNote(pair, below);
 }
 
-bool BoxPairAlgorithm::KnownApart(const btBroadphasePair& pair) { return ReadNote(pair).tag == kApartTag; }
+bool BoxPairAlgorithm::KnownApart(const btBroadphasePair& pair) { return ReadNote(pair) > 0; }
 
 void BodyTravel::Update(btCollisionObject& o, btScalar reach) {
   const btTransform& now = o.getWorldTransform();
@@ -201,6 +195,6 @@ void BodyTravel::ShapeChanged(btCollisionObject& o, btScalar reach) {
   Publish(o);
 }
 
-void BodyTravel::Publish(btCollisionObject& o) const { o.setUserIndex3(std::bit_cast<int>(static_cast<float>(total_))); }
+void BodyTravel::Publish(btCollisionObject& o) const { o.setUserIndex3(BitsAs<int>(static_cast<float>(total_))); }
 
 }  // namespace engine
