@@ -190,11 +190,6 @@ void BodyTravel::Update(btCollisionObject& o, btScalar reach) {
   Publish(o);
 }
 
-void BodyTravel::ShapeChanged(btCollisionObject& o, btScalar reach) {
-  total_ += static_cast<double>(reach);
-  Publish(o);
-}
-
 void BodyTravel::Publish(btCollisionObject& o) const { o.setUserIndex3(BitsAs<int>(static_cast<float>(total_))); }
 
 }  // namespace engine

@@ -71,22 +71,20 @@ class BoxPairAlgorithm : public btActivatingCollisionAlgorithm {
 // How far any point of one body may have come since it was first seen: a running total (units)
 // that the body's owner brings up to date before each step, published on the collision object
 // for the pair walk. A box pair found apart at totals a and b with a gap g cannot touch while
-// the totals sum to less than a + b + g.
+// the totals sum to less than a + b + g. A body whose shape changes must leave the world and
+// come back (its pairs, and their notes, go with it), as PhysicsBody::Rebuild does.
 class BodyTravel {
  public:
   // Adds the most any point within `reach` of the body's origin can have moved since the last
   // call (the centre's shift plus the turn times the reach) and publishes the total on `o`.
   void Update(btCollisionObject& o, btScalar reach);
-  // The body's shape changed in place; `reach` is the new one's (from the origin to its farthest
-  // corner). Every point of it lies within `reach` of the old box's centre.
-  void ShapeChanged(btCollisionObject& o, btScalar reach);
   double total() const { return total_; }
 
  private:
   void Publish(btCollisionObject& o) const;
 
   double total_ = 0;
-  btTransform last_;
+  btTransform last_ = btTransform::getIdentity();  // the pose at the last call, once seen_
   bool seen_ = false;
 };
 
