@@ -256,13 +256,7 @@ class RawWorld {
     b.setGravity(src->getGravity());
     b.forceActivationState(src->getActivationState());
     b.setDeactivationTime(src->getDeactivationTime());
-    {
-      btTransform id;
-      id.setIdentity();
-      btVector3 mn, mx;
-      b.getCollisionShape()->getAabb(id, mn, mx);
-      m.reach = btMax(mn.length(), mx.length());
-    }
+    m.reach = engine::BodyTravel::ReachOf(*b.getCollisionShape());
     mirrors_.emplace(src, std::move(m));
     return true;
   }

@@ -190,6 +190,14 @@ void BodyTravel::Update(btCollisionObject& o, btScalar reach) {
   Publish(o);
 }
 
+btScalar BodyTravel::ReachOf(const btCollisionShape& shape) {
+  btTransform id;
+  id.setIdentity();
+  btVector3 mn, mx;
+  shape.getAabb(id, mn, mx);
+  return btMax(mn.length(), mx.length());
+}
+
 void BodyTravel::Publish(btCollisionObject& o) const { o.setUserIndex3(BitsAs<int>(static_cast<float>(total_))); }
 
 }  // namespace engine

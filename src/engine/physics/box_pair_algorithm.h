@@ -25,6 +25,7 @@
 
 class btCollisionDispatcher;
 class btCollisionObject;
+class btCollisionShape;
 struct btBroadphasePair;
 struct btDispatcherInfo;
 class btPersistentManifold;
@@ -79,6 +80,9 @@ class BodyTravel {
   // call (the centre's shift plus the turn times the reach) and publishes the total on `o`.
   void Update(btCollisionObject& o, btScalar reach);
   double total() const { return total_; }
+  // The reach Update wants for a body of this shape: from its origin to the farthest corner of
+  // its bounds.
+  static btScalar ReachOf(const btCollisionShape& shape);
 
  private:
   void Publish(btCollisionObject& o) const;

@@ -131,13 +131,7 @@ void PhysicsBody::Rebuild() {
     shape = compound_.get();
   }
   body_.setCollisionShape(shape);
-  {
-    btTransform id;
-    id.setIdentity();
-    btVector3 mn, mx;
-    shape->getAabb(id, mn, mx);
-    reach_ = shape == &emptyShape_ ? 0 : btMax(mn.length(), mx.length());
-  }
+  reach_ = BodyTravel::ReachOf(*shape);
 
   glm::vec3 pos;
   glm::quat rot;

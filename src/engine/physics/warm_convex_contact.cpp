@@ -17,8 +17,8 @@ namespace {
 // about the normal, rolling about two axes across it), each solved every iteration: on a pile of
 // objects, three rows in five. Its solver still keeps a count meant for one such point a
 // manifold, but never counts it down; here one point is all there is: the deepest carries the
-// pair's rolling and spinning friction, the others none. A piece resting on several points cannot roll on them anyway; a round one
-// touches at one or two.
+// pair's rolling and spinning friction, the others none. A piece resting on several points
+// cannot roll on them anyway; a round one touches at one or two.
 void OneRollingPoint(btPersistentManifold& m) {
   const int n = m.getNumContacts();
   if (n < 2) return;
