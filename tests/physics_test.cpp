@@ -389,7 +389,11 @@ TEST_F(PhysicsTest, BoxesHoldAContactManifoldOnlyWhileTheyTouch) {
   for (const bool offsetFloor : {false, true}) {
     SCOPED_TRACE(offsetFloor ? "floor collider off centre" : "plain floor");
     Boot();
-    physics = engine().AddSystem(std::make_unique<PhysicsSystem>());
+    // Nothing held at rest: a held box's broadphase bounds are exact, and the pair of boxes
+    // just apart that this shows would not overlap.
+    engine::PhysicsSettings settings;
+    settings.holdSeconds = 0.0f;
+    physics = engine().AddSystem(std::make_unique<PhysicsSystem>(settings));
     if (offsetFloor) {
       GameObject* go = engine().CreateObject("floor");
       go->AddComponent<BoxCollider>([](BoxCollider& b) {
@@ -615,6 +619,51 @@ TEST_F(PhysicsTest, HullsStackOnHullsAtTheirMarginsFromAfarOrFromInsideEachOther
   EXPECT_NEAR(Pos(high).y, 1.53f, 0.01f);
   EXPECT_NEAR(Pos(dropped).y, 2.55f, 0.015f) << "it lands on the stack";
   EXPECT_TRUE(dropped->GetComponent<Rigidbody>()->IsSleeping());
+}
+
+// A block on the floor carries a small box and a spinning one, so their island never sleeps.
+// The small box, at rest beside the spinner, is held as ground (asleep on its own) and lets
+// go when the block under it goes, when something falls onto it, and when the game pushes it.
+TEST_F(PhysicsTest, ARestingPieceInAMovingPileIsHeldAndLetGoWhenDisturbed) {
+  for (const char* disturbance : {"support goes", "a box lands on it", "pushed"}) {
+    SCOPED_TRACE(disturbance);
+    Boot();
+    physics = engine().AddSystem(std::make_unique<PhysicsSystem>());
+    Floor();
+    GameObject* block = Box({0.0f, 0.5f, 0.0f}, {2.0f, 1.0f, 1.0f});
+    GameObject* small = Box({-0.5f, 1.25f, 0.0f}, glm::vec3(0.5f));
+    GameObject* spinner = Box({0.5f, 1.25f, 0.0f}, glm::vec3(0.5f));
+    auto spin = [&] { spinner->GetComponent<Rigidbody>()->SetAngularVelocity({0.0f, 6.0f, 0.0f}); };
+    auto* rb = small->GetComponent<Rigidbody>();
+    for (int i = 0; i < 60; ++i, Step()) spin();
+    ASSERT_GT(physics->stats().awakeBodies, 0) << "the spinner keeps the island awake";
+    EXPECT_TRUE(rb->IsSleeping()) << "held once it has rested a while";
+    EXPECT_EQ(physics->stats().heldBodies, 1) << "the block touches the spinner, so only the small box";
+    const glm::vec3 heldAt = Pos(small);
+    for (int i = 0; i < 30; ++i, Step()) spin();
+    EXPECT_EQ(Pos(small), heldAt) << "held means not moved at all";
+
+    if (disturbance == std::string("support goes")) {
+      engine().Destroy(block);
+      for (int i = 0; i < 90; ++i, Step()) spin();
+      EXPECT_NEAR(Pos(small).y, 0.25f, 0.03f) << "it fell to the floor";
+    } else if (disturbance == std::string("a box lands on it")) {
+      // From high enough to come from out of reach and hit within one step (15 units/s, a
+      // quarter unit a step).
+      GameObject* falling = Box(heldAt + glm::vec3(0.0f, 12.0f, 0.0f), glm::vec3(0.4f));
+      bool letGo = false;
+      for (int i = 0; i < 150; ++i, Step()) {
+        spin();
+        letGo = letGo || !rb->IsSleeping();
+      }
+      EXPECT_TRUE(letGo) << "the landing lets it go";
+      EXPECT_NEAR(Pos(falling).y, heldAt.y + 0.25f + 0.2f, 0.03f) << "which ends on top of it";
+    } else {
+      rb->SetVelocity({-2.0f, 0.0f, 0.0f});
+      Step(30);
+      EXPECT_LT(Pos(small).x, heldAt.x - 0.2f) << "a held body the game sets moving moves";
+    }
+  }
 }
 
 TEST_F(PhysicsTest, PileOfTilesSettlesSleepsAndWakesWhenAPieceIsLifted) {

@@ -76,8 +76,32 @@ void PhysicsBody::WakeNeighbours() {
   system_.WakeInBox(mn - m, mx + m);
 }
 
+void PhysicsBody::Hold() {
+  if (held_ || !inWorld_ || kind_ != Kind::Dynamic) return;
+  held_ = true;
+  body_.setLinearVelocity(btVector3(0, 0, 0));
+  body_.setAngularVelocity(btVector3(0, 0, 0));
+  body_.setMassProps(0.0f, btVector3(0, 0, 0));  // fixed for the solver, and out of every island
+  body_.updateInertiaTensor();
+  body_.forceActivationState(ISLAND_SLEEPING);
+}
+
+void PhysicsBody::Release() {
+  if (!held_) return;
+  held_ = false;
+  holdCounts.restSeconds = 0.0f;
+  const float mass = std::max(builtMass_, 1e-4f);
+  body_.setMassProps(mass, InertiaFor(mass));
+  body_.updateInertiaTensor();
+  // Its sleep clock goes on from where it stood: being let go by a slow neighbour does not
+  // keep the pile awake longer than it would have stayed without the hold.
+  body_.forceActivationState(ACTIVE_TAG);
+}
+
 void PhysicsBody::Detach() {
   dirty_ = true;
+  held_ = false;
+  holdCounts.restSeconds = 0.0f;
   if (!inWorld_) return;
   WakeNeighbours();
   system_.RemoveFromWorld(*this);
@@ -206,6 +230,7 @@ bool PhysicsBody::SyncFromTransform() {
     if (c->ShapeOutdated(scale)) return false;
 
   if (kind_ == Kind::Dynamic && (rigidbody_->mass != builtMass_ || rigidbody_->useGravity != builtGravity_)) {
+    Release();
     builtMass_ = rigidbody_->mass;
     builtGravity_ = rigidbody_->useGravity;
     const float mass = std::max(builtMass_, 1e-4f);
@@ -222,6 +247,7 @@ bool PhysicsBody::SyncFromTransform() {
   syncedPos_ = pos;
   syncedRot_ = rot;
   const btTransform pose = PoseFor(pos, rot);
+  Release();
   if (kind_ != Kind::Dynamic) WakeNeighbours();  // what rested on it may lose its support
   body_.setWorldTransform(pose);
   // The same pose as "previous" too: a kinematic body moved by its Transform gains no velocity,

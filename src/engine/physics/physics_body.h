@@ -59,6 +59,20 @@ class PhysicsBody {
   bool SyncFromTransform();
   // After a step: writes a moving dynamic body's pose to the Transform; true while it is awake.
   bool WriteToTransform();
+  // Held as fixed ground while it rests (PhysicsSettings::holdSeconds); the game never sees it.
+  bool held() const { return held_; }
+  void Hold();
+  void Release();
+  // The system's hold pass keeps its counts here: seconds at rest so far, the speed before this
+  // step, and whether a body touching it moves too fast for it to be held now.
+  struct HoldCounts {
+    float restSeconds = 0.0f;
+    float speed = 0.0f;
+    bool nearMotion = false;
+  } holdCounts;
+  // The fastest any point of the body moves (units per second).
+  float Speed() const { return body_.getLinearVelocity().length() + body_.getAngularVelocity().length() * reach_; }
+
   // Before a step, after the sync: how far it has come, for pairs of boxes found apart.
   void TrackTravel() {
     if (inWorld_) travel_.Update(body_, reach_);
@@ -84,6 +98,7 @@ class PhysicsBody {
   bool dirty_ = true;
   bool built_ = false;
   bool wasAwake_ = false;
+  bool held_ = false;
   // The pose and parameters the body was last given, to notice changes made to the Transform.
   glm::vec3 syncedPos_{0.0f};
   glm::quat syncedRot_{1.0f, 0.0f, 0.0f, 0.0f};

@@ -54,6 +54,16 @@ struct PhysicsSettings {
   float angularSleepThreshold = 0.8f;  // radians per second
   float sleepSeconds = 0.5f;           // seconds (a Bullet global: one value per process)
 
+  // Bullet puts a pile to sleep only as a whole (one island), so while the player picks pieces
+  // from it every body of it is solved each step, though most of them rest. A body whose every
+  // point has moved slower than `holdSpeed` for `holdSeconds`, with nothing touching it moving
+  // faster, is held as fixed ground: asleep on its own while the rest of its pile moves. It is
+  // let go, still at rest, when a body touching it moves faster than `wakeSpeed`, when a body
+  // near it goes or is moved by the game, and when the game moves it. 0 seconds: never held.
+  float holdSeconds = 0.3f;  // seconds
+  float holdSpeed = 0.1f;    // units per second
+  float wakeSpeed = 0.2f;    // units per second
+
   // Continuous collision for bodies that move more than their thinnest extent in a step,
   // so a thin tile falling flat never passes through the floor or another tile.
   bool continuousCollision = true;

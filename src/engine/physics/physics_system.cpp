@@ -108,6 +108,7 @@ btScalar CombinedRollingFriction(const btCollisionObject* a, const btCollisionOb
 struct WakeCallback : btBroadphaseAabbCallback {
   bool process(const btBroadphaseProxy* proxy) override {
     auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (auto* b = static_cast<PhysicsBody*>(obj->getUserPointer()); b && b->held()) b->Release();
     obj->activate();  // leaves static and kinematic bodies alone
     return true;
   }
@@ -265,6 +266,7 @@ void PhysicsSystem::FixedStep(float dt) {
   const auto t0 = Clock::now();
   SyncTransforms();
   for (auto& b : bodies_) b->TrackTravel();
+  HoldResting(dt);
   // One step of exactly dt: the engine already cuts time into fixed steps, so Bullet must not
   // sub-step or interpolate.
   const auto b0 = Clock::now();
@@ -281,6 +283,43 @@ void PhysicsSystem::FixedStep(float dt) {
   stats_.totalStepSeconds += stats_.lastStepSeconds;
   stats_.totalBulletSeconds += stats_.lastBulletSeconds;
   if (Engine* e = Engine::current()) e->profile().Charge(Phase::PhysicsStep, stats_.lastBulletSeconds);
+}
+
+bool PhysicsSystem::MovingFreely(const PhysicsBody& b) {
+  return b.kind() == PhysicsBody::Kind::Dynamic && b.inWorld() && !b.held() && b.body().isActive();
+}
+
+void PhysicsSystem::HoldResting(float dt) {
+  if (!(settings_.holdSeconds > 0.0f)) return;
+  for (auto& b : bodies_) {
+    b->holdCounts.nearMotion = false;
+    if (!MovingFreely(*b)) {
+      b->holdCounts.speed = 0.0f;
+      b->holdCounts.restSeconds = 0.0f;  // asleep or held: counted again from when it moves
+      continue;
+    }
+    b->holdCounts.speed = b->Speed();
+    b->holdCounts.restSeconds = b->holdCounts.speed < settings_.holdSpeed ? b->holdCounts.restSeconds + dt : 0.0f;
+  }
+  // Who touches whom: the contacts Bullet keeps from the last step.
+  for (int i = 0, n = dispatcher_->getNumManifolds(); i < n; ++i) {
+    const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+    if (m->getNumContacts() == 0) continue;
+    auto* a = static_cast<PhysicsBody*>(m->getBody0()->getUserPointer());
+    auto* b = static_cast<PhysicsBody*>(m->getBody1()->getUserPointer());
+    if (!a || !b) continue;
+    for (auto [x, y] : {std::pair{a, b}, std::pair{b, a}}) {
+      if (y->holdCounts.speed <= settings_.holdSpeed) continue;
+      x->holdCounts.nearMotion = true;
+      if (y->holdCounts.speed > settings_.wakeSpeed) x->Release();
+    }
+  }
+  int held = 0;
+  for (auto& b : bodies_) {
+    if (MovingFreely(*b) && !b->holdCounts.nearMotion && b->holdCounts.restSeconds >= settings_.holdSeconds) b->Hold();
+    held += b->held();
+  }
+  stats_.heldBodies = held;
 }
 
 bool PhysicsSystem::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask, RaycastHit& hit) {

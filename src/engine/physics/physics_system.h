@@ -43,6 +43,7 @@ struct PhysicsStats {
   int bodies = 0;               // bodies in the world now, static ones included
   int peakBodies = 0;           // most bodies in the world at once since start
   int awakeBodies = 0;          // dynamic bodies that moved in the last step
+  int heldBodies = 0;           // resting bodies held as fixed ground (PhysicsSettings::holdSeconds)
   double lastStepSeconds = 0;   // wall time of the last FixedStep, all of it
   double lastBulletSeconds = 0; // of that, inside Bullet's stepSimulation
   uint64_t steps = 0;           // FixedSteps since start
@@ -94,6 +95,10 @@ class PhysicsSystem : public EngineSystem {
   PhysicsBody& BodyFor(GameObject* go);
   void ReleaseIfEmpty(PhysicsBody& b);
   void FlushDirty();
+  // Before a step: holds resting bodies as fixed ground (PhysicsSettings::holdSeconds) and lets
+  // go of those that something moving touches.
+  void HoldResting(float dt);
+  static bool MovingFreely(const PhysicsBody& b);
 
   PhysicsSettings settings_;
   std::unique_ptr<btDefaultCollisionConfiguration> config_;

@@ -16,6 +16,12 @@ btRigidBody* Dynamic(PhysicsSystem* system, PhysicsBody* body) {
   if (body->dirty()) system->SyncTransforms();
   return body->inWorld() && body->kind() == PhysicsBody::Kind::Dynamic ? &body->body() : nullptr;
 }
+// The same, to be set in motion: a body held at rest as ground is let go first.
+btRigidBody* Movable(PhysicsSystem* system, PhysicsBody* body) {
+  btRigidBody* b = Dynamic(system, body);
+  if (b) body->Release();
+  return b;
+}
 }  // namespace
 
 void Rigidbody::OnEnable() {
@@ -43,7 +49,7 @@ glm::vec3 Rigidbody::velocity() const {
 }
 
 void Rigidbody::SetVelocity(const glm::vec3& v) {
-  if (btRigidBody* b = Dynamic(state_.system, state_.body)) {
+  if (btRigidBody* b = Movable(state_.system, state_.body)) {
     b->setLinearVelocity(ToBt(v));
     b->activate(true);
   }
@@ -55,7 +61,7 @@ glm::vec3 Rigidbody::angularVelocity() const {
 }
 
 void Rigidbody::SetAngularVelocity(const glm::vec3& w) {
-  if (btRigidBody* b = Dynamic(state_.system, state_.body)) {
+  if (btRigidBody* b = Movable(state_.system, state_.body)) {
     b->setAngularVelocity(ToBt(w));
     b->activate(true);
   }
@@ -67,7 +73,7 @@ bool Rigidbody::IsSleeping() const {
 }
 
 void Rigidbody::WakeUp() {
-  if (btRigidBody* b = Dynamic(state_.system, state_.body)) b->activate(true);
+  if (btRigidBody* b = Movable(state_.system, state_.body)) b->activate(true);
 }
 
 void Rigidbody::SyncFromTransform() {
