@@ -707,6 +707,34 @@ TEST_F(PhysicsTest, PileOfTilesSettlesSleepsAndWakesWhenAPieceIsLifted) {
   EXPECT_GT(physics->stats().awakeBodies, 0);
   StepSeconds(6.0);
   EXPECT_EQ(physics->stats().awakeBodies, 0);
+
+  // Picked out one by one, a quarter of a second apart, as a player does: the pile never rests
+  // as a whole, and its resting tiles are held. None is held where it could not rest: woken at
+  // the end, every tile stays where it lay (one held up by a tile that went would fall).
+  engine::Random::Seed(5);
+  int mostHeld = 0;
+  for (int pick = 0; pick < 40; ++pick) {
+    auto it = pile.begin() + engine::Random::Range(0, static_cast<int>(pile.size()));
+    engine().Destroy(*it);
+    pile.erase(it);
+    for (int frame = 0; frame < 15; ++frame) {
+      Step();
+      mostHeld = std::max(mostHeld, physics->stats().heldBodies);
+    }
+  }
+  EXPECT_GT(mostHeld, 10) << "resting tiles are held while others move";
+  StepSeconds(6.0);
+  EXPECT_EQ(physics->stats().awakeBodies, 0) << "what is left settles";
+  std::vector<glm::vec3> rest;
+  for (GameObject* t : pile) {
+    rest.push_back(Pos(t));
+    t->GetComponent<Rigidbody>()->WakeUp();
+  }
+  StepSeconds(2.0);
+  float moved = 0.0f;
+  for (size_t i = 0; i < pile.size(); ++i) moved = std::max(moved, glm::length(Pos(pile[i]) - rest[i]));
+  EXPECT_LT(moved, 0.25f) << "units, the farthest a woken tile went";
+  for (GameObject* t : pile) EXPECT_GT(Pos(t).y, 0.0f);
 }
 
 }  // namespace
