@@ -421,7 +421,6 @@ void RunLevel(benchmark::State& state, int level, const char* label) {
       const auto& s1 = phys.stats();
       const double inBullet = s1.totalBulletSeconds - s0.totalBulletSeconds;
       if (oursSettled < 0) work.push_back(frame - inBullet);
-      if (getenv("X_DUMP") && frame - inBullet > 0.00035) { const auto& c = e.profile().current; fprintf(stderr, "t=%.2f work %.3f phys-bullet %.3f start %.3f update %.3f tasks %.3f tweens %.3f late %.3f eof %.3f events %.3f input %.3f pieces %zu\n", t, 1e3*(frame-inBullet), 1e3*(c[1]-inBullet), 1e3*c[3], 1e3*c[4], 1e3*c[5], 1e3*c[6], 1e3*c[7], 1e3*c[8], 1e3*c[0], 1e3*c[2], gm->allCubes.size()); }
       const double oursFrame = s1.totalStepSeconds - s0.totalStepSeconds;
       const bool window = oursSettled < 0 || rawSettled < 0;
       int rawAwake = -1, untunedAwake = -1;
