@@ -291,8 +291,10 @@ bool PhysicsSystem::MovingFreely(const PhysicsBody& b) {
 
 void PhysicsSystem::HoldResting(float dt) {
   if (!(settings_.holdSeconds > 0.0f)) return;
+  int heldOrDue = 0, fast = 0;
   for (auto& b : bodies_) {
     b->holdCounts.nearMotion = false;
+    heldOrDue += b->held();
     if (!MovingFreely(*b)) {
       b->holdCounts.speed = 0.0f;
       b->holdCounts.restSeconds = 0.0f;  // asleep or held: counted again from when it moves
@@ -300,9 +302,14 @@ void PhysicsSystem::HoldResting(float dt) {
     }
     b->holdCounts.speed = b->Speed();
     b->holdCounts.restSeconds = b->holdCounts.speed < settings_.holdSpeed ? b->holdCounts.restSeconds + dt : 0.0f;
+    heldOrDue += b->holdCounts.restSeconds >= settings_.holdSeconds;
+    fast += b->holdCounts.speed > settings_.holdSpeed;
   }
-  // Who touches whom: the contacts Bullet keeps from the last step.
-  for (int i = 0, n = dispatcher_->getNumManifolds(); i < n; ++i) {
+  stats_.heldBodies = 0;
+  if (heldOrDue == 0) return;  // nothing to let go or to hold (a drop, where everything moves)
+  // Who touches whom: the contacts Bullet keeps from the last step (none matter when nothing
+  // moves fast enough to keep a body from being held).
+  for (int i = 0, n = fast > 0 ? dispatcher_->getNumManifolds() : 0; i < n; ++i) {
     const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
     if (m->getNumContacts() == 0) continue;
     auto* a = static_cast<PhysicsBody*>(m->getBody0()->getUserPointer());
