@@ -90,9 +90,7 @@ void PhysicsBody::Release() {
   if (!held_) return;
   held_ = false;
   holdCounts.restSeconds = 0.0f;
-  const float mass = std::max(builtMass_, 1e-4f);
-  body_.setMassProps(mass, InertiaFor(mass));
-  body_.updateInertiaTensor();
+  ApplyMass();
   // Its sleep clock goes on from where it stood: being let go by a slow neighbour does not
   // keep the pile awake longer than it would have stayed without the hold.
   body_.forceActivationState(ACTIVE_TAG);
@@ -110,6 +108,12 @@ void PhysicsBody::Detach() {
   body_.setCollisionShape(&emptyShape_);
   compound_.reset();
   shapeOwners_.clear();
+}
+
+void PhysicsBody::ApplyMass() {
+  const float mass = std::max(builtMass_, 1e-4f);
+  body_.setMassProps(mass, InertiaFor(mass));  // also clears the static flag
+  body_.updateInertiaTensor();
 }
 
 btVector3 PhysicsBody::InertiaFor(float mass) const {
@@ -182,10 +186,8 @@ void PhysicsBody::Rebuild() {
   if (kind == Kind::Dynamic) {
     builtMass_ = rigidbody_->mass;
     builtGravity_ = rigidbody_->useGravity;
-    const float mass = std::max(builtMass_, 1e-4f);
-    body_.setMassProps(mass, InertiaFor(mass));  // also clears the static flag
     body_.setCollisionFlags(body_.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
-    body_.updateInertiaTensor();
+    ApplyMass();
     if (!keepMotion) {
       body_.setLinearVelocity(btVector3(0, 0, 0));
       body_.setAngularVelocity(btVector3(0, 0, 0));
@@ -230,12 +232,10 @@ bool PhysicsBody::SyncFromTransform() {
     if (c->ShapeOutdated(scale)) return false;
 
   if (kind_ == Kind::Dynamic && (rigidbody_->mass != builtMass_ || rigidbody_->useGravity != builtGravity_)) {
-    Release();
     builtMass_ = rigidbody_->mass;
     builtGravity_ = rigidbody_->useGravity;
-    const float mass = std::max(builtMass_, 1e-4f);
-    body_.setMassProps(mass, InertiaFor(mass));
-    body_.updateInertiaTensor();
+    held_ = false;  // the new mass lets go of a hold
+    ApplyMass();
     body_.setGravity(builtGravity_ ? ToBt(system_.settings().gravity) : btVector3(0, 0, 0));
     body_.activate(true);
   }

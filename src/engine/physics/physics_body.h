@@ -84,6 +84,8 @@ class PhysicsBody {
   btTransform PoseFor(const glm::vec3& pos, const glm::quat& rot) const;
   void WakeNeighbours();
   btVector3 InertiaFor(float mass) const;
+  // The Rigidbody's mass (builtMass_) and its shape's inertia, on a dynamic body.
+  void ApplyMass();
 
   PhysicsSystem& system_;
   GameObject* go_;

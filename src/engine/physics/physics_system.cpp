@@ -105,6 +105,11 @@ btScalar CombinedRollingFriction(const btCollisionObject* a, const btCollisionOb
   return btManifoldResult::calculateCombinedRollingFriction(a, b);
 }
 
+// A dynamic body in the world that is awake and not held.
+bool MovingFreely(const PhysicsBody& b) {
+  return b.kind() == PhysicsBody::Kind::Dynamic && b.inWorld() && !b.held() && b.body().isActive();
+}
+
 struct WakeCallback : btBroadphaseAabbCallback {
   bool process(const btBroadphaseProxy* proxy) override {
     auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
@@ -283,10 +288,6 @@ void PhysicsSystem::FixedStep(float dt) {
   stats_.totalStepSeconds += stats_.lastStepSeconds;
   stats_.totalBulletSeconds += stats_.lastBulletSeconds;
   if (Engine* e = Engine::current()) e->profile().Charge(Phase::PhysicsStep, stats_.lastBulletSeconds);
-}
-
-bool PhysicsSystem::MovingFreely(const PhysicsBody& b) {
-  return b.kind() == PhysicsBody::Kind::Dynamic && b.inWorld() && !b.held() && b.body().isActive();
 }
 
 void PhysicsSystem::HoldResting(float dt) {

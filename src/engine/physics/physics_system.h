@@ -98,7 +98,6 @@ class PhysicsSystem : public EngineSystem {
   // Before a step: holds resting bodies as fixed ground (PhysicsSettings::holdSeconds) and lets
   // go of those that something moving touches.
   void HoldResting(float dt);
-  static bool MovingFreely(const PhysicsBody& b);
 
   PhysicsSettings settings_;
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
