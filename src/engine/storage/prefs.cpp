@@ -331,6 +331,17 @@ bool Connect(Store& s, const std::string& file, Verdict& verdict, std::string& e
   }
   sqlite3_extended_result_codes(s.db, 1);
   sqlite3_busy_timeout(s.db, kBusyTimeoutMs);
+#ifdef __EMSCRIPTEN__
+  // A page's files are its own (each tab of the game has its copy; see data_folder.h), so the
+  // store keeps its lock, and with it its cached pages, from one statement to the next: a read
+  // then makes no file-system call, where each made several (0.13-0.34 ms a read in the
+  // browser's file system). The rollback journal stays beside the file, emptied, between writes.
+  if (!inMemory && !Exec(s.db, "PRAGMA locking_mode=EXCLUSIVE", &error)) {
+    lastFailure = sqlite3_extended_errcode(s.db);
+    s.CloseDb();
+    return false;
+  }
+#endif
   if ((!inMemory && (!Exec(s.db, "PRAGMA journal_mode=WAL", &error) || !Exec(s.db, "PRAGMA synchronous=FULL", &error) ||
                      !Exec(s.db, kWalLimits, &error))) ||
       !Exec(s.db, kCreateTable, &error) || !Prepare(s, error)) {
