@@ -51,6 +51,15 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             super().log_message(format, *args)
 
 
+class Server(http.server.ThreadingHTTPServer):
+    def handle_error(self, request, client_address):
+        # A browser that stops a download (a page closed or reloaded, a download given up) is
+        # no fault of the server's.
+        if isinstance(sys.exc_info()[1], (ConnectionResetError, BrokenPipeError)):
+            return
+        super().handle_error(request, client_address)
+
+
 def main():
     parser = argparse.ArgumentParser(description="Serve the browser build on 127.0.0.1.")
     parser.add_argument("dir", nargs="?", default="build/web/site")
@@ -67,7 +76,7 @@ def main():
     ports = [args.port] if args.port is not None else [8080, 0]
     for port in ports:
         try:
-            server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
+            server = Server(("127.0.0.1", port), handler)
             break
         except OSError as e:
             if e.errno != errno.EADDRINUSE or port == ports[-1]:

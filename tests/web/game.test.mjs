@@ -147,6 +147,35 @@ describe("the game in a phone's browser", () => {
     assert.deepEqual(page.tripile.errors.map((e) => e.startsWith("Tripile: The game did not start")), [true]);
     await page.close();
   });
+
+  it("says so when the browser has no WebGL 2, and stops the downloads without another error", async () => {
+    const page = await h.phonePage(browser);
+    await page.evaluateOnNewDocument(() => {
+      const real = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return kind === "webgl2" ? null : real.call(this, kind, ...rest);
+      };
+    });
+    const asked = [];
+    page.on("request", (r) => asked.push(path.basename(new URL(r.url()).pathname)));
+    await page.goto(server.url + "?frames=5");
+    await page.waitForFunction(() => document.getElementById("overlay").classList.contains("failed"), { timeout: 30000 });
+    await h.sleep(1000);  // an aborted download that reported itself would have done so by now
+    assert.match(await page.$eval("#message", (m) => m.textContent), /^Tripile needs WebGL 2/);
+    assert.deepEqual(page.tripile.errors, ["Tripile: Tripile needs WebGL 2, which this browser does not offer or has turned off. " +
+      "Open the page in a recent Chrome, Firefox, Safari or Edge, and check that hardware acceleration is allowed " +
+      "in the browser's settings. (no webgl2 context)"]);
+    assert.ok(!asked.includes("tripile.js"), `the game's script was loaded: ${asked.join(", ")}`);
+    await page.close();
+  });
+
+  it("knows the software renderer from the page's own WebGL check, before it makes its context", async () => {
+    const page = await open("?frames=5");
+    await h.waitForExit(page);
+    const line = page.tripile.lines.find((l) => l.text.includes("draws on the CPU: no multisampling"));
+    assert.ok(line && /SwiftShader/.test(line.text), "no line naming SwiftShader as drawing on the CPU");
+    await page.close();
+  });
 });
 
 function assertOnCanvas(targets) {

@@ -44,6 +44,7 @@ void BindTexture(Texture* t) {
 
 RenderSystem::RenderSystem(Engine& engine) : engine_(engine) {
   GpuResources::ContextCreated();
+  Texture::QueryDriverLimits();
   shadowQuad_ = Mesh::Quad(1.0f, 1.0f);
 }
 
@@ -200,13 +201,17 @@ void RenderSystem::Render() {
   peak_.triangles = std::max(peak_.triangles, last_.triangles);
   peak_.culled = std::max(peak_.culled, last_.culled);
   peak_.materials = std::max(peak_.materials, last_.materials);
-  // Some mobile drivers stall on glGetError, so it is asked now and then, not every frame.
+  // Some mobile drivers stall on glGetError, so it is asked now and then, not every frame. A
+  // browser not at all: WebGL puts its errors on the console itself, and the question waits for
+  // its GPU process to carry out every command sent before it (9-32 ms under SwiftShader).
+#ifndef __EMSCRIPTEN__
   if (!reportedGlError_ && engine_.frameCount() % 64 == 1) {
     if (const GLenum err = glGetError(); err != GL_NO_ERROR) {
       reportedGlError_ = true;  // once: a broken driver must not flood the log
       Log::Error("OpenGL reported error 0x{:04x} while drawing frame {}", static_cast<unsigned>(err), engine_.frameCount());
     }
   }
+#endif
   GpuResources::EndPass();
 }
 

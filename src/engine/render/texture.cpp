@@ -31,9 +31,10 @@ void Premultiply(std::vector<uint8_t>& px) {
 float MaxAnisotropy() {
   static float cached = -1.0f;
   if (cached >= 0.0f) return cached;
-  cached = 0.0f;
   const char* ext = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-  if (ext && std::strstr(ext, "GL_EXT_texture_filter_anisotropic")) {
+  if (!ext) return 0.0f;  // no context yet: asked again with the next texture
+  cached = 0.0f;
+  if (std::strstr(ext, "GL_EXT_texture_filter_anisotropic")) {
     GLfloat m = 0.0f;
     glGetFloatv(kMaxTextureMaxAnisotropy, &m);
     cached = std::min(m, 8.0f);
@@ -42,6 +43,8 @@ float MaxAnisotropy() {
 }
 
 }  // namespace
+
+void Texture::QueryDriverLimits() { MaxAnisotropy(); }
 
 std::shared_ptr<Texture> Texture::FromPixels(int width, int height, std::vector<uint8_t> rgba, std::string name) {
   if (width <= 0 || height <= 0 ||

@@ -41,6 +41,10 @@ class Texture {
   static void Prefetch(const std::shared_ptr<Texture>& t);
   // False while a FromResource texture waits for its first use.
   bool decoded() const { return !decodePending_; }
+  // Asks the driver's limits that uploads use, once, while the context is new: a query is a
+  // wait for the GPU to finish what it was sent (in a browser, for its GPU process), which at
+  // start-up costs nothing and after the first frame costs a whole frame.
+  static void QueryDriverLimits();
   // A shared 1×1 white texture (materials without a texture sample it).
   static const std::shared_ptr<Texture>& White();
   // A soft vertical gradient from `top` to `bottom` (the default background sprite).

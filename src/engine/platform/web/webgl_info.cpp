@@ -8,6 +8,9 @@ namespace engine::web {
 namespace {
 
 EM_JS(char*, tripile_unmasked_renderer, (), {
+  // The page's own check of WebGL 2 asked already (index.html): a second scratch context costs
+  // about 10 ms more.
+  if (typeof window.tripileRenderer === "string") return stringToNewUTF8(window.tripileRenderer);
   var name = "";
   try {
     var gl = document.createElement("canvas").getContext("webgl2");
