@@ -6,6 +6,10 @@
 #include <stb/stb_image_write.h>
 
 #include <fstream>
+#include <cstdlib>
+#include <cstdio>
+#include <cstring>
+#include <set>
 #include <sstream>
 
 #include "engine/core/log.h"
@@ -193,6 +197,45 @@ TEST(MeshObj, SmoothsGentleEdgesTrustsFileNormalsAndTurnsInsideOutMeshesRound) {
   }
   EXPECT_EQ(peel, 3);
   EXPECT_EQ(leaf, 3);
+}
+
+// The reader takes short decimals its own quick way; every number must still come out as the C
+// library's strtof reads it, bit for bit (a multiplication by a tenth's power instead of the
+// division would be off by one unit in the last place for some of these).
+TEST(MeshObj, ReadsEveryNumberAsStrtofDoes) {
+  std::vector<std::string> numbers = {
+      "0.1", "0.2", "0.3", "-0.0000", "-0", "3.", ".5", "-.25", "+1.5", "1e-3", "-2.5E2",
+      "16777216", "16777217", "1677721.7", "0.16777217", "2.0000001", "9.99999999",
+      "0.0000000001", "0.00000000001", "123456.78", "0.000123", "-1234.5678", "007.50"};
+  char buf[32];
+  for (int i = 0; i < 200000; i += 7) {  // what our models hold: four decimals
+    std::snprintf(buf, sizeof buf, "%s%d.%04d", i % 2 ? "-" : "", i / 10000, i % 10000);
+    numbers.push_back(buf);
+  }
+  for (uint32_t i = 1; i < 20000000; i = i * 3 + 1) {  // up to 8 digits, the point anywhere
+    std::snprintf(buf, sizeof buf, "%u", i);
+    std::string digits = buf;
+    for (size_t at = 0; at <= digits.size(); ++at) numbers.push_back(digits.substr(0, at) + "." + digits.substr(at));
+  }
+  while (numbers.size() % 6) numbers.push_back("1");  // two numbers a vertex, three vertices a face
+  auto bits = [](float f) {
+    uint32_t b;
+    std::memcpy(&b, &f, sizeof b);
+    return b;
+  };
+  std::string text;
+  std::set<std::pair<uint32_t, uint32_t>> expected;
+  for (size_t i = 0; i < numbers.size(); i += 2) {
+    text += "v 0 " + numbers[i] + " " + numbers[i + 1] + "\n";
+    expected.insert({bits(std::strtof(numbers[i].c_str(), nullptr)), bits(std::strtof(numbers[i + 1].c_str(), nullptr))});
+  }
+  for (size_t v = 1; v <= numbers.size() / 2; v += 3)
+    text += "f " + std::to_string(v) + " " + std::to_string(v + 1) + " " + std::to_string(v + 2) + "\n";
+  auto m = Mesh::ParseObj(text, "numbers");
+  ASSERT_TRUE(m);
+  std::set<std::pair<uint32_t, uint32_t>> read;  // corners may be split: the distinct values
+  for (const auto& v : m->vertices) read.insert({bits(v.position.y), bits(v.position.z)});
+  EXPECT_TRUE(read == expected) << read.size() << " distinct pairs read against " << expected.size();
 }
 
 TEST(MeshObj, FaultsGiveOneErrorLineNamingTheFileAndLine) {

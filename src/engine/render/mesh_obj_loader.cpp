@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -45,10 +46,41 @@ std::string_view NextWord(std::string_view& s) {
   return w;
 }
 
+// A plain decimal of at most 8 significant digits and 10 after the point ("-0.0951", "1.000"),
+// what our models hold, as from_chars reads it: the digits are a float exactly, and so is the
+// power of ten, so one division rounds as the correctly rounded reading does. Much faster where
+// the C library reads through long double in software (the browser's). False for anything else.
+bool ParseShortDecimal(std::string_view w, float& out) {
+  static constexpr float kTens[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+  size_t i = 0;
+  const bool negative = !w.empty() && w[0] == '-';
+  if (negative) ++i;
+  uint32_t digits = 0;
+  int after = 0;
+  bool any = false, point = false;
+  for (; i < w.size(); ++i) {
+    const char c = w[i];
+    if (c == '.' && !point) {
+      point = true;
+      continue;
+    }
+    if (c < '0' || c > '9') return false;
+    digits = digits * 10 + static_cast<uint32_t>(c - '0');
+    if (digits > (1u << 24)) return false;
+    after += point;
+    any = true;
+  }
+  if (!any || after > 10) return false;
+  const float f = static_cast<float>(digits) / kTens[after];
+  out = negative ? -f : f;
+  return true;
+}
+
 bool ParseFloat(std::string_view w, float& out) {
   if (w.empty()) return false;
   // from_chars rejects a leading '+', which some exporters write.
   if (w.front() == '+') w.remove_prefix(1);
+  if (ParseShortDecimal(w, out)) return true;
   const auto r = std::from_chars(w.data(), w.data() + w.size(), out);
   return r.ec == std::errc() && r.ptr == w.data() + w.size() && std::isfinite(out);
 }
