@@ -8,7 +8,8 @@
 //   answered): the game's --stats line in headless Chromium (phone emulation, 390x844 at pixel
 //   ratio 3, SwiftShader) and in the desktop build in a 390x844 window under Xvfb (llvmpipe), both
 //   on the virtual clock of --dt 1/60, so that every frame of both simulates the same sixtieth of
-//   a second whatever the software rasterisers' frame rates (the pile drops and settles alike).
+//   a second whatever the software rasterisers' frame rates (the pile drops and settles alike),
+//   and at the same log level.
 // Prints a table of every run and the ranges, and writes build/web_figures.json.
 import { readFileSync, writeFileSync, mkdtempSync, rmSync } from "node:fs";
 import { gzipSync } from "node:zlib";
@@ -26,6 +27,9 @@ const RUNS = option("--runs", 3);
 const FRAMES = option("--frames", 600);
 const DT = "0.0166667";
 const DESKTOP = path.join(h.ROOT, "build/release/tripile");
+// Both builds log errors only: a log line that reaches the page's console costs 0.1-0.4 ms while
+// DevTools listens (as here), where the desktop writes its lines for next to nothing.
+const LOG_LEVEL = "error";
 
 function sizes() {
   const out = {};
@@ -66,7 +70,7 @@ async function browserRun(server) {
     await page.close();
     // Warm start, straight into level 50 for a fixed number of frames.
     page = await h.phonePage(browser);
-    await page.goto(server.url + `?level=50&frames=${FRAMES}&stats&dt=${DT}`);
+    await page.goto(server.url + `?level=50&frames=${FRAMES}&stats&dt=${DT}&log-level=${LOG_LEVEL}`);
     const warm = await firstFrameMs(page);
     const stats = await statsLine(page, 600000);
     const errors = h.errorText(page);
@@ -81,7 +85,7 @@ async function browserRun(server) {
 function desktopRun() {
   const data = mkdtempSync(path.join(tmpdir(), "tripile-figures-"));
   try {
-    const common = ["--data-dir", data, "--log-level", "error"];
+    const common = ["--data-dir", data, "--log-level", LOG_LEVEL];
     execFileSync(DESKTOP, [...common, "--headless", "--autoplay", "--levels", "1"], { stdio: ["ignore", "ignore", "inherit"] });
     const out = execFileSync("xvfb-run", ["-a", "-s", "-screen 0 1280x2000x24", DESKTOP, ...common, "--size", "390x844",
                                           "--dt", DT, "--level", "50", "--frames", String(FRAMES), "--stats"],
