@@ -203,7 +203,7 @@ void RenderSystem::Render() {
   peak_.materials = std::max(peak_.materials, last_.materials);
   // Some mobile drivers stall on glGetError, so it is asked now and then, not every frame. A
   // browser not at all: WebGL puts its errors on the console itself, and the question waits for
-  // its GPU process to carry out every command sent before it (9-32 ms under SwiftShader).
+  // its GPU process to carry out every command sent before it (up to 32 ms under SwiftShader).
 #ifndef __EMSCRIPTEN__
   if (!reportedGlError_ && engine_.frameCount() % 64 == 1) {
     if (const GLenum err = glGetError(); err != GL_NO_ERROR) {
