@@ -510,6 +510,10 @@ BENCHMARK(BM_GameLevelObjects150)->Iterations(3)->Unit(benchmark::kMillisecond);
 //     per piece: pairs of overlapping bounds, pairs holding contact points, contact points. What
 //     grows faster than the pile: a deeper pile has fewer pieces on its surface, so each piece
 //     has more neighbours and contacts, and the step per piece grows with them;
+//   contacts_mean_*, per_contact_over_180 — contact points in the world after each frame of
+//     the drop, on average, and the 600 frame's cost per such point against the 180's: below 1
+//     when the step costs no more per contact in the deeper pile, so that over_180 above 3.33
+//     comes from the pile's density, not from a cost that grows with it;
 //   slow_share_*, low_speed_* — when the last piece is in: the share of pieces whose farthest
 //     corner moves slower than 0.1 units/s (what a rule that leaves resting pieces out of the
 //     solve could take), and the mean speed (units/s) of the pieces in the pile's lowest
@@ -545,10 +549,18 @@ class StressAssets {
 struct DropRun {
   double dropFrameSeconds = 0;
   int dropFrames = 0;
+  double dropContacts = 0;  // contact points after each frame of the drop, summed
   double settle = 99.0;
   double pairs = 0, touching = 0, contacts = 0;  // per piece, when the last piece is in
   double slowShare = 0, lowSpeed = 0;               // when the last piece is in
 };
+
+int ContactPoints(btDiscreteDynamicsWorld& world) {
+  btDispatcher& d = *world.getDispatcher();
+  int points = 0;
+  for (int i = 0; i < d.getNumManifolds(); ++i) points += d.getManifoldByIndexInternal(i)->getNumContacts();
+  return points;
+}
 
 // The pile's density as the step sees it, and how much of it rests (see above).
 void CountContacts(btDiscreteDynamicsWorld& world, size_t pieces, DropRun& r) {
@@ -608,6 +620,7 @@ DropRun RunDrop(uint64_t seed, int level, const std::string& assets, double sett
     if (lastPiece < 0) {
       r.dropFrameSeconds += took;
       ++r.dropFrames;
+      r.dropContacts += ContactPoints(run.physics().world());  // after the clock: not timed
       if (gm->allCubes.size() >= expected) {
         lastPiece = t;
         CountContacts(run.physics().world(), gm->allCubes.size(), r);
@@ -626,6 +639,7 @@ DropRun RunDrop(uint64_t seed, int level, const std::string& assets, double sett
 void BM_GameLevelStress600(benchmark::State& state) {
   StressAssets assets;
   double frames600 = 0, frames180 = 0, settle = 0, settleMax = 0, settled = 0;
+  double contacts600 = 0, contacts180 = 0;
   DropRun density600, density180;  // sums over the runs
   int n600 = 0, n180 = 0;
   uint64_t seed = 31;
@@ -635,6 +649,7 @@ void BM_GameLevelStress600(benchmark::State& state) {
     ++seed;
     frames600 += big.dropFrameSeconds, n600 += big.dropFrames;
     frames180 += ref.dropFrameSeconds, n180 += ref.dropFrames;
+    contacts600 += big.dropContacts, contacts180 += ref.dropContacts;
     settle += big.settle;
     settleMax = std::max(settleMax, big.settle);
     settled += big.settle < 99.0;
@@ -650,6 +665,11 @@ void BM_GameLevelStress600(benchmark::State& state) {
   state.counters["frame_ms_600"] = 1e3 * frames600 / std::max(1, n600);
   state.counters["frame_ms_180"] = 1e3 * frames180 / std::max(1, n180);
   state.counters["over_180"] = (frames600 / std::max(1, n600)) / (frames180 / std::max(1, n180));
+  const double mean600 = contacts600 / std::max(1, n600), mean180 = contacts180 / std::max(1, n180);
+  state.counters["contacts_mean_600"] = mean600;
+  state.counters["contacts_mean_180"] = mean180;
+  state.counters["per_contact_over_180"] =
+      (mean600 > 0 && mean180 > 0) ? (frames600 / std::max(1, n600) / mean600) / (frames180 / std::max(1, n180) / mean180) : 0.0;
   state.counters["settle_s"] = settle / n;
   state.counters["settle_max_s"] = settleMax;
   state.counters["settled"] = settled / n;
