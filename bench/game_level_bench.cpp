@@ -555,26 +555,28 @@ struct DropRun {
   double slowShare = 0, lowSpeed = 0;               // when the last piece is in
 };
 
-int ContactPoints(btDiscreteDynamicsWorld& world) {
+// The world's pairs holding contact points, and the points.
+struct Contacts {
+  int touching = 0, points = 0;
+};
+Contacts CountPoints(btDiscreteDynamicsWorld& world) {
   btDispatcher& d = *world.getDispatcher();
-  int points = 0;
-  for (int i = 0; i < d.getNumManifolds(); ++i) points += d.getManifoldByIndexInternal(i)->getNumContacts();
-  return points;
+  Contacts c;
+  for (int i = 0; i < d.getNumManifolds(); ++i) {
+    const int n = d.getManifoldByIndexInternal(i)->getNumContacts();
+    c.touching += n > 0;
+    c.points += n;
+  }
+  return c;
 }
 
 // The pile's density as the step sees it, and how much of it rests (see above).
 void CountContacts(btDiscreteDynamicsWorld& world, size_t pieces, DropRun& r) {
-  btDispatcher& d = *world.getDispatcher();
-  int touching = 0, points = 0;
-  for (int i = 0; i < d.getNumManifolds(); ++i) {
-    const int n = d.getManifoldByIndexInternal(i)->getNumContacts();
-    touching += n > 0;
-    points += n;
-  }
+  const Contacts c = CountPoints(world);
   const double per = 1.0 / static_cast<double>(std::max<size_t>(1, pieces));
   r.pairs = world.getPairCache()->getNumOverlappingPairs() * per;
-  r.touching = touching * per;
-  r.contacts = points * per;
+  r.touching = c.touching * per;
+  r.contacts = c.points * per;
 
   // How much of the pile is at rest (see kSlowCorner) and how fast its lowest quarter moves.
   constexpr float kSlowCorner = 0.1f;  // units per second at the farthest corner
@@ -620,7 +622,7 @@ DropRun RunDrop(uint64_t seed, int level, const std::string& assets, double sett
     if (lastPiece < 0) {
       r.dropFrameSeconds += took;
       ++r.dropFrames;
-      r.dropContacts += ContactPoints(run.physics().world());  // after the clock: not timed
+      r.dropContacts += CountPoints(run.physics().world()).points;  // after the clock: not timed
       if (gm->allCubes.size() >= expected) {
         lastPiece = t;
         CountContacts(run.physics().world(), gm->allCubes.size(), r);
@@ -662,14 +664,14 @@ void BM_GameLevelStress600(benchmark::State& state) {
     }
   }
   const double n = static_cast<double>(state.iterations());
-  state.counters["frame_ms_600"] = 1e3 * frames600 / std::max(1, n600);
-  state.counters["frame_ms_180"] = 1e3 * frames180 / std::max(1, n180);
-  state.counters["over_180"] = (frames600 / std::max(1, n600)) / (frames180 / std::max(1, n180));
+  const double frame600 = frames600 / std::max(1, n600), frame180 = frames180 / std::max(1, n180);
   const double mean600 = contacts600 / std::max(1, n600), mean180 = contacts180 / std::max(1, n180);
+  state.counters["frame_ms_600"] = 1e3 * frame600;
+  state.counters["frame_ms_180"] = 1e3 * frame180;
+  state.counters["over_180"] = frame600 / frame180;
   state.counters["contacts_mean_600"] = mean600;
   state.counters["contacts_mean_180"] = mean180;
-  state.counters["per_contact_over_180"] =
-      (mean600 > 0 && mean180 > 0) ? (frames600 / std::max(1, n600) / mean600) / (frames180 / std::max(1, n180) / mean180) : 0.0;
+  state.counters["per_contact_over_180"] = (mean600 > 0 && mean180 > 0) ? (frame600 / mean600) / (frame180 / mean180) : 0.0;
   state.counters["settle_s"] = settle / n;
   state.counters["settle_max_s"] = settleMax;
   state.counters["settled"] = settled / n;
