@@ -164,7 +164,9 @@ TEST_F(AdFlowTest, TheNextInterstitialWaits180SecondsOfFrameTime) {
     Step(2);
     EXPECT_EQ(presenter().fullScreenShows(), c.shown ? 2 : 1);
     EXPECT_EQ(log_->Count("Skip show interstitial by interval"), c.shown ? 0 : 1);
-    if (c.shown) EXPECT_EQ(Since(mark).front(), "Showing interstitial ad.");
+    if (c.shown) {
+      EXPECT_EQ(Since(mark).front(), "Showing interstitial ad.");
+    }
   }
 }
 

@@ -144,7 +144,9 @@ TEST_F(ConfigTest, AddressesThatAreNotFetched) {
     ConfigManager* config = CreateConfig(c.url);
     int calls = 0;
     config->LoadConfig([&] { ++calls; });
-    if (std::string(c.url).find("://") == std::string::npos) EXPECT_EQ(calls, 1);  // inside the call
+    if (std::string(c.url).find("://") == std::string::npos) {
+      EXPECT_EQ(calls, 1);  // inside the call
+    }
     PumpUntil([&] { return calls > 0; });
     EXPECT_EQ(calls, 1);
     ASSERT_EQ(log_->Texts().size(), 2u);

@@ -51,7 +51,9 @@ TEST_F(PlayClockTest, TheClockReadsMinutesAndSecondsAndTurnsRedAtThirty) {
     play->UpdateTime(c.seconds);
     EXPECT_EQ(play->timeText->text, c.text) << c.seconds;
     EXPECT_EQ(play->timeText->color == play->redColor, c.red) << c.seconds;
-    if (!c.red) EXPECT_EQ(play->timeText->color, normal) << c.seconds;
+    if (!c.red) {
+      EXPECT_EQ(play->timeText->color, normal) << c.seconds;
+    }
   }
 }
 
@@ -158,7 +160,9 @@ TEST_F(GameScreensTest, AWinCountsTheScoresUpAndWritesTheRatingAfterOnePointThre
     EXPECT_GE(shown, last);  // from below, never passing the target
     EXPECT_LE(shown, 240);
     last = shown;
-    if (engine::Time::time() > 0 && t < 1.25) EXPECT_EQ(end()->scoreRatingText->text, "RATING: ---") << t;
+    if (engine::Time::time() > 0 && t < 1.25) {
+      EXPECT_EQ(end()->scoreRatingText->text, "RATING: ---") << t;
+    }
     settled = shown == 240;
   }
   EXPECT_TRUE(settled);

@@ -136,9 +136,10 @@ TEST(ObjMaterials, AMaterialFileOutsideTheModelsFolderIsRefusedAndTheModelStillL
     auto mesh = engine::Mesh::LoadObj(d.path + "/m.obj");
     ASSERT_TRUE(mesh);
     EXPECT_EQ(mesh->vertices[0].color == glm::vec4(1, 0, 0, 1), !*c.refusal);
-    if (*c.refusal)
+    if (*c.refusal) {
       EXPECT_TRUE(log.Contains("Model " + d.path + "/m.obj: line 1: mtllib \"" + c.mtllib + "\" is refused: " + c.refusal))
           << ::testing::PrintToString(log.Texts());
+    }
   }
   Write(d.path + "/m.obj", "mtllib dir.mtl\n" + tri);
   fs::create_directory(d.path + "/dir.mtl");
@@ -166,7 +167,7 @@ TEST_F(PieceListTest, ABadEntryIsNamedAndSkippedAndTheRestAreBuilt) {
   engine::Application::SetAssetsPath(previous);
   EXPECT_EQ(t.common.size(), 1u);
   const std::string list = assets.path + "/Models/objects.json";
-  for (const std::string line : {
+  for (const std::string& line : {
            list + ": entry 0 (Models/a.obj) has a \"name\" that is not a text (5); the piece is skipped",
            list + ": entry 1 (b): the model file Models/missing.obj is missing; the piece is skipped",
            list + ": entry 2 (c): the model file /dev/zero is refused: the name is an absolute path; the piece is skipped",

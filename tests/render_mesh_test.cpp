@@ -157,7 +157,9 @@ TEST(MeshObj, SmoothsGentleEdgesTrustsFileNormalsAndTurnsInsideOutMeshesRound) {
   ASSERT_TRUE(roof);
   EXPECT_EQ(roof->vertices.size(), 6u);
   for (const auto& v : roof->vertices) {
-    if (std::abs(v.position.x + 1.0f) < 1e-5f) EXPECT_NEAR(v.normal.y, 1.0f, 1e-4f);
+    if (std::abs(v.position.x + 1.0f) < 1e-5f) {
+      EXPECT_NEAR(v.normal.y, 1.0f, 1e-4f);
+    }
   }
 
   // A file normal is kept (mirrored into the left-handed world).

@@ -37,7 +37,7 @@ using engine::UIFactory;
 namespace {
 
 constexpr glm::vec2 kTop{0.5f, 1.0f}, kBottom{0.5f, 0.0f}, kCenter{0.5f, 0.5f};
-constexpr glm::vec2 kTopLeft{0.0f, 1.0f}, kTopRight{1.0f, 1.0f}, kBottomRight{1.0f, 0.0f}, kBottomLeft{0.0f, 0.0f};
+constexpr glm::vec2 kTopLeft{0.0f, 1.0f}, kTopRight{1.0f, 1.0f};
 
 template <class T>
 engine::Ref<T> R(T* p) {

@@ -37,7 +37,7 @@ std::optional<LevelData> LevelData::FromJson(const std::string& text, std::strin
   if (j.is_discarded()) {
     // Parsed again with exceptions only to say where the text breaks.
     try {
-      (void)nlohmann::json::parse(text);
+      [[maybe_unused]] const auto again = nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& e) {
       if (error) *error = e.what();
     }

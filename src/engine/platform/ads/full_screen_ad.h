@@ -65,7 +65,7 @@ class FullScreenAd : public std::enable_shared_from_this<FullScreenAd> {
 template <class Ad>
 void FullScreenAd::LoadAd(AdFormat format, const std::string& unitId,
                           std::function<void(std::shared_ptr<Ad>, std::shared_ptr<LoadAdError>)> onLoaded) {
-  ScheduleLoad(format, unitId, [format, unitId, cb = std::move(onLoaded)](std::shared_ptr<LoadAdError> error, bool empty) {
+  ScheduleLoad(format, unitId, [unitId, cb = std::move(onLoaded)](std::shared_ptr<LoadAdError> error, bool empty) {
     if (!cb) return;
     if (empty) return cb(nullptr, nullptr);
     if (error) return cb(nullptr, std::move(error));
