@@ -27,17 +27,24 @@
 //     (99: not within 12 s);
 //   allocs_idle_frame — heap allocations per frame once the pile sleeps (must be 0);
 //   default_settle_s — the untuned world's settle time (99: not within 12 s);
+//   on_edge — tiles left standing on their edge 3 s after the pile first slept (pictures unseen);
 //   x_default — how many times faster our physics step is than the untuned world's, each from
 //     the first piece until its own pile sleeps (or the 12 s); x_default_drop — over the drop
 //     alone (until the last piece is in).
+//
+// Each run drops the pile of one seed, the next run the next seed. TRIPILE_BENCH_SEED=N starts
+// from seed N instead (other piles: a pile is chaotic, so one change can move its settle time by
+// more than the change moves the average).
 #include <benchmark/benchmark.h>
 
 #include <btBulletDynamicsCommon.h>
+#include <glm/glm.hpp>
 #include <stdlib.h>
 #include <time.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -82,6 +89,15 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr float kStep = 0.02f;
 constexpr double kSettleLimit = 12.0;  // seconds after the last piece
 constexpr int kIdleFrames = 120;       // frames counted for allocations once the pile sleeps
+
+// The first seed of a benchmark's runs: `fallback`, or TRIPILE_BENCH_SEED when set to a number.
+uint64_t FirstSeed(uint64_t fallback) {
+  const char* v = getenv("TRIPILE_BENCH_SEED");
+  if (!v || !*v) return fallback;
+  char* end = nullptr;
+  const unsigned long long n = strtoull(v, &end, 10);
+  return *end == '\0' ? n : fallback;
+}
 
 double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
@@ -377,15 +393,26 @@ class GameRun {
   engine::PhysicsSystem* physics_ = nullptr;
 };
 
+// Tiles whose picture faces are tilted further from flat than a tile the game tips (its faces'
+// normal more than CubeObject::EdgeDegrees from the vertical): their pictures cannot be seen.
+int TilesOnEdge(const GameManager& gm) {
+  const float flat = std::cos(glm::radians(CubeObject::EdgeDegrees));
+  int n = 0;
+  for (const auto& c : gm.allCubes)
+    if (c && c->objectType == ObjectType::Square && std::abs(c->transform()->up().y) < flat) ++n;
+  return n;
+}
+
 void RunLevel(benchmark::State& state, int level, const char* label) {
   std::vector<double> work;
   double ours = 0, bullet = 0, raw = 0, settle = 0, rawSettle = 0, statsP99 = 0, idleAllocs = 0;
+  double onEdge = 0;  // tiles left standing on their edge, 3 s after the pile first slept
   // Against the untuned world: each from the first piece until its own pile sleeps, and over
   // the drop alone.
   double oursToSleep = 0, untunedToSleep = 0, oursDrop = 0, untunedDrop = 0, untunedSettle = 0, untunedLost = 0, lost = 0;
   uint64_t steps = 0, idleFrames = 0;
   int pieces = 0;
-  uint64_t seed = 11;
+  uint64_t seed = FirstSeed(11);
   work.reserve(16384);
   for (auto _ : state) {
     GameRun run(seed++, false, level);
@@ -468,6 +495,7 @@ void RunLevel(benchmark::State& state, int level, const char* label) {
     for (int i = 0; i < kIdleFrames; ++i) e.RunFrame(kFrame);
     idleAllocs += static_cast<double>(bench::AllocationCount() - a0);
     idleFrames += kIdleFrames;
+    onEdge += TilesOnEdge(*gm);
     statsP99 = std::max(statsP99, e.profile()[engine::Phase::GameWork].Percentile(99));
   }
   const double n = static_cast<double>(state.iterations());
@@ -487,6 +515,7 @@ void RunLevel(benchmark::State& state, int level, const char* label) {
   state.counters["default_settle_s"] = untunedSettle / n;
   state.counters["default_lost"] = untunedLost / n;
   state.counters["raw_lost"] = lost / n;
+  state.counters["on_edge"] = onEdge / n;
   state.counters["x_default"] = untunedToSleep / oursToSleep;
   state.counters["x_default_drop"] = untunedDrop / oursDrop;
   state.SetLabel(label);
@@ -644,7 +673,7 @@ void BM_GameLevelStress600(benchmark::State& state) {
   double contacts600 = 0, contacts180 = 0;
   DropRun density600, density180;  // sums over the runs
   int n600 = 0, n180 = 0;
-  uint64_t seed = 31;
+  uint64_t seed = FirstSeed(31);
   for (auto _ : state) {
     const DropRun big = RunDrop(seed, assets.level(), assets.dir(), 30.0);
     const DropRun ref = RunDrop(seed, 50, assets.dir(), 0.0);
@@ -708,7 +737,7 @@ void BM_IdleFrame(benchmark::State& state) {
   constexpr int kFrames = 240;
   double skippedCpu = 0, drawnCpu = 0, drawn = 0, mallocs = 0, allocs = 0, drawnMallocs = 0, drawnAllocs = 0, wait = 0;
   int uiCalls = 0, draws3d = 0;
-  uint64_t seed = 5;
+  uint64_t seed = FirstSeed(5);
   for (auto _ : state) {
     GameRun run(seed++, true);
     engine::Engine& e = run.engine();

@@ -18,9 +18,14 @@ class CubeObject : public engine::ComponentOf<CubeObject> {
   static constexpr float SpinDegreesPerSecond = 360.0f;
   // A tile at rest standing on its edge (its faces tilted more than EdgeDegrees from flat) for
   // RestSeconds is given a turn towards the nearer face, so it falls flat and its picture shows.
+  // "At rest" is nearly as loose as the physics' sleep (0.5 units/s): the tip then comes while
+  // the pile is still settling around the tile, not after the pile has come to rest, when it
+  // would wake the pile and start its settling again. Over 100 piles of level 50
+  // (BM_GameLevel180, `settle_s`, `on_edge`): asleep 5.1 s after the last piece, where tipping
+  // only tiles slower than 0.2 for 0.4 s took 5.9, and as many tiles left on their edge.
   static constexpr float EdgeDegrees = 60.0f;
-  static constexpr float RestSeconds = 0.4f;
-  static constexpr float RestSpeed = 0.2f;     // units (and radians) a second below which it rests
+  static constexpr float RestSeconds = 0.2f;
+  static constexpr float RestSpeed = 0.4f;     // units (and radians) a second below which it rests
   static constexpr float TipRadiansPerSecond = 4.0f;
   // Tries before a tile is left as it lies (one each way): a tile wedged in the pile would
   // otherwise be tipped every RestSeconds for ever, and the pile around it never sleep.
