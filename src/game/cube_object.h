@@ -22,7 +22,8 @@ class CubeObject : public engine::ComponentOf<CubeObject> {
   // the pile is still settling around the tile, not after the pile has come to rest, when it
   // would wake the pile and start its settling again. Over 100 piles of level 50
   // (BM_GameLevel180, `settle_s`, `on_edge`): asleep 5.1 s after the last piece, where tipping
-  // only tiles slower than 0.2 for 0.4 s took 5.9, and as many tiles left on their edge.
+  // only tiles slower than 0.2 for 0.4 s took 5.9, with about as many tiles left on their edge
+  // (6.7 of 180 against 6.4; 8.1 with no tips).
   static constexpr float EdgeDegrees = 60.0f;
   static constexpr float RestSeconds = 0.2f;
   static constexpr float RestSpeed = 0.4f;     // units (and radians) a second below which it rests
