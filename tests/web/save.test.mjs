@@ -45,6 +45,11 @@ describe("the save store in the browser", () => {
     let page = await open("?autoplay&levels=1");
     assert.deepEqual(pick(await botLevel(page)), [1, "win"]);
     assert.equal((await savedRows(page)).highest_completed_level, 1);
+    // Its journal stays beside it, emptied, when the store closes at the run's end: a write-back
+    // of the folder still running then reads every file it listed.
+    const journal = (await h.storedFiles(page))[h.PREFS + "-journal"];
+    assert.equal(journal?.length, 0, "the save store's journal is not kept, emptied, beside it");
+    assert.deepEqual(page.tripile.errors, []);
     await page.close();
 
     // The store's bytes replaced with garbage, from a page of the site that is not the game.

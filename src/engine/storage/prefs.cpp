@@ -335,8 +335,13 @@ bool Connect(Store& s, const std::string& file, Verdict& verdict, std::string& e
   // A page's files are its own (each tab of the game has its copy; see data_folder.h), so the
   // store keeps its lock, and with it its cached pages, from one statement to the next: a read
   // then makes no file-system call, where each made several (0.13-0.34 ms a read in the
-  // browser's file system). The rollback journal stays beside the file, emptied, between writes.
-  if (!inMemory && !Exec(s.db, "PRAGMA locking_mode=EXCLUSIVE", &error)) {
+  // browser's file system).
+  // The rollback journal stays beside the file, emptied, between writes and after the store
+  // closes (TRUNCATE; with the lock kept, the default would delete it at the close). A
+  // write-back to IndexedDB lists the folder's files and reads each of them later, between
+  // frames: a journal deleted in between made it fail ("FS error") when a run ended right after
+  // a save. The browser's SQLite has no WAL, so the WAL pragma below leaves this mode as it is.
+  if (!inMemory && (!Exec(s.db, "PRAGMA locking_mode=EXCLUSIVE", &error) || !Exec(s.db, "PRAGMA journal_mode=TRUNCATE", &error))) {
     lastFailure = sqlite3_extended_errcode(s.db);
     s.CloseDb();
     return false;
