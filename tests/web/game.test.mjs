@@ -81,10 +81,15 @@ describe("the game in a phone's browser", () => {
     assert.ok(start.targets.every((t) => [0, 1, 2].includes(t.picture)), JSON.stringify(start));
     assertOnCanvas(start.targets);
 
-    // Two reachable pieces of one picture, and one of another.
-    const piece = start.targets.find((t) => start.targets.filter((u) => u.picture === t.picture).length >= 2);
-    const twin = start.targets.find((t) => t !== piece && t.picture === piece.picture);
-    const other = start.targets.find((t) => t.picture !== piece.picture);
+    // Two reachable pieces of one picture, and one of another, as far apart as the pile allows:
+    // a tapped piece rises where it lay, so on the screen it covers what lies just above it.
+    const apart = (a, b) => Math.hypot(a.x - b.x, a.y - b.y);
+    let piece, twin;
+    for (const a of start.targets)
+      for (const b of start.targets)
+        if (a !== b && a.picture === b.picture && (!piece || apart(a, b) > apart(piece, twin))) [piece, twin] = [a, b];
+    const clear = (t) => Math.min(apart(t, piece), apart(t, twin));
+    const other = start.targets.filter((t) => t.picture !== piece.picture).reduce((a, b) => (clear(b) > clear(a) ? b : a));
     for (const t of [piece, twin, other]) await h.tap(page, t.x, t.y);
     const selected = await h.waitForEvents(page, "piece_selected", 3, 10000);
     assert.deepEqual(selected.map((e) => [e.picture, e.selected]),
