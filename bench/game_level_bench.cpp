@@ -38,13 +38,11 @@
 #include <benchmark/benchmark.h>
 
 #include <btBulletDynamicsCommon.h>
-#include <glm/glm.hpp>
 #include <stdlib.h>
 #include <time.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -393,13 +391,11 @@ class GameRun {
   engine::PhysicsSystem* physics_ = nullptr;
 };
 
-// Tiles whose picture faces are tilted further from flat than a tile the game tips (its faces'
-// normal more than CubeObject::EdgeDegrees from the vertical): their pictures cannot be seen.
+// Tiles standing on their edge as the game judges it for a tip: their pictures cannot be seen.
 int TilesOnEdge(const GameManager& gm) {
-  const float flat = std::cos(glm::radians(CubeObject::EdgeDegrees));
   int n = 0;
   for (const auto& c : gm.allCubes)
-    if (c && c->objectType == ObjectType::Square && std::abs(c->transform()->up().y) < flat) ++n;
+    if (c && c->IsOnEdge()) ++n;
   return n;
 }
 

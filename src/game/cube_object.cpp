@@ -28,6 +28,11 @@ void CubeObject::Update() {
   TipIfOnEdge();
 }
 
+bool CubeObject::IsOnEdge() const {
+  static const float kEdgeCos = std::cos(glm::radians(EdgeDegrees));
+  return objectType == ObjectType::Square && std::abs(transform()->up().y) < kEdgeCos;
+}
+
 void CubeObject::TipIfOnEdge() {
   engine::Rigidbody* body = mRigidbody.get();
   if (objectType != ObjectType::Square || isCompleted || !body || body->isKinematic() || tips_ >= MaxTips) return;
@@ -39,9 +44,8 @@ void CubeObject::TipIfOnEdge() {
   restingSeconds_ += engine::Time::deltaTime();
   if (restingSeconds_ < RestSeconds) return;
   restingSeconds_ = 0.0f;
+  if (!IsOnEdge()) return;  // lying flat enough: the picture shows
   const glm::vec3 up = transform()->up();  // the picture faces' normal
-  static const float kEdgeCos = std::cos(glm::radians(EdgeDegrees));
-  if (std::abs(up.y) >= kEdgeCos) return;  // lying flat enough: the picture shows
   // Turn the face normal towards the vertical it is nearer to, about the horizontal axis
   // across it; a nudge up frees the tile from what it leans on. If the last tip did not lay it
   // down (that way was blocked), this one goes the other way.

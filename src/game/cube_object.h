@@ -49,6 +49,8 @@ class CubeObject : public engine::ComponentOf<CubeObject> {
   int32_t GetImageIndex() const { return imageIndex; }
 
   // Tips the tile if it rests on its edge (called every frame while it lies in the pile).
+  // A square tile whose picture faces are tilted more than EdgeDegrees from flat.
+  bool IsOnEdge() const;
   void TipIfOnEdge();
   int tipCount() const { return tips_; }
 
