@@ -531,6 +531,7 @@ BENCHMARK(BM_GameLevelObjects150)->Iterations(3)->Unit(benchmark::kMillisecond);
 //     first piece until the last is in; over_180 — their ratio (budget 3.5);
 //   settle_s, settle_max_s — seconds from the last piece until every piece of the 600 sleeps
 //     (99: not within 30 s); settled — the share of runs whose pile slept (must be 1);
+//   on_edge_600 — tiles of the 600 standing on their edge 3 s after the pile slept;
 //   pairs_per_piece_*, touching_per_piece_*, contacts_per_piece_* — when the last piece is in,
 //     per piece: pairs of overlapping bounds, pairs holding contact points, contact points. What
 //     grows faster than the pile: a deeper pile has fewer pieces on its surface, so each piece
@@ -576,6 +577,7 @@ struct DropRun {
   int dropFrames = 0;
   double dropContacts = 0;  // contact points after each frame of the drop, summed
   double settle = 99.0;
+  int onEdge = 0;      // tiles on their edge 3 s after the pile slept
   double pairs = 0, touching = 0, contacts = 0;  // per piece, when the last piece is in
   double slowShare = 0, lowSpeed = 0;               // when the last piece is in
 };
@@ -656,6 +658,8 @@ DropRun RunDrop(uint64_t seed, int level, const std::string& assets, double sett
     }
     if (run.physics().stats().steps != steps && run.physics().stats().awakeBodies == 0) {
       r.settle = t - lastPiece;
+      for (int i = 0; i < 180; ++i) e.RunFrame(kFrame);
+      r.onEdge = TilesOnEdge(*gm);
       break;
     }
     if (t - lastPiece > settleLimit) break;
@@ -665,7 +669,7 @@ DropRun RunDrop(uint64_t seed, int level, const std::string& assets, double sett
 
 void BM_GameLevelStress600(benchmark::State& state) {
   StressAssets assets;
-  double frames600 = 0, frames180 = 0, settle = 0, settleMax = 0, settled = 0;
+  double frames600 = 0, frames180 = 0, settle = 0, settleMax = 0, settled = 0, onEdge = 0;
   double contacts600 = 0, contacts180 = 0;
   DropRun density600, density180;  // sums over the runs
   int n600 = 0, n180 = 0;
@@ -680,6 +684,7 @@ void BM_GameLevelStress600(benchmark::State& state) {
     settle += big.settle;
     settleMax = std::max(settleMax, big.settle);
     settled += big.settle < 99.0;
+    onEdge += big.onEdge;
     for (auto [sum, run] : {std::pair{&density600, &big}, std::pair{&density180, &ref}}) {
       sum->pairs += run->pairs;
       sum->touching += run->touching;
@@ -700,6 +705,7 @@ void BM_GameLevelStress600(benchmark::State& state) {
   state.counters["settle_s"] = settle / n;
   state.counters["settle_max_s"] = settleMax;
   state.counters["settled"] = settled / n;
+  state.counters["on_edge_600"] = onEdge / n;
   for (auto [name, sum] : {std::pair{"600", &density600}, std::pair{"180", &density180}}) {
     state.counters[std::string("pairs_per_piece_") + name] = sum->pairs / n;
     state.counters[std::string("touching_per_piece_") + name] = sum->touching / n;

@@ -666,6 +666,48 @@ TEST_F(PhysicsTest, ARestingPieceInAMovingPileIsHeldAndLetGoWhenDisturbed) {
   }
 }
 
+// A pile of `bigPile` bodies or more holds a body buried deeper than `buriedDepth` under its
+// top once it has moved slower than `buriedHoldSpeed` (1 unit/s) for 0.2 s, where any other
+// body must be slower than `holdSpeed` (0.1). Here a column of five boxes stands on the floor
+// (its top box at 2.25) and one box slides along the floor at about 0.4 units/s, pushed again
+// each step; a box rushing along the floor faster than `buriedWakeSpeed` is not part of it.
+TEST_F(PhysicsTest, ASlowBodyDeepInABigPileIsHeldAndNowhereElse) {
+  struct Case {
+    const char* name;
+    int bigPile;
+    float buriedDepth;
+    bool held;
+  };
+  for (const Case& c : {Case{"six bodies in a pile of at least six", 6, 1.0f, true},
+                        Case{"six bodies, seven needed", 7, 1.0f, false},
+                        Case{"a fast box would make seven", 7, 1.0f, false},
+                        Case{"deep enough under the top: 1.75 units", 6, 1.75f, true},
+                        Case{"not deep enough: 2.25 units", 6, 2.25f, false}}) {
+    SCOPED_TRACE(c.name);
+    Boot();
+    engine::PhysicsSettings settings;
+    settings.bigPile = c.bigPile;
+    settings.buriedDepth = c.buriedDepth;
+    physics = engine().AddSystem(std::make_unique<PhysicsSystem>(settings));
+    Floor();
+    for (int i = 0; i < 5; ++i) Box({3.0f, 0.25f + 0.5f * i, 0.0f}, glm::vec3(0.5f));
+    GameObject* slider = Box({-3.0f, 0.25f, 0.0f}, glm::vec3(0.5f));
+    auto* rb = slider->GetComponent<Rigidbody>();
+    Step(30);  // the column comes to rest (and is held)
+    Rigidbody* fast = c.name == std::string("a fast box would make seven")
+                          ? Box({-4.0f, 0.25f, 3.0f}, glm::vec3(0.5f))->GetComponent<Rigidbody>()
+                          : nullptr;
+    bool held = false;
+    for (int i = 0; i < 30 && !held; ++i) {
+      rb->SetVelocity({0.5f, 0.0f, 0.0f});
+      if (fast) fast->SetVelocity({3.0f, 0.0f, 0.0f});
+      Step();
+      held = rb->IsSleeping();
+    }
+    EXPECT_EQ(held, c.held);
+  }
+}
+
 TEST_F(PhysicsTest, PileOfTilesSettlesSleepsAndWakesWhenAPieceIsLifted) {
   Floor();
   for (auto [x, z] : {std::pair{-4.5f, 0.0f}, {4.5f, 0.0f}, {0.0f, -4.5f}, {0.0f, 4.5f}}) {

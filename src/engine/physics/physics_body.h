@@ -64,11 +64,18 @@ class PhysicsBody {
   void Hold();
   void Release();
   // The system's hold pass keeps its counts here: seconds at rest so far, the speed before this
-  // step, and whether a body touching it moves too fast for it to be held now.
+  // step, whether a body touching it moves too fast for it to be held now, and whether it lies
+  // buried in a tall pile; and the pass's scratch for finding the pile (see
+  // PhysicsSystem::PileTop).
   struct HoldCounts {
     float restSeconds = 0.0f;
     float speed = 0.0f;
     bool nearMotion = false;
+    bool buried = false;
+    bool inPile = false;
+    bool grounded = false;
+    bool falling = false;
+    int index = 0, parent = 0;
   } holdCounts;
   // The fastest any point of the body moves (units per second).
   float Speed() const { return body_.getLinearVelocity().length() + body_.getAngularVelocity().length() * reach_; }

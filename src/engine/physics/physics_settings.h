@@ -64,6 +64,23 @@ struct PhysicsSettings {
   float holdSpeed = 0.1f;    // units per second
   float wakeSpeed = 0.2f;    // units per second
 
+  // A pile far bigger than the levels make (they drop 180 pieces at most) is mostly buried
+  // bodies, out of sight, each of them solved against all its neighbours every step while
+  // pieces land on top: the 600-tile stress level's frame cost 4.2 times level 50's, for 3.3
+  // times the pieces. In a pile of `bigPile` bodies or more (those joined to the ground through
+  // touching bodies), a body more than `buriedDepth` below the pile's highest body is held on
+  // a looser rule: after `buriedHoldSeconds` slower than `buriedHoldSpeed` with nothing touching
+  // it faster, let go when a body touching it passes `buriedWakeSpeed`. A body faster than that
+  // (falling onto the pile) is not yet part of it. The stress level's frame then costs 3.4
+  // times level 50's and its pile sleeps sooner (bench/HISTORY.md). The same rule in level 50's
+  // pile holds tiles still sliding on the floor and makes the pile sleep later, hence the size.
+  // 0: never.
+  int bigPile = 300;               // bodies
+  float buriedDepth = 1.25f;       // units below the pile's highest body
+  float buriedHoldSeconds = 0.2f;  // seconds
+  float buriedHoldSpeed = 1.0f;    // units per second
+  float buriedWakeSpeed = 2.0f;    // units per second
+
   // Continuous collision for bodies that move more than their thinnest extent in a step,
   // so a thin tile falling flat never passes through the floor or another tile.
   bool continuousCollision = true;

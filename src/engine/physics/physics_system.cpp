@@ -290,20 +290,86 @@ void PhysicsSystem::FixedStep(float dt) {
   if (Engine* e = Engine::current()) e->profile().Charge(Phase::PhysicsStep, stats_.lastBulletSeconds);
 }
 
+PhysicsSystem::Pile PhysicsSystem::FindPile() {
+  // Bodies joined by touching fall into sets (union by a parent index in each body's counts);
+  // a set touching anything fixed (the floor, a wall, a held body) is the pile or part of it.
+  // A body moving faster than lets a buried one go (a piece falling onto the pile, pieces
+  // meeting in the air) joins nothing: a stream of pieces falling from high up is no pile.
+  const int n = static_cast<int>(bodies_.size());
+  auto fixed = [](const PhysicsBody* b) { return !b || b->kind() != PhysicsBody::Kind::Dynamic || !b->inWorld() || b->held(); };
+  for (int i = 0; i < n; ++i) {
+    PhysicsBody::HoldCounts& c = bodies_[i]->holdCounts;
+    c.parent = c.index = i;
+    c.grounded = false;
+    c.falling = !fixed(bodies_[i].get()) && bodies_[i]->Speed() > settings_.buriedWakeSpeed;
+  }
+  auto root = [&](int i) {
+    while (bodies_[i]->holdCounts.parent != i) {
+      int& up = bodies_[i]->holdCounts.parent;
+      up = bodies_[up]->holdCounts.parent;  // halve the path as we go
+      i = up;
+    }
+    return bodies_[i].get();
+  };
+  for (int i = 0, m = dispatcher_->getNumManifolds(); i < m; ++i) {
+    const btPersistentManifold* manifold = dispatcher_->getManifoldByIndexInternal(i);
+    if (manifold->getNumContacts() == 0) continue;
+    auto* a = static_cast<PhysicsBody*>(manifold->getBody0()->getUserPointer());
+    auto* b = static_cast<PhysicsBody*>(manifold->getBody1()->getUserPointer());
+    const bool fa = fixed(a), fb = fixed(b);
+    if ((fa && fb) || (!fa && a->holdCounts.falling) || (!fb && b->holdCounts.falling)) continue;
+    if (fa || fb) {
+      root((fa ? b : a)->holdCounts.index)->holdCounts.grounded = true;
+      continue;
+    }
+    PhysicsBody* ra = root(a->holdCounts.index);
+    PhysicsBody* rb = root(b->holdCounts.index);
+    if (ra == rb) continue;
+    ra->holdCounts.parent = rb->holdCounts.index;
+    rb->holdCounts.grounded = rb->holdCounts.grounded || ra->holdCounts.grounded;
+  }
+  Pile pile;
+  for (int i = 0; i < n; ++i) {
+    PhysicsBody& b = *bodies_[i];
+    const bool free = !fixed(&b);
+    b.holdCounts.inPile = b.held() || (free && root(i)->holdCounts.grounded);
+    pile.bodies += b.holdCounts.inPile;
+    if (b.holdCounts.inPile) pile.top = std::max(pile.top, b.body().getWorldTransform().getOrigin().y());
+  }
+  return pile;
+}
+
 void PhysicsSystem::HoldResting(float dt) {
   if (!(settings_.holdSeconds > 0.0f)) return;
+  struct Rule {
+    float seconds, speed, wake;
+  };
+  const Rule rules[2] = {{settings_.holdSeconds, settings_.holdSpeed, settings_.wakeSpeed},
+                         {settings_.buriedHoldSeconds, settings_.buriedHoldSpeed, settings_.buriedWakeSpeed}};
+  auto ruleOf = [&](const PhysicsBody& b) -> const Rule& { return rules[b.holdCounts.buried]; };
+
+  // Below this line a body of a big pile is buried (PhysicsSettings::bigPile).
+  float buriedLine = -INFINITY;
+  if (settings_.bigPile > 0 && static_cast<int>(bodies_.size()) >= settings_.bigPile &&
+      std::any_of(bodies_.begin(), bodies_.end(), [](const auto& b) { return MovingFreely(*b); })) {
+    const Pile pile = FindPile();
+    if (pile.bodies >= settings_.bigPile) buriedLine = pile.top - settings_.buriedDepth;
+  }
+
   int heldOrDue = 0, fast = 0;
   for (auto& b : bodies_) {
     b->holdCounts.nearMotion = false;
+    b->holdCounts.buried = b->holdCounts.inPile && b->body().getWorldTransform().getOrigin().y() < buriedLine;
     heldOrDue += b->held();
     if (!MovingFreely(*b)) {
       b->holdCounts.speed = 0.0f;
       b->holdCounts.restSeconds = 0.0f;  // asleep or held: counted again from when it moves
       continue;
     }
+    const Rule& rule = ruleOf(*b);
     b->holdCounts.speed = b->Speed();
-    b->holdCounts.restSeconds = b->holdCounts.speed < settings_.holdSpeed ? b->holdCounts.restSeconds + dt : 0.0f;
-    heldOrDue += b->holdCounts.restSeconds >= settings_.holdSeconds;
+    b->holdCounts.restSeconds = b->holdCounts.speed < rule.speed ? b->holdCounts.restSeconds + dt : 0.0f;
+    heldOrDue += b->holdCounts.restSeconds >= rule.seconds;
     fast += b->holdCounts.speed > settings_.holdSpeed;
   }
   stats_.heldBodies = 0;
@@ -317,14 +383,15 @@ void PhysicsSystem::HoldResting(float dt) {
     auto* b = static_cast<PhysicsBody*>(m->getBody1()->getUserPointer());
     if (!a || !b) continue;
     for (auto [x, y] : {std::pair{a, b}, std::pair{b, a}}) {
-      if (y->holdCounts.speed <= settings_.holdSpeed) continue;
+      const Rule& rule = ruleOf(*x);
+      if (y->holdCounts.speed <= rule.speed) continue;
       x->holdCounts.nearMotion = true;
-      if (y->holdCounts.speed > settings_.wakeSpeed) x->Release();
+      if (y->holdCounts.speed > rule.wake) x->Release();
     }
   }
   int held = 0;
   for (auto& b : bodies_) {
-    if (MovingFreely(*b) && !b->holdCounts.nearMotion && b->holdCounts.restSeconds >= settings_.holdSeconds) b->Hold();
+    if (MovingFreely(*b) && !b->holdCounts.nearMotion && b->holdCounts.restSeconds >= ruleOf(*b).seconds) b->Hold();
     held += b->held();
   }
   stats_.heldBodies = held;

@@ -98,6 +98,13 @@ class PhysicsSystem : public EngineSystem {
   // Before a step: holds resting bodies as fixed ground (PhysicsSettings::holdSeconds) and lets
   // go of those that something moving touches.
   void HoldResting(float dt);
+  // The pile: the bodies joined to the ground through touching bodies (held ones too), marked
+  // in their counts; their number and the height of the highest.
+  struct Pile {
+    int bodies = 0;
+    float top = 0.0f;
+  };
+  Pile FindPile();
 
   PhysicsSettings settings_;
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
