@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -133,6 +134,30 @@ TEST(AutoplayE2E, TheBotWinsEveryShippedLevelWithinItsClock) {
     EXPECT_EQ(ends[i]["level"], i + 1);
     EXPECT_EQ(ends[i]["result"], "win") << ends[i].dump();
   }
+}
+
+// 600 tiles, far more than a level drops, stand over 4 units high and press on the walls. With
+// walls as thin as the rim (0.4 units), a tile standing against one was pushed through it while
+// the bot played, fell out of the world, and the level could not be won (1 pile of 3).
+TEST(AutoplayE2E, TheBotWinsA600TileLevel) {
+  if (kSanitized) GTEST_SKIP() << "a 600-tile level takes minutes under the sanitizers";
+  TempDir assets;
+  std::filesystem::copy(TRIPILE_TEST_ASSETS, assets.path, std::filesystem::copy_options::recursive);
+  std::ifstream totalFile(assets.path + "/Levels/total.txt");
+  int total = 0;
+  totalFile >> total;
+  totalFile.close();
+  const int level = total + 1;
+  std::ofstream(assets.path + "/Levels/" + std::to_string(level) + ".json") << R"({"objectType": "Square", "comboCount": 200, "imageCount": 20})";
+  std::ofstream(assets.path + "/Levels/total.txt") << level << "\n";
+  TempDir d;
+  auto r = RunTripile("--headless --autoplay --seed 31 --level " + std::to_string(level) + " --levels 1 --assets " + assets.path +
+                      " --data-dir " + d.path);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  auto ends = JsonLines(r.out, "level_end");
+  ASSERT_EQ(ends.size(), 1u) << r.out;
+  EXPECT_EQ(ends[0]["pieces"], 600);
+  EXPECT_EQ(ends[0]["result"], "win") << ends[0].dump();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "app/game_scene.h"
 
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -27,7 +28,11 @@ namespace {
 constexpr float TrayWidth = 9.0f;
 constexpr float TrayDepth = 13.0f;
 constexpr float RimHeight = 0.35f;
+constexpr float RimWidth = 0.4f;
 constexpr float WallHeight = 6.0f;  // invisible walls that keep the pile on screen
+// The walls stand on the rim's inner edge and reach far out under it: a tall pile pressing a
+// tile standing against a thin wall pushed it past the wall's middle, and then out the far side.
+constexpr float WallThickness = 2.0f;
 
 engine::GameObject* BuildTray(engine::Engine& e) {
   engine::GameObject* ground = e.CreateObject("GroundBox");
@@ -52,14 +57,17 @@ engine::GameObject* BuildTray(engine::Engine& e) {
 
   auto rimMaterial = engine::Material::CreateLit(engine::Color(1.0f, 1.0f, 1.0f, 1.0f));
   rimMaterial->name = "rim";
+  // The rim's four sides, `thickness` wide, around the tray's inner area.
   struct Wall {
     glm::vec3 center, size;
   };
-  const float hw = TrayWidth / 2 + 0.2f, hd = TrayDepth / 2 + 0.2f;
-  const Wall walls[] = {{{-hw, 0, 0}, {0.4f, 1, TrayDepth + 0.8f}},
-                        {{hw, 0, 0}, {0.4f, 1, TrayDepth + 0.8f}},
-                        {{0, 0, -hd}, {TrayWidth + 0.8f, 1, 0.4f}},
-                        {{0, 0, hd}, {TrayWidth + 0.8f, 1, 0.4f}}};
+  auto sides = [](float thickness) {
+    const float hw = TrayWidth / 2 + thickness / 2, hd = TrayDepth / 2 + thickness / 2;
+    return std::array<Wall, 4>{Wall{{-hw, 0, 0}, {thickness, 1, TrayDepth + 2 * thickness}},
+                               Wall{{hw, 0, 0}, {thickness, 1, TrayDepth + 2 * thickness}},
+                               Wall{{0, 0, -hd}, {TrayWidth + 2 * thickness, 1, thickness}},
+                               Wall{{0, 0, hd}, {TrayWidth + 2 * thickness, 1, thickness}}};
+  };
   // Opposite rims share a mesh, so the four draw as two instanced draws.
   std::vector<std::pair<glm::vec3, std::shared_ptr<engine::Mesh>>> rimMeshes;
   auto rimMesh = [&](const glm::vec3& size) {
@@ -68,13 +76,15 @@ engine::GameObject* BuildTray(engine::Engine& e) {
     rimMeshes.emplace_back(size, engine::Mesh::BeveledBox(size, 0.15f));
     return rimMeshes.back().second;
   };
-  for (const Wall& w : walls) {
+  for (const Wall& w : sides(RimWidth)) {
     engine::GameObject* rim = e.CreateObject("Rim", tray->transform());
     rim->transform()->localPosition = {w.center.x, RimHeight / 2, w.center.z};
     rim->AddComponent<engine::MeshRenderer>([&](engine::MeshRenderer& r) {
       r.mesh = rimMesh({w.size.x, RimHeight, w.size.z});
       r.material = rimMaterial;
     });
+  }
+  for (const Wall& w : sides(WallThickness)) {
     engine::GameObject* wall = e.CreateObject("Wall", ground->transform());
     wall->transform()->localPosition = {w.center.x, WallHeight / 2, w.center.z};
     wall->AddComponent<engine::BoxCollider>([&](engine::BoxCollider& c) { c.size = {w.size.x, WallHeight, w.size.z}; });
