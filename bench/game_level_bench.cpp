@@ -520,10 +520,11 @@ void RunLevel(benchmark::State& state, int level, const char* label) {
 void BM_GameLevel180(benchmark::State& state) { RunLevel(state, 50, "level 50, 180 tiles, drop and settle"); }
 BENCHMARK(BM_GameLevel180)->Iterations(10)->Unit(benchmark::kMillisecond);
 
-// The largest level of 3D objects: 50 matches, 150 pieces (an untuned hull of every vertex
-// costs a hundred times a tuned one: fewer runs).
+// The largest level of 3D objects: 50 matches, 150 pieces. Ten piles, as for level 50: one
+// pile's settle time moves by a second or more with its seed, and three piles had decided
+// nothing. The untuned world's hulls of every vertex make it about a minute.
 void BM_GameLevelObjects150(benchmark::State& state) { RunLevel(state, 49, "level 49, 150 objects, drop and settle"); }
-BENCHMARK(BM_GameLevelObjects150)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameLevelObjects150)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 // The stress level: 200 matches, 600 tiles (a fixture, not a shipped level: the shipped
 // assets copied with one more level), and level 50's 180 tiles, run in turn. Counters:
