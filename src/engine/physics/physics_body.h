@@ -65,8 +65,8 @@ class PhysicsBody {
   void Release();
   // The system's hold pass keeps its counts here: seconds at rest so far, the speed before this
   // step, whether a body touching it moves too fast for it to be held now, and whether it lies
-  // buried in a tall pile; and the pass's scratch for finding the pile (see
-  // PhysicsSystem::PileTop).
+  // buried in a big pile (PhysicsSettings::bigPile); and the pass's scratch for finding the pile
+  // (PhysicsSystem::FindPile).
   struct HoldCounts {
     float restSeconds = 0.0f;
     float speed = 0.0f;
