@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "support/run_binary.h"
+#include "support/temp_assets.h"
 
 namespace {
 
@@ -138,21 +138,16 @@ TEST(AutoplayE2E, TheBotWinsEveryShippedLevelWithinItsClock) {
 
 // 600 tiles, far more than a level drops, stand over 4 units high and press on the walls. With
 // walls as thin as the rim (0.4 units), a tile standing against one was pushed through it while
-// the bot played, fell out of the world, and the level could not be won (1 pile of 3).
+// the bot played, fell out of the world, and the level could not be won (2 piles of 14).
 TEST(AutoplayE2E, TheBotWinsA600TileLevel) {
   if (kSanitized) GTEST_SKIP() << "a 600-tile level takes minutes under the sanitizers";
-  TempDir assets;
-  std::filesystem::copy(TRIPILE_TEST_ASSETS, assets.path, std::filesystem::copy_options::recursive);
-  std::ifstream totalFile(assets.path + "/Levels/total.txt");
-  int total = 0;
-  totalFile >> total;
-  totalFile.close();
-  const int level = total + 1;
-  std::ofstream(assets.path + "/Levels/" + std::to_string(level) + ".json") << R"({"objectType": "Square", "comboCount": 200, "imageCount": 20})";
-  std::ofstream(assets.path + "/Levels/total.txt") << level << "\n";
+  // Level 51 of 51, as the stress benchmark makes it: the level count and the seed decide the
+  // pile (the random level order and the theme draw first), and this one lost a tile that way.
+  TempAssets assets;
+  assets.WriteLevel(51, "Square", 200, 20);
+  assets.WriteTotal(51);
   TempDir d;
-  auto r = RunTripile("--headless --autoplay --seed 31 --level " + std::to_string(level) + " --levels 1 --assets " + assets.path +
-                      " --data-dir " + d.path);
+  auto r = RunTripile("--headless --autoplay --seed 31 --level 51 --levels 1 --assets " + assets.path + " --data-dir " + d.path);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   auto ends = JsonLines(r.out, "level_end");
   ASSERT_EQ(ends.size(), 1u) << r.out;
