@@ -52,7 +52,7 @@
 #include <vector>
 
 #include "alloc_counter.h"
-#include "app/scenes.h"
+#include "scenes/scenes.h"
 #include "engine/app/application.h"
 #include "engine/app/settings.h"
 #include "engine/audio/audio_system.h"
@@ -67,9 +67,9 @@
 #include "engine/physics/warm_convex_contact.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/platform/ads/ads_sandbox.h"
-#include "engine/platform/ads/consent_information.h"
-#include "engine/platform/ads/ui_ad_presenter.h"
+#include "sdk/ads/ads_sandbox.h"
+#include "sdk/ads/consent_information.h"
+#include "sdk/ads/ui_ad_presenter.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/render/render_system.h"
 #include "engine/storage/prefs.h"

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "alloc_counter.h"
-#include "app/game_ui.h"
+#include "scenes/game_ui.h"
 #include "engine/app/application.h"
 #include "engine/core/engine.h"
 #include "engine/tween/tween_system.h"

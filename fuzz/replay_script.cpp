@@ -1,5 +1,5 @@
 // An input script for --replay, read from a file as the game does (cap and all).
-#include "app/input_script.h"
+#include "drivers/input_script.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

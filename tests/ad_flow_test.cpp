@@ -8,7 +8,7 @@
 
 #include "engine/app/application.h"
 #include "engine/app/settings.h"
-#include "engine/platform/ads/ads_sandbox.h"
+#include "sdk/ads/ads_sandbox.h"
 #include "engine/storage/prefs.h"
 #include "support/ads_fixture.h"
 #include "support/analytics_events.h"

@@ -7,9 +7,9 @@
 #endif
 
 #include "engine/app/settings.h"
-#include "engine/platform/ads/ad_overlay_view.h"
-#include "engine/platform/ads/ads_sandbox.h"
-#include "engine/platform/ads/ui_ad_presenter.h"
+#include "sdk/ads/ad_overlay_view.h"
+#include "sdk/ads/ads_sandbox.h"
+#include "sdk/ads/ui_ad_presenter.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/storage/prefs.h"
 #include "engine/ui/canvas.h"

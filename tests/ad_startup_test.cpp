@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/settings.h"
-#include "engine/platform/ads/ads_sandbox.h"
-#include "engine/platform/ads/consent_information.h"
-#include "engine/platform/ads/mobile_ads.h"
+#include "sdk/ads/ads_sandbox.h"
+#include "sdk/ads/consent_information.h"
+#include "sdk/ads/mobile_ads.h"
 #include "engine/storage/prefs.h"
 #include "support/ads_fixture.h"
 

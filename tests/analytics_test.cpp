@@ -6,9 +6,9 @@
 
 #include "engine/app/application.h"
 #include "engine/app/settings.h"
-#include "engine/platform/analytics.h"
+#include "sdk/analytics/analytics_sink.h"
 #include "services/analytics.h"
-#include "services/firebase_manager.h"
+#include "services/analytics_service.h"
 #include "services/tracking.h"
 #include "support/analytics_events.h"
 #include "support/engine_fixture.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/asset_check.h"
+#include "asset_check/asset_check.h"
 #include "support/run_binary.h"
 
 namespace fs = std::filesystem;

@@ -6,7 +6,7 @@
 #include <optional>
 #include <set>
 
-#include "app/scenes.h"
+#include "scenes/scenes.h"
 #include "audio/audio_manager.h"
 #include "audio/vibration_utils.h"
 #include "engine/audio/audio_system.h"

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "engine/app/settings.h"
-#include "engine/platform/ads/ads_sandbox.h"
-#include "engine/platform/ads/headless_presenter.h"
+#include "sdk/ads/ads_sandbox.h"
+#include "sdk/ads/headless_presenter.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "services/ad_manager.h"
-#include "services/admob_manager.h"
+#include "services/ad_network_adapter.h"
 #include "support/game_fixture.h"
 #include "ui/play_panel.h"
 #include "ui/ui_manager.h"

@@ -4,14 +4,14 @@
 
 #include <chrono>
 
-#include "app/app_controller.h"
+#include "scenes/app_controller.h"
 #include "engine/app/application.h"
 #include "engine/core/time.h"
 #include "engine/net/http_client.h"
 #include "engine/net/http_system.h"
-#include "engine/platform/ads/ads_sandbox.h"
+#include "sdk/ads/ads_sandbox.h"
 #include "services/ad_manager.h"
-#include "services/admob_manager.h"
+#include "services/ad_network_adapter.h"
 #include "services/config_manager.h"
 #include "support/engine_fixture.h"
 #include "support/http_test_server.h"

@@ -2,7 +2,7 @@
 // rewarded-video offer's three answers.
 #include <gtest/gtest.h>
 
-#include "app/ui_style.h"
+#include "scenes/ui_style.h"
 #include "engine/app/application.h"
 #include "player/rate_utils.h"
 #include "services/ad_manager.h"

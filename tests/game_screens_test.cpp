@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/game_ui.h"
+#include "scenes/game_ui.h"
 #include "engine/core/time.h"
 #include "engine/storage/prefs.h"
 #include "engine/ui/canvas_group.h"

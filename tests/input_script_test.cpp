@@ -1,7 +1,7 @@
 // Input scripts for --replay.
 #include <gtest/gtest.h>
 
-#include "app/input_script.h"
+#include "drivers/input_script.h"
 
 TEST(InputScriptTest, ParsesEveryActionInFrameOrder) {
   std::string error;

@@ -8,7 +8,7 @@
 #include <map>
 #include <set>
 
-#include "app/autoplay_bot.h"
+#include "drivers/autoplay_bot.h"
 #include "engine/app/application.h"
 #include "engine/core/time.h"
 #include "game/global_data.h"

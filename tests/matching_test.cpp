@@ -3,7 +3,7 @@
 
 #include <map>
 
-#include "app/autoplay_bot.h"
+#include "drivers/autoplay_bot.h"
 #include "audio/audio_manager.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"

@@ -8,8 +8,8 @@
 #include <limits>
 #include <string>
 
-#include "app/input_script.h"
-#include "app/piece_templates.h"
+#include "drivers/input_script.h"
+#include "scenes/piece_templates.h"
 #include "engine/app/application.h"
 #include "engine/app/settings.h"
 #include "engine/core/checked_number.h"

@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "app/autoplay_bot.h"
+#include "drivers/autoplay_bot.h"
 #include "audio/audio_manager.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -15,9 +15,9 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "game/global_data.h"
-#include "engine/platform/ads/ads_sandbox.h"
+#include "sdk/ads/ads_sandbox.h"
 #include "services/ad_manager.h"
-#include "services/admob_manager.h"
+#include "services/ad_network_adapter.h"
 #include "support/game_fixture.h"
 #include "ui/confirm_popup.h"
 #include "ui/match_burst.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ui_style.h"
+#include "scenes/ui_style.h"
 #include "engine/ui/canvas_group.h"
 #include "support/popup_fixture.h"
 #include "ui/confirm_popup.h"

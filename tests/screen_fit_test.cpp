@@ -10,9 +10,9 @@
 #include <vector>
 #include <string>
 
-#include "app/autoplay_bot.h"
+#include "drivers/autoplay_bot.h"
 #include "engine/core/game_object.h"
-#include "engine/platform/ads/ads_types.h"
+#include "sdk/ads/ads_types.h"
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"

@@ -1,8 +1,8 @@
 // Single-instance bases and the application boot.
 #include <gtest/gtest.h>
 
-#include "app/app_controller.h"
-#include "app/scenes.h"
+#include "scenes/app_controller.h"
+#include "scenes/scenes.h"
 #include "engine/app/application.h"
 #include "engine/core/screen.h"
 #include "support/engine_fixture.h"

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "app/autoplay_bot.h"
+#include "drivers/autoplay_bot.h"
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
 #include "engine/ui/rect_transform.h"

@@ -1,7 +1,7 @@
 // tripile: the game's command-line entry point.
 #include <cstdio>
 
-#include "app/asset_check.h"
+#include "asset_check/asset_check.h"
 #include "app/command_line.h"
 #include "app/game_app.h"
 

@@ -9,7 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/input.h"
 #include "engine/core/screen.h"
-#include "engine/platform/ads/ad_overlay_view.h"
+#include "sdk/ads/ad_overlay_view.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/tween/tweens.h"

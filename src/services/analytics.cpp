@@ -1,6 +1,6 @@
 #include "services/analytics.h"
 
-#include "engine/platform/analytics.h"
+#include "sdk/analytics/analytics_sink.h"
 
 void Analytics::GameEnd(int32_t level, int32_t score, const std::string& result, float gameDuration,
                         float averageMoveDuration, bool isHardMode) {

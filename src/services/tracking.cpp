@@ -1,7 +1,7 @@
 #include "services/tracking.h"
 
-#include "engine/platform/analytics.h"
-#include "services/firebase_manager.h"
+#include "sdk/analytics/analytics_sink.h"
+#include "services/analytics_service.h"
 
 namespace BaseLibs {
 

@@ -5,7 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/screen.h"
-#include "engine/platform/ads/ads_types.h"
+#include "sdk/ads/ads_types.h"
 #include "engine/render/camera.h"
 #include "engine/ui/rect_transform.h"
 

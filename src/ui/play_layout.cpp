@@ -2,7 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/screen.h"
-#include "engine/platform/ads/ads_types.h"
+#include "sdk/ads/ads_types.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "ui/play_area_fit.h"

@@ -1,10 +1,10 @@
 #include "support/ads_fixture.h"
 
-#include "engine/platform/ads/ads_sandbox.h"
-#include "engine/platform/ads/consent_information.h"
-#include "engine/platform/analytics.h"
+#include "sdk/ads/ads_sandbox.h"
+#include "sdk/ads/consent_information.h"
+#include "sdk/analytics/analytics_sink.h"
 #include "engine/storage/prefs.h"
-#include "services/firebase_manager.h"
+#include "services/analytics_service.h"
 
 void AdsFixture::SetUp() {
   EngineFixture::SetUp();

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/ads/headless_presenter.h"
+#include "sdk/ads/headless_presenter.h"
 #include "services/ad_manager.h"
-#include "services/admob_manager.h"
+#include "services/ad_network_adapter.h"
 #include "support/engine_fixture.h"
 
 class AdsFixture : public EngineFixture {

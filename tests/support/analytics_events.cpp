@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "engine/platform/analytics.h"
+#include "sdk/analytics/analytics_sink.h"
 
 std::vector<nlohmann::json> ReadAnalyticsEvents() {
   std::vector<nlohmann::json> out;

@@ -1,7 +1,7 @@
 #include "support/game_fixture.h"
 
-#include "app/autoplay_bot.h"
-#include "app/scenes.h"
+#include "drivers/autoplay_bot.h"
+#include "scenes/scenes.h"
 #include "engine/core/random.h"
 #include "engine/physics/physics_system.h"
 #include "engine/storage/prefs.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/persistent_ui.h"
+#include "scenes/persistent_ui.h"
 #include "engine/tween/tween_system.h"
 #include "support/ui_fixture.h"
 #include "ui/ui_manager.h"

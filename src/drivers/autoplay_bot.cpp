@@ -1,0 +1,195 @@
+#include "drivers/autoplay_bot.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+#include <map>
+
+#include "drivers/event_report.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/screen.h"
+#include "engine/core/time.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/ui_system.h"
+#include "game/game_manager.h"
+#include "game/touch_handler.h"
+#include "ui/end_panel.h"
+#include "ui/start_panel.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_popup.h"
+
+AutoplayBot::AutoplayBot(engine::Engine& engine, Config config) : engine_(engine), config_(config) {}
+
+void AutoplayBot::BeginFrame() {
+  LateReport();
+  if (engine_.quitRequested()) return;
+  GameManager* gm = GameManager::Instance();
+  // Nothing to tap until the scene has started and shown its first frame.
+  if (!gm || !gm->sceneStarted || engine::Time::timeAsDouble() < nextActionTime_) return;
+  Act(*gm);
+}
+
+void AutoplayBot::LateReport() {
+  GameManager* gm = GameManager::Instance();
+  if (!gm || gm->gameState != GameState::EndGame || reported_.get() == gm) return;
+  reported_ = engine::Ref<GameManager>(gm);
+  ++levelsEnded_;
+  std::fputs((EventReport::LevelEndLine(*gm) + "\n").c_str(), config_.out);
+  std::fflush(config_.out);
+  if (config_.levels > 0 && levelsEnded_ >= config_.levels) engine_.Quit();
+}
+
+bool AutoplayBot::PressButton(const char* handler) {
+  engine::UISystem* ui = engine::UISystem::current();
+  if (!ui) return false;
+  auto b = ui->FindButton(handler, false);
+  if (!b) return false;
+  TapAt(b.screenCenter);
+  return true;
+}
+
+void AutoplayBot::TapAt(glm::vec2 p) {
+  // Press and release in one frame: the release's ray then sees the pile exactly as the choice
+  // did (a selected piece spinning nearby could otherwise turn into the way and be put back).
+  engine_.InjectPointer({engine::PointerEvent::Type::Down, 0, p});
+  engine_.InjectPointer({engine::PointerEvent::Type::Up, 0, p});
+  nextActionTime_ = engine::Time::timeAsDouble() + config_.pace;
+}
+
+bool AutoplayBot::ClosePopups() {
+  UIManager* manager = UIManager::Instance();
+  if (!manager) return false;
+  if (closing_ && !closing_->gameObject()->activeInHierarchy()) closing_.reset();
+  for (const auto& ref : manager->popups) {
+    UIPopup* popup = ref.get();
+    if (!popup || !popup->gameObject()->activeInHierarchy()) continue;
+    if (popup == closing_.get()) return true;  // still playing its closing effects
+    // Every popup's close button is bound to its Hide; a question has a "no" instead.
+    const std::string name = popup->TypeName();
+    if (!PressButton((name + ".Hide").c_str()) && !PressButton((name + ".OnClickNo").c_str())) {
+      nextActionTime_ = engine::Time::timeAsDouble() + 0.1;  // still opening: its buttons are not visible yet
+      return true;
+    }
+    closing_ = engine::Ref<UIPopup>(popup);
+    std::fputs(fmt::format("{{\"event\":\"popup_closed\",\"popup\":\"{}\"}}\n", name).c_str(), config_.out);
+    std::fflush(config_.out);
+    return true;
+  }
+  return false;
+}
+
+void AutoplayBot::Act(GameManager& gm) {
+  // The ads sandbox's overlays sit above everything: answer the consent form and close test
+  // ads as a player would (headless runs answer them by themselves).
+  for (const char* overlay : {"AdOverlay.OnClickConsent", "AdOverlay.OnClickClose"})
+    if (PressButton(overlay)) return;
+  if (ClosePopups()) return;
+  // Screens first: whatever button moves the game on.
+  if (gm.startPanel && gm.startPanel->gameObject()->activeInHierarchy()) {
+    if (!PressButton("StartPanel.OnClickStartGame")) {
+      gm.startPanel->OnClickStartGame();  // no visible button (a screen without its UI)
+      nextActionTime_ = engine::Time::timeAsDouble() + config_.pace;
+    }
+    return;
+  }
+  if (gm.gameState == GameState::EndGame) {
+    if (gm.endPanel && gm.endPanel->gameObject()->activeInHierarchy() && !PressButton("EndPanel.OnClickNext")) {
+      gm.endPanel->OnClickNext();
+      nextActionTime_ = engine::Time::timeAsDouble() + config_.pace;
+    }
+    return;
+  }
+  if (!gm.IsGamePlaying()) return;
+  glm::vec2 p;
+  // A hint showing: tap what the hand points at.
+  if (gm.hintCube && VisiblePoint(gm, *gm.hintCube, p)) {
+    searchSteps_ = 0;
+    TapAt(p);
+    return;
+  }
+  const bool pressedAtThisCount = hintLevel_.get() == &gm && hintsAtPress_ == gm.hintsLeft;
+  const bool wantHint = !gm.isTutorial && gm.hintsLeft > 0 && !pressedAtThisCount && (config_.hintFirst || searchSteps_ >= 3);
+  if (wantHint && PressButton("PlayPanel.OnClickHint")) {
+    hintLevel_ = engine::Ref<GameManager>(&gm);
+    hintsAtPress_ = gm.hintsLeft;
+    ++hintsUsed_;
+    return;
+  }
+  if (ChooseTap(gm, p)) {
+    searchSteps_ = 0;
+    TapAt(p);
+    return;
+  }
+  // Nothing useful in sight: turn the view, and now and then zoom out to see more.
+  ++searchSteps_;
+  const bool zoom = searchSteps_ % 6 == 0;
+  if (zoom ? PressButton("PlayPanel.OnClickZoomOut") : PressButton("PlayPanel.OnClickRotateLeft")) return;
+  if (zoom)
+    gm.ZoomOut();
+  else
+    gm.RotateLeft();
+  nextActionTime_ = engine::Time::timeAsDouble() + 0.2;
+}
+
+bool AutoplayBot::VisiblePoint(const GameManager& gm, const CubeObject& cube, glm::vec2& point) {
+  return gm.ReachablePoint(cube, point);
+}
+
+CubeObject* AutoplayBot::Occluder(const GameManager& gm, const CubeObject& cube) {
+  engine::Physics::SyncTransforms();
+  return OccluderSynced(gm, cube);
+}
+
+CubeObject* AutoplayBot::OccluderSynced(const GameManager& gm, const CubeObject& cube) {
+  const glm::vec3 s = gm.camera3d->WorldToScreenPoint(cube.transform()->position());
+  if (s.z <= 0.0f) return nullptr;
+  engine::RaycastHit hit;
+  if (!engine::Physics::RaycastSynced(gm.camera3d->ScreenPointToRay({s.x, s.y}), GameManager::RayLength, GameManager::PickableMask, hit) ||
+      !hit.collider)
+    return nullptr;
+  CubeObject* top = hit.collider->gameObject()->GetComponent<CubeObject>();
+  return top != &cube ? top : nullptr;
+}
+
+bool AutoplayBot::ChooseTap(GameManager& gm, glm::vec2& point) {
+  // Nothing moves while the bot looks: the world is synced once for all its rays.
+  engine::Physics::SyncTransforms();
+  if (gm.isTutorial) return gm.targetCube && gm.ReachablePoint(*gm.targetCube, point, true);
+
+  // Pieces a tap can reach now, by picture, in the order of allCubes: looked for only when
+  // needed (a match under way first asks only for its own picture).
+  auto reachable = [&](CubeObject* c, glm::vec2& p) { return c && !c->IsSelecting() && gm.ReachablePoint(*c, p, true); };
+  if (!gm.currentComboCubes.empty()) {
+    const int32_t wanted = gm.currentComboCubes.front()->GetImageIndex();
+    for (auto& ref : gm.allCubes) {
+      CubeObject* c = ref.get();
+      if (c && c->GetImageIndex() == wanted && reachable(c, point)) return true;
+    }
+    // Look around for the missing piece for a while, then dig: lift what lies on it.
+    if (searchSteps_ < 4) return false;
+    for (auto& ref : gm.allCubes) {
+      CubeObject* c = ref.get();
+      if (!c || c->IsSelecting() || c->IsCompleted() || c->GetImageIndex() != wanted) continue;
+      CubeObject* top = OccluderSynced(gm, *c);
+      if (top && !top->IsSelecting() && gm.ReachablePoint(*top, point, true)) return true;
+    }
+    if (searchSteps_ < 12) return false;
+  }
+  // A fresh start: the picture with the most pieces in sight (the first of them in allCubes; of
+  // pictures with as many, the lowest).
+  std::map<int32_t, std::pair<int, glm::vec2>> visible;  // picture → pieces in sight, first point
+  for (auto& ref : gm.allCubes) {
+    glm::vec2 p;
+    if (!reachable(ref.get(), p)) continue;
+    auto [it, added] = visible.try_emplace(ref->GetImageIndex(), 0, p);
+    ++it->second.first;
+  }
+  const std::pair<int, glm::vec2>* best = nullptr;
+  for (auto& [image, seen] : visible)
+    if (!best || seen.first > best->first) best = &seen;
+  if (!best) return false;
+  point = best->second;
+  return true;
+}

@@ -1,0 +1,145 @@
+#include "drivers/event_report.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include <glm/geometric.hpp>
+
+#include "drivers/autoplay_bot.h"
+#include "engine/core/engine.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/platform/sdl_platform.h"
+#include "engine/ui/button.h"
+#include "engine/ui/ui_system.h"
+#include "game/game_manager.h"
+#include "player/setting_utils.h"
+#include "audio/audio_manager.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_popup.h"
+
+EventReport::EventReport(const engine::SdlPlatform* platform, Config config) : platform_(platform), config_(config) {
+  GameManager::onCubeSelected = [this](const CubeObject& cube, int selected) { OnSelected(cube, selected); };
+}
+
+EventReport::~EventReport() { GameManager::onCubeSelected = nullptr; }
+
+std::string EventReport::LevelEndLine(const GameManager& gm) {
+  return fmt::format(
+      "{{\"event\":\"level_end\",\"level\":{},\"random\":{},\"result\":\"{}\",\"score\":{},\"pieces\":{},"
+      "\"taps\":{},\"game_seconds\":{}}}",
+      gm.GetCurrentLevel(), gm.IsRandomMode() ? "true" : "false", gm.IsCompleted() ? "win" : "lose", gm.GetScore(),
+      gm.allCubes.size(), gm.tapCount,
+      // JSON has no infinity: a clock that overflowed is no number at all
+      std::isfinite(gm.gameDuration) ? fmt::format("{:.1f}", gm.gameDuration) : std::string("null"));
+}
+
+void EventReport::Print(const std::string& line) {
+  std::fputs((line + "\n").c_str(), config_.out);
+  std::fflush(config_.out);
+}
+
+void EventReport::BeginFrame() {
+  WatchPopups();
+  GameManager* gm = GameManager::Instance();
+  if (!gm) return;
+  if (config_.levelEnds && gm->gameState == GameState::EndGame && ended_.get() != gm) {
+    ended_ = engine::Ref<GameManager>(gm);
+    Print(LevelEndLine(*gm));
+  }
+  if (started_.get() == gm || !gm->sceneStarted || !gm->IsGamePlaying()) {
+    stillFrames_ = 0;
+    return;
+  }
+  if (gm->isTutorial && !gm->targetCube) return;  // the hand has not chosen its piece yet
+  stillFrames_ = PileAtRest(*gm) ? stillFrames_ + 1 : 0;
+  if (stillFrames_ < RestFrames || !ReportPlayStart(*gm)) return;
+  started_ = engine::Ref<GameManager>(gm);
+  stillFrames_ = 0;
+}
+
+bool EventReport::PileAtRest(const GameManager& gm) const {
+  for (const auto& ref : gm.allCubes) {
+    const CubeObject* c = ref.get();
+    if (!c || c->IsCompleted() || c->IsSelecting() || !c->gameObject()->activeInHierarchy()) continue;
+    const engine::Rigidbody* body = c->gameObject()->GetComponent<engine::Rigidbody>();
+    if (body && !body->IsSleeping() && glm::length(body->velocity()) >= RestSpeed) return false;
+  }
+  return true;
+}
+
+bool EventReport::ReportPlayStart(const GameManager& gm) {
+  std::string targets;
+  auto add = [&](const CubeObject& c) {
+    glm::vec2 p;
+    if (c.IsSelecting() || !AutoplayBot::VisiblePoint(gm, c, p)) return;
+    float x = p.x, y = p.y;
+    if (platform_) platform_->ScreenToWindow(p.x, p.y, x, y);
+    if (!targets.empty()) targets += ',';
+    targets += fmt::format("{{\"x\":{:.1f},\"y\":{:.1f},\"picture\":{}}}", x, y, c.GetImageIndex());
+  };
+  // In the tutorial the hand's piece comes first: a tap selects only that one there.
+  const CubeObject* hand = gm.isTutorial ? gm.targetCube.get() : nullptr;
+  if (hand) {
+    add(*hand);
+    if (targets.empty()) return false;  // the hand's piece is covered: wait
+  }
+  for (const auto& ref : gm.allCubes)
+    if (const CubeObject* c = ref.get(); c && c != hand) add(*c);
+  if (targets.empty()) return false;
+  const AudioManager* audio = AudioManager::Instance();
+  auto flag = [](bool b) { return b ? "true" : "false"; };
+  const std::string settings =
+      fmt::format("{{\"sound\":{},\"music\":{},\"vibration\":{},\"timer\":{}}}", flag(audio && audio->SoundOn()),
+                  flag(audio && audio->MusicOn()), flag(SettingUtils::IsVibration()), flag(SettingUtils::IsTimer()));
+  Print(fmt::format(
+      "{{\"event\":\"play_start\",\"level\":{},\"tutorial\":{},\"targets\":[{}],\"settings\":{},\"buttons\":{}}}",
+      gm.GetCurrentLevel(), flag(gm.isTutorial), targets, settings, ButtonsJson()));
+  return true;
+}
+
+std::string EventReport::ButtonsJson() const {
+  std::string out = "[";
+  if (const engine::UISystem* ui = engine::UISystem::current()) {
+    std::vector<engine::UISystem::ButtonLookup> buttons;
+    ui->VisibleButtons(buttons);
+    for (const auto& b : buttons) {
+      float x = b.screenCenter.x, y = b.screenCenter.y;
+      if (platform_) platform_->ScreenToWindow(b.screenCenter.x, b.screenCenter.y, x, y);
+      if (out.size() > 1) out += ',';
+      out += fmt::format("{{\"name\":\"{}\",\"x\":{:.1f},\"y\":{:.1f}}}", b.button->handlerName(), x, y);
+    }
+  }
+  return out + "]";
+}
+
+void EventReport::WatchPopups() {
+  // The ads sandbox's overlays lie above every popup.
+  std::string open;
+  if (const engine::UISystem* ui = engine::UISystem::current())
+    for (const char* b : {"AdOverlay.OnClickConsent", "AdOverlay.OnClickClose"})
+      if (ui->FindButton(b)) open = "AdOverlay";
+  if (const UIManager* manager = UIManager::Instance(); manager && open.empty())
+    for (const auto& ref : manager->popups)  // the last one up is drawn on top
+      if (UIPopup* p = ref.get(); p && p->gameObject()->activeInHierarchy()) open = p->TypeName();
+  if (open.empty()) {
+    shown_.clear();  // closed: the next opening is reported again
+    opening_.clear();
+    return;
+  }
+  if (open == shown_) return;
+  const std::string buttons = ButtonsJson();
+  if (open != opening_ || buttons != openingButtons_) {
+    opening_ = open;
+    openingButtons_ = buttons;
+    settledFrames_ = 0;
+    return;
+  }
+  if (++settledFrames_ < SettledFrames) return;
+  shown_ = open;
+  Print(fmt::format("{{\"event\":\"popup_shown\",\"popup\":\"{}\",\"buttons\":{}}}", open, buttons));
+}
+
+void EventReport::OnSelected(const CubeObject& cube, int selected) {
+  Print(fmt::format("{{\"event\":\"piece_selected\",\"picture\":{},\"selected\":{}}}", cube.GetImageIndex(), selected));
+}

@@ -1,0 +1,479 @@
+#include "scenes/game_ui.h"
+
+#include <cstdint>
+#include <string>
+
+#include "scenes/ui_style.h"
+#include "engine/core/engine.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_factory.h"
+#include "engine/ui/ui_system.h"
+#include "game/game_manager.h"
+#include "game/touch_handler.h"
+#include "ui/blink_message.h"
+#include "ui/end_panel.h"
+#include "ui/interstitial_loading_panel.h"
+#include "ui/match_burst.h"
+#include "ui/picks_row.h"
+#include "ui/play_layout.h"
+#include "ui/play_panel.h"
+#include "ui/start_panel.h"
+#include "ui/scale_by_screen_width.h"
+#include "ui/ui_sine_scale.h"
+
+using engine::Button;
+using engine::Image;
+using engine::RectTransform;
+using engine::Text;
+using engine::Transform;
+using engine::UIFactory;
+
+namespace {
+
+constexpr glm::vec2 kTop{0.5f, 1.0f}, kBottom{0.5f, 0.0f}, kCenter{0.5f, 0.5f};
+constexpr glm::vec2 kTopLeft{0.0f, 1.0f}, kTopRight{1.0f, 1.0f};
+
+template <class T>
+engine::Ref<T> R(T* p) {
+  return engine::Ref<T>(p);
+}
+
+engine::GameObject* Screen(Transform* root, const char* name) {
+  RectTransform* rt = UIFactory::CreateStretched(root, name);
+  rt->gameObject()->AddComponent<engine::CanvasGroup>();
+  return rt->gameObject();
+}
+
+Button* PlaceButton(Button* b, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size) {
+  b->rectTransform()->Place(anchor, {0.5f, 0.5f}, pos, size);
+  return b;
+}
+
+// Scattered pieces of confetti over a region (canvas units about the parent's centre), the
+// same every time: a fixed little generator, not the game's random numbers.
+void Confetti(Transform* parent, int count, glm::vec2 halfExtent, float minSize, float maxSize) {
+  static const char* kShapes[] = {"confetti_rect", "confetti_circle", "confetti_triangle", "confetti_ribbon"};
+  static const glm::vec4 kColors[] = {{1.0f, 0.42f, 0.55f, 1}, {0.36f, 0.80f, 0.33f, 1}, {0.27f, 0.60f, 0.98f, 1},
+                                      {1.0f, 0.80f, 0.20f, 1}, {0.62f, 0.42f, 0.95f, 1}, {1.0f, 0.60f, 0.20f, 1}};
+  uint32_t s = 0x2545F491u;
+  auto next = [&s] {
+    s ^= s << 13;
+    s ^= s >> 17;
+    s ^= s << 5;
+    return static_cast<float>(s % 10000u) / 10000.0f;
+  };
+  for (int i = 0; i < count; ++i) {
+    const float size = minSize + (maxSize - minSize) * next();
+    Image* c = UIStyle::Icon(parent, "Confetti", kShapes[i % 4], {size, size}, kColors[(i * 7) % 6]);
+    c->rectTransform()->anchoredPosition = {(next() * 2.0f - 1.0f) * halfExtent.x, (next() * 2.0f - 1.0f) * halfExtent.y};
+    c->transform()->SetLocalEulerAngles({0.0f, 0.0f, next() * 360.0f});
+  }
+}
+
+// ---- start screen ---------------------------------------------------------------------------
+
+StartPanel* BuildStart(Transform* root) {
+  engine::GameObject* go = Screen(root, "StartPanel");
+  Transform* t = go->transform();
+
+  Image* backdrop = UIFactory::CreateImage(t, "Backdrop", {0.47f, 0.33f, 0.88f, 0.94f}, {0, 0});
+  backdrop->rectTransform()->Stretch(-20, -20, -20, -20);
+  backdrop->useGradient = true;
+  backdrop->gradientColor = {0.96f, 0.47f, 0.66f, 0.94f};
+
+  RectTransform* sky = UIFactory::CreateRect(t, "Confetti");
+  sky->Place(kTop, kCenter, {0.0f, -470.0f}, {1000.0f, 520.0f});
+  Confetti(sky->transform(), 22, {500.0f, 250.0f}, 40.0f, 78.0f);
+
+  // Total score: a translucent plate with a star.
+  Image* plate = UIFactory::CreateImage(t, "ScorePlate", UIStyle::kHudPill, {560.0f, 120.0f}, 60.0f);
+  plate->rectTransform()->Place(kTop, kCenter, {0.0f, -140.0f}, {560.0f, 120.0f});
+  Image* star = UIStyle::Icon(plate->transform(), "Star", "star", {88.0f, 88.0f}, UIStyle::kGold);
+  star->rectTransform()->Place({0.0f, 0.5f}, kCenter, {70.0f, 2.0f}, {88.0f, 88.0f});
+  Text* total = UIStyle::HudText(plate->transform(), "TotalScore", "0", 68.0f, {0, 0}, UIStyle::kGold);
+  total->rectTransform()->Stretch(130.0f, 6.0f, 40.0f, 6.0f);
+  total->wrap = false;
+
+  Text* logo = UIStyle::HudText(t, "Logo", "TRIPILE", 200.0f, {1000.0f, 240.0f});
+  logo->rectTransform()->anchorMin = logo->rectTransform()->anchorMax = kTop;
+  logo->rectTransform()->anchoredPosition = {0.0f, -470.0f};
+  logo->outlineWidth = 14.0f;
+  logo->outlineColor = {0.30f, 0.16f, 0.55f, 1.0f};
+  logo->shadowOffset = {0.0f, -14.0f};
+  logo->shadowColor = {0.18f, 0.08f, 0.35f, 0.6f};
+  Text* tagline = UIStyle::HudText(t, "Tagline", "Tap three alike, clear the pile!", 54.0f, {960.0f, 90.0f});
+  tagline->rectTransform()->anchorMin = tagline->rectTransform()->anchorMax = kTop;
+  tagline->rectTransform()->anchoredPosition = {0.0f, -630.0f};
+
+  // The level card.
+  Image* card = UIFactory::CreatePanel(t, "LevelCard", {760.0f, 280.0f}, UIFactory::kPanel, 60.0f);
+  card->rectTransform()->anchoredPosition = {0.0f, 60.0f};
+  Text* caption = UIFactory::CreateText(card->transform(), "Caption", "NEXT UP", 44.0f, {0.55f, 0.45f, 0.75f, 1.0f});
+  caption->rectTransform()->Place(kTop, kTop, {0.0f, -28.0f}, {600.0f, 60.0f});
+  Text* level = UIFactory::CreateText(card->transform(), "LevelInfo", "LEVEL 1", 110.0f, UIFactory::kInk);
+  level->rectTransform()->Place(kBottom, kBottom, {0.0f, 36.0f}, {700.0f, 150.0f});
+  level->wrap = false;
+
+  Button* play = PlaceButton(UIFactory::CreateButton(t, "Play", "PLAY", {640.0f, 210.0f}, UIFactory::kGreen), kCenter,
+                             {0.0f, -280.0f}, {640.0f, 210.0f});
+  if (Text* l = UIFactory::LabelOf(play)) l->fontSize = 96.0f;
+  play->gameObject()->AddComponent<UISineScale>([](UISineScale& s) {
+    s.startOnAwake = true;
+    s.half = 0.06f;  // a gentle breath on a big button
+  });
+  Button* random = PlaceButton(UIFactory::CreateButton(t, "Random", "RANDOM", {520.0f, 170.0f}, UIFactory::kOrange),
+                               kCenter, {0.0f, -530.0f}, {520.0f, 170.0f});
+  if (Text* l = UIFactory::LabelOf(random)) l->fontSize = 70.0f;
+
+  auto* panel = go->AddComponent<StartPanel>([&](StartPanel& p) {
+    p.totalScoreText = R(total);
+    p.levelInfo = R(level);
+    p.canvasGroup = R(go->GetComponent<engine::CanvasGroup>());
+  });
+  play->Bind("StartPanel.OnClickStartGame", [panel] { panel->OnClickStartGame(); });
+  random->Bind("StartPanel.OnClickRandom", [panel] { panel->OnClickRandom(); });
+  return panel;
+}
+
+// ---- play screen ----------------------------------------------------------------------------
+
+PlayPanel* BuildPlay(Transform* root, PicksRow*& picksOut, GameUI& hud) {
+  engine::GameObject* go = Screen(root, "PlayPanel");
+  Transform* t = go->transform();
+
+  // A soft shade behind the heads-up display keeps white text readable over any background.
+  Image* shade = UIFactory::CreateImage(t, "TopShade", {0.12f, 0.06f, 0.25f, 0.42f}, {0, 0});
+  shade->rectTransform()->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+  shade->rectTransform()->pivot = {0.5f, 1.0f};
+  shade->rectTransform()->anchoredPosition = {0.0f, 0.0f};
+  shade->rectTransform()->sizeDelta = {0.0f, 400.0f};
+  shade->useGradient = true;
+  shade->gradientColor = {0.12f, 0.06f, 0.25f, 0.0f};
+  shade->raycastTarget = false;
+
+  constexpr glm::vec2 kTopButton{136.0f, 136.0f};
+  Button* home = PlaceButton(UIStyle::IconButton(t, "Home", "home", kTopButton, UIFactory::kBlue), kTopLeft,
+                             {100.0f, -110.0f}, kTopButton);
+  Button* reload = PlaceButton(UIStyle::IconButton(t, "Reload", "reload", kTopButton, UIFactory::kOrange), kTopLeft,
+                               {256.0f, -110.0f}, kTopButton);
+  Button* setting = PlaceButton(UIStyle::IconButton(t, "Setting", "settings", kTopButton, UIStyle::kPurple), kTopRight,
+                                {-100.0f, -110.0f}, kTopButton);
+  Button* rate = PlaceButton(UIStyle::IconButton(t, "Rate", "star", kTopButton, UIFactory::kPink), kTopRight,
+                             {-256.0f, -110.0f}, kTopButton);
+
+  Text* level = UIStyle::HudText(t, "LevelText", "LEVEL 1", 66.0f, {400.0f, 84.0f});
+  level->rectTransform()->anchorMin = level->rectTransform()->anchorMax = kTop;
+  level->rectTransform()->anchoredPosition = {0.0f, -78.0f};
+  level->wrap = false;
+  Image* pill = UIFactory::CreateImage(t, "ScorePill", UIStyle::kHudPill, {300.0f, 74.0f}, 37.0f);
+  pill->rectTransform()->Place(kTop, kCenter, {0.0f, -168.0f}, {300.0f, 74.0f});
+  pill->raycastTarget = false;
+  Image* star = UIStyle::Icon(pill->transform(), "Star", "star", {56.0f, 56.0f}, UIStyle::kGold);
+  star->rectTransform()->Place({0.0f, 0.5f}, kCenter, {44.0f, 2.0f}, {56.0f, 56.0f});
+  Text* total = UIStyle::HudText(pill->transform(), "TotalScore", "0", 48.0f, {0, 0}, UIStyle::kGold);
+  total->rectTransform()->Stretch(80.0f, 4.0f, 24.0f, 4.0f);
+  total->wrap = false;
+
+  Text* time = UIStyle::HudText(t, "TimeText", "TIME: 00:00", 80.0f, {640.0f, 100.0f});
+  time->rectTransform()->anchorMin = time->rectTransform()->anchorMax = kTop;
+  time->rectTransform()->anchoredPosition = {0.0f, -270.0f};
+  time->wrap = false;
+
+  Text* soon = UIStyle::HudText(t, "LevelComingSoon", "NEW LEVELS COMING SOON!", 46.0f, {900.0f, 70.0f}, UIStyle::kGold);
+  soon->rectTransform()->anchorMin = soon->rectTransform()->anchorMax = kTop;
+  soon->rectTransform()->anchoredPosition = {0.0f, -535.0f};
+  soon->gameObject()->SetActive(false);
+
+  Text* tutorial = UIStyle::HudText(t, "TutorialText", "Tap the piece the hand points at.\nMatch three identical pieces!", 56.0f,
+                                    {940.0f, 150.0f});
+  tutorial->rectTransform()->anchorMin = tutorial->rectTransform()->anchorMax = kTop;
+  tutorial->rectTransform()->anchoredPosition = {0.0f, -280.0f};  // where the clock is, hidden in the tutorial
+  tutorial->gameObject()->SetActive(false);
+
+  // The picks row: two slots under the clock with the pictures picked so far.
+  Image* picksPlate = UIFactory::CreateImage(t, "PicksRow", UIStyle::kHudPill, {280.0f, 112.0f}, 36.0f);
+  picksPlate->rectTransform()->Place(kTop, kCenter, {0.0f, -PlayLayout::PicksRowY}, {280.0f, 112.0f});
+  picksPlate->raycastTarget = false;
+  auto* picks = picksPlate->gameObject()->AddComponent<PicksRow>();
+  for (int i = 0; i < PicksRow::SlotCount; ++i) {
+    Image* slot = UIFactory::CreateImage(picksPlate->transform(), "Slot", {1.0f, 0.98f, 0.94f, 0.92f}, {94.0f, 94.0f}, 22.0f);
+    slot->rectTransform()->anchoredPosition = {(i == 0 ? -1.0f : 1.0f) * 64.0f, 0.0f};
+    slot->raycastTarget = false;
+    Image* picture = UIFactory::CreateImage(slot->transform(), "Picture", UIStyle::kWhite, {PicksRow::PictureSize, PicksRow::PictureSize});
+    picture->type = Image::Type::Simple;
+    picture->preserveAspect = true;
+    picture->raycastTarget = false;
+    picture->gameObject()->SetActive(false);
+    picks->slotPictures[i] = R(picture);
+  }
+  Image* third = UIFactory::CreateImage(picksPlate->transform(), "MatchPicture", UIStyle::kWhite, {PicksRow::PictureSize, PicksRow::PictureSize});
+  third->type = Image::Type::Simple;
+  third->preserveAspect = true;
+  third->raycastTarget = false;
+  third->gameObject()->SetActive(false);
+  picks->matchPicture = R(third);
+
+  // The camera buttons, HINT and +TIME: a row above the banner, or columns beside the tray on
+  // a wide screen (PlayLayout places them every frame).
+  constexpr glm::vec2 kControl{PlayLayout::ButtonSize, PlayLayout::ButtonSize};
+  Button* rotateLeft = UIStyle::IconButton(t, "RotateLeft", "rotate_left", kControl, UIStyle::kPurple);
+  Button* zoomOut = UIStyle::IconButton(t, "ZoomOut", "zoom_out", kControl, UIFactory::kBlue);
+  Button* zoomIn = UIStyle::IconButton(t, "ZoomIn", "zoom_in", kControl, UIFactory::kBlue);
+  Button* rotateRight = UIStyle::IconButton(t, "RotateRight", "rotate_right", kControl, UIStyle::kPurple);
+  constexpr glm::vec2 kVideo = kControl;
+  Button* video = UIStyle::IconButton(t, "AddTime", "video", kVideo, UIFactory::kGreen);
+  Text* videoCaption = UIStyle::HudText(video->transform(), "Caption", "+TIME", 38.0f, {200.0f, 50.0f});
+  videoCaption->rectTransform()->Place(kBottom, kTop, {0.0f, -4.0f}, {200.0f, 50.0f});
+  // HINT mirrors +TIME on the left, with the hints left on a gold badge (a video badge once
+  // they are used up and a video can bring more).
+  Button* hint = UIStyle::IconButton(t, "Hint", "bulb", kVideo, UIStyle::kGoldButton);
+  Text* hintCaption = UIStyle::HudText(hint->transform(), "Caption", "HINT", 38.0f, {200.0f, 50.0f});
+  hintCaption->rectTransform()->Place(kBottom, kTop, {0.0f, -4.0f}, {200.0f, 50.0f});
+  Image* countBadge = UIFactory::CreateImage(hint->transform(), "CountBadge", UIFactory::kPink, {62.0f, 62.0f}, 31.0f);
+  countBadge->rectTransform()->Place(kTopRight, kCenter, {-8.0f, -8.0f}, {62.0f, 62.0f});
+  countBadge->raycastTarget = false;
+  Text* hintCount = UIStyle::HudText(countBadge->transform(), "Count", "3", 40.0f, {62.0f, 62.0f});
+  hintCount->rectTransform()->Stretch();
+  hintCount->wrap = false;
+  Image* videoBadge = UIFactory::CreateImage(hint->transform(), "VideoBadge", UIFactory::kGreen, {62.0f, 62.0f}, 31.0f);
+  videoBadge->rectTransform()->Place(kTopRight, kCenter, {-8.0f, -8.0f}, {62.0f, 62.0f});
+  videoBadge->raycastTarget = false;
+  UIStyle::Icon(videoBadge->transform(), "Icon", "video", {40.0f, 40.0f});
+  videoBadge->gameObject()->SetActive(false);
+
+  auto* panel = go->AddComponent<PlayPanel>([&](PlayPanel& p) {
+    p.totalScoreTxt = R(total);
+    p.levelText = R(level);
+    p.canvasGroup = R(go->GetComponent<engine::CanvasGroup>());
+    p.timeText = R(time);
+    p.redColor = UIStyle::kTimerRed;
+    p.levelComingSoon = R(soon->gameObject());
+    p.tutorialText = R(tutorial->gameObject());
+    p.addTimeButton = R(video->gameObject());
+    p.hintButton = R(hint->gameObject());
+    p.hintCountText = R(hintCount);
+    p.hintCountBadge = R(countBadge->gameObject());
+    p.hintVideoBadge = R(videoBadge->gameObject());
+  });
+  picksOut = picks;
+  auto* layout = go->AddComponent<PlayLayout>([&](PlayLayout& l) {
+    RectTransform* order[] = {hint->rectTransform(),  rotateLeft->rectTransform(),  zoomOut->rectTransform(),
+                              zoomIn->rectTransform(), rotateRight->rectTransform(), video->rectTransform()};
+    for (int i = 0; i < PlayLayout::ControlCount; ++i) l.controls[i] = R(order[i]);
+    l.picksRow = R(picksPlate->rectTransform());
+    l.canvas = R(root->gameObject()->GetComponent<engine::Canvas>());
+  });
+  panel->layout = R(layout);
+  // What the play area must stay clear of: the top bar down to the picks row, and the buttons.
+  hud.topRects = {home->rectTransform(), reload->rectTransform(), setting->rectTransform(), rate->rectTransform(),
+                  level->rectTransform(), pill->rectTransform(), time->rectTransform(), tutorial->rectTransform(),
+                  soon->rectTransform(), picksPlate->rectTransform()};
+  hud.controlRects.assign(std::begin(layout->controls), std::end(layout->controls));
+  setting->Bind("PlayPanel.OnClickSetting", [panel] { panel->OnClickSetting(); });
+  rate->Bind("PlayPanel.OnClickRate", [panel] { panel->OnClickRate(); });
+  home->Bind("PlayPanel.OnClickHome", [panel] { panel->OnClickHome(); });
+  reload->Bind("PlayPanel.OnClickReload", [panel] { panel->OnClickReload(); });
+  zoomIn->Bind("PlayPanel.OnClickZoonIn", [panel] { panel->OnClickZoonIn(); });
+  zoomOut->Bind("PlayPanel.OnClickZoomOut", [panel] { panel->OnClickZoomOut(); });
+  rotateLeft->Bind("PlayPanel.OnClickRotateLeft", [panel] { panel->OnClickRotateLeft(); });
+  rotateRight->Bind("PlayPanel.OnClickRotateRight", [panel] { panel->OnClickRotateRight(); });
+  video->Bind("PlayPanel.OnClickAddInvalidMoveLimit", [panel] { panel->OnClickAddInvalidMoveLimit(); });
+  hint->Bind("PlayPanel.OnClickHint", [panel] { panel->OnClickHint(); });
+  return panel;
+}
+
+// ---- end screen -----------------------------------------------------------------------------
+
+Text* ScoreRow(Transform* panel, const char* name, float y, float size, glm::vec4 color, glm::vec4 plateColor) {
+  Image* plate = UIFactory::CreateImage(panel, std::string(name) + "Plate", plateColor, {780.0f, size * 1.7f}, size * 0.6f);
+  plate->rectTransform()->Place(kTop, kCenter, {0.0f, y}, {780.0f, size * 1.7f});
+  plate->raycastTarget = false;
+  Text* t = UIFactory::CreateText(plate->transform(), name, "", size, color);
+  t->rectTransform()->Stretch(30.0f, 4.0f, 30.0f, 4.0f);
+  t->wrap = false;
+  return t;
+}
+
+EndPanel* BuildEnd(Transform* root) {
+  engine::GameObject* panelGo = nullptr;
+  engine::GameObject* go = UIStyle::PopupFrame(root, "EndPanel", "COMPLETED", {920.0f, 1040.0f}, panelGo);
+  go->AddComponent<engine::CanvasGroup>();
+  auto* cover = go->AddComponent<engine::CanvasGroup>();
+  Transform* panel = panelGo->transform();
+  panelGo->GetComponent<RectTransform>()->anchoredPosition = {0.0f, -70.0f};
+  Text* title = panel->Find("Ribbon")->Find("Title")->gameObject()->GetComponent<Text>();
+  title->fontSize = 76.0f;
+
+  Text* level = UIFactory::CreateText(panel, "LevelText", "LEVEL: 1", 58.0f, {0.50f, 0.40f, 0.72f, 1.0f});
+  level->rectTransform()->Place(kTop, kCenter, {0.0f, -125.0f}, {800.0f, 80.0f});
+  const glm::vec4 plate{0.96f, 0.93f, 0.99f, 1.0f};
+  Text* score = ScoreRow(panel, "ScoreText", -255.0f, 80.0f, {0.95f, 0.52f, 0.10f, 1.0f}, {1.0f, 0.95f, 0.80f, 1.0f});
+  Text* high = ScoreRow(panel, "HighScoreText", -395.0f, 54.0f, UIFactory::kInk, plate);
+  Text* total = ScoreRow(panel, "TotalScoreText", -500.0f, 54.0f, UIFactory::kInk, plate);
+  Text* rating = ScoreRow(panel, "ScoreRatingText", -625.0f, 62.0f, UIStyle::kPurple, plate);
+
+  Button* home = UIStyle::IconButton(panel, "Home", "home", {180.0f, 180.0f}, UIFactory::kBlue);
+  home->rectTransform()->Place(kBottom, kBottom, {-290.0f, 60.0f}, {180.0f, 180.0f});
+  Button* next = UIFactory::CreateButton(panel, "Next", "NEXT", {500.0f, 180.0f}, UIFactory::kGreen);
+  next->rectTransform()->Place(kBottom, kBottom, {95.0f, 60.0f}, {500.0f, 180.0f});
+  Text* nextLabel = UIFactory::LabelOf(next);
+  nextLabel->fontSize = 80.0f;
+
+  // Decorations in the band above the title ribbon (the panel's top is at y = 450, the ribbon's
+  // at 516): drawn after the panel, so on top, and clear of every label.
+  auto effect = [&](const char* name) {
+    RectTransform* rt = UIFactory::CreateRect(go->transform(), name);
+    rt->Place(kCenter, kCenter, {0.0f, 745.0f}, {1000.0f, 400.0f});
+    rt->gameObject()->SetActive(false);
+    return rt->transform();
+  };
+  // A row of three stars over the ribbon, the middle one raised; the end screen lights one to
+  // three of them, left to right, by the time the level was won with.
+  Transform* stars = effect("WinStars");
+  Confetti(stars, 18, {490.0f, 170.0f}, 30.0f, 60.0f);
+  std::vector<engine::Ref<Image>> starImages;
+  for (int i = 0; i < 3; ++i) {
+    const float size = i == 1 ? 250.0f : 190.0f;
+    Image* s = UIStyle::Icon(stars, "Star", "win_star", {size, size}, UIStyle::kGold);
+    s->rectTransform()->anchoredPosition = {(i - 1) * 230.0f, i == 1 ? 30.0f : -20.0f};
+    s->transform()->SetLocalEulerAngles({0.0f, 0.0f, (1 - i) * 12.0f});
+    starImages.push_back(R(s));
+  }
+  // The loss: a sad face on a round badge.
+  Transform* sad = effect("LoseSadFace");
+  Image* badge = UIFactory::CreateImage(sad, "Badge", {0.55f, 0.62f, 0.85f, 1.0f}, {260.0f, 260.0f}, 130.0f);
+  badge->rectTransform()->anchoredPosition = {0.0f, 10.0f};
+  badge->useGradient = true;
+  badge->color = {0.64f, 0.72f, 0.94f, 1.0f};
+  badge->gradientColor = {0.45f, 0.52f, 0.80f, 1.0f};
+  badge->shadow = true;
+  badge->raycastTarget = false;
+  UIStyle::Icon(badge->transform(), "Face", "sad_face", {200.0f, 200.0f});
+
+  auto* end = go->AddComponent<EndPanel>([&](EndPanel& p) {
+    p.titleText = R(title);
+    p.levelText = R(level);
+    p.totalScoreText = R(total);
+    p.highScoreText = R(high);
+    p.scoreText = R(score);
+    p.scoreRatingText = R(rating);
+    p.winEffects = {R(stars->gameObject())};
+    p.stars = starImages;
+    p.starOnColor = UIStyle::kGold;
+    p.loseEffects = {R(sad->gameObject())};
+    p.nextButtonText = R(nextLabel);
+    p.canvasGroup = R(go->GetComponent<engine::CanvasGroup>());
+    p.coverGroup = R(cover);
+  });
+  next->Bind("EndPanel.OnClickNext", [end] { end->OnClickNext(); });
+  home->Bind("EndPanel.OnClickHome", [end] { end->OnClickHome(); });
+  return end;
+}
+
+// ---- overlays -------------------------------------------------------------------------------
+
+RectTransform* BuildHand(Transform* root) {
+  Image* hand = UIStyle::Icon(root, "TutorialHand", "hand", {190.0f, 190.0f});
+  RectTransform* rt = hand->rectTransform();
+  rt->anchorMin = rt->anchorMax = kCenter;  // anchoredPosition is a canvas point about the centre
+  rt->pivot = {0.42f, 0.97f};               // the fingertip of the picture
+  // Pulses about the fingertip, so the tip stays on the piece.
+  rt->gameObject()->AddComponent<UISineScale>([](UISineScale& s) { s.startOnAwake = true; });
+  rt->gameObject()->SetActive(false);
+  return rt;
+}
+
+BlinkMessage* BuildBlink(Transform* root) {
+  Text* text = UIStyle::HudText(root, "BlinkMessage", "", 150.0f, {1000.0f, 220.0f}, UIStyle::kGold);
+  text->rectTransform()->anchoredPosition = {0.0f, 180.0f};
+  text->wrap = false;
+  text->outlineWidth = 12.0f;
+  text->outlineColor = {0.55f, 0.25f, 0.05f, 1.0f};
+  text->shadowOffset = {0.0f, -12.0f};  // lifts the word off the pile
+  text->shadowColor = {0.20f, 0.08f, 0.02f, 0.55f};
+  auto* group = text->gameObject()->AddComponent<engine::CanvasGroup>([](engine::CanvasGroup& g) {
+    g.alpha = 0.0f;
+    g.blocksRaycasts = false;
+  });
+  return text->gameObject()->AddComponent<BlinkMessage>([&](BlinkMessage& b) {
+    b.text = R(text);
+    b.canvasGroup = R(group);
+  });
+}
+
+MatchBurst* BuildBurst(Transform* root) {
+  RectTransform* rt = UIFactory::CreateStretched(root, "MatchBurst");
+  static const char* kShapes[] = {"confetti_circle", "confetti_rect", "confetti_triangle", "confetti_ribbon"};
+  static const glm::vec4 kColors[] = {{1.0f, 0.80f, 0.20f, 1}, {1.0f, 0.42f, 0.55f, 1}, {0.36f, 0.80f, 0.33f, 1},
+                                      {0.27f, 0.60f, 0.98f, 1}, {1.0f, 1.0f, 1.0f, 1}, {0.62f, 0.42f, 0.95f, 1}};
+  auto* burst = rt->gameObject()->AddComponent<MatchBurst>();
+  Image* ring = UIFactory::CreateImage(rt->transform(), "Flash", {1.0f, 1.0f, 1.0f, 0.9f}, {120.0f, 120.0f});
+  if (engine::UISystem* ui = engine::UISystem::current()) ring->sprite = ui->resources().RoundedFrame(60.0f, 14.0f);
+  ring->raycastTarget = false;
+  ring->rectTransform()->anchorMin = ring->rectTransform()->anchorMax = kCenter;
+  ring->gameObject()->SetActive(false);
+  burst->flash = R(ring);
+  for (int i = 0; i < 24; ++i) {
+    Image* p = UIStyle::Icon(rt->transform(), "Particle", kShapes[i % 4], {60.0f, 60.0f}, kColors[i % 6]);
+    p->rectTransform()->anchorMin = p->rectTransform()->anchorMax = kCenter;  // canvas points about the centre
+    p->gameObject()->SetActive(false);
+    burst->particles.push_back(R(p));
+  }
+  return burst;
+}
+
+InterstitialLoadingPanel* BuildLoading(Transform* root) {
+  RectTransform* rt = UIFactory::CreateStretched(root, "InterstitialLoadingPanel");
+  Image* dim = UIFactory::CreateImage(rt->transform(), "Dim", {0.05f, 0.03f, 0.12f, 0.75f}, {0, 0});
+  dim->rectTransform()->Stretch(-20, -20, -20, -20);
+  Image* spinner = UIStyle::Icon(rt->transform(), "LoadingIcon", "spinner", {200.0f, 200.0f});
+  spinner->rectTransform()->anchoredPosition = {0.0f, 60.0f};
+  Text* label = UIStyle::HudText(rt->transform(), "Label", "LOADING...", 60.0f, {700.0f, 90.0f});
+  label->rectTransform()->anchoredPosition = {0.0f, -120.0f};
+  auto* panel = rt->gameObject()->AddComponent<InterstitialLoadingPanel>(
+      [&](InterstitialLoadingPanel& p) { p.loadingIcon = R(spinner->gameObject()); });
+  rt->gameObject()->SetActive(false);
+  return panel;
+}
+
+}  // namespace
+
+GameUI BuildGameCanvas(engine::Engine& e) {
+  GameUI ui;
+  ui.canvas = UIFactory::CreateCanvas(e, "GameCanvas", 0);
+  Transform* root = ui.canvas->transform();
+  // Beneath everything: taps that miss every button reach the level controller's touch handling.
+  Image* receiver = UIFactory::CreateImage(root, "TouchHandler", {0.0f, 0.0f, 0.0f, 0.0f}, {0, 0});
+  receiver->rectTransform()->Stretch();
+  ui.touchHandler = receiver->gameObject()->AddComponent<TouchHandler>();
+  ui.startPanel = BuildStart(root);
+  ui.playPanel = BuildPlay(root, ui.picksRow, ui);
+  // The blink draws below the end screen: it shouts over the pile, never over the scores.
+  ui.blinkMessage = BuildBlink(root);
+  ui.endPanel = BuildEnd(root);
+  ui.matchBurst = BuildBurst(root);
+  ui.tutorialHand = BuildHand(root);
+  ui.interstitialLoadingPanel = BuildLoading(root);
+  return ui;
+}
+
+GameUI BuildGameUI(engine::Engine& e, GameManager& gm) {
+  const GameUI ui = BuildGameCanvas(e);
+  gm.canvasRect = R(ui.canvas->GetComponent<RectTransform>());
+  gm.touchHandler = R(ui.touchHandler);
+  gm.startPanel = R(ui.startPanel);
+  gm.playPanel = R(ui.playPanel);
+  gm.endPanel = R(ui.endPanel);
+  gm.tutorialHand = R(ui.tutorialHand);
+  gm.blinkMessage = R(ui.blinkMessage);
+  gm.interstitialLoadingPanel = R(ui.interstitialLoadingPanel);
+  gm.picksRow = R(ui.picksRow);
+  gm.matchBurst = R(ui.matchBurst);
+  return ui;
+}
