@@ -10,7 +10,10 @@ if [[ "$preset" == "web" ]]; then
   scripts/web-deps.sh
   export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"  # Emscripten's JS tools need acorn
 fi
-if [[ ! -f "build/$preset/build.ninja" ]]; then
+# TRIPILE_WERROR=1 (the test command sets it) makes our own code's warnings errors.
+if [[ -n "${TRIPILE_WERROR:-}" ]]; then
+  cmake --preset "$preset" -DTRIPILE_WERROR="$([[ $TRIPILE_WERROR == 1 ]] && echo ON || echo OFF)" >/dev/null
+elif [[ ! -f "build/$preset/build.ninja" ]]; then
   cmake --preset "$preset" >/dev/null
 fi
 cmake --build --preset "$preset"

@@ -15,7 +15,7 @@ PACKAGES=(
   libstb-dev libglm-dev libbullet-dev libfreetype-dev nlohmann-json3-dev libspdlog-dev libfmt-dev
   libsqlite3-dev libcurl4-openssl-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth sqlite3 sox python3 fonts-dejavu-core
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format clang-tidy
 )
 # The content tools (pictures, sounds, fonts) need a few more; pass --tools to get them too.
 TOOL_PACKAGES=(fonts-noto-color-emoji fonts-comfortaa fonts-quicksand librsvg2-bin imagemagick)
