@@ -17,6 +17,7 @@
 #include "game/game_manager.h"
 #include "game/touch_handler.h"
 #include "ui/blink_message.h"
+#include "ui/booster_button.h"
 #include "ui/end_panel.h"
 #include "ui/interstitial_loading_panel.h"
 #include "ui/match_burst.h"
@@ -25,6 +26,8 @@
 #include "ui/play_panel.h"
 #include "ui/start_panel.h"
 #include "ui/scale_by_screen_width.h"
+#include "ui/setting_popup.h"
+#include "ui/ui_manager.h"
 #include "ui/ui_sine_scale.h"
 
 using engine::Button;
@@ -246,6 +249,13 @@ PlayPanel* BuildPlay(Transform* root, PicksRow*& picksOut, GameUI& hud) {
   videoBadge->raycastTarget = false;
   UIStyle::Icon(videoBadge->transform(), "Icon", "video", {40.0f, 40.0f});
   videoBadge->gameObject()->SetActive(false);
+  auto* hintBooster = hint->gameObject()->AddComponent<BoosterButton>([&](BoosterButton& b) {
+    b.booster = Booster::Hint;
+    b.countText = R(hintCount);
+    b.countBadge = R(countBadge->gameObject());
+    b.videoBadge = R(videoBadge->gameObject());
+  });
+  video->gameObject()->AddComponent<BoosterButton>();  // no count: it always offers the video
 
   auto* panel = go->AddComponent<PlayPanel>([&](PlayPanel& p) {
     p.totalScoreTxt = R(total);
@@ -256,10 +266,7 @@ PlayPanel* BuildPlay(Transform* root, PicksRow*& picksOut, GameUI& hud) {
     p.levelComingSoon = R(soon->gameObject());
     p.tutorialText = R(tutorial->gameObject());
     p.addTimeButton = R(video->gameObject());
-    p.hintButton = R(hint->gameObject());
-    p.hintCountText = R(hintCount);
-    p.hintCountBadge = R(countBadge->gameObject());
-    p.hintVideoBadge = R(videoBadge->gameObject());
+    p.boosters = {R(hintBooster)};
   });
   picksOut = picks;
   auto* layout = go->AddComponent<PlayLayout>([&](PlayLayout& l) {
@@ -463,17 +470,27 @@ GameUI BuildGameCanvas(engine::Engine& e) {
   return ui;
 }
 
-GameUI BuildGameUI(engine::Engine& e, GameManager& gm) {
+GameUI BuildGameUI(engine::Engine& e, GameManager& gm, GameSceneRefs& refs) {
   const GameUI ui = BuildGameCanvas(e);
-  gm.canvasRect = R(ui.canvas->GetComponent<RectTransform>());
-  gm.touchHandler = R(ui.touchHandler);
-  gm.startPanel = R(ui.startPanel);
-  gm.playPanel = R(ui.playPanel);
-  gm.endPanel = R(ui.endPanel);
-  gm.tutorialHand = R(ui.tutorialHand);
-  gm.blinkMessage = R(ui.blinkMessage);
-  gm.interstitialLoadingPanel = R(ui.interstitialLoadingPanel);
-  gm.picksRow = R(ui.picksRow);
-  gm.matchBurst = R(ui.matchBurst);
+  refs.canvasRect = R(ui.canvas->GetComponent<RectTransform>());
+  refs.touchHandler = R(ui.touchHandler);
+  refs.startPanel = R(ui.startPanel);
+  refs.playPanel = R(ui.playPanel);
+  refs.endPanel = R(ui.endPanel);
+  refs.tutorialHand = R(ui.tutorialHand);
+  refs.blinkMessage = R(ui.blinkMessage);
+  refs.interstitialLoadingPanel = R(ui.interstitialLoadingPanel);
+  refs.picksRow = R(ui.picksRow);
+  refs.matchBurst = R(ui.matchBurst);
+  // The screens read the level and send it their buttons' requests; it tells them what changed.
+  const engine::Ref<GameManager> level(&gm);
+  ui.startPanel->controls = level;
+  ui.playPanel->level = level;
+  ui.playPanel->controls = level;
+  ui.endPanel->level = level;
+  ui.endPanel->controls = level;
+  // The settings popup outlives the scene: it takes the timer setting to this scene's level.
+  if (UIManager* popups = UIManager::Instance())
+    if (auto* settings = static_cast<SettingPopup*>(popups->GetPopup<SettingPopup>())) settings->level = level;
   return ui;
 }
