@@ -16,6 +16,7 @@
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/core/random.h"
+#include "game/pile_tuning.h"
 #include "engine/render/mesh.h"
 #include "support/engine_fixture.h"
 
@@ -708,7 +709,7 @@ TEST_F(PhysicsTest, ASlowBodyDeepInABigPileIsHeldAndNowhereElse) {
                         Case{"not deep enough: 2.25 units", 6, 2.25f, false}}) {
     SCOPED_TRACE(c.name);
     Boot();
-    engine::PhysicsSettings settings;
+    engine::PhysicsSettings settings = PileTuning::Settings();
     settings.bigPile = c.bigPile;
     settings.buriedDepth = c.buriedDepth;
     physics = engine().AddSystem(std::make_unique<PhysicsSystem>(settings));

@@ -8,6 +8,7 @@
 #include "scenes/piece_templates.h"
 #include "engine/core/engine.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/physics_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
@@ -16,6 +17,7 @@
 #include "game/circle_rotate.h"
 #include "game/game_manager.h"
 #include "game/global_data.h"
+#include "game/pile_tuning.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/rect_transform.h"
 #include "ui/play_area_fit.h"
@@ -95,6 +97,8 @@ engine::GameObject* BuildTray(engine::Engine& e) {
 }  // namespace
 
 void BuildGameScene(engine::Engine& e) {
+  // The piles this scene drops want the game's hold for big ones (game/pile_tuning.h).
+  if (auto* physics = e.GetSystem<engine::PhysicsSystem>()) physics->SetBigPileRule(PileTuning::Settings());
   engine::GameObject* bg = e.CreateObject("Background");
   auto* background = bg->AddComponent<engine::SpriteRenderer>();
 
