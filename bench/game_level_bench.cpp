@@ -76,6 +76,7 @@
 #include "engine/tween/tween_system.h"
 #include "engine/ui/ui_system.h"
 #include "game/game_manager.h"
+#include "game/game_probe.h"
 #include "player/user_data.h"
 #include "utils/random_utils.h"
 
@@ -392,9 +393,9 @@ class GameRun {
 };
 
 // Tiles standing on their edge as the game judges it for a tip: their pictures cannot be seen.
-int TilesOnEdge(const GameManager& gm) {
+int TilesOnEdge(const GameProbe& gm) {
   int n = 0;
-  for (const auto& c : gm.allCubes)
+  for (const auto& c : gm.allCubes())
     if (c && c->IsOnEdge()) ++n;
   return n;
 }
@@ -415,13 +416,13 @@ void RunLevel(benchmark::State& state, int level, const char* label) {
     engine::Engine& e = run.engine();
     engine::PhysicsSystem& phys = run.physics();
     // Boot and scene load, until the level has started dropping.
-    for (int i = 0; i < 600 && !(GameManager::Instance() && !GameManager::Instance()->allCubes.empty()); ++i) e.RunFrame(kFrame);
-    GameManager* gm = GameManager::Instance();
-    if (!gm || gm->allCubes.empty()) {
+    for (int i = 0; i < 600 && !(GameProbe::Current() && !GameProbe::Current().allCubes().empty()); ++i) e.RunFrame(kFrame);
+    const GameProbe gm = GameProbe::Current();
+    if (!gm || gm.allCubes().empty()) {
       state.SkipWithError("the level did not start");
       return;
     }
-    const size_t expected = static_cast<size_t>(3 * gm->levelData.comboCount);
+    const size_t expected = static_cast<size_t>(3 * gm.levelData().comboCount);
     RawWorld floor(phys.world(), phys.settings());
     RawWorld untuned(phys.world(), phys.settings(), true);
     // The piles run until all sleep: a window that ends when one of them settles would leave
@@ -471,7 +472,7 @@ void RunLevel(benchmark::State& state, int level, const char* label) {
       }
       if (oursSettled < 0) oursToSleep += oursFrame;
       untunedToSleep += untunedFrame;
-      if (lastPiece < 0 && gm->allCubes.size() >= expected) lastPiece = t;
+      if (lastPiece < 0 && gm.allCubes().size() >= expected) lastPiece = t;
       if (lastPiece < 0 || s1.steps == s0.steps) continue;
       if (oursSettled < 0 && s1.awakeBodies == 0) oursSettled = t - lastPiece;
       if (rawSettled < 0 && rawAwake == 0) rawSettled = t - lastPiece;
@@ -483,7 +484,7 @@ void RunLevel(benchmark::State& state, int level, const char* label) {
     untunedSettle += untunedSettled >= 0 ? untunedSettled : 99.0;
     untunedLost += untuned.Lost();
     lost += floor.Lost();
-    pieces = static_cast<int>(gm->allCubes.size());
+    pieces = static_cast<int>(gm.allCubes().size());
 
     // The pile sleeps and play waits for a tap: such a frame must not allocate.
     for (int i = 0; i < 60; ++i) e.RunFrame(kFrame);  // the camera comes back, play starts
@@ -491,7 +492,7 @@ void RunLevel(benchmark::State& state, int level, const char* label) {
     for (int i = 0; i < kIdleFrames; ++i) e.RunFrame(kFrame);
     idleAllocs += static_cast<double>(bench::AllocationCount() - a0);
     idleFrames += kIdleFrames;
-    onEdge += TilesOnEdge(*gm);
+    onEdge += TilesOnEdge(gm);
     statsP99 = std::max(statsP99, e.profile()[engine::Phase::GameWork].Percentile(99));
   }
   const double n = static_cast<double>(state.iterations());
@@ -637,10 +638,10 @@ DropRun RunDrop(uint64_t seed, int level, const std::string& assets, double sett
   DropRun r;
   GameRun run(seed, false, level, assets);
   engine::Engine& e = run.engine();
-  for (int i = 0; i < 600 && !(GameManager::Instance() && !GameManager::Instance()->allCubes.empty()); ++i) e.RunFrame(kFrame);
-  GameManager* gm = GameManager::Instance();
-  if (!gm || gm->allCubes.empty()) return r;
-  const size_t expected = static_cast<size_t>(3 * gm->levelData.comboCount);
+  for (int i = 0; i < 600 && !(GameProbe::Current() && !GameProbe::Current().allCubes().empty()); ++i) e.RunFrame(kFrame);
+  const GameProbe gm = GameProbe::Current();
+  if (!gm || gm.allCubes().empty()) return r;
+  const size_t expected = static_cast<size_t>(3 * gm.levelData().comboCount);
   double lastPiece = -1.0;
   for (double t = 0.0; t < 120.0; t += kFrame) {
     const uint64_t steps = run.physics().stats().steps;
@@ -651,16 +652,16 @@ DropRun RunDrop(uint64_t seed, int level, const std::string& assets, double sett
       r.dropFrameSeconds += took;
       ++r.dropFrames;
       r.dropContacts += CountPoints(run.physics().world()).points;  // after the clock: not timed
-      if (gm->allCubes.size() >= expected) {
+      if (gm.allCubes().size() >= expected) {
         lastPiece = t;
-        CountContacts(run.physics().world(), gm->allCubes.size(), r);
+        CountContacts(run.physics().world(), gm.allCubes().size(), r);
       }
       continue;
     }
     if (run.physics().stats().steps != steps && run.physics().stats().awakeBodies == 0) {
       r.settle = t - lastPiece;
       for (int i = 0; i < 180; ++i) e.RunFrame(kFrame);
-      r.onEdge = TilesOnEdge(*gm);
+      r.onEdge = TilesOnEdge(gm);
       break;
     }
     if (t - lastPiece > settleLimit) break;
@@ -751,8 +752,8 @@ void BM_IdleFrame(benchmark::State& state) {
     int frames = 0;
     for (; frames < 60 * 40; ++frames) {
       e.RunFrame(kFrame);
-      GameManager* gm = GameManager::Instance();
-      if (frames > 120 && gm && !gm->allCubes.empty() && run.physics().stats().awakeBodies == 0) break;
+      const GameProbe gm = GameProbe::Current();
+      if (frames > 120 && gm && !gm.allCubes().empty() && run.physics().stats().awakeBodies == 0) break;
     }
     wait += frames * kFrame;
     for (int i = 0; i < 90; ++i) e.RunFrame(kFrame);  // the camera comes back, play starts

@@ -44,11 +44,11 @@ class ClockHoldTest : public GameFixture {
     GameManager::showStartPanel = false;
     BootGame();
     ASSERT_TRUE(RunUntilPlaying());
-    gm()->isFirstObjectTouched = true;
+    probe().SetFirstObjectTouched(true);
     StepSeconds(1.0);
   }
   bool AnyPopupShown() const { return UIManager::Instance()->IsAnyPopupShown(); }
-  PlayPanel* play() const { return gm()->playPanel.get(); }
+  PlayPanel* play() const { return probe().scene().playPanel.get(); }
 };
 
 TEST_F(ClockHoldTest, EveryPopupHoldsTheClockForAsLongAsItIsOpen) {
@@ -64,33 +64,33 @@ TEST_F(ClockHoldTest, EveryPopupHoldsTheClockForAsLongAsItIsOpen) {
   };
   StartTimedLevel();
   for (const Case& c : cases) {
-    const float before = gm()->remainTime;
+    const float before = probe().remainTime();
     Press(c.open);
     ASSERT_TRUE(AnyPopupShown()) << c.open;
     StepSeconds(10.0);
     Press(c.close);
     ASSERT_TRUE(RunUntil([&] { return !AnyPopupShown(); }, 1.0)) << c.close;
     // Only the frames of the tap that opened the popup, before it was up, may have counted.
-    EXPECT_NEAR(gm()->remainTime, before, 2.5f / 60.0f) << c.open;
+    EXPECT_NEAR(probe().remainTime(), before, 2.5f / 60.0f) << c.open;
     EXPECT_TRUE(gm()->IsGamePlaying());
     // And the clock goes on from there at its usual pace.
-    const float resumed = gm()->remainTime;
+    const float resumed = probe().remainTime();
     StepSeconds(1.0);
-    EXPECT_NEAR(gm()->remainTime, resumed - 1.0f, 1.5f / 60.0f) << c.open;
+    EXPECT_NEAR(probe().remainTime(), resumed - 1.0f, 1.5f / 60.0f) << c.open;
   }
 }
 
 TEST_F(ClockHoldTest, ThePopupsOwnFramesDoNotCountAndTheDisplayKeepsItsSecondTicks) {
   StartTimedLevel();
   Press("PlayPanel.OnClickSetting");
-  const float held = gm()->remainTime;
+  const float held = probe().remainTime();
   const std::string shown = play()->timeText->text;
   StepSeconds(5.0);
-  EXPECT_EQ(gm()->remainTime, held);
+  EXPECT_EQ(probe().remainTime(), held);
   EXPECT_EQ(play()->timeText->text, shown);
   Press("SettingPopup.Hide");
   ASSERT_TRUE(RunUntil([&] { return !AnyPopupShown(); }, 1.0));
-  EXPECT_EQ(gm()->remainTime, held);  // closing animation included
+  EXPECT_EQ(probe().remainTime(), held);  // closing animation included
   // The once-a-second display goes on: within the next second it shows the clock again.
   StepSeconds(1.05);
   EXPECT_NE(play()->timeText->text, shown);
@@ -98,13 +98,13 @@ TEST_F(ClockHoldTest, ThePopupsOwnFramesDoNotCountAndTheDisplayKeepsItsSecondTic
 
 TEST_F(ClockHoldTest, AnUnfocusedWindowHoldsTheClock) {
   StartTimedLevel();
-  const float before = gm()->remainTime;
+  const float before = probe().remainTime();
   engine().SetApplicationFocused(false);
   StepSeconds(10.0);
-  EXPECT_EQ(gm()->remainTime, before);
+  EXPECT_EQ(probe().remainTime(), before);
   engine().SetApplicationFocused(true);
   StepSeconds(1.0);
-  EXPECT_NEAR(gm()->remainTime, before - 1.0f, 1.5f / 60.0f);
+  EXPECT_NEAR(probe().remainTime(), before - 1.0f, 1.5f / 60.0f);
 }
 
 TEST_F(ClockHoldTest, AThirtySecondRewardedVideoAddsExactlyThirtySeconds) {
@@ -116,12 +116,12 @@ TEST_F(ClockHoldTest, AThirtySecondRewardedVideoAddsExactlyThirtySeconds) {
   ASSERT_TRUE(RunUntil([&] { return ads->IsRewardedAvailable(); }, 10.0));
   ASSERT_FLOAT_EQ(ads->rewardedGrantSeconds, 30.0f);
   Press("PlayPanel.OnClickAddInvalidMoveLimit");
-  const float before = gm()->remainTime;
+  const float before = probe().remainTime();
   StepSeconds(0.4);  // the offer slides into place
   Press("VideoRewardPopup.OnClickWatch");
   ASSERT_TRUE(RunUntil([&] { return ads->IsCoveringScreen(); }, 0.5));
   ASSERT_TRUE(RunUntil([&] { return !ads->IsCoveringScreen() && !AnyPopupShown(); }, 40.0));
-  EXPECT_FLOAT_EQ(gm()->remainTime, before + 30.0f);
+  EXPECT_FLOAT_EQ(probe().remainTime(), before + 30.0f);
 }
 
 TEST_F(ClockHoldTest, TheFullScreenAdItselfHoldsTheClock) {
@@ -131,12 +131,12 @@ TEST_F(ClockHoldTest, TheFullScreenAdItselfHoldsTheClock) {
   ASSERT_TRUE(RunUntil([&] { return AdManager::Instance()->IsInterstitialAvailable(); }, 10.0));
   AdManager::Instance()->ShowInterstitial();
   ASSERT_TRUE(RunUntil([&] { return presenter->isFullScreenShowing(); }, 1.0));
-  const float before = gm()->remainTime;
+  const float before = probe().remainTime();
   StepSeconds(4.0);
-  EXPECT_EQ(gm()->remainTime, before);
+  EXPECT_EQ(probe().remainTime(), before);
   presenter->CloseFullScreen();
   ASSERT_TRUE(RunUntil([&] { return !presenter->isFullScreenShowing(); }, 1.0));
-  EXPECT_EQ(gm()->remainTime, before);
+  EXPECT_EQ(probe().remainTime(), before);
 }
 
 }  // namespace

@@ -94,8 +94,8 @@ class GameScreensTest : public GameFixture {
   bool Active(engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); }
   bool Active(engine::GameObject* g) { return g && g->activeInHierarchy(); }
   UIPopup* ratePopup() { return UIManager::Instance()->GetPopup<RatePopup>(); }
-  EndPanel* end() { return gm()->endPanel.get(); }
-  PlayPanel* play() { return gm()->playPanel.get(); }
+  EndPanel* end() { return probe().scene().endPanel.get(); }
+  PlayPanel* play() { return probe().scene().playPanel.get(); }
 
   AdManager* ads = nullptr;
   FakeAdNetwork* network = nullptr;
@@ -112,7 +112,7 @@ TEST_F(GameScreensTest, TheRatePopupFollowsAWinOfLevelFiveOrFifteenUntilRated) {
     SetProgress(c.level - 1);
     engine::Prefs::SetInt(RateUtils::RatedKey, c.rated ? 1 : 0);  // the store outlives the reboot
     BootGame();
-    gm()->levelIndex = c.level - 1;
+    probe().SetLevelIndex(c.level - 1);
     end()->Show(true, "GOOD");
     EXPECT_EQ(ratePopup()->gameObject()->activeSelf(), c.offered) << "level " << c.level << " rated " << c.rated;
     // After a loss never.
@@ -125,7 +125,7 @@ TEST_F(GameScreensTest, TheRatePopupFollowsAWinOfLevelFiveOrFifteenUntilRated) {
 TEST_F(GameScreensTest, TheLoseScreenSaysGameOverScoresNothingAndNeverRates) {
   SetProgress(3);
   BootGame();
-  gm()->levelIndex = 3;
+  probe().SetLevelIndex(3);
   end()->Show(false, "");
   StepSeconds(2.0);
   EXPECT_EQ(end()->titleText->text, "GAME OVER");
@@ -142,8 +142,8 @@ TEST_F(GameScreensTest, AWinCountsTheScoresUpAndWritesTheRatingAfterOnePointThre
   engine::Prefs::SetInt(UserData::TotalScoreKey, 1240);
   engine::Prefs::SetInt(UserData::HighScoreKey, 240);
   BootGame();
-  gm()->levelIndex = 2;
-  gm()->score = 240;
+  probe().SetLevelIndex(2);
+  probe().SetScore(240);
   end()->Show(true, "PERFECT");
   EXPECT_EQ(end()->titleText->text, "COMPLETED");
   EXPECT_EQ(end()->nextButtonText->text, "NEXT");
@@ -194,10 +194,10 @@ TEST_F(GameScreensTest, TheEndScreenLightsStarsByTheTimeLeftOnAWonLevel) {
   };
   ASSERT_EQ(end()->stars.size(), 3u);
   for (const Case& c : cases) {
-    gm()->levelSeconds = 100.0f;
-    gm()->remainTime = c.left;
-    gm()->isEnableTimer = c.timer;
-    gm()->isTutorial = c.tutorial;
+    probe().SetLevelSeconds(100.0f);
+    probe().SetRemainTime(c.left);
+    probe().SetTimerEnabled(c.timer);
+    probe().SetTutorial(c.tutorial);
     for (int again = 0; again < 2; ++again) {  // the same result, the same stars
       end()->Show(c.won, c.won ? "GOOD" : "");
       EXPECT_EQ(c.won ? lit() : 0, c.lit) << c.left << " s left, timer " << c.timer << ", tutorial " << c.tutorial;
@@ -211,10 +211,10 @@ TEST_F(GameScreensTest, TheCompletedBlinkIsGoneOnceTheEndScreenOpens) {
   GameManager::showStartPanel = false;
   BootGame();
   ASSERT_TRUE(RunUntilPlaying());
-  for (auto& c : gm()->allCubes) c->SetCompleted();
-  gm()->score = 0;
+  for (auto& c : probe().allCubes()) c->SetCompleted();
+  probe().SetScore(0);
   gm()->EndGame(EndGameState::Win);
-  engine::CanvasGroup* blink = gm()->blinkMessage->canvasGroup.get();
+  engine::CanvasGroup* blink = probe().scene().blinkMessage->canvasGroup.get();
   ASSERT_TRUE(RunUntil([&] { return blink->alpha > 0.9f; }, 2.0));  // the shout over the pile
   ASSERT_TRUE(RunUntil([&] { return Active(end()); }, 3.0));
   for (double t = 0; t < 1.0; t += 1.0 / 60.0) {
@@ -261,7 +261,7 @@ TEST_F(GameScreensTest, APopupOverAnotherShowsOneDimAndOneTitleAndGivesTheOtherB
   StepSeconds(0.4);
 
   // The rate popup over the end screen of level 5.
-  gm()->levelIndex = 4;
+  probe().SetLevelIndex(4);
   end()->Show(true, "GOOD");
   ASSERT_TRUE(ratePopup()->gameObject()->activeSelf());
   for (int frame = 0; frame < 30; ++frame) {  // from the first frame on, never the end screen's too
@@ -281,8 +281,8 @@ TEST_F(GameScreensTest, RandomPlayReadsRandomOnThePlayAndEndScreens) {
   SetProgress(3);
   engine::Prefs::SetInt(UserData::TotalScoreKey, 90);
   BootGame();
-  EXPECT_EQ(gm()->startPanel->totalScoreText->text, "90");
-  EXPECT_EQ(gm()->startPanel->levelInfo->text, "LEVEL 4");
+  EXPECT_EQ(probe().scene().startPanel->totalScoreText->text, "90");
+  EXPECT_EQ(probe().scene().startPanel->levelInfo->text, "LEVEL 4");
   Press("StartPanel.OnClickRandom");
   ASSERT_TRUE(RunUntilPlaying());
   EXPECT_EQ(play()->levelText->text, "RANDOM");
@@ -316,7 +316,7 @@ TEST_F(GameScreensTest, HomeDuringALevelAsksFirstThenRequestsAnInterstitialAndGo
   EXPECT_EQ(network->interstitialShows, 1);
   Step();
   EXPECT_EQ(engine().sceneLoadCount(), loads + 1);
-  ASSERT_TRUE(Active(gm()->startPanel.get()));
+  ASSERT_TRUE(Active(probe().scene().startPanel.get()));
   StepSeconds(0.35);
 
   // Ended, the end screen not yet open: home goes at once, without asking or an interstitial.
@@ -349,7 +349,7 @@ TEST_F(GameScreensTest, TheEndScreenAsksForAnInterstitialOutsideTheTutorialOnly)
   end()->Show(true, "GOOD");
   EXPECT_EQ(network->interstitialShows, 0);
   EXPECT_TRUE(end()->winEffects[0]->activeSelf());  // the tutorial's win shows the first decoration
-  gm()->isTutorial = false;
+  probe().SetTutorial(false);
   end()->Show(true, "GOOD");
   EXPECT_EQ(network->interstitialShows, 1);
 }
@@ -409,12 +409,12 @@ TEST_F(GameScreensTest, TheTimerSwitchHidesAndShowsTheClockWhenItsAnimationEnds)
   EXPECT_FALSE(Active(play()->timeText.get()));
   EXPECT_FALSE(Active(play()->addTimeButton.get()));  // +TIME goes with the clock
   EXPECT_FALSE(SettingUtils::IsTimer());
-  EXPECT_FALSE(gm()->isEnableTimer);
+  EXPECT_FALSE(probe().isEnableTimer());
   Press("SettingPopup.timerSwitch");
   StepSeconds(0.15);
   EXPECT_TRUE(Active(play()->timeText.get()));
   EXPECT_TRUE(Active(play()->addTimeButton.get()));
-  EXPECT_TRUE(gm()->isEnableTimer);
+  EXPECT_TRUE(probe().isEnableTimer());
 }
 
 }  // namespace

@@ -37,23 +37,23 @@ TEST_F(LevelFlowTest, FirstRunPlaysTheTutorialAtTheNineFixedPlaces) {
   BootGame();
   ASSERT_TRUE(gm()->IsTutorial());
   EXPECT_EQ(gm()->GetCurrentLevel(), 1);
-  EXPECT_FALSE(gm()->startPanel && gm()->startPanel->gameObject()->activeSelf());
+  EXPECT_FALSE(probe().scene().startPanel && probe().scene().startPanel->gameObject()->activeSelf());
   // Pieces appear one per drop step at the queue's places, in order.
   const glm::vec3 expected[] = {{-2, 2, 4}, {0, 2, 4}, {2, 2, 4}, {-3, 2, 0}, {0, 2, 0},
                                 {3, 2, 0},  {-2, 2, -4}, {0, 2, -4}, {2, 2, -4}};
   std::vector<glm::vec3> first;
   RunUntil([&] {
-    while (first.size() < gm()->allCubes.size()) first.push_back(gm()->allCubes[first.size()]->transform()->position());
-    return gm()->allCubes.size() == 9;
+    while (first.size() < probe().allCubes().size()) first.push_back(probe().allCubes()[first.size()]->transform()->position());
+    return probe().allCubes().size() == 9;
   }, 5.0);
-  while (first.size() < gm()->allCubes.size()) first.push_back(gm()->allCubes[first.size()]->transform()->position());
+  while (first.size() < probe().allCubes().size()) first.push_back(probe().allCubes()[first.size()]->transform()->position());
   ASSERT_EQ(first.size(), 9u);
   for (size_t i = 0; i < 9; ++i) EXPECT_NEAR(glm::distance(first[i], expected[i]), 0.0f, 0.3f) << i;
   ASSERT_TRUE(RunUntilPlaying());
   // The tutorial's clock may run down, but never ends the level.
-  gm()->isFirstObjectTouched = true;
-  StepSeconds(gm()->remainTime + 2.0);
-  EXPECT_EQ(gm()->remainTime, 0.0f);
+  probe().SetFirstObjectTouched(true);
+  StepSeconds(probe().remainTime() + 2.0);
+  EXPECT_EQ(probe().remainTime(), 0.0f);
   EXPECT_TRUE(gm()->IsGamePlaying());
 }
 
@@ -68,10 +68,10 @@ TEST_F(LevelFlowTest, StartScreenShowsTheTargetLevelAndMax) {
     SetProgress(c.highest);
     GameManager::ResetRunFlags();
     BootGame();
-    ASSERT_TRUE(gm()->startPanel);
-    EXPECT_EQ(gm()->startPanel->levelInfoText, c.text);
-    EXPECT_EQ(gm()->gameState, GameState::None);
-    gm()->startPanel->OnClickStartGame();
+    ASSERT_TRUE(probe().scene().startPanel);
+    EXPECT_EQ(probe().scene().startPanel->levelInfoText, c.text);
+    EXPECT_EQ(probe().gameState(), GameState::None);
+    probe().scene().startPanel->OnClickStartGame();
     EXPECT_EQ(gm()->IsRandomMode(), c.randomAfterStart) << c.text;
     Reboot();  // a fresh engine for the next case
   }
@@ -111,7 +111,7 @@ TEST_F(LevelFlowTest, DropTimingAndSizeFactorFollowTheComboCount) {
     GameManager::showStartPanel = false;
     BootGame();
     const double start = engine::Time::timeAsDouble();
-    RunUntil([&] { return gm()->allCubes.size() == static_cast<size_t>(c.combo * 3); }, 10.0);
+    RunUntil([&] { return probe().allCubes().size() == static_cast<size_t>(c.combo * 3); }, 10.0);
     const double elapsed = engine::Time::timeAsDouble() - start;
     // n pieces take (n - 1) waits after the first; each wait lasts until the first frame at or
     // after its end, so at 60 frames a second it rounds up to whole frames.
@@ -119,7 +119,7 @@ TEST_F(LevelFlowTest, DropTimingAndSizeFactorFollowTheComboCount) {
     const double expected = frames / 60.0 * (c.combo * 3 - 1);
     EXPECT_NEAR(elapsed, expected, 2.5 / 60.0 + expected * 0.02) << c.combo;
     const CubeObject* templ = GlobalData::Instance()->GetSquarePrefab();
-    EXPECT_NEAR(gm()->allCubes[0]->transform()->localScale.x, templ->transform()->localScale.x * c.factor, 1e-5f);
+    EXPECT_NEAR(probe().allCubes()[0]->transform()->localScale.x, templ->transform()->localScale.x * c.factor, 1e-5f);
     Reboot();
   }
 }
@@ -129,9 +129,9 @@ TEST_F(LevelFlowTest, ImagesCycleThroughImageCountInThrees) {
   SetProgress(2);
   GameManager::showStartPanel = false;
   BootGame();
-  RunUntil([&] { return gm()->allCubes.size() == 30; }, 10.0);
+  RunUntil([&] { return probe().allCubes().size() == 30; }, 10.0);
   std::map<int, int> counts;
-  for (auto& c : gm()->allCubes) ++counts[c->GetImageIndex()];
+  for (auto& c : probe().allCubes()) ++counts[c->GetImageIndex()];
   EXPECT_EQ(counts, (std::map<int, int>{{0, 9}, {1, 9}, {2, 6}, {3, 6}}));
 }
 
@@ -140,9 +140,9 @@ TEST_F(LevelFlowTest, SquareIsCaseSensitive) {
   SetProgress(2);
   GameManager::showStartPanel = false;
   BootGame();
-  ASSERT_TRUE(RunUntil([&] { return gm()->allCubes.size() == 9; }, 10.0)) << gm()->allCubes.size() << " pieces";
-  ASSERT_EQ(gm()->allCubes.size(), 9u);  // three matches of three
-  for (auto& c : gm()->allCubes) EXPECT_EQ(c->objectType, ObjectType::CommonObject);
+  ASSERT_TRUE(RunUntil([&] { return probe().allCubes().size() == 9; }, 10.0)) << probe().allCubes().size() << " pieces";
+  ASSERT_EQ(probe().allCubes().size(), 9u);  // three matches of three
+  for (auto& c : probe().allCubes()) EXPECT_EQ(c->objectType, ObjectType::CommonObject);
 }
 
 TEST_F(LevelFlowTest, LevelTwoHasTheBonusMinuteAndClocksWaitForTheFirstTap) {
@@ -151,22 +151,22 @@ TEST_F(LevelFlowTest, LevelTwoHasTheBonusMinuteAndClocksWaitForTheFirstTap) {
   BootGame();
   ASSERT_TRUE(RunUntilPlaying());
   EXPECT_EQ(gm()->GetCurrentLevel(), 2);
-  EXPECT_FLOAT_EQ(gm()->remainTime, gm()->levelData.comboCount * 8.0f + 60.0f);
-  const float before = gm()->remainTime;
+  EXPECT_FLOAT_EQ(probe().remainTime(), probe().levelData().comboCount * 8.0f + 60.0f);
+  const float before = probe().remainTime();
   StepSeconds(3.0);
-  EXPECT_EQ(gm()->remainTime, before);
-  EXPECT_EQ(gm()->gameDuration, 0.0f);
+  EXPECT_EQ(probe().remainTime(), before);
+  EXPECT_EQ(probe().gameDuration(), 0.0f);
   // The first tap on a piece, where the camera sees it, starts both clocks.
   CubeObject* piece = nullptr;
   glm::vec2 p;
-  for (auto& c : gm()->allCubes)
+  for (auto& c : probe().allCubes())
     if (!piece && AutoplayBot::VisiblePoint(*gm(), *c, p)) piece = c.get();
   ASSERT_NE(piece, nullptr);
   Tap(p.x, p.y);
   ASSERT_TRUE(piece->IsSelecting());
   StepSeconds(1.0);
-  EXPECT_NEAR(gm()->remainTime, before - 1.0f, 0.05f);
-  EXPECT_NEAR(gm()->gameDuration, 1.0f, 0.05f);
+  EXPECT_NEAR(probe().remainTime(), before - 1.0f, 0.05f);
+  EXPECT_NEAR(probe().gameDuration(), 1.0f, 0.05f);
 }
 
 TEST_F(LevelFlowTest, TimerOffCannotLoseAndSwitchingItOnContinues) {
@@ -175,15 +175,15 @@ TEST_F(LevelFlowTest, TimerOffCannotLoseAndSwitchingItOnContinues) {
   GameManager::showStartPanel = false;
   BootGame();
   ASSERT_TRUE(RunUntilPlaying());
-  gm()->isFirstObjectTouched = true;
-  const float full = gm()->remainTime;
+  probe().SetFirstObjectTouched(true);
+  const float full = probe().remainTime();
   StepSeconds(full + 5.0);
   EXPECT_TRUE(gm()->IsGamePlaying());
-  EXPECT_EQ(gm()->remainTime, full);
+  EXPECT_EQ(probe().remainTime(), full);
   SettingUtils::SetIsTimer(true);
   gm()->UpdateTimerStatus();
   StepSeconds(2.0);
-  EXPECT_NEAR(gm()->remainTime, full - 2.0f, 0.05f);
+  EXPECT_NEAR(probe().remainTime(), full - 2.0f, 0.05f);
 }
 
 TEST_F(LevelFlowTest, ClockRunningOutLosesUnlessEverythingIsMatched) {
@@ -191,14 +191,14 @@ TEST_F(LevelFlowTest, ClockRunningOutLosesUnlessEverythingIsMatched) {
   GameManager::showStartPanel = false;
   BootGame();
   ASSERT_TRUE(RunUntilPlaying());
-  gm()->isFirstObjectTouched = true;
-  for (auto& c : gm()->allCubes) c->SetCompleted();
-  gm()->remainTime = 0.1f;
+  probe().SetFirstObjectTouched(true);
+  for (auto& c : probe().allCubes()) c->SetCompleted();
+  probe().SetRemainTime(0.1f);
   StepSeconds(0.5);
   EXPECT_TRUE(gm()->IsGamePlaying());  // matched pile: the clock at 0 does not lose
-  for (auto& c : gm()->allCubes) c->isCompleted = false;
+  for (auto& c : probe().allCubes()) c->isCompleted = false;
   StepSeconds(0.1);
-  EXPECT_EQ(gm()->gameState, GameState::EndGame);
+  EXPECT_EQ(probe().gameState(), GameState::EndGame);
   EXPECT_EQ(gm()->GetScore(), 0);
 }
 
@@ -210,8 +210,8 @@ TEST_F(LevelFlowTest, LostRandomLevelIsReplayedWhileTheOrderAdvances) {
   ASSERT_TRUE(RunUntilPlaying());
   const int lost = gm()->GetCurrentLevel();
   const int indexBefore = GlobalData::Instance()->randomLevelIndex;
-  gm()->isFirstObjectTouched = true;
-  gm()->remainTime = 0.0f;
+  probe().SetFirstObjectTouched(true);
+  probe().SetRemainTime(0.0f);
   StepSeconds(3.5);  // loss, then the end screen at 2.7 s
   EXPECT_EQ(GameManager::replayRandomLevel, lost);
   // Random levels send no game-end event.
@@ -220,7 +220,7 @@ TEST_F(LevelFlowTest, LostRandomLevelIsReplayedWhileTheOrderAdvances) {
   EXPECT_EQ(all.find("game_end"), std::string::npos);
   gm()->ReloadCurrentScene();
   Step(2);
-  ASSERT_TRUE(RunUntil([&] { return gm() && gm()->levelData.comboCount > 0; }, 2.0));
+  ASSERT_TRUE(RunUntil([&] { return gm() && probe().levelData().comboCount > 0; }, 2.0));
   EXPECT_EQ(gm()->GetCurrentLevel(), lost);
   EXPECT_EQ(GlobalData::Instance()->randomLevelIndex, (indexBefore + 1) % 6);
   EXPECT_EQ(GameManager::replayRandomLevel, 0);
@@ -255,7 +255,7 @@ TEST_F(LevelFlowTest, LevelsTheGameCannotPlayAreRefusedByName) {
     log_->Clear();
     BootGame();
     StepSeconds(1.0);
-    EXPECT_TRUE(gm()->allCubes.empty());
+    EXPECT_TRUE(probe().allCubes().empty());
     EXPECT_TRUE(log_->Contains("Level Levels/3 (" + assets->path + "/Levels/3.json) " + c.problem)) << ::testing::PrintToString(log_->Texts());
   }
 }
@@ -266,8 +266,8 @@ TEST_F(LevelFlowTest, TheLargestLevelTheGameTakesIsPlayed) {
   SetProgress(2);
   GameManager::showStartPanel = false;
   BootGame();
-  ASSERT_TRUE(RunUntil([&] { return gm() && gm()->levelData.comboCount == 1000; }, 1.0));
-  EXPECT_EQ(gm()->levelData.imageCount, 40) << "a whole number written as 40.0 is taken";
+  ASSERT_TRUE(RunUntil([&] { return gm() && probe().levelData().comboCount == 1000; }, 1.0));
+  EXPECT_EQ(probe().levelData().imageCount, 40) << "a whole number written as 40.0 is taken";
 }
 
 TEST_F(LevelFlowTest, ALevelCountTheGameCannotTakeIsNamedAndNoLevelIsChosen) {
@@ -295,7 +295,7 @@ TEST_F(LevelFlowTest, AHeadlessLevelDecodesNoPicture) {
   SetProgress(2);
   GameManager::showStartPanel = false;
   BootGame();
-  ASSERT_TRUE(RunUntil([&] { return gm()->allCubes.size() == 18; }, 10.0));
+  ASSERT_TRUE(RunUntil([&] { return probe().allCubes().size() == 18; }, 10.0));
   int decoded = 0, total = 0;
   for (const auto& theme : GlobalData::Instance()->tileMaterials)
     for (const auto& m : theme) {

@@ -25,7 +25,7 @@ class MatchingTest : public GameFixture {
     ASSERT_TRUE(RunUntilPlaying());
     StepSeconds(1.0);  // let the pile settle
   }
-  size_t SelectionSize() { return gm()->currentComboCubes.size(); }
+  size_t SelectionSize() { return probe().currentComboCubes().size(); }
   // How many effect sources are playing the named clip now.
   int Playing(const std::string& clip) {
     int n = 0;
@@ -42,7 +42,7 @@ TEST_F(MatchingTest, TappingASelectedPieceAgainPutsItBack) {
   ASSERT_TRUE(TapPiece(a));
   EXPECT_TRUE(a->IsSelecting());
   EXPECT_NEAR(a->transform()->position().y, 2.0f, 1e-4f);
-  EXPECT_TRUE(gm()->isFirstObjectTouched);
+  EXPECT_TRUE(probe().isFirstObjectTouched());
   StepSeconds(0.3);  // the click has played out
   gm()->OnTouchCube(a);  // the same piece again (it now spins above the pile)
   EXPECT_EQ(Playing("click") + Playing("bad"), 0);  // put back silently
@@ -55,7 +55,7 @@ TEST_F(MatchingTest, TappingASelectedPieceAgainPutsItBack) {
 TEST_F(MatchingTest, AnotherPictureDropsTheSelection) {
   StartLevel();  // level 3: pictures 0 to 3, at least three pieces of each
   std::map<int, std::vector<CubeObject*>> byImage;
-  for (auto& c : gm()->allCubes) byImage[c->GetImageIndex()].push_back(c.get());
+  for (auto& c : probe().allCubes()) byImage[c->GetImageIndex()].push_back(c.get());
   struct Case {
     int selected;  // the picture of the selection
     size_t count;  // how many of it are selected
@@ -74,7 +74,7 @@ TEST_F(MatchingTest, AnotherPictureDropsTheSelection) {
     EXPECT_EQ(Playing("click"), 1);  // the new piece is selected
     for (size_t i = 0; i < c.count; ++i) EXPECT_FALSE(byImage[c.selected][i]->IsSelecting()) << i;
     ASSERT_EQ(SelectionSize(), 1u);
-    EXPECT_EQ(gm()->currentComboCubes.front().get(), other);
+    EXPECT_EQ(probe().currentComboCubes().front().get(), other);
     EXPECT_TRUE(other->IsSelecting());
     gm()->OnTouchCube(other);  // put back, for the next case
     ASSERT_EQ(SelectionSize(), 0u);
@@ -85,7 +85,7 @@ TEST_F(MatchingTest, AnotherPictureDropsTheSelection) {
 TEST_F(MatchingTest, ThreeOfAPictureFlyToTheRowInTapOrderThenAway) {
   StartLevel();
   std::vector<CubeObject*> three;
-  for (auto& c : gm()->allCubes)
+  for (auto& c : probe().allCubes())
     if (c->GetImageIndex() == 0 && three.size() < 3) three.push_back(c.get());
   ASSERT_EQ(three.size(), 3u);
   for (CubeObject* c : three) gm()->OnTouchCube(c);
@@ -112,27 +112,27 @@ TEST_F(MatchingTest, ThreeOfAPictureFlyToTheRowInTapOrderThenAway) {
 TEST_F(MatchingTest, TheLastMatchWinsAtTheTapWhileItsFlightPlays) {
   StartLevel();
   std::map<int, std::vector<CubeObject*>> byImage;
-  for (auto& c : gm()->allCubes) byImage[c->GetImageIndex()].push_back(c.get());
+  for (auto& c : probe().allCubes()) byImage[c->GetImageIndex()].push_back(c.get());
   CubeObject* last = nullptr;
   for (auto& [img, list] : byImage)
     for (size_t i = 0; i < list.size(); ++i) {
       gm()->OnTouchCube(list[i]);
       last = list[i];
     }
-  EXPECT_EQ(gm()->gameState, GameState::EndGame);
-  EXPECT_EQ(gm()->GetScore(), static_cast<int>(gm()->allCubes.size()) * 10);
+  EXPECT_EQ(probe().gameState(), GameState::EndGame);
+  EXPECT_EQ(gm()->GetScore(), static_cast<int>(probe().allCubes().size()) * 10);
   EXPECT_TRUE(last->gameObject()->activeSelf());  // still flying
   EXPECT_EQ(UserData::GetHighestCompletedLevel(), 3);
 }
 
 TEST_F(MatchingTest, AWatchedVideoAddsTimeOnlyWhilePlaying) {
   StartLevel();
-  const float before = gm()->remainTime;
+  const float before = probe().remainTime();
   gm()->AddTime(30.0f);
-  EXPECT_FLOAT_EQ(gm()->remainTime, before + 30.0f);
+  EXPECT_FLOAT_EQ(probe().remainTime(), before + 30.0f);
   gm()->EndGame(EndGameState::Lose);
   gm()->AddTime(30.0f);
-  EXPECT_FLOAT_EQ(gm()->remainTime, before + 30.0f);
+  EXPECT_FLOAT_EQ(probe().remainTime(), before + 30.0f);
 }
 
 TEST_F(MatchingTest, ADragCancelsATapAndTheNextTapWorks) {
@@ -160,19 +160,19 @@ TEST_F(MatchingTest, AFloorTapDropsTheSelectionWithoutStartingTheClocks) {
   ASSERT_TRUE(PickPairAndOther(a, b, other));
   gm()->OnTouchCube(a);
   gm()->OnTouchCube(b);
-  gm()->isFirstObjectTouched = false;
+  probe().SetFirstObjectTouched(false);
   // The tray's corner, where no piece lies.
-  const glm::vec3 corner = gm()->camera3d->WorldToScreenPoint({-4.2f, 0.0f, -6.0f});
+  const glm::vec3 corner = probe().scene().camera3d->WorldToScreenPoint({-4.2f, 0.0f, -6.0f});
   Tap(corner.x, corner.y);
   EXPECT_EQ(SelectionSize(), 0u);
   EXPECT_FALSE(a->IsSelecting());
-  EXPECT_FALSE(gm()->isFirstObjectTouched);
+  EXPECT_FALSE(probe().isFirstObjectTouched());
 }
 
 TEST_F(MatchingTest, ZoomIsClampedAndPressesDuringAZoomAreLost) {
   StartLevel();
-  engine::Transform* cam = gm()->camera3d->transform();
-  const float y0 = gm()->originalCameraY;
+  engine::Transform* cam = probe().scene().camera3d->transform();
+  const float y0 = probe().originalCameraY();
   gm()->ZoomIn();
   gm()->ZoomIn();  // lost: the first zoom still runs
   StepSeconds(0.2);
@@ -196,27 +196,27 @@ TEST_F(MatchingTest, FourLeftTurnsTurnTheViewByFortyDegrees) {
     gm()->RotateLeft();  // lost while the turn runs
     StepSeconds(0.2);
   }
-  EXPECT_NEAR(gm()->cameraRotate->transform()->localEulerAngles().y, 40.0f, 1e-2f);
+  EXPECT_NEAR(probe().scene().cameraRotate->transform()->localEulerAngles().y, 40.0f, 1e-2f);
 }
 
 TEST_F(MatchingTest, TheTutorialOnlyTakesTheTappedTarget) {
   BootGame();
   ASSERT_TRUE(RunUntilPlaying());
-  ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(gm()->targetCube); }, 1.0));
-  CubeObject* target = gm()->targetCube.get();
+  ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(probe().targetCube()); }, 1.0));
+  CubeObject* target = probe().targetCube().get();
   // Every visible piece but the target: nothing happens, and the clocks stay still.
-  for (auto& c : gm()->allCubes)
+  for (auto& c : probe().allCubes())
     if (c.get() != target) TapPiece(c.get());
-  const glm::vec3 corner = gm()->camera3d->WorldToScreenPoint({-4.2f, 0.0f, -6.0f});
+  const glm::vec3 corner = probe().scene().camera3d->WorldToScreenPoint({-4.2f, 0.0f, -6.0f});
   Tap(corner.x, corner.y);
   EXPECT_EQ(SelectionSize(), 0u);
-  EXPECT_FALSE(gm()->isFirstObjectTouched);
+  EXPECT_FALSE(probe().isFirstObjectTouched());
   ASSERT_TRUE(TapPiece(target));
   EXPECT_TRUE(target->IsSelecting());
   // The hand moves on to another unselected piece of the same picture.
-  ASSERT_TRUE(RunUntil([&] { return gm()->targetCube.get() != target; }, 1.0));
-  EXPECT_EQ(gm()->targetCube->GetImageIndex(), target->GetImageIndex());
-  EXPECT_FALSE(gm()->targetCube->IsSelecting());
+  ASSERT_TRUE(RunUntil([&] { return probe().targetCube().get() != target; }, 1.0));
+  EXPECT_EQ(probe().targetCube()->GetImageIndex(), target->GetImageIndex());
+  EXPECT_FALSE(probe().targetCube()->IsSelecting());
 }
 
 }  // namespace

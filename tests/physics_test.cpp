@@ -16,6 +16,7 @@
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/core/random.h"
+#include "game/pile_tuning.h"
 #include "engine/render/mesh.h"
 #include "support/engine_fixture.h"
 
@@ -355,6 +356,29 @@ TEST_F(PhysicsTest, BodyOptionsTakeEffectBeforeAndAfterTheFirstStep) {
   EXPECT_NEAR(Pos(floating).y, 0.5f, 0.02f);
 }
 
+// Velocity change = impulse / mass, at once and on top of the velocity the body has; a mass
+// set since the last step counts already. Worked by hand: 6 on 2 kg is 3 units/s.
+TEST_F(PhysicsTest, ImpulseChangesTheVelocityByImpulseOverMass) {
+  GameObject* box = Box({0.0f, 5.0f, 0.0f});
+  auto* rb = box->GetComponent<Rigidbody>();
+  rb->useGravity = false;
+  rb->mass = 2.0f;
+  rb->AddImpulse({6.0f, 0.0f, -1.0f});
+  EXPECT_NEAR(rb->velocity().x, 3.0f, 1e-5f);
+  EXPECT_NEAR(rb->velocity().z, -0.5f, 1e-5f);
+  rb->AddImpulse({0.0f, 4.0f, 1.0f});
+  EXPECT_NEAR(rb->velocity().x, 3.0f, 1e-5f);
+  EXPECT_NEAR(rb->velocity().y, 2.0f, 1e-5f);
+  EXPECT_NEAR(rb->velocity().z, 0.0f, 1e-5f);
+  rb->mass = 4.0f;  // not yet stepped: the push divides by the new mass
+  rb->SetVelocity(glm::vec3(0.0f));
+  rb->AddImpulse({-2.0f, 0.0f, 0.0f});
+  EXPECT_NEAR(rb->velocity().x, -0.5f, 1e-5f);
+  rb->SetKinematic(true);
+  rb->AddImpulse({100.0f, 0.0f, 0.0f});
+  EXPECT_EQ(rb->velocity(), glm::vec3(0.0f)) << "a kinematic body is not pushed";
+}
+
 TEST_F(PhysicsTest, FastThinTileStopsOnWhatItHits) {
   struct Case {
     const char* what;
@@ -685,7 +709,7 @@ TEST_F(PhysicsTest, ASlowBodyDeepInABigPileIsHeldAndNowhereElse) {
                         Case{"not deep enough: 2.25 units", 6, 2.25f, false}}) {
     SCOPED_TRACE(c.name);
     Boot();
-    engine::PhysicsSettings settings;
+    engine::PhysicsSettings settings = PileTuning::Settings();
     settings.bigPile = c.bigPile;
     settings.buriedDepth = c.buriedDepth;
     physics = engine().AddSystem(std::make_unique<PhysicsSystem>(settings));

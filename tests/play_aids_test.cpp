@@ -19,6 +19,7 @@
 #include "services/ad_manager.h"
 #include "services/ad_network_adapter.h"
 #include "support/game_fixture.h"
+#include "ui/booster_button.h"
 #include "ui/confirm_popup.h"
 #include "ui/match_burst.h"
 #include "ui/picks_row.h"
@@ -50,9 +51,10 @@ class PlayAidsTest : public GameFixture {
     return std::string("Textures/") + GlobalData::ThemeFolders[static_cast<size_t>(GlobalData::Instance()->themeIndex)] + "/" +
            std::to_string(c->GetImageIndex() + 1) + ".png";
   }
+  BoosterButton* HintButton() const { return probe().scene().playPanel->BoosterButtonOf(Booster::Hint); }
   // The picture file a slot shows, relative to the assets folder ("" when empty).
   std::string Slot(int i) {
-    engine::SpritePtr s = gm()->picksRow->SlotSprite(i);
+    engine::SpritePtr s = probe().scene().picksRow->SlotSprite(i);
     if (!s) return "";
     const size_t at = s->name.rfind("Textures/");
     return at == std::string::npos ? s->name : s->name.substr(at);
@@ -63,9 +65,9 @@ class PlayAidsTest : public GameFixture {
       if (s && s->isPlaying() && s->clip() && s->clip()->name() == clip) ++n;
     return n;
   }
-  float Yaw() { return gm()->cameraRotate->transform()->localEulerAngles().y; }
-  float CameraY() { return gm()->camera3d->transform()->localPosition.y; }
-  bool HandShows() { return gm()->tutorialHand->gameObject()->activeInHierarchy(); }
+  float Yaw() { return probe().scene().cameraRotate->transform()->localEulerAngles().y; }
+  float CameraY() { return probe().scene().camera3d->transform()->localPosition.y; }
+  bool HandShows() { return probe().scene().tutorialHand->gameObject()->activeInHierarchy(); }
 };
 
 // ---- the picks row ---------------------------------------------------------------------------
@@ -83,14 +85,14 @@ TEST_F(PlayAidsTest, PicksRowShowsTheSelectionInTapOrderAndEmptiesOnADrop) {
   EXPECT_EQ(Slot(1), "");
   // Drawn at most 86 canvas units swollen 1.45 times, at 0.5 pixels a unit on 540x960: 63 px.
   // The 256-pixel picture is halved while it stays that large: 64.
-  EXPECT_EQ(gm()->picksRow->SlotSprite(0)->region.w, 64);
+  EXPECT_EQ(probe().scene().picksRow->SlotSprite(0)->region.w, 64);
   ASSERT_TRUE(TapPiece(b));
   EXPECT_EQ(Slot(0), TilePicture(a));
   EXPECT_EQ(Slot(1), TilePicture(b));
 
   // Another picture drops the two: the row holds only the new pick.
   ASSERT_TRUE(TapPiece(other));
-  EXPECT_EQ(gm()->currentComboCubes.size(), 1u);
+  EXPECT_EQ(probe().currentComboCubes().size(), 1u);
   EXPECT_EQ(Slot(0), TilePicture(other));
   EXPECT_EQ(Slot(1), "");
 
@@ -100,9 +102,9 @@ TEST_F(PlayAidsTest, PicksRowShowsTheSelectionInTapOrderAndEmptiesOnADrop) {
   StepSeconds(1.0);
   ASSERT_TRUE(TapPiece(a));
   EXPECT_EQ(Slot(0), TilePicture(a));
-  const glm::vec3 corner = gm()->camera3d->WorldToScreenPoint({-4.2f, 0.0f, -6.0f});
+  const glm::vec3 corner = probe().scene().camera3d->WorldToScreenPoint({-4.2f, 0.0f, -6.0f});
   Tap(corner.x, corner.y);
-  EXPECT_TRUE(gm()->currentComboCubes.empty());
+  EXPECT_TRUE(probe().currentComboCubes().empty());
   EXPECT_EQ(Slot(0), "");
 }
 
@@ -114,7 +116,7 @@ TEST_F(PlayAidsTest, AMatchPopsTheRowThenSoundsAndBurstsWhereTheThreeMeet) {
     if (list.size() >= 3 && three.empty()) three = {list[0], list[1], list[2]};
   if (three.empty()) {  // fewer in reach: pick the rest of a picture by hand
     for (auto& [img, list] : v)
-      for (auto& c : gm()->allCubes)
+      for (auto& c : probe().allCubes())
         if (three.size() < 3 && c && c->GetImageIndex() == img && !c->IsCompleted()) three.push_back(c.get());
   }
   ASSERT_EQ(three.size(), 3u);
@@ -127,16 +129,16 @@ TEST_F(PlayAidsTest, AMatchPopsTheRowThenSoundsAndBurstsWhereTheThreeMeet) {
   EXPECT_EQ(Playing("click"), 1);
   EXPECT_EQ(Playing("match"), 0);
   EXPECT_EQ(Playing("bad"), 0);
-  EXPECT_TRUE(gm()->picksRow->IsPopping());
-  EXPECT_EQ(gm()->matchBurst->burstCount(), 0);
+  EXPECT_TRUE(probe().scene().picksRow->IsPopping());
+  EXPECT_EQ(probe().scene().matchBurst->burstCount(), 0);
   // They meet on the row (at 22 units a second from at most a few units away) before 0.5 s.
-  RunUntil([&] { return gm()->matchBurst->burstCount() > 0; }, 0.5);
-  EXPECT_EQ(gm()->matchBurst->burstCount(), 1);
+  RunUntil([&] { return probe().scene().matchBurst->burstCount() > 0; }, 0.5);
+  EXPECT_EQ(probe().scene().matchBurst->burstCount(), 1);
   EXPECT_EQ(Playing("match"), 1);
-  EXPECT_TRUE(gm()->matchBurst->IsPlaying());
+  EXPECT_TRUE(probe().scene().matchBurst->IsPlaying());
   StepSeconds(PicksRow::PopSeconds + MatchBurst::LifeSeconds);
-  EXPECT_FALSE(gm()->picksRow->IsPopping());
-  EXPECT_FALSE(gm()->matchBurst->IsPlaying());
+  EXPECT_FALSE(probe().scene().picksRow->IsPopping());
+  EXPECT_FALSE(probe().scene().matchBurst->IsPlaying());
   EXPECT_EQ(Slot(0), "");
   EXPECT_EQ(Slot(1), "");
 }
@@ -150,17 +152,17 @@ TEST_F(PlayAidsTest, AHintPointsAtAPieceThatCompletesTheSelection) {
   ASSERT_TRUE(TapPiece(a));
   ASSERT_TRUE(engine::UISystem::current()->ClickButton("PlayPanel.OnClickHint"));
   Step(2);
-  ASSERT_TRUE(gm()->hintCube);
-  EXPECT_EQ(gm()->hintCube->GetImageIndex(), a->GetImageIndex());
-  EXPECT_NE(gm()->hintCube.get(), a);
+  ASSERT_TRUE(probe().hintCube());
+  EXPECT_EQ(probe().hintCube()->GetImageIndex(), a->GetImageIndex());
+  EXPECT_NE(probe().hintCube().get(), a);
   EXPECT_TRUE(HandShows());
-  EXPECT_EQ(gm()->hintsLeft, 2);
-  EXPECT_EQ(gm()->playPanel->hintCountText->text, "2");
+  EXPECT_EQ(probe().hintsLeft(), 2);
+  EXPECT_EQ(HintButton()->countText->text, "2");
   // Tapping what it points at completes the pair; the hand goes.
-  ASSERT_TRUE(TapPiece(gm()->hintCube.get()));
-  EXPECT_EQ(gm()->currentComboCubes.size(), 2u);
+  ASSERT_TRUE(TapPiece(probe().hintCube().get()));
+  EXPECT_EQ(probe().currentComboCubes().size(), 2u);
   EXPECT_FALSE(HandShows());
-  EXPECT_FALSE(gm()->hintCube);
+  EXPECT_FALSE(probe().hintCube());
 }
 
 TEST_F(PlayAidsTest, WithNothingPickedAHintTakesThePictureWithTheMostReachableCopies) {
@@ -169,8 +171,8 @@ TEST_F(PlayAidsTest, WithNothingPickedAHintTakesThePictureWithTheMostReachableCo
   for (auto& [img, list] : ReachablePieces()) most = std::max(most, list.size());
   ASSERT_GT(most, 0u);
   ASSERT_TRUE(gm()->UseHint());
-  ASSERT_TRUE(gm()->hintCube);
-  EXPECT_EQ(ReachablePieces()[gm()->hintCube->GetImageIndex()].size(), most);
+  ASSERT_TRUE(probe().hintCube());
+  EXPECT_EQ(ReachablePieces()[probe().hintCube()->GetImageIndex()].size(), most);
 }
 
 TEST_F(PlayAidsTest, ThreeHintsALevelAndAVideoRewardGivesThreeMoreInsteadOfTime) {
@@ -179,42 +181,42 @@ TEST_F(PlayAidsTest, ThreeHintsALevelAndAVideoRewardGivesThreeMoreInsteadOfTime)
     ASSERT_TRUE(gm()->UseHint()) << i;
     gm()->HideHint();
   }
-  EXPECT_EQ(gm()->hintsLeft, 0);
+  EXPECT_EQ(probe().hintsLeft(), 0);
   AdManager* ads = AdManager::Instance();
   ASSERT_NE(ads, nullptr);
   ads->enableRewarded = false;
   EXPECT_FALSE(gm()->UseHint());  // none left and no video offered: nothing happens
-  EXPECT_FALSE(gm()->hintCube);
+  EXPECT_FALSE(probe().hintCube());
   EXPECT_FALSE(UIManager::Instance()->IsAnyPopupShown());
 
   // A video offered: it plays, and its reward gives three hints and no time (no tap yet, so
   // the clock stands; the sandbox's ad closes itself after the reward).
   ads->enableRewarded = true;
   gm()->UpdateHintButton();
-  EXPECT_TRUE(gm()->playPanel->hintVideoBadge->activeSelf());
+  EXPECT_TRUE(HintButton()->videoBadge->activeSelf());
   ASSERT_TRUE(RunUntil([&] { return ads->IsRewardedAvailable(); }, 5.0));
-  const float clock = gm()->remainTime;
+  const float clock = probe().remainTime();
   EXPECT_TRUE(gm()->UseHint());
-  EXPECT_TRUE(gm()->hintVideoPending);
-  ASSERT_TRUE(RunUntil([&] { return gm()->hintsLeft == 3; }, 15.0));
-  EXPECT_FALSE(gm()->hintVideoPending);
-  EXPECT_FLOAT_EQ(gm()->remainTime, clock);
-  EXPECT_EQ(gm()->playPanel->hintCountText->text, "3");
-  EXPECT_FALSE(gm()->playPanel->hintVideoBadge->activeSelf());
+  EXPECT_TRUE(probe().hintVideoPending());
+  ASSERT_TRUE(RunUntil([&] { return probe().hintsLeft() == 3; }, 15.0));
+  EXPECT_FALSE(probe().hintVideoPending());
+  EXPECT_FLOAT_EQ(probe().remainTime(), clock);
+  EXPECT_EQ(HintButton()->countText->text, "3");
+  EXPECT_FALSE(HintButton()->videoBadge->activeSelf());
 
   // The next video is still loading: the player is told, nothing is granted.
-  gm()->hintsLeft = 0;
+  probe().SetHintsLeft(0);
   ASSERT_FALSE(ads->IsRewardedAvailable());
   EXPECT_TRUE(gm()->UseHint());
-  EXPECT_FALSE(gm()->hintVideoPending);
+  EXPECT_FALSE(probe().hintVideoPending());
   StepSeconds(0.5);
   EXPECT_TRUE(UIManager::Instance()->IsAnyPopupShown());
-  EXPECT_EQ(gm()->hintsLeft, 0);
+  EXPECT_EQ(probe().hintsLeft(), 0);
 
   // A reward the +TIME offer asked for still gives time.
   gm()->GrantReward(30.0f);
-  EXPECT_EQ(gm()->hintsLeft, 0);
-  EXPECT_FLOAT_EQ(gm()->remainTime, clock + 30.0f);
+  EXPECT_EQ(probe().hintsLeft(), 0);
+  EXPECT_FLOAT_EQ(probe().remainTime(), clock + 30.0f);
 }
 
 TEST_F(PlayAidsTest, TheBotCanPlayALevelOnHints) {
@@ -229,7 +231,7 @@ TEST_F(PlayAidsTest, TheBotCanPlayALevelOnHints) {
   ASSERT_TRUE(RunUntil([&] { return bot->levelsEnded() == 1; }, 60.0));
   EXPECT_TRUE(gm()->IsCompleted());
   EXPECT_EQ(bot->hintsUsed(), 3);
-  EXPECT_EQ(gm()->hintsLeft, 0);
+  EXPECT_EQ(probe().hintsLeft(), 0);
   std::fclose(config.out);
 }
 
@@ -250,7 +252,7 @@ TEST_F(PlayAidsTest, AHorizontalDragTurnsTheViewAndIsNoTap) {
   Step();
   EXPECT_NEAR(Yaw() - yaw0, 45.0f, 0.05f);
   EXPECT_FALSE(a->IsSelecting());
-  EXPECT_TRUE(gm()->currentComboCubes.empty());
+  EXPECT_TRUE(probe().currentComboCubes().empty());
 
   // An upward drag turns nothing; the buttons keep their 10-degree steps.
   Press(270.0f, 400.0f);
@@ -282,17 +284,17 @@ TEST_F(PlayAidsTest, APinchZoomsWithinTheButtonsLimitsAndIsNoTap) {
   Step();
   Move(480.0f, 500.0f, 2);
   Step();
-  EXPECT_NEAR(CameraY(), gm()->originalCameraY - 5.0f, 1e-4f);
+  EXPECT_NEAR(CameraY(), probe().originalCameraY() - 5.0f, 1e-4f);
   Release(60.0f, 500.0f, 1);
   Step();
   Release(480.0f, 500.0f, 2);
   Step();
-  EXPECT_TRUE(gm()->currentComboCubes.empty());  // neither release was a tap
+  EXPECT_TRUE(probe().currentComboCubes().empty());  // neither release was a tap
 }
 
 TEST_F(PlayAidsTest, TheWheelZoomsOneStepANotchWithinTheLimits) {
   StartLevel();
-  const float y0 = gm()->originalCameraY;
+  const float y0 = probe().originalCameraY();
   engine().InjectWheel(1.0f);  // away from the user: nearer
   StepSeconds(0.2);
   EXPECT_NEAR(CameraY(), y0 - 1.0f, 1e-4f);
@@ -347,7 +349,7 @@ TEST_F(PlayAidsTest, BackOnThePlayScreenDoesWhatHomeDoes) {
       EXPECT_TRUE(engine::UISystem::current()->ClickButton("PlayPanel.OnClickHome"));
     StepSeconds(1.0);
     Outcome o;
-    o.startScreen = gm()->startPanel->gameObject()->activeInHierarchy();
+    o.startScreen = probe().scene().startPanel->gameObject()->activeInHierarchy();
     auto* confirm = static_cast<ConfirmPopup*>(UIManager::Instance()->GetPopup<ConfirmPopup>());
     o.question = confirm->gameObject()->activeInHierarchy();
     if (o.question) o.text = confirm->text->text;
@@ -369,12 +371,12 @@ TEST_F(PlayAidsTest, BackOnTheStartScreenWithNothingOpenDoesNothing) {
   GameManager::showStartPanel = true;
   BootGame();
   StepSeconds(0.5);
-  ASSERT_TRUE(gm()->startPanel->gameObject()->activeInHierarchy());
+  ASSERT_TRUE(probe().scene().startPanel->gameObject()->activeInHierarchy());
   const int loads = engine().sceneLoadCount();
   engine().InjectBackKey();
   StepSeconds(0.5);
   EXPECT_EQ(engine().sceneLoadCount(), loads);
-  EXPECT_TRUE(gm()->startPanel->gameObject()->activeInHierarchy());
+  EXPECT_TRUE(probe().scene().startPanel->gameObject()->activeInHierarchy());
   EXPECT_FALSE(UIManager::Instance()->IsAnyPopupShown());
 }
 

@@ -53,16 +53,16 @@ class ScreenFitTest : public GameFixture {
     StepSeconds(2.0);  // the pile settles
     // Lift two pieces of one picture, as a player holding a selection has them.
     std::map<int, std::vector<CubeObject*>> reach;
-    for (auto& c : gm()->allCubes) {
+    for (auto& c : probe().allCubes()) {
       glm::vec2 p;
       if (c && AutoplayBot::VisiblePoint(*gm(), *c, p)) reach[c->GetImageIndex()].push_back(c.get());
     }
     for (auto& [img, list] : reach)
-      if (list.size() >= 2 && gm()->currentComboCubes.empty()) {
+      if (list.size() >= 2 && probe().currentComboCubes().empty()) {
         gm()->OnTouchCube(list[0]);
         gm()->OnTouchCube(list[1]);
       }
-    ASSERT_EQ(gm()->currentComboCubes.size(), 2u);
+    ASSERT_EQ(probe().currentComboCubes().size(), 2u);
     Step(2);
   }
   // The live screen rectangle of the button bound to a handler.
@@ -102,7 +102,7 @@ TEST_F(ScreenFitTest, TrayPileAndLiftedPiecesStayClearOfTheButtonsAtEverySize) {
       EXPECT_GT(ButtonRect(top).bottom, hand.top + 100.0f * unit) << top;  // the row is the lowest of the bar
 
     // Everything of the play area inside those limits.
-    const engine::Camera& cam = *gm()->camera3d;
+    const engine::Camera& cam = *probe().scene().camera3d;
     auto inside = [&](glm::vec3 world, const std::string& what) {
       const glm::vec3 p = cam.WorldToScreenPoint(world);
       EXPECT_GT(p.z, 0.0f) << what;
@@ -116,7 +116,7 @@ TEST_F(ScreenFitTest, TrayPileAndLiftedPiecesStayClearOfTheButtonsAtEverySize) {
       for (float z : {-6.9f, 6.9f})
         for (float y : {0.0f, 0.35f}) inside({x, y, z}, "tray corner");
     int lifted = 0;
-    for (auto& c : gm()->allCubes) {
+    for (auto& c : probe().allCubes()) {
       if (!c || !c->gameObject()->activeInHierarchy()) continue;
       inside(c->transform()->position(), c->IsSelecting() ? "lifted piece" : "piece");
       lifted += c->IsSelecting() ? 1 : 0;

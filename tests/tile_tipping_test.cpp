@@ -28,7 +28,7 @@ class TileTippingTest : public GameFixture {
   // its lowest edge on the floor.
   CubeObject* Place(float degrees, glm::vec3 at) {
     CubeObject* tile = nullptr;
-    for (auto& c : gm()->allCubes)
+    for (auto& c : probe().allCubes())
       if (c && !c->IsSelecting()) tile = c.get();
     engine::Transform* t = tile->transform();
     const float half = 0.5f * t->lossyScale().x * TileSize, thick = 0.5f * t->lossyScale().y * TileThickness;

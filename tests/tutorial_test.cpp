@@ -19,11 +19,11 @@ namespace {
 
 class TutorialTest : public GameFixture {
  protected:
-  bool HandShown() const { return gm()->tutorialHand && gm()->tutorialHand->gameObject()->activeInHierarchy(); }
+  bool HandShown() const { return probe().scene().tutorialHand && probe().scene().tutorialHand->gameObject()->activeInHierarchy(); }
   // Waits until the target can be tapped, then taps it where the camera sees it.
   bool TapTarget() {
     glm::vec2 p;
-    if (!RunUntil([&] { return gm()->targetCube && AutoplayBot::VisiblePoint(*gm(), *gm()->targetCube, p); }, 3.0))
+    if (!RunUntil([&] { return probe().targetCube() && AutoplayBot::VisiblePoint(*gm(), *probe().targetCube(), p); }, 3.0))
       return false;
     Tap(p.x, p.y);
     return true;
@@ -52,25 +52,25 @@ TEST_F(TutorialTest, TheHandLeadsPictureByPictureAndTheWinGoesOnToLevelTwoWithou
   for (int picture = 0; picture < 3; ++picture) {
     for (int k = 0; k < 3; ++k) {
       ASSERT_TRUE(RunUntil([&] { return HandShown(); }, 2.0)) << picture << "/" << k;
-      CubeObject* target = gm()->targetCube.get();
+      CubeObject* target = probe().targetCube().get();
       ASSERT_NE(target, nullptr);
       EXPECT_EQ(target->GetImageIndex(), picture);
       EXPECT_FALSE(target->IsSelecting());
       // The fingertip sits 30 canvas units below the point half a unit above the piece, from
       // the very frame the hand appears: never a frame at the piece it showed before.
       engine::Transform* t = target->transform();
-      ASSERT_FALSE(gm()->camera3d->orthographic);
+      ASSERT_FALSE(probe().scene().camera3d->orthographic);
       for (int frame = 0; frame < 2; ++frame) {
-        const glm::vec2 above = CanvasPointSeenFrom(*gm()->camera3d, 540.0f / 960.0f, gm()->canvasRect->size(),
+        const glm::vec2 above = CanvasPointSeenFrom(*probe().scene().camera3d, 540.0f / 960.0f, probe().scene().canvasRect->size(),
                                                     t->position() + 0.5f * t->up());
-        const glm::vec2 hand = gm()->tutorialHand->anchoredPosition;
+        const glm::vec2 hand = probe().scene().tutorialHand->anchoredPosition;
         EXPECT_NEAR(hand.x, above.x, 0.5f) << picture << "/" << k << " frame " << frame;
         EXPECT_NEAR(hand.y, above.y - 30.0f, 0.5f) << picture << "/" << k << " frame " << frame;
         Step();
       }
 
       if (picture == 0 && k == 0) {
-        const UISineScale* pulse = gm()->tutorialHand->GetComponent<UISineScale>();
+        const UISineScale* pulse = probe().scene().tutorialHand->GetComponent<UISineScale>();
         ASSERT_NE(pulse, nullptr);
         EXPECT_TRUE(pulse->isStarting);  // the hand breathes about its fingertip
       }
@@ -78,7 +78,7 @@ TEST_F(TutorialTest, TheHandLeadsPictureByPictureAndTheWinGoesOnToLevelTwoWithou
       EXPECT_TRUE(target->IsSelecting());
       if (k < 2) {
         // At once on to another unselected piece of the same picture.
-        ASSERT_TRUE(RunUntil([&] { return HandShown() && gm()->targetCube.get() != target; }, 3 * kFrame));
+        ASSERT_TRUE(RunUntil([&] { return HandShown() && probe().targetCube().get() != target; }, 3 * kFrame));
         continue;
       }
       if (picture == 2) break;
@@ -89,7 +89,7 @@ TEST_F(TutorialTest, TheHandLeadsPictureByPictureAndTheWinGoesOnToLevelTwoWithou
       EXPECT_NEAR(engine::Time::timeAsDouble() - hiddenFrom, 0.5, 3 * kFrame);
     }
   }
-  ASSERT_TRUE(RunUntil([&] { return gm()->gameState == GameState::EndGame; }, 3.0));
+  ASSERT_TRUE(RunUntil([&] { return probe().gameState() == GameState::EndGame; }, 3.0));
   EXPECT_TRUE(gm()->IsCompleted());
   EXPECT_FALSE(HandShown());
   EXPECT_TRUE(UserData::IsTutorialCompleted());
@@ -103,7 +103,7 @@ TEST_F(TutorialTest, TheHandLeadsPictureByPictureAndTheWinGoesOnToLevelTwoWithou
   Step();
   EXPECT_FALSE(gm()->IsTutorial());
   EXPECT_EQ(gm()->GetCurrentLevel(), 2);
-  EXPECT_FALSE(gm()->startPanel && gm()->startPanel->gameObject()->activeInHierarchy());
+  EXPECT_FALSE(probe().scene().startPanel && probe().scene().startPanel->gameObject()->activeInHierarchy());
   EXPECT_TRUE(RunUntilPlaying());
 }
 

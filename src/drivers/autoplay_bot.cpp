@@ -4,7 +4,7 @@
 #include <fmt/format.h>
 #include <map>
 
-#include "drivers/event_report.h"
+#include "drivers/level_end_line.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
@@ -13,7 +13,7 @@
 #include "engine/physics/physics.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_system.h"
-#include "game/game_manager.h"
+#include "game/game_probe.h"
 #include "game/touch_handler.h"
 #include "ui/end_panel.h"
 #include "ui/start_panel.h"
@@ -25,18 +25,18 @@ AutoplayBot::AutoplayBot(engine::Engine& engine, Config config) : engine_(engine
 void AutoplayBot::BeginFrame() {
   LateReport();
   if (engine_.quitRequested()) return;
-  GameManager* gm = GameManager::Instance();
+  const GameProbe level = GameProbe::Current();
   // Nothing to tap until the scene has started and shown its first frame.
-  if (!gm || !gm->sceneStarted || engine::Time::timeAsDouble() < nextActionTime_) return;
-  Act(*gm);
+  if (!level || !level.sceneStarted() || engine::Time::timeAsDouble() < nextActionTime_) return;
+  Act(level);
 }
 
 void AutoplayBot::LateReport() {
-  GameManager* gm = GameManager::Instance();
-  if (!gm || gm->gameState != GameState::EndGame || reported_.get() == gm) return;
-  reported_ = engine::Ref<GameManager>(gm);
+  const GameProbe level = GameProbe::Current();
+  if (!level || level.gameState() != GameState::EndGame || reported_.get() == level.game()) return;
+  reported_ = engine::Ref<GameManager>(level.game());
   ++levelsEnded_;
-  std::fputs((EventReport::LevelEndLine(*gm) + "\n").c_str(), config_.out);
+  std::fputs((LevelEndLine(level) + "\n").c_str(), config_.out);
   std::fflush(config_.out);
   if (config_.levels > 0 && levelsEnded_ >= config_.levels) engine_.Quit();
 }
@@ -80,23 +80,25 @@ bool AutoplayBot::ClosePopups() {
   return false;
 }
 
-void AutoplayBot::Act(GameManager& gm) {
+void AutoplayBot::Act(const GameProbe& level) {
+  GameManager& gm = *level.game();
+  const GameSceneRefs& scene = level.scene();
   // The ads sandbox's overlays sit above everything: answer the consent form and close test
   // ads as a player would (headless runs answer them by themselves).
   for (const char* overlay : {"AdOverlay.OnClickConsent", "AdOverlay.OnClickClose"})
     if (PressButton(overlay)) return;
   if (ClosePopups()) return;
   // Screens first: whatever button moves the game on.
-  if (gm.startPanel && gm.startPanel->gameObject()->activeInHierarchy()) {
+  if (scene.startPanel && scene.startPanel->gameObject()->activeInHierarchy()) {
     if (!PressButton("StartPanel.OnClickStartGame")) {
-      gm.startPanel->OnClickStartGame();  // no visible button (a screen without its UI)
+      scene.startPanel->OnClickStartGame();  // no visible button (a screen without its UI)
       nextActionTime_ = engine::Time::timeAsDouble() + config_.pace;
     }
     return;
   }
-  if (gm.gameState == GameState::EndGame) {
-    if (gm.endPanel && gm.endPanel->gameObject()->activeInHierarchy() && !PressButton("EndPanel.OnClickNext")) {
-      gm.endPanel->OnClickNext();
+  if (level.gameState() == GameState::EndGame) {
+    if (scene.endPanel && scene.endPanel->gameObject()->activeInHierarchy() && !PressButton("EndPanel.OnClickNext")) {
+      scene.endPanel->OnClickNext();
       nextActionTime_ = engine::Time::timeAsDouble() + config_.pace;
     }
     return;
@@ -104,20 +106,20 @@ void AutoplayBot::Act(GameManager& gm) {
   if (!gm.IsGamePlaying()) return;
   glm::vec2 p;
   // A hint showing: tap what the hand points at.
-  if (gm.hintCube && VisiblePoint(gm, *gm.hintCube, p)) {
+  if (level.hintCube() && VisiblePoint(gm, *level.hintCube(), p)) {
     searchSteps_ = 0;
     TapAt(p);
     return;
   }
-  const bool pressedAtThisCount = hintLevel_.get() == &gm && hintsAtPress_ == gm.hintsLeft;
-  const bool wantHint = !gm.isTutorial && gm.hintsLeft > 0 && !pressedAtThisCount && (config_.hintFirst || searchSteps_ >= 3);
+  const bool pressedAtThisCount = hintLevel_.get() == &gm && hintsAtPress_ == level.hintsLeft();
+  const bool wantHint = !level.isTutorial() && level.hintsLeft() > 0 && !pressedAtThisCount && (config_.hintFirst || searchSteps_ >= 3);
   if (wantHint && PressButton("PlayPanel.OnClickHint")) {
     hintLevel_ = engine::Ref<GameManager>(&gm);
-    hintsAtPress_ = gm.hintsLeft;
+    hintsAtPress_ = level.hintsLeft();
     ++hintsUsed_;
     return;
   }
-  if (ChooseTap(gm, p)) {
+  if (ChooseTap(level, p)) {
     searchSteps_ = 0;
     TapAt(p);
     return;
@@ -137,42 +139,44 @@ bool AutoplayBot::VisiblePoint(const GameManager& gm, const CubeObject& cube, gl
   return gm.ReachablePoint(cube, point);
 }
 
-CubeObject* AutoplayBot::Occluder(const GameManager& gm, const CubeObject& cube) {
+CubeObject* AutoplayBot::Occluder(const GameProbe& level, const CubeObject& cube) {
   engine::Physics::SyncTransforms();
-  return OccluderSynced(gm, cube);
+  return OccluderSynced(level, cube);
 }
 
-CubeObject* AutoplayBot::OccluderSynced(const GameManager& gm, const CubeObject& cube) {
-  const glm::vec3 s = gm.camera3d->WorldToScreenPoint(cube.transform()->position());
+CubeObject* AutoplayBot::OccluderSynced(const GameProbe& level, const CubeObject& cube) {
+  const engine::Camera* camera = level.scene().camera3d.get();
+  const glm::vec3 s = camera->WorldToScreenPoint(cube.transform()->position());
   if (s.z <= 0.0f) return nullptr;
   engine::RaycastHit hit;
-  if (!engine::Physics::RaycastSynced(gm.camera3d->ScreenPointToRay({s.x, s.y}), GameManager::RayLength, GameManager::PickableMask, hit) ||
+  if (!engine::Physics::RaycastSynced(camera->ScreenPointToRay({s.x, s.y}), GameManager::RayLength, GameManager::PickableMask, hit) ||
       !hit.collider)
     return nullptr;
   CubeObject* top = hit.collider->gameObject()->GetComponent<CubeObject>();
   return top != &cube ? top : nullptr;
 }
 
-bool AutoplayBot::ChooseTap(GameManager& gm, glm::vec2& point) {
+bool AutoplayBot::ChooseTap(const GameProbe& level, glm::vec2& point) {
+  const GameManager& gm = *level.game();
   // Nothing moves while the bot looks: the world is synced once for all its rays.
   engine::Physics::SyncTransforms();
-  if (gm.isTutorial) return gm.targetCube && gm.ReachablePoint(*gm.targetCube, point, true);
+  if (level.isTutorial()) return level.targetCube() && gm.ReachablePoint(*level.targetCube(), point, true);
 
   // Pieces a tap can reach now, by picture, in the order of allCubes: looked for only when
   // needed (a match under way first asks only for its own picture).
   auto reachable = [&](CubeObject* c, glm::vec2& p) { return c && !c->IsSelecting() && gm.ReachablePoint(*c, p, true); };
-  if (!gm.currentComboCubes.empty()) {
-    const int32_t wanted = gm.currentComboCubes.front()->GetImageIndex();
-    for (auto& ref : gm.allCubes) {
+  if (!level.currentComboCubes().empty()) {
+    const int32_t wanted = level.currentComboCubes().front()->GetImageIndex();
+    for (auto& ref : level.allCubes()) {
       CubeObject* c = ref.get();
       if (c && c->GetImageIndex() == wanted && reachable(c, point)) return true;
     }
     // Look around for the missing piece for a while, then dig: lift what lies on it.
     if (searchSteps_ < 4) return false;
-    for (auto& ref : gm.allCubes) {
+    for (auto& ref : level.allCubes()) {
       CubeObject* c = ref.get();
       if (!c || c->IsSelecting() || c->IsCompleted() || c->GetImageIndex() != wanted) continue;
-      CubeObject* top = OccluderSynced(gm, *c);
+      CubeObject* top = OccluderSynced(level, *c);
       if (top && !top->IsSelecting() && gm.ReachablePoint(*top, point, true)) return true;
     }
     if (searchSteps_ < 12) return false;
@@ -180,7 +184,7 @@ bool AutoplayBot::ChooseTap(GameManager& gm, glm::vec2& point) {
   // A fresh start: the picture with the most pieces in sight (the first of them in allCubes; of
   // pictures with as many, the lowest).
   std::map<int32_t, std::pair<int, glm::vec2>> visible;  // picture → pieces in sight, first point
-  for (auto& ref : gm.allCubes) {
+  for (auto& ref : level.allCubes()) {
     glm::vec2 p;
     if (!reachable(ref.get(), p)) continue;
     auto [it, added] = visible.try_emplace(ref->GetImageIndex(), 0, p);

@@ -1,8 +1,9 @@
 #pragma once
 // The autoplay bot: plays the game the way a player does, through pointer events at screen
 // points only — the screens' buttons, taps on pieces it can see, the view buttons when it sees
-// nothing useful. It reads the game's state to decide, never to act. One JSON line on standard
-// output for every level that ends; quits after `levels` of them when that is set.
+// nothing useful. It reads the game's state (through GameProbe) to decide, never to act. One
+// JSON line on standard output for every level that ends (drivers/level_end_line.h); quits
+// after `levels` of them when that is set.
 
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +18,7 @@ namespace engine {
 class Engine;
 }
 class GameManager;
+class GameProbe;
 class CubeObject;
 class UIPopup;
 
@@ -43,18 +45,18 @@ class AutoplayBot : public engine::EngineSystem {
   // Both see the physics world as it is now (they sync it first).
   static bool VisiblePoint(const GameManager& gm, const CubeObject& cube, glm::vec2& screenPoint);
   // The piece a tap at `cube`'s centre would reach instead of it, if any.
-  static CubeObject* Occluder(const GameManager& gm, const CubeObject& cube);
+  static CubeObject* Occluder(const GameProbe& level, const CubeObject& cube);
 
  private:
   // Occluder against the world as last synced: the bot syncs once for all the rays of a choice.
-  static CubeObject* OccluderSynced(const GameManager& gm, const CubeObject& cube);
-  void Act(GameManager& gm);
+  static CubeObject* OccluderSynced(const GameProbe& level, const CubeObject& cube);
+  void Act(const GameProbe& level);
   bool PressButton(const char* handler);
   // Closes a popup that opened by itself (the rate popup after level 5) with its own close
   // button; true while a popup is up, so nothing under it is tapped.
   bool ClosePopups();
   void TapAt(glm::vec2 p);
-  bool ChooseTap(GameManager& gm, glm::vec2& point);
+  bool ChooseTap(const GameProbe& level, glm::vec2& point);
 
   engine::Engine& engine_;
   Config config_;

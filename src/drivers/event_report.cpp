@@ -1,18 +1,16 @@
 #include "drivers/event_report.h"
 
-#include <cmath>
-
 #include <fmt/format.h>
 
 #include <glm/geometric.hpp>
 
-#include "drivers/autoplay_bot.h"
+#include "drivers/level_end_line.h"
 #include "engine/core/engine.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_system.h"
-#include "game/game_manager.h"
+#include "game/game_probe.h"
 #include "player/setting_utils.h"
 #include "audio/audio_manager.h"
 #include "ui/ui_manager.h"
@@ -24,16 +22,6 @@ EventReport::EventReport(const engine::SdlPlatform* platform, Config config) : p
 
 EventReport::~EventReport() { GameManager::onCubeSelected = nullptr; }
 
-std::string EventReport::LevelEndLine(const GameManager& gm) {
-  return fmt::format(
-      "{{\"event\":\"level_end\",\"level\":{},\"random\":{},\"result\":\"{}\",\"score\":{},\"pieces\":{},"
-      "\"taps\":{},\"game_seconds\":{}}}",
-      gm.GetCurrentLevel(), gm.IsRandomMode() ? "true" : "false", gm.IsCompleted() ? "win" : "lose", gm.GetScore(),
-      gm.allCubes.size(), gm.tapCount,
-      // JSON has no infinity: a clock that overflowed is no number at all
-      std::isfinite(gm.gameDuration) ? fmt::format("{:.1f}", gm.gameDuration) : std::string("null"));
-}
-
 void EventReport::Print(const std::string& line) {
   std::fputs((line + "\n").c_str(), config_.out);
   std::fflush(config_.out);
@@ -41,25 +29,26 @@ void EventReport::Print(const std::string& line) {
 
 void EventReport::BeginFrame() {
   WatchPopups();
-  GameManager* gm = GameManager::Instance();
-  if (!gm) return;
-  if (config_.levelEnds && gm->gameState == GameState::EndGame && ended_.get() != gm) {
+  const GameProbe level = GameProbe::Current();
+  if (!level) return;
+  GameManager* gm = level.game();
+  if (config_.levelEnds && level.gameState() == GameState::EndGame && ended_.get() != gm) {
     ended_ = engine::Ref<GameManager>(gm);
-    Print(LevelEndLine(*gm));
+    Print(LevelEndLine(level));
   }
-  if (started_.get() == gm || !gm->sceneStarted || !gm->IsGamePlaying()) {
+  if (started_.get() == gm || !level.sceneStarted() || !gm->IsGamePlaying()) {
     stillFrames_ = 0;
     return;
   }
-  if (gm->isTutorial && !gm->targetCube) return;  // the hand has not chosen its piece yet
-  stillFrames_ = PileAtRest(*gm) ? stillFrames_ + 1 : 0;
-  if (stillFrames_ < RestFrames || !ReportPlayStart(*gm)) return;
+  if (level.isTutorial() && !level.targetCube()) return;  // the hand has not chosen its piece yet
+  stillFrames_ = PileAtRest(level) ? stillFrames_ + 1 : 0;
+  if (stillFrames_ < RestFrames || !ReportPlayStart(level)) return;
   started_ = engine::Ref<GameManager>(gm);
   stillFrames_ = 0;
 }
 
-bool EventReport::PileAtRest(const GameManager& gm) const {
-  for (const auto& ref : gm.allCubes) {
+bool EventReport::PileAtRest(const GameProbe& level) const {
+  for (const auto& ref : level.allCubes()) {
     const CubeObject* c = ref.get();
     if (!c || c->IsCompleted() || c->IsSelecting() || !c->gameObject()->activeInHierarchy()) continue;
     const engine::Rigidbody* body = c->gameObject()->GetComponent<engine::Rigidbody>();
@@ -68,23 +57,24 @@ bool EventReport::PileAtRest(const GameManager& gm) const {
   return true;
 }
 
-bool EventReport::ReportPlayStart(const GameManager& gm) {
+bool EventReport::ReportPlayStart(const GameProbe& level) {
+  const GameManager& gm = *level.game();
   std::string targets;
   auto add = [&](const CubeObject& c) {
     glm::vec2 p;
-    if (c.IsSelecting() || !AutoplayBot::VisiblePoint(gm, c, p)) return;
+    if (c.IsSelecting() || !gm.ReachablePoint(c, p)) return;
     float x = p.x, y = p.y;
     if (platform_) platform_->ScreenToWindow(p.x, p.y, x, y);
     if (!targets.empty()) targets += ',';
     targets += fmt::format("{{\"x\":{:.1f},\"y\":{:.1f},\"picture\":{}}}", x, y, c.GetImageIndex());
   };
   // In the tutorial the hand's piece comes first: a tap selects only that one there.
-  const CubeObject* hand = gm.isTutorial ? gm.targetCube.get() : nullptr;
+  const CubeObject* hand = level.isTutorial() ? level.targetCube().get() : nullptr;
   if (hand) {
     add(*hand);
     if (targets.empty()) return false;  // the hand's piece is covered: wait
   }
-  for (const auto& ref : gm.allCubes)
+  for (const auto& ref : level.allCubes())
     if (const CubeObject* c = ref.get(); c && c != hand) add(*c);
   if (targets.empty()) return false;
   const AudioManager* audio = AudioManager::Instance();
@@ -94,7 +84,7 @@ bool EventReport::ReportPlayStart(const GameManager& gm) {
                   flag(audio && audio->MusicOn()), flag(SettingUtils::IsVibration()), flag(SettingUtils::IsTimer()));
   Print(fmt::format(
       "{{\"event\":\"play_start\",\"level\":{},\"tutorial\":{},\"targets\":[{}],\"settings\":{},\"buttons\":{}}}",
-      gm.GetCurrentLevel(), flag(gm.isTutorial), targets, settings, ButtonsJson()));
+      gm.GetCurrentLevel(), flag(level.isTutorial()), targets, settings, ButtonsJson()));
   return true;
 }
 

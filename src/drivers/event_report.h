@@ -15,8 +15,8 @@
 //     sandbox's consent form and test ads count as the popup "AdOverlay".
 //   {"event":"piece_selected","picture":P,"selected":K}
 //     on every selection; K is the number of pieces now selected (3 when it made a match).
-//   {"event":"level_end",...} as the autoplay bot prints it (printed here unless the bot runs).
-// It reads the game's state and never changes it.
+//   {"event":"level_end",...} (drivers/level_end_line.h; printed here unless the bot runs).
+// It reads the game's state (through GameProbe) and never changes it.
 
 #include <cstdint>
 #include <cstdio>
@@ -30,6 +30,7 @@ class Engine;
 class SdlPlatform;
 }  // namespace engine
 class GameManager;
+class GameProbe;
 class CubeObject;
 class UIPopup;
 
@@ -51,13 +52,10 @@ class EventReport : public engine::EngineSystem {
   const char* SystemName() const override { return "events"; }
   void BeginFrame() override;
 
-  // The level_end line of an ended level (without its newline).
-  static std::string LevelEndLine(const GameManager& gm);
-
  private:
   void Print(const std::string& line);
-  bool PileAtRest(const GameManager& gm) const;
-  bool ReportPlayStart(const GameManager& gm);  // false (nothing printed) while no piece can be tapped
+  bool PileAtRest(const GameProbe& level) const;
+  bool ReportPlayStart(const GameProbe& level);  // false (nothing printed) while no piece can be tapped
   void OnSelected(const CubeObject& cube, int selected);
   std::string ButtonsJson() const;
   void WatchPopups();

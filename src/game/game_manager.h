@@ -8,12 +8,18 @@
 //
 // Every move to another level reloads the scene; the three class-wide flags carry the play mode
 // across reloads, the saved progress carries it across runs.
+//
+// The screens see it as a LevelView and ask it through LevelControls (ui/level_view.h); it tells
+// them what changed through their own operations. Its state is private: the autoplay bot, the
+// --events report and the tests read it through GameProbe (game/game_probe.h). It depends on the
+// engine, the screens, the player's progress and the ad facade; nothing below it knows of it.
 
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/ray.h"
@@ -25,6 +31,7 @@
 #include "game/circle_rotate.h"
 #include "game/cube_object.h"
 #include "game/level_data.h"
+#include "ui/level_view.h"
 #include "utils/coroutine_action.h"
 #include "utils/singletons.h"
 
@@ -36,30 +43,14 @@ class TouchHandler;
 class InterstitialLoadingPanel;
 class PicksRow;
 class MatchBurst;
+class GameProbe;
 namespace engine {
 class RectTransform;
 }
 
-class GameManager : public InSceneSingleton<GameManager> {
- public:
-  ENGINE_COMPONENT_NAME(GameManager)
-  static constexpr float SecondsPerCombo = 8.0f;
-  static constexpr float FirstLevelBonusSeconds = 60.0f;  // level 2, the first after the tutorial
-  static constexpr int PickableLayer = 3;
-  static constexpr uint32_t PickableMask = 1u << PickableLayer;  // 8
-  static constexpr float RayLength = 1000.0f;                     // world units
-  static constexpr float MoveSpeed = 22.0f;                       // units a second, matched pieces
-  static constexpr float ZoomStep = 1.0f, ZoomRange = 5.0f, ZoomSeconds = 0.1f;
-  static constexpr float RotateStep = 10.0f, RotateSeconds = 0.15f;  // degrees, seconds
-  static constexpr float HandOffsetY = 30.0f;                        // canvas units below the target
-  // A drag across the whole screen width turns the view half round (degrees).
-  static constexpr float DragDegreesPerScreenWidth = 180.0f;
-  // Two fingers twice as far apart zoom in by the whole range (camera height units).
-  static constexpr float PinchUnitsPerDoubling = 2.0f * ZoomRange;
-  static constexpr int32_t HintsPerLevel = 3, HintsPerVideo = 3;
-  static constexpr float MatchVolume = 0.8f;
-
-  // ---- scene references (set by the scene builder, never by this code)
+// The level controller's references to its scene, all set by the scene builder (SetSceneRefs)
+// and never by the controller itself.
+struct GameSceneRefs {
   engine::Ref<engine::GameObject> groundBox;
   engine::Ref<StartPanel> startPanel;
   engine::Ref<PlayPanel> playPanel;
@@ -79,34 +70,44 @@ class GameManager : public InSceneSingleton<GameManager> {
   engine::Ref<InterstitialLoadingPanel> interstitialLoadingPanel;
   engine::Ref<PicksRow> picksRow;
   engine::Ref<MatchBurst> matchBurst;
+};
 
-  // ---- run-time state of one level
-  int32_t score = 0;
-  bool isTutorial = false;
-  GameState gameState = GameState::None;
-  bool disableTouch = false;
-  std::vector<engine::Ref<CubeObject>> allCubes;
-  std::vector<engine::Ref<CubeObject>> currentComboCubes;
-  engine::Ref<CubeObject> targetCube;
-  bool hasJustSelectCube = false;
-  float gameDuration = 0.0f;
-  LevelData levelData;
-  int32_t levelIndex = 0;
-  engine::Color bgColor{1.0f};
-  float remainTime = 0.0f;
-  float levelSeconds = 0.0f;  // the level's whole clock as it was dropped (seconds)
-  bool isDoingZoom = false;
-  bool isDoingRotate = false;
-  float originalCameraY = 0.0f, minCameraY = 0.0f, maxCameraY = 0.0f;
-  bool isFirstObjectTouched = false;
-  bool isEnableTimer = false;
-  std::deque<glm::vec3> tutorialSpawnPoints;
-  bool levelLoaded = false;
-  bool sceneStarted = false;  // the scene-start step has run
+// The tap state on the full-screen receiver, shared by its three callbacks: whether the press
+// has been dragged (it is then no tap), and the fingers down, for the pinch.
+struct TapState {
+  bool isRotate = false;
+  std::vector<std::pair<int, glm::vec2>> pointers;  // id, screen position
+  float pinchDistance = 0.0f;                       // pixels between the two fingers, last seen
+};
+
+class GameManager : public InSceneSingleton<GameManager>,
+                    public LevelView,
+                    public LevelControls,
+                    private GameSceneRefs {
+ public:
+  ENGINE_COMPONENT_NAME(GameManager)
+  static constexpr float SecondsPerCombo = 8.0f;
+  static constexpr float FirstLevelBonusSeconds = 60.0f;  // level 2, the first after the tutorial
+  static constexpr int PickableLayer = 3;
+  static constexpr uint32_t PickableMask = 1u << PickableLayer;  // 8
+  static constexpr float RayLength = 1000.0f;                     // world units
+  static constexpr float MoveSpeed = 22.0f;                       // units a second, matched pieces
+  static constexpr float ZoomStep = 1.0f, ZoomRange = 5.0f, ZoomSeconds = 0.1f;
+  static constexpr float RotateStep = 10.0f, RotateSeconds = 0.15f;  // degrees, seconds
+  static constexpr float HandOffsetY = 30.0f;                        // canvas units below the target
+  // A drag across the whole screen width turns the view half round (degrees).
+  static constexpr float DragDegreesPerScreenWidth = 180.0f;
+  // Two fingers twice as far apart zoom in by the whole range (camera height units).
+  static constexpr float PinchUnitsPerDoubling = 2.0f * ZoomRange;
+  static constexpr int32_t HintsPerLevel = 3, HintsPerVideo = 3;
+  static constexpr float MatchVolume = 0.8f;
+
+  // The scene builder's wiring, once, before the scene's first frame.
+  void SetSceneRefs(const GameSceneRefs& refs) { static_cast<GameSceneRefs&>(*this) = refs; }
+
   // Told of every selection: the piece and how many are selected now (3 when it made a match).
   // Set by the --events report; empty otherwise.
   static inline std::function<void(const CubeObject&, int)> onCubeSelected;
-  int32_t chosenLevel = 0;    // the level --level started in this scene; 0 otherwise  // the level record was read; false leaves the scene without a level
 
   // ---- class-wide flags: one copy for the run, surviving reloads
   static inline bool isRandomMode = false;
@@ -121,29 +122,29 @@ class GameManager : public InSceneSingleton<GameManager> {
     replayRandomLevel = 0;
   }
 
-  // ---- operations other parts of the game call
-  void InitGame(bool randomMode);
-  int32_t GetTargetLevel() const;
-  bool IsMaxLevel() const;
-  int32_t GetCurrentLevel() const { return levelIndex + 1; }
-  bool IsRandomMode() const { return isRandomMode; }
-  bool IsTutorial() const { return isTutorial; }
-  bool IsGamePlaying() const { return gameState == GameState::Playing; }
-  int32_t GetScore() const { return score; }
+  // ---- operations other parts of the game call (the screens through LevelView/LevelControls)
+  void InitGame(bool randomMode) override;
+  int32_t GetTargetLevel() const override;
+  bool IsMaxLevel() const override;
+  int32_t GetCurrentLevel() const override { return levelIndex + 1; }
+  bool IsRandomMode() const override { return isRandomMode; }
+  bool IsTutorial() const override { return isTutorial; }
+  bool IsGamePlaying() const override { return gameState == GameState::Playing; }
+  int32_t GetScore() const override { return score; }
   // Stars of a won level, from the time left: 3 with at least half of the level's clock left
   // (or with no clock: the timer off, the tutorial), 2 with at least a quarter, else 1; 0 for
   // a level not won. The same result always gives the same stars.
   static int32_t StarsForTimeLeft(bool won, bool timed, float timeLeft, float levelClock);
-  int32_t GetStars(bool won) const;
-  void UpdateTimerStatus();
-  void ReloadCurrentScene();
-  void ReloadAndShowStartPanel();
+  int32_t GetStars(bool won) const override;
+  void UpdateTimerStatus() override;
+  void ReloadCurrentScene() override;
+  void ReloadAndShowStartPanel() override;
   void ShowIntersitialLoading();
-  void ZoomIn();
-  void ZoomOut();
-  void RotateLeft();
-  void RotateRight();
-  void ResetTransform() {}
+  void ZoomIn() override;
+  void ZoomOut() override;
+  void RotateLeft() override;
+  void RotateRight() override;
+  void ResetTransform() override {}
   // A watched rewarded video: more time on the clock of a level being played.
   void AddTime(float seconds);
   // The level clock holds while the player cannot play: a popup or a full-screen ad (or the
@@ -153,7 +154,7 @@ class GameManager : public InSceneSingleton<GameManager> {
   void DisableTouch() { disableTouch = true; }
   void EnableTouch() { disableTouch = false; }
 
-  // ---- the level's own steps (public for tests and the autoplay bot)
+  // ---- the level's own steps (public: the tests run them one at a time)
   void InitLevelData();
   engine::Task CreateObjects();
   CubeObject* CreateCubeObject(int32_t imageIndex, glm::vec3 point, ObjectType objectType);
@@ -192,13 +193,14 @@ class GameManager : public InSceneSingleton<GameManager> {
   void HandleBackKey();
   void HandleWheel();
 
+  // Boosters (game_manager_boosters.cpp). Each has the HINT button's shape: a use while some
+  // are left this level; with none left, a rewarded video when one is offered, whose reward
+  // brings more. The play screen's buttons come here through UseBooster.
+  bool UseBooster(Booster booster) override;
   // Hints: the hand points at a piece that completes the selection, or at a piece of the
-  // picture with the most copies a tap can reach now.
-  int32_t hintsLeft = HintsPerLevel;
-  engine::Ref<CubeObject> hintCube;  // the piece the hint hand points at; none when no hint shows
-  bool hintVideoPending = false;     // the next earned reward is for hints, not time
-  // The HINT button: a hint if one is left (true); with none left, a rewarded video when one
-  // is offered (its reward gives HintsPerVideo more).
+  // picture with the most copies a tap can reach now. The HINT button: a hint if one is left
+  // (true); with none left, a rewarded video when one is offered (its reward gives HintsPerVideo
+  // more).
   bool UseHint();
   CubeObject* FindHintTarget() const;
   // A screen point (pixels, origin bottom-left) where a tap reaches this piece now: the ray
@@ -206,9 +208,10 @@ class GameManager : public InSceneSingleton<GameManager> {
   // worldSynced: the physics world was synced since anything moved (Physics::SyncTransforms),
   // so that many such questions in a row need not sync it each time.
   bool ReachablePoint(const CubeObject& cube, glm::vec2& point, bool worldSynced = false) const;
-  // An earned rewarded video: hints when the HINT button asked for it, otherwise time.
+  // An earned rewarded video: more uses of the booster that asked for it, otherwise time.
   void GrantReward(float seconds);
   void HideHint();
+  // Tells the play screen every counted booster's uses left.
   void UpdateHintButton();
   // The picks row follows the selection; a match pops it and bursts where the three meet.
   void UpdatePicksRow();
@@ -216,14 +219,51 @@ class GameManager : public InSceneSingleton<GameManager> {
   // The UI picture of an image of this level (a tile's picture or a 3D piece's icon), or null.
   engine::SpritePtr PictureSprite(int32_t imageIndex) const;
 
-  // Pieces tapped per level, for the bot's report
-  int32_t tapCount = 0;
-
  protected:
   void Start() override;
   void Update() override;
 
  private:
+  friend class GameProbe;
+
+  // The shape every counted booster shares (see UseBooster): `apply` while `left` > 0, a use
+  // spent only when it applied; with none left, the rewarded video, if offered.
+  bool UseCounted(Booster booster, int32_t& left, bool (GameManager::*apply)());
+  int32_t* BoosterLeft(Booster booster);
+  static int32_t PerVideo(Booster booster);
+  bool PointHint();  // HINT's use: the hand at a piece worth tapping; false with none in reach
+
+  // ---- run-time state of one level
+  int32_t score = 0;
+  bool isTutorial = false;
+  GameState gameState = GameState::None;
+  bool disableTouch = false;
+  std::vector<engine::Ref<CubeObject>> allCubes;
+  std::vector<engine::Ref<CubeObject>> currentComboCubes;
+  engine::Ref<CubeObject> targetCube;
+  bool hasJustSelectCube = false;
+  float gameDuration = 0.0f;
+  LevelData levelData;
+  int32_t levelIndex = 0;
+  engine::Color bgColor{1.0f};
+  float remainTime = 0.0f;
+  float levelSeconds = 0.0f;  // the level's whole clock as it was dropped (seconds)
+  bool isDoingZoom = false;
+  bool isDoingRotate = false;
+  float originalCameraY = 0.0f, minCameraY = 0.0f, maxCameraY = 0.0f;
+  bool isFirstObjectTouched = false;
+  bool isEnableTimer = false;
+  std::deque<glm::vec3> tutorialSpawnPoints;
+  bool levelLoaded = false;   // the level record was read; false leaves the scene without a level
+  bool sceneStarted = false;  // the scene-start step has run
+  int32_t chosenLevel = 0;    // the level --level started in this scene; 0 otherwise
+  TapState tapState;          // reset when play starts
+  int32_t tapCount = 0;       // pieces tapped this level, for the bot's report
+
+  int32_t hintsLeft = HintsPerLevel;
+  engine::Ref<CubeObject> hintCube;     // the piece the hint hand points at; none when no hint shows
+  Booster rewardFor = Booster::Count;   // the booster the next earned reward is for; Count: time
+
   std::shared_ptr<CoroutineAction> timeAction_;
   std::vector<std::shared_ptr<CoroutineAction>> endActions_;
   std::vector<engine::SpritePtr> picks_;  // reused by UpdatePicksRow

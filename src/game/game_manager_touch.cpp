@@ -1,8 +1,8 @@
-// Taps and the camera: the tap state on the full-screen receiver, the pick ray, zoom and turn
-// (buttons, drag, pinch, wheel), the back key, and world-to-canvas conversion for the hand.
+// Taps and the camera: the tap state (TapState) on the full-screen receiver, the pick ray, zoom
+// and turn (buttons, drag, pinch, wheel), the back key, and world-to-canvas conversion for the
+// hand.
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -23,45 +23,41 @@
 
 void GameManager::InitTouchHandler() {
   if (!touchHandler) return;
-  // One tap state per installation, shared by the three callbacks: whether the press has been
-  // dragged (it is then no tap), and the fingers down, for the pinch.
-  struct TouchState {
-    bool isRotate = false;
-    std::vector<std::pair<int, glm::vec2>> pointers;  // id, screen position
-    float pinchDistance = 0.0f;                       // pixels between the two fingers, last seen
+  tapState = {};  // one tap state per installation
+  auto find = [this](int id) {
+    return std::find_if(tapState.pointers.begin(), tapState.pointers.end(), [id](const auto& p) { return p.first == id; });
   };
-  auto state = std::make_shared<TouchState>();
-  auto find = [state](int id) {
-    return std::find_if(state->pointers.begin(), state->pointers.end(), [id](const auto& p) { return p.first == id; });
-  };
-  touchHandler->onDownAction = [state, find](const engine::PointerEventData& e) {
-    if (find(e.pointerId) == state->pointers.end()) state->pointers.emplace_back(e.pointerId, e.position);
-    if (state->pointers.size() == 2) {
-      state->pinchDistance = glm::distance(state->pointers[0].second, state->pointers[1].second);
-      state->isRotate = true;  // two fingers make a gesture, never a tap
+  touchHandler->onDownAction = [this, find](const engine::PointerEventData& e) {
+    TapState& state = tapState;
+    if (find(e.pointerId) == state.pointers.end()) state.pointers.emplace_back(e.pointerId, e.position);
+    if (state.pointers.size() == 2) {
+      state.pinchDistance = glm::distance(state.pointers[0].second, state.pointers[1].second);
+      state.isRotate = true;  // two fingers make a gesture, never a tap
     }
   };
-  touchHandler->onDragAction = [this, state, find](const engine::PointerEventData& e) {
+  touchHandler->onDragAction = [this, find](const engine::PointerEventData& e) {
     if (disableTouch) return;
-    state->isRotate = true;
+    TapState& state = tapState;
+    state.isRotate = true;
     auto it = find(e.pointerId);
-    if (it != state->pointers.end()) it->second = e.position;
-    if (state->pointers.size() >= 2) {
-      const float d = glm::distance(state->pointers[0].second, state->pointers[1].second);
-      if (state->pinchDistance > 1.0f && d > 1.0f) ZoomBy(-PinchUnitsPerDoubling * std::log2(d / state->pinchDistance));
-      state->pinchDistance = d;
+    if (it != state.pointers.end()) it->second = e.position;
+    if (state.pointers.size() >= 2) {
+      const float d = glm::distance(state.pointers[0].second, state.pointers[1].second);
+      if (state.pinchDistance > 1.0f && d > 1.0f) ZoomBy(-PinchUnitsPerDoubling * std::log2(d / state.pinchDistance));
+      state.pinchDistance = d;
     } else {
       const float width = static_cast<float>(std::max(engine::Screen::width(), 1));
       TurnBy(e.delta.x / width * DragDegreesPerScreenWidth);
     }
   };
-  touchHandler->onUpAction = [this, state, find](const engine::PointerEventData& e) {
+  touchHandler->onUpAction = [this, find](const engine::PointerEventData& e) {
+    TapState& state = tapState;
     auto it = find(e.pointerId);
-    if (it != state->pointers.end()) state->pointers.erase(it);
+    if (it != state.pointers.end()) state.pointers.erase(it);
     if (disableTouch) return;
-    if (!state->isRotate) HandleTapRelease(e.position);
+    if (!state.isRotate) HandleTapRelease(e.position);
     // The gesture ends with its last finger: the other finger's release is no tap either.
-    if (state->pointers.empty()) state->isRotate = false;
+    if (state.pointers.empty()) state.isRotate = false;
   };
 }
 

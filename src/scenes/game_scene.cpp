@@ -8,6 +8,7 @@
 #include "scenes/piece_templates.h"
 #include "engine/core/engine.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/physics_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
@@ -16,6 +17,7 @@
 #include "game/circle_rotate.h"
 #include "game/game_manager.h"
 #include "game/global_data.h"
+#include "game/pile_tuning.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/rect_transform.h"
 #include "ui/play_area_fit.h"
@@ -95,6 +97,8 @@ engine::GameObject* BuildTray(engine::Engine& e) {
 }  // namespace
 
 void BuildGameScene(engine::Engine& e) {
+  // The piles this scene drops want the game's hold for big ones (game/pile_tuning.h).
+  if (auto* physics = e.GetSystem<engine::PhysicsSystem>()) physics->SetBigPileRule(PileTuning::Settings());
   engine::GameObject* bg = e.CreateObject("Background");
   auto* background = bg->AddComponent<engine::SpriteRenderer>();
 
@@ -113,19 +117,20 @@ void BuildGameScene(engine::Engine& e) {
   spawn->transform()->localPosition = {2.0f, 12.0f, 0.0f};
 
   engine::GameObject* gmGo = e.CreateObject("GameManager");
-  auto* gm = gmGo->AddComponent<GameManager>([&](GameManager& gm) {
-    gm.groundBox = engine::Ref<engine::GameObject>(ground);
-    gm.background = engine::Ref<engine::SpriteRenderer>(background);
-    gm.backgroundColors = {{0.62f, 0.80f, 0.96f, 1.0f}, {0.66f, 0.90f, 0.80f, 1.0f}, {0.99f, 0.80f, 0.68f, 1.0f},
+  auto* gm = gmGo->AddComponent<GameManager>();
+  GameSceneRefs refs;
+  refs.groundBox = engine::Ref<engine::GameObject>(ground);
+  refs.background = engine::Ref<engine::SpriteRenderer>(background);
+  refs.backgroundColors = {{0.62f, 0.80f, 0.96f, 1.0f}, {0.66f, 0.90f, 0.80f, 1.0f}, {0.99f, 0.80f, 0.68f, 1.0f},
                            {0.80f, 0.75f, 0.96f, 1.0f}, {0.98f, 0.75f, 0.84f, 1.0f}};
-    gm.camera3d = engine::Ref<engine::Camera>(camera);
-    gm.cameraRotate = engine::Ref<engine::GameObject>(pivot);
-    if (GlobalData* g = GlobalData::Instance()) gm.cubeMaterial = g->tileBodyMaterial;
-    gm.cubeColor = {1.0f, 0.97f, 0.90f, 1.0f};
-    gm.spawnPoint = engine::Ref<engine::GameObject>(spawn);
-    gm.circleRotate = engine::Ref<CircleRotate>(circle);
-  });
-  const GameUI ui = BuildGameUI(e, *gm);
+  refs.camera3d = engine::Ref<engine::Camera>(camera);
+  refs.cameraRotate = engine::Ref<engine::GameObject>(pivot);
+  if (GlobalData* g = GlobalData::Instance()) refs.cubeMaterial = g->tileBodyMaterial;
+  refs.cubeColor = {1.0f, 0.97f, 0.90f, 1.0f};
+  refs.spawnPoint = engine::Ref<engine::GameObject>(spawn);
+  refs.circleRotate = engine::Ref<CircleRotate>(circle);
+  const GameUI ui = BuildGameUI(e, *gm, refs);
+  gm->SetSceneRefs(refs);
 
   // The tray, the pile and the lifted pieces framed between the top bar and the buttons, at
   // every screen size (the tray's outer edge is its inner size plus the 0.4-unit rim).

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "scenes/ui_style.h"
 #include "engine/core/engine.h"
@@ -17,6 +19,7 @@
 #include "game/game_manager.h"
 #include "game/touch_handler.h"
 #include "ui/blink_message.h"
+#include "ui/booster_button.h"
 #include "ui/end_panel.h"
 #include "ui/interstitial_loading_panel.h"
 #include "ui/match_burst.h"
@@ -25,6 +28,8 @@
 #include "ui/play_panel.h"
 #include "ui/start_panel.h"
 #include "ui/scale_by_screen_width.h"
+#include "ui/setting_popup.h"
+#include "ui/ui_manager.h"
 #include "ui/ui_sine_scale.h"
 
 using engine::Button;
@@ -143,6 +148,63 @@ StartPanel* BuildStart(Transform* root) {
 
 // ---- play screen ----------------------------------------------------------------------------
 
+// A button of the play screen's row (columns on a wide screen): what it shows, where it stands,
+// what it does. A counted booster also gets the count and video badges. A new button is one
+// entry here; a new booster also names itself in Booster and gets its use in the level.
+struct PlayControl {
+  const char* name;     // the object's name
+  const char* icon;
+  glm::vec4 color;
+  const char* caption;  // under the button, or null
+  PlayLayout::Place place;
+  const char* handler;  // the name the bot, scripts and --events press
+  void (*click)(PlayPanel&);
+  engine::Ref<engine::GameObject> PlayPanel::*panelField = nullptr;  // where the screen keeps it, if anywhere
+  Booster booster = Booster::Count;  // Count: no count badges
+  int startCount = 0;                // the count shown before the level tells it
+};
+
+using Side = PlayLayout::Side;
+// In the order they are made (so drawn): the portrait row reads HINT, turn left, zoom out, zoom
+// in, turn right, +TIME; the left column HINT, zoom out, turn left bottom to top, the right
+// one its mirror with +TIME.
+const PlayControl kPlayControls[] = {
+    {"RotateLeft", "rotate_left", UIStyle::kPurple, nullptr, {1, Side::Left, 2}, "PlayPanel.OnClickRotateLeft",
+     [](PlayPanel& p) { p.OnClickRotateLeft(); }},
+    {"ZoomOut", "zoom_out", UIFactory::kBlue, nullptr, {2, Side::Left, 1}, "PlayPanel.OnClickZoomOut",
+     [](PlayPanel& p) { p.OnClickZoomOut(); }},
+    {"ZoomIn", "zoom_in", UIFactory::kBlue, nullptr, {3, Side::Right, 1}, "PlayPanel.OnClickZoonIn",
+     [](PlayPanel& p) { p.OnClickZoonIn(); }},
+    {"RotateRight", "rotate_right", UIStyle::kPurple, nullptr, {4, Side::Right, 2}, "PlayPanel.OnClickRotateRight",
+     [](PlayPanel& p) { p.OnClickRotateRight(); }},
+    {"AddTime", "video", UIFactory::kGreen, "+TIME", {5, Side::Right, 0}, "PlayPanel.OnClickAddInvalidMoveLimit",
+     [](PlayPanel& p) { p.OnClickAddInvalidMoveLimit(); }, &PlayPanel::addTimeButton},
+    // HINT mirrors +TIME on the left, with the hints left on a badge.
+    {"Hint", "bulb", UIStyle::kGoldButton, "HINT", {0, Side::Left, 0}, "PlayPanel.OnClickHint",
+     [](PlayPanel& p) { p.OnClickHint(); }, nullptr, Booster::Hint, GameManager::HintsPerLevel},
+};
+
+// The uses left on a pink badge, or a video badge once they are used up and a video can bring
+// more (BoosterButton::UpdateCount switches between them).
+void CountBadges(BoosterButton& booster, int startCount) {
+  Transform* t = booster.transform();
+  Image* countBadge = UIFactory::CreateImage(t, "CountBadge", UIFactory::kPink, {62.0f, 62.0f}, 31.0f);
+  countBadge->rectTransform()->Place(kTopRight, kCenter, {-8.0f, -8.0f}, {62.0f, 62.0f});
+  countBadge->raycastTarget = false;
+  Text* count = UIStyle::HudText(countBadge->transform(), "Count", std::to_string(startCount), 40.0f, {62.0f, 62.0f});
+  count->rectTransform()->Stretch();
+  count->wrap = false;
+  Image* videoBadge = UIFactory::CreateImage(t, "VideoBadge", UIFactory::kGreen, {62.0f, 62.0f}, 31.0f);
+  videoBadge->rectTransform()->Place(kTopRight, kCenter, {-8.0f, -8.0f}, {62.0f, 62.0f});
+  videoBadge->raycastTarget = false;
+  UIStyle::Icon(videoBadge->transform(), "Icon", "video", {40.0f, 40.0f});
+  videoBadge->gameObject()->SetActive(false);
+  booster.countText = R(count);
+  booster.countBadge = R(countBadge->gameObject());
+  booster.videoBadge = R(videoBadge->gameObject());
+}
+
+
 PlayPanel* BuildPlay(Transform* root, PicksRow*& picksOut, GameUI& hud) {
   engine::GameObject* go = Screen(root, "PlayPanel");
   Transform* t = go->transform();
@@ -219,33 +281,25 @@ PlayPanel* BuildPlay(Transform* root, PicksRow*& picksOut, GameUI& hud) {
   third->gameObject()->SetActive(false);
   picks->matchPicture = R(third);
 
-  // The camera buttons, HINT and +TIME: a row above the banner, or columns beside the tray on
-  // a wide screen (PlayLayout places them every frame).
-  constexpr glm::vec2 kControl{PlayLayout::ButtonSize, PlayLayout::ButtonSize};
-  Button* rotateLeft = UIStyle::IconButton(t, "RotateLeft", "rotate_left", kControl, UIStyle::kPurple);
-  Button* zoomOut = UIStyle::IconButton(t, "ZoomOut", "zoom_out", kControl, UIFactory::kBlue);
-  Button* zoomIn = UIStyle::IconButton(t, "ZoomIn", "zoom_in", kControl, UIFactory::kBlue);
-  Button* rotateRight = UIStyle::IconButton(t, "RotateRight", "rotate_right", kControl, UIStyle::kPurple);
-  constexpr glm::vec2 kVideo = kControl;
-  Button* video = UIStyle::IconButton(t, "AddTime", "video", kVideo, UIFactory::kGreen);
-  Text* videoCaption = UIStyle::HudText(video->transform(), "Caption", "+TIME", 38.0f, {200.0f, 50.0f});
-  videoCaption->rectTransform()->Place(kBottom, kTop, {0.0f, -4.0f}, {200.0f, 50.0f});
-  // HINT mirrors +TIME on the left, with the hints left on a gold badge (a video badge once
-  // they are used up and a video can bring more).
-  Button* hint = UIStyle::IconButton(t, "Hint", "bulb", kVideo, UIStyle::kGoldButton);
-  Text* hintCaption = UIStyle::HudText(hint->transform(), "Caption", "HINT", 38.0f, {200.0f, 50.0f});
-  hintCaption->rectTransform()->Place(kBottom, kTop, {0.0f, -4.0f}, {200.0f, 50.0f});
-  Image* countBadge = UIFactory::CreateImage(hint->transform(), "CountBadge", UIFactory::kPink, {62.0f, 62.0f}, 31.0f);
-  countBadge->rectTransform()->Place(kTopRight, kCenter, {-8.0f, -8.0f}, {62.0f, 62.0f});
-  countBadge->raycastTarget = false;
-  Text* hintCount = UIStyle::HudText(countBadge->transform(), "Count", "3", 40.0f, {62.0f, 62.0f});
-  hintCount->rectTransform()->Stretch();
-  hintCount->wrap = false;
-  Image* videoBadge = UIFactory::CreateImage(hint->transform(), "VideoBadge", UIFactory::kGreen, {62.0f, 62.0f}, 31.0f);
-  videoBadge->rectTransform()->Place(kTopRight, kCenter, {-8.0f, -8.0f}, {62.0f, 62.0f});
-  videoBadge->raycastTarget = false;
-  UIStyle::Icon(videoBadge->transform(), "Icon", "video", {40.0f, 40.0f});
-  videoBadge->gameObject()->SetActive(false);
+  // The camera buttons and the boosters: a row above the banner, or columns beside the tray on
+  // a wide screen (PlayLayout places them every frame, each where kPlayControls puts it).
+  std::vector<PlayLayout::Control> controls;
+  std::vector<engine::Ref<BoosterButton>> boosters;
+  std::vector<std::pair<Button*, const PlayControl*>> bindings;
+  for (const PlayControl& c : kPlayControls) {
+    Button* b = UIStyle::IconButton(t, c.name, c.icon, {PlayLayout::ButtonSize, PlayLayout::ButtonSize}, c.color);
+    if (c.caption) {
+      Text* caption = UIStyle::HudText(b->transform(), "Caption", c.caption, 38.0f, {200.0f, 50.0f});
+      caption->rectTransform()->Place(kBottom, kTop, {0.0f, -4.0f}, {200.0f, 50.0f});
+    }
+    auto* booster = b->gameObject()->AddComponent<BoosterButton>([&](BoosterButton& bb) { bb.booster = c.booster; });
+    if (c.booster != Booster::Count) {
+      CountBadges(*booster, c.startCount);
+      boosters.push_back(R(booster));
+    }
+    controls.push_back({R(b->rectTransform()), c.place});
+    bindings.emplace_back(b, &c);
+  }
 
   auto* panel = go->AddComponent<PlayPanel>([&](PlayPanel& p) {
     p.totalScoreTxt = R(total);
@@ -255,17 +309,13 @@ PlayPanel* BuildPlay(Transform* root, PicksRow*& picksOut, GameUI& hud) {
     p.redColor = UIStyle::kTimerRed;
     p.levelComingSoon = R(soon->gameObject());
     p.tutorialText = R(tutorial->gameObject());
-    p.addTimeButton = R(video->gameObject());
-    p.hintButton = R(hint->gameObject());
-    p.hintCountText = R(hintCount);
-    p.hintCountBadge = R(countBadge->gameObject());
-    p.hintVideoBadge = R(videoBadge->gameObject());
+    for (const auto& [button, c] : bindings)
+      if (c->panelField) p.*(c->panelField) = R(button->gameObject());
+    p.boosters = boosters;
   });
   picksOut = picks;
   auto* layout = go->AddComponent<PlayLayout>([&](PlayLayout& l) {
-    RectTransform* order[] = {hint->rectTransform(),  rotateLeft->rectTransform(),  zoomOut->rectTransform(),
-                              zoomIn->rectTransform(), rotateRight->rectTransform(), video->rectTransform()};
-    for (int i = 0; i < PlayLayout::ControlCount; ++i) l.controls[i] = R(order[i]);
+    l.controls = controls;
     l.picksRow = R(picksPlate->rectTransform());
     l.canvas = R(root->gameObject()->GetComponent<engine::Canvas>());
   });
@@ -274,17 +324,12 @@ PlayPanel* BuildPlay(Transform* root, PicksRow*& picksOut, GameUI& hud) {
   hud.topRects = {home->rectTransform(), reload->rectTransform(), setting->rectTransform(), rate->rectTransform(),
                   level->rectTransform(), pill->rectTransform(), time->rectTransform(), tutorial->rectTransform(),
                   soon->rectTransform(), picksPlate->rectTransform()};
-  hud.controlRects.assign(std::begin(layout->controls), std::end(layout->controls));
+  for (const PlayLayout::Control& c : layout->controls) hud.controlRects.push_back(c.rect);
   setting->Bind("PlayPanel.OnClickSetting", [panel] { panel->OnClickSetting(); });
   rate->Bind("PlayPanel.OnClickRate", [panel] { panel->OnClickRate(); });
   home->Bind("PlayPanel.OnClickHome", [panel] { panel->OnClickHome(); });
   reload->Bind("PlayPanel.OnClickReload", [panel] { panel->OnClickReload(); });
-  zoomIn->Bind("PlayPanel.OnClickZoonIn", [panel] { panel->OnClickZoonIn(); });
-  zoomOut->Bind("PlayPanel.OnClickZoomOut", [panel] { panel->OnClickZoomOut(); });
-  rotateLeft->Bind("PlayPanel.OnClickRotateLeft", [panel] { panel->OnClickRotateLeft(); });
-  rotateRight->Bind("PlayPanel.OnClickRotateRight", [panel] { panel->OnClickRotateRight(); });
-  video->Bind("PlayPanel.OnClickAddInvalidMoveLimit", [panel] { panel->OnClickAddInvalidMoveLimit(); });
-  hint->Bind("PlayPanel.OnClickHint", [panel] { panel->OnClickHint(); });
+  for (const auto& [button, c] : bindings) button->Bind(c->handler, [panel, click = c->click] { click(*panel); });
   return panel;
 }
 
@@ -463,17 +508,27 @@ GameUI BuildGameCanvas(engine::Engine& e) {
   return ui;
 }
 
-GameUI BuildGameUI(engine::Engine& e, GameManager& gm) {
+GameUI BuildGameUI(engine::Engine& e, GameManager& gm, GameSceneRefs& refs) {
   const GameUI ui = BuildGameCanvas(e);
-  gm.canvasRect = R(ui.canvas->GetComponent<RectTransform>());
-  gm.touchHandler = R(ui.touchHandler);
-  gm.startPanel = R(ui.startPanel);
-  gm.playPanel = R(ui.playPanel);
-  gm.endPanel = R(ui.endPanel);
-  gm.tutorialHand = R(ui.tutorialHand);
-  gm.blinkMessage = R(ui.blinkMessage);
-  gm.interstitialLoadingPanel = R(ui.interstitialLoadingPanel);
-  gm.picksRow = R(ui.picksRow);
-  gm.matchBurst = R(ui.matchBurst);
+  refs.canvasRect = R(ui.canvas->GetComponent<RectTransform>());
+  refs.touchHandler = R(ui.touchHandler);
+  refs.startPanel = R(ui.startPanel);
+  refs.playPanel = R(ui.playPanel);
+  refs.endPanel = R(ui.endPanel);
+  refs.tutorialHand = R(ui.tutorialHand);
+  refs.blinkMessage = R(ui.blinkMessage);
+  refs.interstitialLoadingPanel = R(ui.interstitialLoadingPanel);
+  refs.picksRow = R(ui.picksRow);
+  refs.matchBurst = R(ui.matchBurst);
+  // The screens read the level and send it their buttons' requests; it tells them what changed.
+  const engine::Ref<GameManager> level(&gm);
+  ui.startPanel->controls = level;
+  ui.playPanel->level = level;
+  ui.playPanel->controls = level;
+  ui.endPanel->level = level;
+  ui.endPanel->controls = level;
+  // The settings popup outlives the scene: it takes the timer setting to this scene's level.
+  if (UIManager* popups = UIManager::Instance())
+    if (auto* settings = static_cast<SettingPopup*>(popups->GetPopup<SettingPopup>())) settings->level = level;
   return ui;
 }

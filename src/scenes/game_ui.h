@@ -4,8 +4,9 @@
 // screens, the match burst, the tutorial hand, the blink message and the interstitial loading
 // cover.
 //
-// Scene set-up only: builds the objects, binds every button to its "Class.Handler" name, and
-// hands the level controller its scene references. The play screen keeps the bottom strip
+// Scene set-up only: builds the objects, binds every button to its "Class.Handler" name, gives
+// the screens (and the persistent settings popup) the level to read and to ask, and fills in the
+// level controller's references to the UI. The play screen keeps the bottom strip
 // (BannerStripHeight) free for the banner ad.
 
 #include <vector>
@@ -18,6 +19,7 @@ class Engine;
 class RectTransform;
 }  // namespace engine
 class GameManager;
+struct GameSceneRefs;
 class StartPanel;
 class PlayPanel;
 class EndPanel;
@@ -48,5 +50,5 @@ struct GameUI {
 
 // Builds the canvas and its screens without wiring them to a level controller.
 GameUI BuildGameCanvas(engine::Engine& engine);
-// Builds the canvas and sets every scene field of `gm` that refers to it.
-GameUI BuildGameUI(engine::Engine& engine, GameManager& gm);
+// Builds the canvas, wires its screens to `gm` and sets every field of `refs` that refers to it.
+GameUI BuildGameUI(engine::Engine& engine, GameManager& gm, GameSceneRefs& refs);

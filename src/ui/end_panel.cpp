@@ -12,7 +12,6 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/game_manager.h"
 #include "player/rate_utils.h"
 #include "player/user_data.h"
 #include "services/ad_manager.h"
@@ -38,7 +37,8 @@ int32_t Rounded(float v) { return static_cast<int32_t>(std::nearbyint(v)); }  //
 
 void EndPanel::Show(bool isWin, const std::string& scoreRating) {
   gameObject()->SetActive(true);
-  GameManager* gm = GameManager::Instance();
+  const LevelView* gm = level.get();
+  if (!gm) return;  // nothing to show without a level
   if (levelText) {
     if (gm->IsRandomMode())
       levelText->SetText("LEVEL: RANDOM");
@@ -115,6 +115,10 @@ void EndPanel::SetHighScore(int32_t value) { Write(highScoreText.get(), "HIGH SC
 void EndPanel::SetScore(int32_t value) { Write(scoreText.get(), "SCORE: ", value); }
 void EndPanel::SetScoreRating(std::string_view rating) { Write(scoreRatingText.get(), "RATING: ", rating); }
 
-void EndPanel::OnClickNext() { GameManager::Instance()->ReloadCurrentScene(); }
+void EndPanel::OnClickNext() {
+  if (controls) controls->ReloadCurrentScene();
+}
 
-void EndPanel::OnClickHome() { GameManager::Instance()->ReloadAndShowStartPanel(); }
+void EndPanel::OnClickHome() {
+  if (controls) controls->ReloadAndShowStartPanel();
+}

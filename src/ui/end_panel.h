@@ -1,12 +1,14 @@
 #pragma once
 // The end-of-level screen: the result title, the level, three scores that count up from 0 to
 // their saved values, the rating (written 1.3 s after a win), the win decoration with one to
-// three stars lit by the time left (GameManager::GetStars) or the loss decoration, and the next/replay and home buttons. After a win of level 5 or 15 it offers
-// the rate popup to a player who has not rated; outside the tutorial it asks for an
-// interstitial as it opens.
+// three stars lit by the time left (LevelView::GetStars) or the loss decoration, and the
+// next/replay and home buttons. After a win of level 5 or 15 it offers the rate popup to a
+// player who has not rated; outside the tutorial it asks for an interstitial as it opens.
 //
-// Depends on the level controller, the saved progress, the audio service, the popup manager
-// and the ad facade. The count-up writes its labels every frame without allocating.
+// Reads the level through a LevelView and sends its buttons' requests through LevelControls
+// (ui/level_view.h), both set by the scene builder; depends on the saved progress, the audio
+// service, the popup manager and the ad facade. The count-up writes its labels every frame
+// without allocating.
 
 #include <cstdint>
 #include <memory>
@@ -19,6 +21,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
+#include "ui/level_view.h"
 
 class CoroutineAction;
 namespace engine {
@@ -35,6 +38,8 @@ class EndPanel : public engine::ComponentOf<EndPanel> {
   static constexpr float CountUpRate = 5.0f;          // 1/seconds: the share of the gap closed per second
   static constexpr const char* NoRating = "---";
 
+  engine::Ref<LevelView> level;  // null: a screen without a level
+  engine::Ref<LevelControls> controls;
   engine::Ref<engine::Text> titleText, levelText, totalScoreText, highScoreText, scoreText, scoreRatingText;
   std::vector<engine::Ref<engine::GameObject>> winEffects;   // one is switched on after a win
   // The row of stars over the title: after a win the first GetStars of them are lit.

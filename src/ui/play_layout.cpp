@@ -1,5 +1,7 @@
 #include "ui/play_layout.h"
 
+#include <algorithm>
+
 #include "engine/core/game_object.h"
 #include "engine/core/screen.h"
 #include "sdk/ads/ads_types.h"
@@ -14,28 +16,29 @@ void PlayLayout::Apply() {
                                                    engine::ads::AdSize::FullWidth).height) /
                             (scale > 0.0f ? scale : 1.0f);
   const float lowest = bannerUnits + BannerGap + CaptionRoom + ButtonSize * 0.5f;  // centre of the lowest button
-  // The row closes up over hidden buttons (HINT and +TIME in the tutorial, +TIME with the timer off).
+  // The row closes up over hidden buttons, and draws closer when more than fit the width.
   int shown = 0;
-  for (const auto& c : controls)
-    if (c && c->gameObject()->activeSelf()) ++shown;
-  int slot = 0;
-  for (int i = 0; i < ControlCount; ++i) {
-    engine::RectTransform* rt = controls[i].get();
+  for (const Control& c : controls)
+    if (c.rect && c.rect->gameObject()->activeSelf()) ++shown;
+  float spacing = RowSpacing;
+  if (canvas && shown > 1) spacing = std::min(spacing, (canvas->size().x - ButtonSize) / static_cast<float>(shown - 1));
+  for (const Control& c : controls) {
+    engine::RectTransform* rt = c.rect.get();
     if (!rt) continue;
     rt->sizeDelta = {ButtonSize, ButtonSize};
     rt->pivot = {0.5f, 0.5f};
     if (!landscape_) {
-      const int at = rt->gameObject()->activeSelf() ? slot++ : slot;
+      int at = 0;  // shown buttons before it in the row (a hidden one keeps the next one's place)
+      for (const Control& o : controls)
+        if (o.rect && o.rect->gameObject()->activeSelf() && o.place.row < c.place.row) ++at;
       rt->anchorMin = rt->anchorMax = {0.5f, 0.0f};
-      rt->anchoredPosition = {(static_cast<float>(at) - 0.5f * static_cast<float>(shown - 1)) * RowSpacing, lowest};
+      rt->anchoredPosition = {(static_cast<float>(at) - 0.5f * static_cast<float>(shown - 1)) * spacing, lowest};
       continue;
     }
-    // Columns: left holds HINT (bottom), zoom out, turn left (top); right the mirror.
-    const bool leftSide = i < ControlCount / 2;
-    const int fromBottom = leftSide ? i : ControlCount - 1 - i;  // 0: HINT / +TIME
-    const float level = fromBottom == 0 ? 0.0f : static_cast<float>(3 - fromBottom);  // zoom 1, turn 2
+    const bool leftSide = c.place.side == Side::Left;
     rt->anchorMin = rt->anchorMax = {leftSide ? 0.0f : 1.0f, 0.0f};
-    rt->anchoredPosition = {(leftSide ? 1.0f : -1.0f) * (40.0f + ButtonSize * 0.5f), lowest + level * ColumnSpacing};
+    rt->anchoredPosition = {(leftSide ? 1.0f : -1.0f) * (40.0f + ButtonSize * 0.5f),
+                            lowest + static_cast<float>(c.place.step) * ColumnSpacing};
   }
   if (engine::RectTransform* row = picksRow.get()) row->anchoredPosition.y = -(tutorial ? TutorialPicksRowY : PicksRowY);
   // Framed again at once: whatever follows the view this frame (the hand) sees the new lens.

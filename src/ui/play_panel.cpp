@@ -9,10 +9,10 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/game_manager.h"
 #include "player/setting_utils.h"
 #include "player/user_data.h"
 #include "services/ad_manager.h"
+#include "ui/booster_button.h"
 #include "ui/play_layout.h"
 #include "ui/rate_popup.h"
 #include "ui/setting_popup.h"
@@ -27,7 +27,7 @@ void RequestInterstitial() {
 
 void PlayPanel::Show() {
   gameObject()->SetActive(true);
-  GameManager* gm = GameManager::Instance();
+  const LevelView* gm = level.get();
   if (totalScoreTxt) totalScoreTxt->SetText(std::to_string(UserData::GetTotalScore()));
   if (engine::CanvasGroup* g = canvasGroup.get()) {
     g->alpha = 0.0f;
@@ -37,17 +37,22 @@ void PlayPanel::Show() {
   if (levelText) levelText->SetText(gm->IsRandomMode() ? std::string("RANDOM") : fmt::format("LEVEL {}", gm->GetTargetLevel()));
   if (levelComingSoon) levelComingSoon->SetActive(gm->IsMaxLevel());
   if (gm->IsTutorial() && tutorialText) tutorialText->SetActive(true);
-  if (hintButton) hintButton->SetActive(!gm->IsTutorial());
+  for (const auto& b : boosters)
+    if (b) b->gameObject()->SetActive(!gm->IsTutorial());
   if (layout) {
     layout->tutorial = gm->IsTutorial();
     layout->Apply();
   }
 }
 
-void PlayPanel::UpdateHintCount(int hintsLeft, bool videoOffered) {
-  if (hintCountText) hintCountText->SetText(std::to_string(hintsLeft));
-  if (hintCountBadge) hintCountBadge->SetActive(hintsLeft > 0 || !videoOffered);
-  if (hintVideoBadge) hintVideoBadge->SetActive(hintsLeft <= 0 && videoOffered);
+void PlayPanel::UpdateBoosterCount(Booster booster, int left, bool videoOffered) {
+  if (BoosterButton* b = BoosterButtonOf(booster)) b->UpdateCount(left, videoOffered);
+}
+
+BoosterButton* PlayPanel::BoosterButtonOf(Booster booster) const {
+  for (const auto& b : boosters)
+    if (b && b->booster == booster) return b.get();
+  return nullptr;
 }
 
 void PlayPanel::Hide() { gameObject()->SetActive(false); }
@@ -67,7 +72,7 @@ void PlayPanel::UpdateTime(float second) {
 }
 
 void PlayPanel::UpdateTimerStatus() {
-  GameManager* gm = GameManager::Instance();
+  const LevelView* gm = level.get();
   timerVisible = SettingUtils::IsTimer() && !(gm && gm->IsTutorial());
   if (timeText) timeText->gameObject()->SetActive(timerVisible);
   if (addTimeButton) addTimeButton->SetActive(timerVisible);
@@ -88,41 +93,55 @@ void PlayPanel::OnClickSetting() { UIManager::Instance()->ShowPopup<SettingPopup
 void PlayPanel::OnClickRate() { UIManager::Instance()->ShowPopup<RatePopup>(); }
 
 void PlayPanel::OnClickHome() {
-  GameManager* gm = GameManager::Instance();
-  if (gm->IsTutorial()) return;
+  const LevelView* gm = level.get();
+  LevelControls* control = controls.get();
+  if (!gm || !control || gm->IsTutorial()) return;
   if (!gm->IsGamePlaying()) {  // the level has ended: nothing left to lose
-    gm->ReloadAndShowStartPanel();
+    control->ReloadAndShowStartPanel();
     return;
   }
+  // Answered while this screen and its level still stand (a popup holds the clock and the taps).
   UIManager::Instance()->ShowConfirm(
       LeaveQuestion,
-      [] {
-        GameManager* current = GameManager::Instance();
-        if (!current) return;
-        current->ReloadAndShowStartPanel();
+      [panel = engine::Ref<PlayPanel>(this)] {
+        const LevelView* current = panel ? panel->level.get() : nullptr;
+        LevelControls* currentControls = panel ? panel->controls.get() : nullptr;
+        if (!current || !currentControls) return;
+        currentControls->ReloadAndShowStartPanel();
         if (current->IsGamePlaying()) RequestInterstitial();
       },
       nullptr);
 }
 
 void PlayPanel::OnClickReload() {
-  if (GameManager::Instance()->IsTutorial()) return;
+  if (!level || level->IsTutorial()) return;
   UIManager::Instance()->ShowConfirm(
       ReplayQuestion,
-      [] {
+      [panel = engine::Ref<PlayPanel>(this)] {
         RequestInterstitial();
-        if (GameManager* gm = GameManager::Instance()) gm->ReloadCurrentScene();
+        if (LevelControls* current = panel ? panel->controls.get() : nullptr) current->ReloadCurrentScene();
       },
       nullptr);
 }
 
-void PlayPanel::OnClickZoonIn() { GameManager::Instance()->ZoomIn(); }
-void PlayPanel::OnClickZoomOut() { GameManager::Instance()->ZoomOut(); }
-void PlayPanel::OnClickResetTransform() { GameManager::Instance()->ResetTransform(); }
-void PlayPanel::OnClickRotateLeft() { GameManager::Instance()->RotateLeft(); }
-void PlayPanel::OnClickRotateRight() { GameManager::Instance()->RotateRight(); }
-void PlayPanel::OnClickHint() {
-  if (GameManager* gm = GameManager::Instance()) gm->UseHint();
+void PlayPanel::OnClickZoonIn() {
+  if (controls) controls->ZoomIn();
+}
+void PlayPanel::OnClickZoomOut() {
+  if (controls) controls->ZoomOut();
+}
+void PlayPanel::OnClickResetTransform() {
+  if (controls) controls->ResetTransform();
+}
+void PlayPanel::OnClickRotateLeft() {
+  if (controls) controls->RotateLeft();
+}
+void PlayPanel::OnClickRotateRight() {
+  if (controls) controls->RotateRight();
+}
+void PlayPanel::OnClickHint() { OnClickBooster(Booster::Hint); }
+void PlayPanel::OnClickBooster(Booster booster) {
+  if (controls) controls->UseBooster(booster);
 }
 
 void PlayPanel::OnClickAddInvalidMoveLimit() { UIManager::Instance()->ShowPopup<VideoRewardPopup>(); }

@@ -7,20 +7,25 @@
 // do nothing; with the timer setting off the clock and +TIME are hidden too. Home and replay
 // ask first while the level is being played.
 //
-// Depends on the level controller (GameManager), the popup manager, the ad facade and the
-// saved progress. Writes its labels without allocating once they hold their text.
+// Reads the level through a LevelView and sends its buttons' requests through LevelControls
+// (ui/level_view.h), both set by the scene builder; depends on the popup manager, the ad facade
+// and the saved progress. Writes its labels without allocating once they hold their text.
+
+#include <vector>
 
 #include <glm/vec4.hpp>
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
+#include "ui/level_view.h"
 
 namespace engine {
 class CanvasGroup;
 class Text;
 }  // namespace engine
 
+class BoosterButton;
 class PlayLayout;
 
 class PlayPanel : public engine::ComponentOf<PlayPanel> {
@@ -34,6 +39,8 @@ class PlayPanel : public engine::ComponentOf<PlayPanel> {
   static constexpr const char* ReplayQuestion = "Replay the current level?";
   static constexpr const char* LeaveQuestion = "Leave this level?";
 
+  engine::Ref<LevelView> level;           // null: a screen without a level
+  engine::Ref<LevelControls> controls;
   engine::Ref<engine::Text> totalScoreTxt;
   engine::Ref<engine::Text> levelText;
   engine::Ref<engine::CanvasGroup> canvasGroup;
@@ -43,12 +50,10 @@ class PlayPanel : public engine::ComponentOf<PlayPanel> {
   engine::Ref<engine::GameObject> tutorialText;
   // The rewarded-video offer (+TIME): shown only where more time helps, like the clock itself.
   engine::Ref<engine::GameObject> addTimeButton;
-  // The HINT button: the hints left on a badge, or a video badge once they are used up and a
-  // rewarded video can bring more; hidden in the tutorial (the hand already points).
-  engine::Ref<engine::GameObject> hintButton;
-  engine::Ref<engine::Text> hintCountText;
-  engine::Ref<engine::GameObject> hintCountBadge;
-  engine::Ref<engine::GameObject> hintVideoBadge;
+  // The counted boosters' buttons (HINT, ...): the uses left on a badge, or a video badge once
+  // they are used up and a rewarded video can bring more; hidden in the tutorial (the hand
+  // already points).
+  std::vector<engine::Ref<BoosterButton>> boosters;
   engine::Ref<PlayLayout> layout;
   bool timerVisible = true;  // what UpdateTimerStatus decided last
 
@@ -57,7 +62,9 @@ class PlayPanel : public engine::ComponentOf<PlayPanel> {
   void UpdateTime(float second);
   void UpdateTimerStatus();
   void MoveDownTimeLimit();
-  void UpdateHintCount(int hintsLeft, bool videoOffered);
+  // The level's count of a booster's uses left, and whether a video can bring more.
+  void UpdateBoosterCount(Booster booster, int left, bool videoOffered);
+  BoosterButton* BoosterButtonOf(Booster booster) const;  // null when the screen has none
 
   void OnClickSetting();
   void OnClickRate();
@@ -70,5 +77,6 @@ class PlayPanel : public engine::ComponentOf<PlayPanel> {
   void OnClickRotateRight();
   void OnClickAddInvalidMoveLimit();
   void OnClickHint();
+  void OnClickBooster(Booster booster);
   void OnClickDarkBg() {}
 };

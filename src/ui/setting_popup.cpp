@@ -5,7 +5,6 @@
 #include "engine/app/settings.h"
 #include "engine/core/log.h"
 #include "engine/ui/text.h"
-#include "game/game_manager.h"
 #include "player/setting_utils.h"
 #include "services/ad_manager.h"
 
@@ -22,9 +21,9 @@ bool SettingPopup::OnBeforeShow(const PopupParam&) {
   SetUp(soundSwitch, AudioManager::Instance()->SoundOn(), [](bool on) { AudioManager::Instance()->SetSoundOn(on); });
   SetUp(musicSwitch, AudioManager::Instance()->MusicOn(), [](bool on) { AudioManager::Instance()->SetMusicOn(on); });
   SetUp(vibrationSwitch, SettingUtils::IsVibration(), [](bool on) { SettingUtils::SetIsVibration(on); });
-  SetUp(timerSwitch, SettingUtils::IsTimer(), [](bool on) {
+  SetUp(timerSwitch, SettingUtils::IsTimer(), [this](bool on) {
     SettingUtils::SetIsTimer(on);
-    if (GameManager* gm = GameManager::Instance()) gm->UpdateTimerStatus();
+    if (LevelControls* running = level.get()) running->UpdateTimerStatus();
   });
   if (version) version->SetText(engine::Application::version());
   return true;

@@ -5,8 +5,12 @@
 // Closing changes nothing. PRIVACY POLICY opens the privacy-policy page shipped with the game
 // (the asset named by "privacyPolicyPage"), or an https address set as "privacyPolicyUrl";
 // PRIVACY CHOICES closes the settings and reopens the ads consent form.
+//
+// The popup outlives the game scene: each game scene hands it its level (LevelControls, see
+// ui/level_view.h) as it is built; without a level the timer switch only stores.
 
 #include "engine/core/object.h"
+#include "ui/level_view.h"
 #include "ui/ui_popup.h"
 #include "ui/ui_switch.h"
 
@@ -21,6 +25,7 @@ class SettingPopup : public engine::ComponentOf<SettingPopup, UIPopup> {
   static constexpr const char* PrivacyPolicyPageKey = "privacyPolicyPage";
   static constexpr const char* DefaultPrivacyPolicyPage = "privacy-policy.html";
 
+  engine::Ref<LevelControls> level;  // the running level, or null
   engine::Ref<UISwitch> soundSwitch;
   engine::Ref<UISwitch> musicSwitch;
   engine::Ref<UISwitch> vibrationSwitch;

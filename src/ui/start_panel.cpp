@@ -6,7 +6,6 @@
 #include "engine/tween/tweens.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
-#include "game/game_manager.h"
 #include "player/user_data.h"
 
 void StartPanel::Show(const std::string& text) {
@@ -26,10 +25,10 @@ void StartPanel::Hide() { gameObject()->SetActive(false); }
 
 void StartPanel::OnClickStartGame() {
   Hide();
-  GameManager::Instance()->InitGame(false);
+  if (controls) controls->InitGame(false);
 }
 
 void StartPanel::OnClickRandom() {
   Hide();
-  GameManager::Instance()->InitGame(true);
+  if (controls) controls->InitGame(true);
 }

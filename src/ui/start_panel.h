@@ -2,11 +2,14 @@
 // The start screen: the total score, the level line the level controller gives ("LEVEL 2",
 // "LEVEL 40 (MAX)"), and the play and random-play buttons, each of which hides the screen and
 // starts a level. It fades in over 0.15 s when shown.
+//
+// Its buttons ask the level through LevelControls (ui/level_view.h), set by the scene builder.
 
 #include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "ui/level_view.h"
 
 namespace engine {
 class CanvasGroup;
@@ -18,6 +21,7 @@ class StartPanel : public engine::ComponentOf<StartPanel> {
   ENGINE_COMPONENT_NAME(StartPanel)
   static constexpr float FadeSeconds = 0.15f;  // sine ease-in-out
 
+  engine::Ref<LevelControls> controls;  // null: a screen without a level
   engine::Ref<engine::Text> totalScoreText;
   engine::Ref<engine::Text> levelInfo;
   engine::Ref<engine::CanvasGroup> canvasGroup;  // on the panel's own object

@@ -1,7 +1,9 @@
 #pragma once
 // The one shuffle of the game (Fisher-Yates from the end) over one shared generator, used for the
-// drop order and the random level order. The generator starts from an unpredictable seed;
-// Seed() (from --seed) makes runs repeatable.
+// drop order and the random level order, and for nothing else: single numbers and rotations
+// come from engine::Random (engine/core/random.h). Two generators keep a seeded run's orders
+// apart from the draws around them. The generator starts from an unpredictable seed; Seed()
+// (from --seed, with engine::Random) makes runs repeatable.
 
 #include <cstdint>
 #include <random>

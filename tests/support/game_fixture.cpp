@@ -62,13 +62,13 @@ void GameFixture::SetProgress(int highest, bool tutorialDone) {
 }
 
 glm::vec2 GameFixture::ScreenPointOf(const CubeObject* cube) const {
-  const glm::vec3 p = gm()->camera3d->WorldToScreenPoint(cube->transform()->position());
+  const glm::vec3 p = probe().scene().camera3d->WorldToScreenPoint(cube->transform()->position());
   return {p.x, p.y};
 }
 
 std::map<int, std::vector<CubeObject*>> GameFixture::ReachablePieces() {
   std::map<int, std::vector<CubeObject*>> out;
-  for (auto& c : gm()->allCubes) {
+  for (auto& c : probe().allCubes()) {
     glm::vec2 p;
     if (c && !c->IsSelecting() && AutoplayBot::VisiblePoint(*gm(), *c, p)) out[c->GetImageIndex()].push_back(c.get());
   }

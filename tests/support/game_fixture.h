@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/game_manager.h"
+#include "game/game_probe.h"
 #include "support/engine_fixture.h"
 
 class GameFixture : public EngineFixture {
@@ -19,7 +20,10 @@ class GameFixture : public EngineFixture {
   void AddGameSystems();
   // Loads the boot scene and runs until the game scene's level controller exists.
   void BootGame();
+  // The level controller, for its operations; its state is read (and a case's start set)
+  // through probe().
   GameManager* gm() const { return GameManager::Instance(); }
+  GameProbe probe() const { return GameProbe(gm()); }
   // Runs frames until `pred` holds or `maxSeconds` of game time have passed; true if it held.
   bool RunUntil(const std::function<bool()>& pred, double maxSeconds = 30.0);
   // Runs until play has started (the drop is over and the camera is back).

@@ -1,6 +1,10 @@
 #pragma once
-// The platform's random numbers and rotations. Seeded from the clock unless Seed is called
-// (--seed), so that a seeded run with a fixed --dt repeats exactly.
+// The engine's random numbers: uniform ranges and rotations for what a scene chooses freely (a
+// piece's orientation as it drops, the background colour, the theme, which win decoration
+// shows). Seeded from the clock unless Seed is called (--seed), so that a seeded run with a fixed
+// --dt repeats exactly. Orders of things (the drop order, the random level order) are shuffled
+// by RandomUtils (utils/random_utils.h) over a generator of its own, so that drawing one more
+// number here never changes which piece drops when.
 
 #include <cstdint>
 #include <glm/gtc/quaternion.hpp>

@@ -3,7 +3,8 @@
 // pieces (thin tiles 1.0 x 0.12 x 1.0 scaled 1.2-1.5, and small convex objects) that must settle
 // without jitter, never pass through the floor, and sleep. bench/physics_bench.cpp
 // (BM_PileTuning) measures each choice against its neighbours; change values there first.
-// Plain data: no Bullet types, no behaviour.
+// Rules only some games want are off by default (the hold for big piles: the game sets its own,
+// game/pile_tuning.h). Plain data: no Bullet types, no behaviour.
 //
 // What the measurements showed (180 pieces dropped one a frame, several seeds): a pile touching
 // everywhere is one Bullet island, and an island sleeps only when all its bodies have been slow
@@ -64,22 +65,17 @@ struct PhysicsSettings {
   float holdSpeed = 0.1f;    // units per second
   float wakeSpeed = 0.2f;    // units per second
 
-  // A pile far bigger than the levels make (they drop 180 pieces at most) is mostly buried
-  // bodies, out of sight, each of them solved against all its neighbours every step while
-  // pieces land on top: the 600-tile stress level's frame cost 4.2 times level 50's, for 3.3
-  // times the pieces. In a pile of `bigPile` bodies or more (those joined to the ground through
-  // touching bodies), a body more than `buriedDepth` below the pile's highest body is held on
-  // a looser rule: after `buriedHoldSeconds` slower than `buriedHoldSpeed` with nothing touching
-  // it faster, let go when a body touching it passes `buriedWakeSpeed`. A body faster than that
-  // (falling onto the pile) is not yet part of it. The stress level's frame then costs 3.4
-  // times level 50's and its pile sleeps sooner (bench/HISTORY.md). The same rule in level 50's
-  // pile holds tiles still sliding on the floor and makes the pile sleep later, hence the size.
-  // 0: never.
-  int bigPile = 300;               // bodies
-  float buriedDepth = 1.25f;       // units below the pile's highest body
-  float buriedHoldSeconds = 0.2f;  // seconds
-  float buriedHoldSpeed = 1.0f;    // units per second
-  float buriedWakeSpeed = 2.0f;    // units per second
+  // A second, looser hold for bodies buried in a big pile: in a pile of `bigPile` bodies or more
+  // (those joined to the ground through touching bodies, none of them faster than
+  // `buriedWakeSpeed`), a body more than `buriedDepth` below the pile's highest body is held
+  // after `buriedHoldSeconds` slower than `buriedHoldSpeed` with nothing touching it faster, and
+  // let go when a body touching it passes `buriedWakeSpeed`. Off (bigPile 0) unless a game that
+  // makes big piles sets it; PhysicsSystem::SetBigPileRule sets it on a running system.
+  int bigPile = 0;                 // bodies; 0: never
+  float buriedDepth = 0.0f;        // units below the pile's highest body
+  float buriedHoldSeconds = 0.0f;  // seconds
+  float buriedHoldSpeed = 0.0f;    // units per second
+  float buriedWakeSpeed = 0.0f;    // units per second
 
   // Continuous collision for bodies that move more than their thinnest extent in a step,
   // so a thin tile falling flat never passes through the floor or another tile.

@@ -290,6 +290,14 @@ void PhysicsSystem::FixedStep(float dt) {
   if (Engine* e = Engine::current()) e->profile().Charge(Phase::PhysicsStep, stats_.lastBulletSeconds);
 }
 
+void PhysicsSystem::SetBigPileRule(const PhysicsSettings& rule) {
+  settings_.bigPile = rule.bigPile;
+  settings_.buriedDepth = rule.buriedDepth;
+  settings_.buriedHoldSeconds = rule.buriedHoldSeconds;
+  settings_.buriedHoldSpeed = rule.buriedHoldSpeed;
+  settings_.buriedWakeSpeed = rule.buriedWakeSpeed;
+}
+
 PhysicsSystem::Pile PhysicsSystem::FindPile() {
   // Bodies joined by touching fall into sets (union by a parent index in each body's counts);
   // a set touching anything fixed (the floor, a wall, a held body) is the pile or part of it.

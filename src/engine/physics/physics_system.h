@@ -77,6 +77,9 @@ class PhysicsSystem : public EngineSystem {
   void SyncTransforms();
 
   const PhysicsSettings& settings() const { return settings_; }
+  // Takes over the big-pile hold of `rule` (bigPile and the buried* values; the rest of it is
+  // ignored). Read at every step, so a game may set it once it knows its piles.
+  void SetBigPileRule(const PhysicsSettings& rule);
   const PhysicsStats& stats() const { return stats_; }
   btDiscreteDynamicsWorld& world() { return *world_; }
 

@@ -2,6 +2,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/bullet_math.h"
@@ -51,6 +53,15 @@ glm::vec3 Rigidbody::velocity() const {
 void Rigidbody::SetVelocity(const glm::vec3& v) {
   if (btRigidBody* b = Movable(state_.system, state_.body)) {
     b->setLinearVelocity(ToBt(v));
+    b->activate(true);
+  }
+}
+
+void Rigidbody::AddImpulse(const glm::vec3& impulse) {
+  // Divided here rather than by Bullet, whose inverse mass may still be the one before a change
+  // that the next step applies. The floor is the one the body is built with.
+  if (btRigidBody* b = Movable(state_.system, state_.body)) {
+    b->setLinearVelocity(b->getLinearVelocity() + ToBt(impulse / std::max(mass, 1e-4f)));
     b->activate(true);
   }
 }

@@ -1,5 +1,5 @@
 #pragma once
-// A physical body for its object: mass, gravity, the kinematic switch and velocities.
+// A physical body for its object: mass, gravity, the kinematic switch, velocities and impulses.
 //
 // The body joins the world when the component is enabled on an active object and leaves it when
 // the component is disabled, its object deactivated or destroyed. Its shape is the enabled
@@ -37,6 +37,10 @@ class Rigidbody : public ComponentOf<Rigidbody> {
   void SetVelocity(const glm::vec3& v);
   glm::vec3 angularVelocity() const;
   void SetAngularVelocity(const glm::vec3& w);
+  // A push through the centre of mass (mass times units per second, world space): the velocity
+  // changes at once by impulse / mass, the mass as set now. Wakes the body; ignored when not
+  // dynamic, like SetVelocity.
+  void AddImpulse(const glm::vec3& impulse);
 
   bool IsSleeping() const;
   void WakeUp();

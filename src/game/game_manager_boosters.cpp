@@ -1,5 +1,6 @@
-// Hints: the HINT button points the hand at a piece worth tapping (three a level, three more
-// for a watched video), and the reach test the hint and the autoplay bot share.
+// Boosters: the shape the counted ones share (uses a level, a rewarded video for more once they
+// run out), HINT, which points the hand at a piece worth tapping (three a level, three more for
+// a watched video), and the reach test the hint and the autoplay bot share.
 #include <map>
 
 #include "engine/core/game_object.h"
@@ -69,36 +70,75 @@ CubeObject* GameManager::FindHintTarget() const {
   return best ? best->front() : nullptr;
 }
 
-bool GameManager::UseHint() {
-  if (!IsGamePlaying() || isTutorial) return false;
-  if (hintsLeft <= 0) {
+bool GameManager::UseBooster(Booster booster) {
+  switch (booster) {
+    case Booster::Hint:
+      return UseHint();
+    case Booster::Count:
+      break;
+  }
+  return false;
+}
+
+int32_t* GameManager::BoosterLeft(Booster booster) {
+  switch (booster) {
+    case Booster::Hint:
+      return &hintsLeft;
+    case Booster::Count:
+      break;
+  }
+  return nullptr;
+}
+
+int32_t GameManager::PerVideo(Booster booster) {
+  switch (booster) {
+    case Booster::Hint:
+      return HintsPerVideo;
+    case Booster::Count:
+      break;
+  }
+  return 0;
+}
+
+bool GameManager::UseCounted(Booster booster, int32_t& left, bool (GameManager::*apply)()) {
+  if (left <= 0) {
     if (!RewardedOffered()) return false;
-    hintVideoPending = true;
-    AdManager::Instance()->ShowRewarded([](RewardedStatus status) {
+    rewardFor = booster;
+    AdManager::Instance()->ShowRewarded([booster](RewardedStatus status) {
       GameManager* gm = GameManager::Instance();
       if (status == RewardedStatus::AdNotAvailable) {
-        if (gm) gm->hintVideoPending = false;
+        if (gm && gm->rewardFor == booster) gm->rewardFor = Booster::Count;
         UIManager::Instance()->ShowNotify(VideoRewardPopup::NotAvailableText, nullptr);
-      } else if (status == RewardedStatus::UserCancel && gm) {
-        gm->hintVideoPending = false;
+      } else if (status == RewardedStatus::UserCancel && gm && gm->rewardFor == booster) {
+        gm->rewardFor = Booster::Count;
       }
     });
     return true;
   }
-  CubeObject* target = FindHintTarget();
-  if (!target) return false;  // nothing in reach: the hint is kept
-  --hintsLeft;
-  hintCube = engine::Ref<CubeObject>(target);
-  UpdateTutorialHand();  // placed before it shows, never a frame at an old spot
-  ShowHand();
+  if (!(this->*apply)()) return false;  // nothing to do now: the use is kept
+  --left;
   UpdateHintButton();
   return true;
 }
 
+bool GameManager::UseHint() {
+  if (!IsGamePlaying() || isTutorial) return false;
+  return UseCounted(Booster::Hint, hintsLeft, &GameManager::PointHint);
+}
+
+bool GameManager::PointHint() {
+  CubeObject* target = FindHintTarget();
+  if (!target) return false;
+  hintCube = engine::Ref<CubeObject>(target);
+  UpdateTutorialHand();  // placed before it shows, never a frame at an old spot
+  ShowHand();
+  return true;
+}
+
 void GameManager::GrantReward(float seconds) {
-  if (hintVideoPending) {
-    hintVideoPending = false;
-    hintsLeft += HintsPerVideo;
+  if (int32_t* left = BoosterLeft(rewardFor)) {
+    *left += PerVideo(rewardFor);
+    rewardFor = Booster::Count;
     UpdateHintButton();
     return;
   }
@@ -112,5 +152,9 @@ void GameManager::HideHint() {
 }
 
 void GameManager::UpdateHintButton() {
-  if (playPanel) playPanel->UpdateHintCount(hintsLeft, RewardedOffered());
+  if (!playPanel) return;
+  const bool offered = RewardedOffered();
+  for (int32_t i = 0; i < static_cast<int32_t>(Booster::Count); ++i)
+    if (const int32_t* left = BoosterLeft(static_cast<Booster>(i)))
+      playPanel->UpdateBoosterCount(static_cast<Booster>(i), *left, offered);
 }
