@@ -21,6 +21,7 @@
 #include "engine/ui/ui_system.h"
 #include "support/ads_fixture.h"
 #include "support/gl_required.h"
+#include "support/run_binary.h"
 
 namespace {
 
@@ -118,7 +119,8 @@ TEST_F(AdOverlayTest, TheBannerStripSitsAtTheBottomAtTheBannersHeight) {
 }
 
 // On real GL (offscreen): the dark screen, the card with its title and the pink close button.
-// The PNG (ad_overlay.png in the test's working folder) is worth a look.
+// The PNG is written to the test's temporary folder; TRIPILE_KEEP_AD_OVERLAY_SHOT=<file> keeps a
+// copy, worth a look.
 // Mesa's EGL driver keeps allocations until the process ends: the GL context's lifetime is left
 // out of leak checking, as in the UI's own screenshot test.
 class AdOverlayPixelTest : public AdOverlayTest {
@@ -139,14 +141,15 @@ class AdOverlayPixelTest : public AdOverlayTest {
 };
 
 TEST_F(AdOverlayPixelTest, TheCardIsDrawnOverADarkenedScreen) {
-  const std::string path = "ad_overlay.png";
-  std::remove(path.c_str());
+  TempDir dir;
+  const std::string path = dir.path + "/ad_overlay.png";
   ui->SetRenderingEnabled(true);
   StartAdsReady(true);
   platform->RequestScreenshot(path, engine::Time::frameCount() + 4);
   ads().ShowInterstitial();
   Step(6);
   int w = 0, h = 0, n = 0;
+  KeepFileIfAsked("TRIPILE_KEEP_AD_OVERLAY_SHOT", path);
   unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
   ASSERT_NE(data, nullptr) << "no screenshot at " << path;
   auto at = [&](int x, int y) {  // screen pixels, origin bottom-left

@@ -23,7 +23,6 @@ class AdsSandboxTest : public EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
-    AdsSandbox::ResetForTesting();
     MobileAds::SetRaiseAdEventsOnMainThread(true);
   }
   void TearDown() override {

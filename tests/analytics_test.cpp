@@ -20,10 +20,6 @@ using nlohmann::json;
 
 class AnalyticsTest : public EngineFixture {
  protected:
-  void SetUp() override {
-    EngineFixture::SetUp();
-    ea::ResetForTesting();
-  }
   void TearDown() override {
     ea::ResetForTesting();
     EngineFixture::TearDown();

@@ -1,13 +1,13 @@
 // End-to-end: the autoplay bot plays the real game through the pointer path and the save store,
 // the analytics file and its level_end lines tell what happened.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "support/run_binary.h"
+#include "support/save_store_file.h"
 #include "support/temp_assets.h"
 
 namespace {
@@ -29,19 +29,7 @@ std::string Slurp(const std::string& path) {
   return ss.str();
 }
 
-int Pref(const std::string& dir, const char* key) {
-  sqlite3* db = nullptr;
-  int value = -1;
-  if (sqlite3_open_v2((dir + "/prefs.sqlite3").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?", -1, &st, nullptr);
-    sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
-    if (sqlite3_step(st) == SQLITE_ROW) value = sqlite3_column_int(st, 0);
-    sqlite3_finalize(st);
-  }
-  sqlite3_close(db);
-  return value;
-}
+int Pref(const std::string& dir, const char* key) { return SaveStoreFile(dir + "/prefs.sqlite3").Int(key); }
 
 TEST(AutoplayE2E, FiveLevelsWonScoresSavedAndEventsSent) {
   TempDir d;

@@ -1,30 +1,15 @@
 // End-to-end: the bot plays levels 1 to 6 through the screens' buttons; the rate popup that the
 // end screen opens after level 5 is closed with its own close button, once, and reported.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/run_binary.h"
+#include "support/save_store_file.h"
 
 namespace {
-
-int StoredInt(const std::string& db, const std::string& key) {
-  sqlite3* h = nullptr;
-  int value = -1;
-  if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(h, "SELECT value FROM prefs WHERE key = ?", -1, &st, nullptr) == SQLITE_OK) {
-      sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-      if (sqlite3_step(st) == SQLITE_ROW) value = sqlite3_column_int(st, 0);
-    }
-    sqlite3_finalize(st);
-  }
-  sqlite3_close(h);
-  return value;
-}
 
 TEST(AutoplayScreensE2E, SixLevelsThroughTheScreensWithTheRatePopupClosedAfterLevelFive) {
   TempDir d;
@@ -52,9 +37,9 @@ TEST(AutoplayScreensE2E, SixLevelsThroughTheScreensWithTheRatePopupClosedAfterLe
 
   // Closed, not rated: the bot pressed the close button, not the rate button.
   const std::string save = d.path + "/prefs.sqlite3";
-  EXPECT_NE(StoredInt(save, "is_rated"), 1);
-  EXPECT_GE(StoredInt(save, "highest_completed_level"), 5);
-  EXPECT_EQ(StoredInt(save, "is_tutorial_completed"), 1);
+  EXPECT_NE(SaveStoreFile(save).Int("is_rated"), 1);
+  EXPECT_GE(SaveStoreFile(save).Int("highest_completed_level"), 5);
+  EXPECT_EQ(SaveStoreFile(save).Int("is_tutorial_completed"), 1);
 }
 
 }  // namespace

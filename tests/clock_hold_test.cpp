@@ -20,11 +20,6 @@ namespace {
 
 class ClockHoldTest : public GameFixture {
  protected:
-  void SetUp() override {
-    GameFixture::SetUp();
-    engine::ads::AdsSandbox::ResetForTesting();
-    AdmobManager::ResetInitializationForTesting();
-  }
   void TearDown() override {
     GameFixture::TearDown();
     engine::ads::AdsSandbox::ResetForTesting();

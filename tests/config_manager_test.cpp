@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
+#include <mutex>
+#include <optional>
 
 #include "scenes/app_controller.h"
 #include "engine/app/application.h"
@@ -14,7 +17,7 @@
 #include "services/ad_network_adapter.h"
 #include "services/config_manager.h"
 #include "support/engine_fixture.h"
-#include "support/http_test_server.h"
+#include "support/loopback_http_server.h"
 
 namespace {
 
@@ -25,8 +28,6 @@ class ConfigTest : public EngineFixture {
   void SetUp() override {
     EngineFixture::SetUp();
     engine().AddSystem(std::make_unique<engine::HttpSystem>());
-    engine::ads::AdsSandbox::ResetForTesting();
-    AdmobManager::ResetInitializationForTesting();
   }
   void TearDown() override {
     engine::ads::AdsSandbox::ResetForTesting();
@@ -57,7 +58,29 @@ class ConfigTest : public EngineFixture {
       std::this_thread::yield();
     }
   }
-  HttpTestServer server;
+  struct Answer {
+    int status = 200;
+    std::string body;
+  };
+  // The server's answer for a path (any other is not found); tests change them between requests.
+  void Route(const std::string& path, const Answer& a) {
+    std::lock_guard<std::mutex> lock(routesMutex_);
+    routes_[path] = LoopbackHttpServer::JsonReply(a.status, a.body);
+  }
+  // Requests for `path` get no answer until AnswerHeld.
+  void Hold(const std::string& path) {
+    std::lock_guard<std::mutex> lock(routesMutex_);
+    routes_[path] = std::nullopt;
+  }
+  void AnswerHeld(const Answer& a) { server.AnswerHeld(LoopbackHttpServer::JsonReply(a.status, a.body)); }
+
+  std::mutex routesMutex_;
+  std::map<std::string, std::optional<std::string>> routes_;
+  LoopbackHttpServer server{[this](const std::string& path) -> std::optional<std::string> {
+    std::lock_guard<std::mutex> lock(routesMutex_);
+    auto it = routes_.find(path);
+    return it != routes_.end() ? it->second : LoopbackHttpServer::JsonReply(404, "not found");
+  }};
 };
 
 TEST_F(ConfigTest, AnswersOfTheServerAndTheFlagTheyGive) {
@@ -66,7 +89,7 @@ TEST_F(ConfigTest, AnswersOfTheServerAndTheFlagTheyGive) {
   engine::Application::SetVersion(v);
   struct Case {
     const char* why;
-    HttpTestServer::Reply reply;
+    Answer reply;
     bool inReview;
     Lines expected;  // after "Load config"; "*" ends a line compared by its beginning
   };
@@ -91,7 +114,7 @@ TEST_F(ConfigTest, AnswersOfTheServerAndTheFlagTheyGive) {
     Boot();
     engine().AddSystem(std::make_unique<engine::HttpSystem>());
     log_->Clear();
-    server.Route("/config.json", c.reply);
+    Route("/config.json", c.reply);
     ConfigManager* config = CreateConfig(server.Url("/config.json"));
     int calls = 0;
     config->LoadConfig([&] { ++calls; });
@@ -115,8 +138,8 @@ TEST_F(ConfigTest, AnswersOfTheServerAndTheFlagTheyGive) {
 }
 
 TEST_F(ConfigTest, AFailedOrEmptyLoadKeepsTheEarlierRecord) {
-  server.Route("/good", {200, R"({"androidReviewVersion":")" + engine::Application::version() + "\"}"});
-  server.Route("/bad", {200, "{nope"});
+  Route("/good", {200, R"({"androidReviewVersion":")" + engine::Application::version() + "\"}"});
+  Route("/bad", {200, "{nope"});
   ConfigManager* config = CreateConfig(server.Url("/good"));
   int calls = 0;
   config->LoadConfig([&] { ++calls; });
@@ -155,7 +178,7 @@ TEST_F(ConfigTest, AddressesThatAreNotFetched) {
     engine().Destroy(config->gameObject());
     Step();
   }
-  EXPECT_EQ(server.requestCount(), 0);
+  EXPECT_EQ(server.requests().size(), 0u);
 }
 
 // ---- service start-up ------------------------------------------------------------------------
@@ -176,13 +199,13 @@ class StartupTest : public ConfigTest {
 };
 
 TEST_F(StartupTest, AnAnswerAfterAFractionOfASecondStartsTheAdsAtOnceWithItsFlag) {
-  server.Route("/c", {200, reviewBody(), true});
+  Hold("/c");
   CreateServices(server.Url("/c"));
   Step();  // AppController starts: the request goes out
   PumpUntil([&] { return server.heldCount() == 1; });
   StepSeconds(0.4);
   EXPECT_EQ(adStarts(), 0);
-  server.ReleaseHeld();
+  AnswerHeld({200, reviewBody()});
   PumpUntil([&] { return adStarts() > 0; });
   EXPECT_EQ(log_->Count("isLoadConfigDone: True, isLoadConfigTimeout: False"), 1);
   EXPECT_EQ(log_->Count("Set MaxAdContentRating.PG"), 1);
@@ -192,7 +215,7 @@ TEST_F(StartupTest, AnAnswerAfterAFractionOfASecondStartsTheAdsAtOnceWithItsFlag
 }
 
 TEST_F(StartupTest, ASilentServerIsCutOffAfterThreeSecondsAndItsLateAnswerChangesNothing) {
-  server.Route("/c", {200, reviewBody(), true});
+  Hold("/c");
   CreateServices(server.Url("/c"));
   Step();
   PumpUntil([&] { return server.heldCount() == 1; });
@@ -203,7 +226,7 @@ TEST_F(StartupTest, ASilentServerIsCutOffAfterThreeSecondsAndItsLateAnswerChange
   EXPECT_EQ(adStarts(), 1);
   EXPECT_EQ(log_->Count("Set MaxAdContentRating.PG"), 0);
 
-  server.ReleaseHeld();
+  AnswerHeld({200, reviewBody()});
   PumpUntil([&] { return log_->Contains("Load config success"); });
   EXPECT_TRUE(ConfigManager::Instance()->IsInReview());  // updated, without effect on the ads
   StepSeconds(2);
@@ -221,12 +244,12 @@ TEST_F(StartupTest, AnEmptyAddressStartsTheAdsOnTheFirstTestOfTheWait) {
 }
 
 TEST_F(StartupTest, AnAnswerAndTheTimeOutInOneFrameAreBothLoggedAndTheAdsStartOnce) {
-  server.Route("/c", {200, "{}", true});
+  Hold("/c");
   CreateServices(server.Url("/c"));
   Step();
   PumpUntil([&] { return server.heldCount() == 1; });
   StepSeconds(2.9);
-  server.ReleaseHeld();
+  AnswerHeld({200, "{}"});
   PollUntilAnswered();
   Step(1, 0.2);  // one frame sees the answer and passes the 3 seconds
   Step();

@@ -32,12 +32,6 @@ namespace {
 
 class PlayAidsTest : public GameFixture {
  protected:
-  void SetUp() override {
-    GameFixture::SetUp();
-    // The ad network starts afresh for each case, as in a new run.
-    engine::ads::AdsSandbox::ResetForTesting();
-    AdmobManager::ResetInitializationForTesting();
-  }
   // Level 3, a tile level of the shipped set, up to the start of play with the pile settled.
   void StartLevel() {
     SetProgress(2);

@@ -1,33 +1,18 @@
 // End-to-end: the binary opens <data-dir>/prefs.sqlite3 at start-up, moves a broken one aside
 // with one error line, and leaves saved values alone from one run to the next.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "support/run_binary.h"
+#include "support/save_store_file.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Query(const std::string& db, const std::string& sql) {
-  sqlite3* h = nullptr;
-  std::string out;
-  if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_exec(
-        h, sql.c_str(),
-        [](void* o, int n, char** v, char**) {
-          for (int i = 0; i < n; ++i) *static_cast<std::string*>(o) += std::string(v[i] ? v[i] : "NULL") + ";";
-          return 0;
-        },
-        &out, nullptr);
-  }
-  sqlite3_close(h);
-  return out;
-}
 
 int CountLines(const std::string& text, const std::string& needle) {
   int n = 0;
@@ -52,33 +37,26 @@ TEST(PrefsE2E, ABrokenSaveFileIsMovedAsideOnceAndTheNextRunIsClean) {
   EXPECT_NE(first.err.find(save), std::string::npos);
   EXPECT_NE(first.err.find(aside.string()), std::string::npos);
   EXPECT_EQ(fs::file_size(aside), 2048u) << "the player's file is kept";
-  EXPECT_EQ(Query(save, "SELECT count(*) FROM sqlite_schema WHERE name = 'prefs'"), "1;");
+  EXPECT_EQ(SaveStoreFile(save).Column("SELECT count(*) FROM sqlite_schema WHERE name = 'prefs'"),
+            std::vector<std::string>{"1"});
 
   // Progress saved between runs (as a finished level would) is still there after the next one.
-  {
-    sqlite3* h = nullptr;
-    ASSERT_EQ(sqlite3_open(save.c_str(), &h), SQLITE_OK);
-    sqlite3_exec(h, "INSERT INTO prefs VALUES('highest_completed_level', 4), ('is_tutorial_completed', 1)", nullptr,
-                 nullptr, nullptr);
-    sqlite3_close(h);
-  }
+  SaveStoreFile(save, SaveStoreFile::Mode::ReadWrite)
+      .Exec("INSERT INTO prefs VALUES('highest_completed_level', 4), ('is_tutorial_completed', 1)");
   auto second = RunTripile("--headless --frames 10 --data-dir " + d.path);
   ASSERT_EQ(second.exitCode, 0) << second.err;
   EXPECT_EQ(CountLines(second.err, "is damaged"), 0) << second.err;
-  EXPECT_EQ(Query(save, "SELECT value FROM prefs WHERE key = 'highest_completed_level'"), "4;");
-  EXPECT_EQ(Query(save, "SELECT value FROM prefs WHERE key = 'is_tutorial_completed'"), "1;");
+  SaveStoreFile after(save);
+  EXPECT_EQ(after.Column("SELECT value FROM prefs WHERE key = 'highest_completed_level'"), std::vector<std::string>{"4"});
+  EXPECT_EQ(after.Column("SELECT value FROM prefs WHERE key = 'is_tutorial_completed'"), std::vector<std::string>{"1"});
 }
 
 // A save made by an earlier run (write-ahead log, as the game keeps it): level 4 won.
 void MakeSave(const std::string& save) {
-  sqlite3* h = nullptr;
-  ASSERT_EQ(sqlite3_open(save.c_str(), &h), SQLITE_OK);
-  sqlite3_exec(h,
-               "PRAGMA journal_mode=WAL; CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
-               "INSERT INTO prefs VALUES('highest_completed_level', 4), ('is_tutorial_completed', 1),"
-               "('AdsSandbox.ConsentStatus', 3)",
-               nullptr, nullptr, nullptr);
-  sqlite3_close(h);
+  SaveStoreFile(save, SaveStoreFile::Mode::ReadWrite)
+      .Exec("PRAGMA journal_mode=WAL; CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+            "INSERT INTO prefs VALUES('highest_completed_level', 4), ('is_tutorial_completed', 1),"
+            "('AdsSandbox.ConsentStatus', 3)");
 }
 
 // The game runs in a mount namespace of its own (unshare, as any user may on Debian), where the

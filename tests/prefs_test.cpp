@@ -2,7 +2,6 @@
 // killed process, hostile keys, values written by other tools, and broken or unopenable files.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +18,7 @@
 #include "engine/core/log.h"
 #include "engine/storage/prefs.h"
 #include "support/run_binary.h"
+#include "support/save_store_file.h"
 
 namespace fs = std::filesystem;
 using engine::Prefs;
@@ -26,29 +26,8 @@ using engine::Prefs;
 namespace {
 
 // A second, independent connection: what another process (or the sqlite3 shell) sees.
-class RawDb {
- public:
-  explicit RawDb(const std::string& path) { EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK); }
-  ~RawDb() { sqlite3_close(db_); }
-  void Exec(const std::string& sql) {
-    char* err = nullptr;
-    EXPECT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << sql << ": " << (err ? err : "");
-    sqlite3_free(err);
-  }
-  std::vector<std::string> Column(const std::string& sql) {
-    std::vector<std::string> out;
-    sqlite3_stmt* st = nullptr;
-    EXPECT_EQ(sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr), SQLITE_OK) << sql;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-      auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-      out.push_back(t ? t : "NULL");
-    }
-    sqlite3_finalize(st);
-    return out;
-  }
-
- private:
-  sqlite3* db_ = nullptr;
+struct RawDb : SaveStoreFile {
+  explicit RawDb(const std::string& path) : SaveStoreFile(path, Mode::ReadWrite) {}
 };
 
 std::string ReadFile(const std::string& path) {

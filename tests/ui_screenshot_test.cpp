@@ -1,6 +1,6 @@
 // The UI pass on real GL (Mesa llvmpipe through SDL's offscreen driver): a small screen with a
-// rounded panel, a title and candy buttons, checked pixel by pixel in the PNG it writes
-// (ui_screenshot.png in the test's working folder, worth a look).
+// rounded panel, a title and candy buttons, checked pixel by pixel in the PNG it writes to its
+// temporary folder (TRIPILE_KEEP_UI_SHOT=<file> keeps a copy, worth a look).
 #include <stb/stb_image.h>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -18,6 +18,7 @@
 #include "engine/ui/ui_renderer.h"
 #include "support/offscreen_render.h"
 #include "support/gl_required.h"
+#include "support/run_binary.h"
 #include "support/ui_fixture.h"
 
 using namespace engine;
@@ -61,8 +62,8 @@ class UIScreenshotTest : public EngineFixture {
 };
 
 TEST_F(UIScreenshotTest, RoundedPanelWithButtonsLooksRight) {
-  const std::string path = "ui_screenshot.png";
-  std::remove(path.c_str());
+  TempDir dir;
+  const std::string path = dir.path + "/ui_screenshot.png";
   Boot(540, 960);
   PlatformConfig pc;
   pc.headless = true;
@@ -98,6 +99,7 @@ TEST_F(UIScreenshotTest, RoundedPanelWithButtonsLooksRight) {
 
   Png png;
   int n = 0;
+  KeepFileIfAsked("TRIPILE_KEEP_UI_SHOT", path);
   unsigned char* data = stbi_load(path.c_str(), &png.w, &png.h, &n, 4);
   ASSERT_NE(data, nullptr) << "no screenshot at " << path;
   png.px.assign(data, data + png.w * png.h * 4);

@@ -8,9 +8,6 @@
 
 void AdsFixture::SetUp() {
   EngineFixture::SetUp();
-  engine::ads::AdsSandbox::ResetForTesting();
-  AdmobManager::ResetInitializationForTesting();
-  engine::analytics::ResetForTesting();
   engine().CreateObject("FirebaseManager")->AddComponent<FirebaseManager>();
   Step();
   engine::analytics::WaitForDependencyChecks();

@@ -7,6 +7,9 @@
 #include "engine/app/application.h"
 #include "engine/app/settings.h"
 #include "engine/storage/prefs.h"
+#include "sdk/ads/ads_sandbox.h"
+#include "sdk/analytics/analytics_sink.h"
+#include "services/ad_network_adapter.h"
 
 namespace fs = std::filesystem;
 
@@ -20,6 +23,11 @@ void EngineFixture::SetUp() {
   engine::Application::SetHeadless(true);
   engine::Application::ClearOpenedUrls();
   engine::Application::ResetClock();
+  // What the ads platform and the analytics sink keep for the whole run starts as a new run has
+  // it: one test's ads start, presenter or switched-off collection never reaches the next.
+  engine::ads::AdsSandbox::ResetForTesting();
+  AdmobManager::ResetInitializationForTesting();
+  engine::analytics::ResetForTesting();
   engine::Settings::Load(std::string(TRIPILE_TEST_ASSETS) + "/settings.json");
   log_ = std::make_unique<engine::Log::Capture>();
   // Every test starts on a fresh install's save store, in its own folder, as the game opens it.

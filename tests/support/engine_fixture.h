@@ -1,6 +1,8 @@
 #pragma once
 // Boots the real engine headless with a virtual clock for scene tests: step frames of chosen
 // lengths, inject pointer events at screen points (pixels, origin bottom-left), read state.
+// Each test starts as a new run of the game does: its own data folder and save store, the wall
+// clock unmoved, and the ads platform and analytics sink as a fresh install has them.
 
 #include <gtest/gtest.h>
 

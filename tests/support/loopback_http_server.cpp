@@ -63,9 +63,42 @@ std::string LoopbackHttpServer::Reply(const std::string& status, const std::stri
          "Connection: close\r\n\r\n" + body;
 }
 
+std::string LoopbackHttpServer::JsonReply(int status, const std::string& body) {
+  const char* reason = status == 200 ? "OK" : status == 404 ? "Not Found" : status == 500 ? "Internal Server Error" : "Status";
+  return Reply(std::to_string(status) + " " + reason, body, "Content-Type: application/json\r\n");
+}
+
+int LoopbackHttpServer::heldCount() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return static_cast<int>(held_.size());
+}
+
+void LoopbackHttpServer::AnswerHeld(std::string bytes) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  heldAnswer_ = std::move(bytes);
+}
+
+void LoopbackHttpServer::SendHeldAnswer() {
+  std::vector<int> fds;
+  std::string bytes;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!heldAnswer_) return;
+    bytes = std::move(*heldAnswer_);
+    heldAnswer_.reset();
+    fds.swap(held_);
+  }
+  for (int fd : fds) {
+    SendAll(fd, bytes);
+    ::shutdown(fd, SHUT_WR);
+    ::close(fd);
+  }
+}
+
 void LoopbackHttpServer::Serve() {
   const auto deadline = std::chrono::steady_clock::now() + MaxLifetime;
   while (!stop_ && connections_ < MaxConnections && std::chrono::steady_clock::now() < deadline) {
+    SendHeldAnswer();
     if (!Readable(listenFd_, 20)) continue;
     const int fd = ::accept(listenFd_, nullptr, nullptr);
     if (fd < 0) continue;

@@ -1,7 +1,7 @@
 #pragma once
 // A tiny HTTP/1.1 server on 127.0.0.1 for tests of the HTTP client: it listens on an ephemeral
-// port in a background thread, answers each connection with what the route function returns,
-// and stops on destruction. Bounded: at most MaxConnections connections and MaxLifetime of
+// port in a background thread, answers each connection with what the route function returns
+// (or holds it until the test answers it), and stops on destruction. Bounded: at most MaxConnections connections and MaxLifetime of
 // wall-clock time, so a broken test cannot leave it running.
 
 #include <atomic>
@@ -19,7 +19,7 @@ class LoopbackHttpServer {
   static constexpr std::chrono::seconds MaxLifetime{60};
 
   // Returns the raw bytes to send for a request path (the connection is closed after them), or
-  // nullopt to hold the connection open without a word until the server stops.
+  // nullopt to hold the connection open without a word until AnswerHeld or the server stops.
   using Route = std::function<std::optional<std::string>(const std::string& path)>;
 
   explicit LoopbackHttpServer(Route route);
@@ -32,12 +32,19 @@ class LoopbackHttpServer {
   // Request lines received so far ("GET /x HTTP/1.1"), in order.
   std::vector<std::string> requests() const;
   int connections() const { return connections_.load(); }
+  // Connections held open so far and not answered yet.
+  int heldCount() const;
+  // Sends `bytes` on every held connection and closes them (from the server's thread, soon after).
+  void AnswerHeld(std::string bytes);
 
   // "HTTP/1.1 <status>" with a Content-Length and the body.
   static std::string Reply(const std::string& status, const std::string& body, const std::string& extraHeaders = "");
+  // The same with the usual reason phrase of a status code, for a JSON body.
+  static std::string JsonReply(int status, const std::string& body);
 
  private:
   void Serve();
+  void SendHeldAnswer();
 
   Route route_;
   int listenFd_ = -1;
@@ -47,5 +54,6 @@ class LoopbackHttpServer {
   mutable std::mutex mutex_;
   std::vector<std::string> requests_;
   std::vector<int> held_;
+  std::optional<std::string> heldAnswer_;
   std::thread thread_;
 };

@@ -54,6 +54,7 @@ void OffscreenRender::KeepIfAsked(const char* envVar) const {
   if (!path || pixels_.empty()) return;
   std::vector<uint8_t> opaque = pixels_;
   for (size_t i = 3; i < opaque.size(); i += 4) opaque[i] = 255;
-  stbi_flip_vertically_on_write(1);
+  stbi_flip_vertically_on_write(1);  // one process-wide flag: put back for the tests after this
   stbi_write_png(path, width_, height_, 4, opaque.data(), width_ * 4);
+  stbi_flip_vertically_on_write(0);
 }

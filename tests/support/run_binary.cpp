@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -80,4 +81,10 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
   std::error_code ec;
   std::filesystem::remove_all(path, ec);
+}
+
+void KeepFileIfAsked(const char* envVar, const std::string& path) {
+  const char* keep = std::getenv(envVar);
+  std::error_code ec;
+  if (keep) std::filesystem::copy_file(path, keep, std::filesystem::copy_options::overwrite_existing, ec);
 }

@@ -22,3 +22,6 @@ struct TempDir {
   ~TempDir();
   std::string path;
 };
+// Copies a file a test wrote into its temporary folder to the file named by `envVar`, when it is
+// set, so a picture can be looked at after the run.
+void KeepFileIfAsked(const char* envVar, const std::string& path);

@@ -378,8 +378,11 @@ bool SdlPlatform::WritePng(const std::string& path, int w, int h) {
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
   for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;  // the screen is opaque
+  // GL's rows run from the bottom; stb's flip is one process-wide flag, so it is put back at once.
   stbi_flip_vertically_on_write(1);
-  if (!stbi_write_png(path.c_str(), w, h, 4, px.data(), w * 4)) {
+  const bool written = stbi_write_png(path.c_str(), w, h, 4, px.data(), w * 4) != 0;
+  stbi_flip_vertically_on_write(0);
+  if (!written) {
     Log::Error("Cannot write the screenshot {}", path);
     return false;
   }
