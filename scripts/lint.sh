@@ -2,7 +2,8 @@
 # The lint step: fails on any finding.
 #   1. clang-format: every C++ file of ours is formatted as .clang-format says (prints the diff).
 #   2. the include graph: no cycle, no upward include (scripts/include_graph.py).
-#   3. clang-tidy with .clang-tidy's checks on our translation units, from the compile commands
+#   3. commit subjects of at most 72 characters (from 2027-01-04 on).
+#   4. clang-tidy with .clang-tidy's checks on our translation units, from the compile commands
 #      of a build (build/release unless BUILD_DIR says otherwise; it must have been configured).
 # scripts/lint.sh [--changed [BASE]]: tidy only the sources changed since BASE (default: the
 # upstream branch, or HEAD~1), plus uncommitted ones; the format and graph checks stay whole.
@@ -42,6 +43,15 @@ if [[ ${#unformatted[@]} -gt 0 ]]; then
 fi
 
 python3 scripts/include_graph.py --quiet || fail=1
+
+# Commit subjects say what changed in at most 72 characters (the reasoning goes in the body).
+# Checked from the day the rule was set; a shallow clone checks what it has.
+long=$(git log --since='2027-01-04 00:00 UTC' --format='%h %s' 2>/dev/null | awk '{ s = $0; sub(/^[^ ]+ /, "", s); if (length(s) > 72) print }')
+if [[ -n $long ]]; then
+  echo "lint: commit subjects over 72 characters:" >&2
+  echo "$long" >&2
+  fail=1
+fi
 
 if [[ ! -f "$build/compile_commands.json" ]]; then
   echo "lint: no $build/compile_commands.json: build first (scripts/build.sh release)" >&2
