@@ -4,7 +4,8 @@
 // pile, starts play, runs the clocks, turns taps into selections and matches, and ends the
 // level with its score and progress. Its operations are split over several files by concern:
 // game_manager.cpp (level flow), game_manager_pieces.cpp (matching), game_manager_touch.cpp
-// (taps and camera), game_manager_end.cpp (end of a level), game_manager_tutorial.cpp.
+// (taps and camera), game_manager_end.cpp (end of a level), game_manager_tutorial.cpp,
+// game_manager_boosters.cpp (HINT and the shape every counted booster shares).
 //
 // Every move to another level reloads the scene; the three class-wide flags carry the play mode
 // across reloads, the saved progress carries it across runs.
