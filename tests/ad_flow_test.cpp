@@ -93,6 +93,7 @@ TEST_F(AdFlowTest, ARelaunchWaitsOutTheIntervalOfTheLastRunsInterstitial) {
     float left;
   } cases[] = {{60, 120.0f}, {179, 1.0f}, {181, 0.0f}, {-3600, 180.0f}};  // the last: a clock set back
   for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.wallSeconds << " s of wall clock before the relaunch");
     engine::Prefs::DeleteKey(AdManager::LastInterstitialKey);
     engine::Application::ResetClock();
     Boot();  // a run of the game, on the same save store
@@ -102,7 +103,7 @@ TEST_F(AdFlowTest, ARelaunchWaitsOutTheIntervalOfTheLastRunsInterstitial) {
     StartAdsReady();
     ads().ShowInterstitial();
     Step(2);
-    ASSERT_EQ(presenter().fullScreenShows(), 1);
+    EXPECT_EQ(presenter().fullScreenShows(), 1);
     CloseAd();
 
     engine::Application::AdvanceClock(std::chrono::seconds(c.wallSeconds));
@@ -113,7 +114,7 @@ TEST_F(AdFlowTest, ARelaunchWaitsOutTheIntervalOfTheLastRunsInterstitial) {
     CreateAds();
     EXPECT_NEAR(ads().remainingDelayShowInterstitial, c.left, 0.05f) << c.wallSeconds;
     StartAdsReady();
-    ASSERT_TRUE(ads().IsInterstitialAvailable());
+    EXPECT_TRUE(ads().IsInterstitialAvailable());
     const size_t mark = Mark();
     ads().ShowInterstitial();
     Step(2);
@@ -148,17 +149,17 @@ TEST_F(AdFlowTest, TheNextInterstitialWaits180SecondsOfFrameTime) {
     SCOPED_TRACE(::testing::Message() << c.after << " s after an interstitial, "
                                       << (c.shippedSettings ? "shipped settings" : "no interval in the settings"));
     if (c.shippedSettings)
-      ASSERT_TRUE(engine::Settings::Load(shippedPath));
+      EXPECT_TRUE(engine::Settings::Load(shippedPath));
     else
-      ASSERT_TRUE(engine::Settings::LoadFromString(withoutInterval.dump()));
+      EXPECT_TRUE(engine::Settings::LoadFromString(withoutInterval.dump()));
     Restart();
     StartAdsReady();
     ads().ShowInterstitial();
     StepFrameTime(0.1);
-    ASSERT_EQ(presenter().fullScreenShows(), 1);
+    EXPECT_EQ(presenter().fullScreenShows(), 1);
     presenter().CloseFullScreen();
     StepFrameTime(c.after - 0.1);  // the reload answers within these seconds
-    ASSERT_TRUE(ads().IsInterstitialAvailable());
+    EXPECT_TRUE(ads().IsInterstitialAvailable());
     const size_t mark = Mark();
     ads().ShowInterstitial();
     Step(2);
@@ -217,7 +218,7 @@ TEST_F(AdFlowTest, RewardedAnswers) {
     const size_t mark = Mark();
     StepSeconds(c.closeAfter);
     CloseAd();
-    ASSERT_EQ(answers, std::vector<RewardedStatus>{c.expected});
+    EXPECT_EQ(answers, std::vector<RewardedStatus>{c.expected});
     EXPECT_EQ(loadsBeforeAnswer, 2);  // the next load was asked for before the game heard
     const bool earned = c.expected == RewardedStatus::UserEarnedReward;
     EXPECT_EQ(granted, earned ? 30.0f : 0.0f);

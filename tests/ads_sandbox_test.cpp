@@ -181,6 +181,7 @@ TEST_F(AdsSandboxTest, InitialisationFailsTheSetNumberOfTimesThenReportsAdapters
 
 TEST_F(AdsSandboxTest, EventsLeaveTheMainThreadUnlessAskedNotTo) {
   for (bool onMain : {false, true}) {
+    SCOPED_TRACE(onMain ? "events on the main thread" : "events on the platform's thread");
     MobileAds::SetRaiseAdEventsOnMainThread(onMain);
     bool answeredOnMain = !onMain;
     RewardedAd::Load("unit", {}, [&](auto, auto) { answeredOnMain = engine::MainThreadQueue::IsMainThread(); });

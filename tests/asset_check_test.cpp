@@ -134,6 +134,7 @@ TEST(AssetCheck, EachBrokenResourceGivesOneLineNamingItsFile) {
        "settings.json: not valid JSON"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     AssetCopy a;
     c.breakIt(a.root);
     const auto faults = AssetCheck::Run(a.root.string());

@@ -71,6 +71,7 @@ TEST(AudioE2E, TheMixIsHeardWhileSoundIsOnAndSilentOnceTheSwitchesAreStoredOff) 
   const Mix on = a.get(), effects = b.get(), off = c.get();
 
   for (const Mix* m : {&on, &effects, &off}) {
+    SCOPED_TRACE(m == &on ? "sound and music on" : m == &effects ? "music off" : "both off");
     REQUIRE_GL(!RunFoundNoGL(m->run));  // the window is drawn through Mesa's offscreen driver
     EXPECT_EQ(m->run.exitCode, 0) << m->run.err;
     EXPECT_NE(m->run.err.find("Audio: 44100 Hz stereo on the \"disk\" driver"), std::string::npos) << m->run.err;

@@ -117,6 +117,7 @@ TEST_F(AudioEngineTest, ClipsAreNamedByTheirFileAndTimedByTheirSamples) {
       {dataDir() + "/broken.wav", true, dataDir() + "/broken.wav"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     log_->Clear();
     auto clip = c.byPath ? AudioClip::LoadFile(c.name) : AudioClip::Load(c.name);
     EXPECT_FALSE(clip) << c.name;

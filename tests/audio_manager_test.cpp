@@ -54,6 +54,7 @@ TEST_F(AudioManagerTest, StoredSwitchesAreReadAboveZeroAsOnAndAppliedAtCreation)
     bool on;
   } cases[] = {{std::nullopt, true}, {0, false}, {-1, false}, {1, true}, {2, true}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored ? std::to_string(*c.stored) : "nothing stored");
     Boot();
     engine().AddSystem(std::make_unique<engine::AudioSystem>(engine()));
     for (const char* key : {AudioManager::SoundOnKey, AudioManager::MusicOnKey})
@@ -65,7 +66,7 @@ TEST_F(AudioManagerTest, StoredSwitchesAreReadAboveZeroAsOnAndAppliedAtCreation)
     const std::string what = c.stored ? std::to_string(*c.stored) : "nothing";
     EXPECT_EQ(a->SoundOn(), c.on) << what;
     EXPECT_EQ(a->MusicOn(), c.on) << what;
-    ASSERT_EQ(a->soundAudioSources.size(), 10u);
+    EXPECT_EQ(a->soundAudioSources.size(), 10u);
     for (auto& s : a->soundAudioSources) EXPECT_FLOAT_EQ(s->volume(), c.on ? 1.0f : 0.0f) << what;
     EXPECT_FLOAT_EQ(a->musicAudioSource->volume(), c.on ? 0.8f : 0.0f) << what;
     // Reading never writes: a fresh install stays fresh.
@@ -258,6 +259,7 @@ TEST(VibrationUtilsTest, PeekTicksOnlyWhileVibrationIsStoredAsOne) {
   } cases[] = {{std::nullopt, 1}, {1, 1}, {0, 0}, {2, 0}, {-1, 0}};
   engine::Haptics::Init();
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored ? std::to_string(*c.stored) : "nothing stored");
     if (c.stored)
       Prefs::SetInt("is_vibration", *c.stored);
     else

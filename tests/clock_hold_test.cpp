@@ -59,12 +59,13 @@ TEST_F(ClockHoldTest, EveryPopupHoldsTheClockForAsLongAsItIsOpen) {
   };
   StartTimedLevel();
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.open);
     const float before = probe().remainTime();
     Press(c.open);
-    ASSERT_TRUE(AnyPopupShown()) << c.open;
+    EXPECT_TRUE(AnyPopupShown()) << c.open;
     StepSeconds(10.0);
     Press(c.close);
-    ASSERT_TRUE(RunUntil([&] { return !AnyPopupShown(); }, 1.0)) << c.close;
+    EXPECT_TRUE(RunUntil([&] { return !AnyPopupShown(); }, 1.0)) << c.close;
     // Only the frames of the tap that opened the popup, before it was up, may have counted.
     EXPECT_NEAR(probe().remainTime(), before, 2.5f / 60.0f) << c.open;
     EXPECT_TRUE(gm()->IsGamePlaying());

@@ -146,6 +146,7 @@ TEST_F(ConfigTest, AFailedOrEmptyLoadKeepsTheEarlierRecord) {
   PumpUntil([&] { return calls == 1; });
   ASSERT_TRUE(config->IsInReview());
   for (const char* path : {"/bad", "/missing"}) {
+    SCOPED_TRACE(path);
     config->configUrl = server.Url(path);
     config->LoadConfig([&] { ++calls; });
     PumpUntil([&] { return calls >= 2; });

@@ -120,6 +120,7 @@ TEST_F(FrameSkipTest, StillSceneDrawsNothingAndEveryVisibleChangeDrawsAtOnce) {
       {"the window is resized", [](FrameSkipTest&) { PushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED); }},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     c.change(*this);
     EXPECT_EQ(Run(1), 1) << c.what << ": the next frame must be drawn";
     Run(30);  // whatever it started comes to rest

@@ -45,6 +45,7 @@ TEST_F(PlayClockTest, TheClockReadsMinutesAndSecondsAndTurnsRedAtThirty) {
       {31.5f, "TIME: 00:32", false}, {0.0f, "TIME: 00:00", true},    {600.0f, "TIME: 10:00", false},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.seconds << " s");
     BootPopups();
     PlayPanel* play = BuildGameCanvas(engine()).playPanel;
     const glm::vec4 normal = play->timeText->color;
@@ -108,6 +109,7 @@ TEST_F(GameScreensTest, TheRatePopupFollowsAWinOfLevelFiveOrFifteenUntilRated) {
     bool offered;
   } cases[] = {{5, false, true}, {5, true, false}, {6, false, false}, {15, false, true}, {4, false, false}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "level " << c.level << (c.rated ? ", rated" : ", not rated"));
     Reboot();
     SetProgress(c.level - 1);
     engine::Prefs::SetInt(RateUtils::RatedKey, c.rated ? 1 : 0);  // the store outlives the reboot
@@ -194,6 +196,8 @@ TEST_F(GameScreensTest, TheEndScreenLightsStarsByTheTimeLeftOnAWonLevel) {
   };
   ASSERT_EQ(end()->stars.size(), 3u);
   for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << (c.won ? "won, " : "lost, ") << c.left << " s left, timer "
+                                      << c.timer << ", tutorial " << c.tutorial);
     probe().SetLevelSeconds(100.0f);
     probe().SetRemainTime(c.left);
     probe().SetTimerEnabled(c.timer);

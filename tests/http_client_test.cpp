@@ -91,6 +91,7 @@ TEST_F(HttpClientTest, ErrorStatusesFailWithTheStatusLine) {
                {"/broken", 500, "HTTP/1.1 500 Internal Server Error"},
                {"/bare", 503, "HTTP/1.1 503"}};
   for (auto& c : cases) {
+    SCOPED_TRACE(c.path);
     const HttpResponse r = Fetch(server.Url(c.path));
     EXPECT_FALSE(r.ok) << c.path;
     EXPECT_EQ(r.status, c.status) << c.path;
@@ -200,11 +201,12 @@ TEST_F(HttpClientTest, OtherSchemesAndMalformedAddressesFailWithoutARequest) {
       {hostPort + "/config.json", "Malformed address"},  // no scheme: not guessed
   };
   for (auto& c : cases) {
+    SCOPED_TRACE(c.url);
     calls = 0;
     auto h = Get(c.url);
     EXPECT_FALSE(h->done()) << "answered at the next poll, like any other outcome";
     Step();
-    ASSERT_TRUE(h->done()) << c.url;
+    EXPECT_TRUE(h->done()) << c.url;
     EXPECT_EQ(calls, 1) << c.url;
     EXPECT_FALSE(h->result.ok) << c.url;
     EXPECT_EQ(h->result.status, 0) << c.url;

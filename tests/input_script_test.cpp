@@ -37,6 +37,7 @@ TEST(InputScriptTest, BadLinesSayWhichLineAndWhy) {
                         Case{"\n10 jump", "line 2: unknown action \"jump\""},
                         Case{"10 press Setting", "line 1: press takes Class.Handler"},
                         Case{"-5 quit", "line 1: the frame must be a whole number"}}) {
+    SCOPED_TRACE(c.text);
     std::string error;
     EXPECT_FALSE(InputScript::Parse(c.text, error)) << c.text;
     EXPECT_NE(error.find(c.expect), std::string::npos) << error;

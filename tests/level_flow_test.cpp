@@ -65,6 +65,7 @@ TEST_F(LevelFlowTest, StartScreenShowsTheTargetLevelAndMax) {
     bool randomAfterStart;
   };
   for (const Case& c : {Case{4, "LEVEL 5", false}, Case{40, "LEVEL 40 (MAX)", true}}) {
+    SCOPED_TRACE(c.text);
     SetProgress(c.highest);
     GameManager::ResetRunFlags();
     BootGame();
@@ -106,6 +107,7 @@ TEST_F(LevelFlowTest, DropTimingAndSizeFactorFollowTheComboCount) {
     float factor;
   };
   for (const Case& c : {Case{3, 0.1, 1.5f}, Case{10, 2.0 / 30.0, 1.5f}, Case{25, 2.0 / 75.0, 1.5f}, Case{26, 2.0 / 78.0, 1.2f}}) {
+    SCOPED_TRACE(::testing::Message() << c.combo << " matches");
     UseLevels(3, "Square", c.combo, 3);
     SetProgress(2);  // plays level 3
     GameManager::showStartPanel = false;

@@ -66,7 +66,7 @@ TEST_F(MatchingTest, AnotherPictureDropsTheSelection) {
     ASSERT_GE(byImage[c.selected].size(), c.count);
     ASSERT_FALSE(byImage[c.tapped].empty());
     for (size_t i = 0; i < c.count; ++i) gm()->OnTouchCube(byImage[c.selected][i]);
-    ASSERT_EQ(SelectionSize(), c.count);
+    EXPECT_EQ(SelectionSize(), c.count);
     StepSeconds(0.3);  // the clicks have played out
     CubeObject* other = byImage[c.tapped][0];
     gm()->OnTouchCube(other);
@@ -77,7 +77,7 @@ TEST_F(MatchingTest, AnotherPictureDropsTheSelection) {
     EXPECT_EQ(probe().currentComboCubes().front().get(), other);
     EXPECT_TRUE(other->IsSelecting());
     gm()->OnTouchCube(other);  // put back, for the next case
-    ASSERT_EQ(SelectionSize(), 0u);
+    EXPECT_EQ(SelectionSize(), 0u);
     StepSeconds(1.0);  // every sound has played out
   }
 }

@@ -61,6 +61,7 @@ TEST(SettingsNumbers, OutOfRangeValuesGiveTheDefaultWithOneLinePerKeyNamingFileA
       {"big", 4, "18446744073709551615"}, {"missing", 4, ""},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
     EXPECT_EQ(engine::Settings::Int(c.key, 4, 0, 16), c.expected) << c.key;
     EXPECT_EQ(engine::Settings::Int(c.key, 4, 0, 16), c.expected) << c.key << " (read again)";
     const std::string line = file + ": " + c.key + " is " + c.shown + ", not a whole number from 0 to 16; using the default";

@@ -184,7 +184,7 @@ TEST_F(PhysicsTest, RaycastFindsTheNearestHitWithinReachOnTheMasksLayers) {
       EXPECT_EQ(hit.collider, nullptr);
       continue;
     }
-    ASSERT_TRUE(found);
+    EXPECT_TRUE(found);
     ASSERT_NE(hit.collider, nullptr);
     EXPECT_EQ(hit.collider->gameObject()->name, c.expect ? c.expect->name : "floor");
     if (c.expect) {
@@ -258,7 +258,7 @@ TEST_F(PhysicsTest, RaycastHitsTheNearestSurfaceNotTheNearestBounds) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast(Down(c.x, 0, 10.0f), 1000.0f, kPickMask, hit));
+    EXPECT_TRUE(Physics::Raycast(Down(c.x, 0, 10.0f), 1000.0f, kPickMask, hit));
     ASSERT_NE(hit.collider, nullptr);
     EXPECT_EQ(hit.collider->gameObject(), c.expect);
     EXPECT_NEAR(hit.distance, c.distance, 0.02f);  // the hull's margin is 0.01
@@ -607,7 +607,7 @@ TEST_F(PhysicsTest, OffCentreFloorHoldsPiecesAndOnlyRoundOnesResistRolling) {
     const btPersistentManifold* m = floorContact(c.piece);
     ASSERT_NE(m, nullptr);
     // One point of the manifold, the deepest, carries the pair's rolling friction.
-    ASSERT_GE(m->getNumContacts(), 2);
+    EXPECT_GE(m->getNumContacts(), 2);
     int deepest = 0;
     for (int i = 1; i < m->getNumContacts(); ++i)
       if (m->getContactPoint(i).getDistance() < m->getContactPoint(deepest).getDistance()) deepest = i;
@@ -660,7 +660,7 @@ TEST_F(PhysicsTest, ARestingPieceInAMovingPileIsHeldAndLetGoWhenDisturbed) {
     auto spin = [&] { spinner->GetComponent<Rigidbody>()->SetAngularVelocity({0.0f, 6.0f, 0.0f}); };
     auto* rb = small->GetComponent<Rigidbody>();
     for (int i = 0; i < 60; ++i, Step()) spin();
-    ASSERT_GT(physics->stats().awakeBodies, 0) << "the spinner keeps the island awake";
+    EXPECT_GT(physics->stats().awakeBodies, 0) << "the spinner keeps the island awake";
     EXPECT_TRUE(rb->IsSleeping()) << "held once it has rested a while";
     EXPECT_EQ(physics->stats().heldBodies, 1) << "the block touches the spinner, so only the small box";
     const glm::vec3 heldAt = Pos(small);

@@ -78,6 +78,8 @@ TEST_F(PlayerDataTest, TheTotalScoreIsClampedAtZeroAndNeverWraps) {
       {0, INT_MIN, 0},     {30, -30, 0},
   };
   for (auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << (c.stored ? std::to_string(*c.stored) : "nothing stored") << " + "
+                                      << c.change);
     Prefs::DeleteKey(UserData::TotalScoreKey);
     if (c.stored) Prefs::SetInt(UserData::TotalScoreKey, *c.stored);
     UserData::IncreaseTotalScore(c.change);

@@ -235,6 +235,7 @@ TEST_F(PopupFrameworkTest, AMissingOrMistypedParameterStopsTheShowingWithAnError
        "ConfirmPopup was shown with the parameter \"onYes\" holding a value of another type"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     log_->Clear();
     manager()->ShowPopup<ConfirmPopup>(std::make_shared<PopupParams>(c.params));
     EXPECT_FALSE(popup->gameObject()->activeSelf()) << c.what;

@@ -47,8 +47,10 @@ TEST(PrefsE2E, ABrokenSaveFileIsMovedAsideOnceAndTheNextRunIsClean) {
   ASSERT_EQ(second.exitCode, 0) << second.err;
   EXPECT_EQ(CountLines(second.err, "is damaged"), 0) << second.err;
   SaveStoreFile after(save);
-  EXPECT_EQ(after.Column("SELECT value FROM prefs WHERE key = 'highest_completed_level'"), std::vector<std::string>{"4"});
-  EXPECT_EQ(after.Column("SELECT value FROM prefs WHERE key = 'is_tutorial_completed'"), std::vector<std::string>{"1"});
+  EXPECT_EQ(after.Column("SELECT value FROM prefs WHERE key = 'highest_completed_level'"),
+            std::vector<std::string>{"4"});
+  EXPECT_EQ(after.Column("SELECT value FROM prefs WHERE key = 'is_tutorial_completed'"),
+            std::vector<std::string>{"1"});
 }
 
 // A save made by an earlier run (write-ahead log, as the game keeps it): level 4 won.
@@ -85,7 +87,7 @@ TEST(PrefsE2E, AGoodSaveOnAFolderThatCannotBeWrittenIsPlayedOnAndSaidOnce) {
     // Where the machine allows no mount namespace (or no mount in it) the game never starts.
     if (r.exitCode != 0 && r.err.find("starting; assets") == std::string::npos)
       GTEST_SKIP() << "no mount namespace with its own mounts here: " << r.err;
-    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("\"level\":5"), std::string::npos) << "the saved progress is played on: " << r.out;
     EXPECT_EQ(CountLines(r.err, "Progress cannot be saved: " + std::string(c.reason)), 1) << r.err;
     EXPECT_EQ(CountLines(r.err, "Cannot save "), 1) << "one line for the failing writes: " << r.err;

@@ -53,6 +53,7 @@ class CameraTest : public EngineFixture {
 
 TEST_F(CameraTest, OpticalAxisMapsToViewportCentreAndCentreRayIsForward) {
   for (const CameraCase& c : kCases) {
+    SCOPED_TRACE(c.name);
     Camera* cam = Make(c);
     const engine::Transform* t = cam->transform();
     const glm::vec3 onAxis = t->position() + t->forward() * 7.5f;
@@ -67,6 +68,7 @@ TEST_F(CameraTest, OpticalAxisMapsToViewportCentreAndCentreRayIsForward) {
 TEST_F(CameraTest, WorldToScreenPointInvertsScreenPointToRayAndMatchesTheDrawMatrices) {
   const glm::vec2 points[] = {{0, 0}, {540, 960}, {100, 800}, {430, 75}, {270, 480}};
   for (const CameraCase& c : kCases) {
+    SCOPED_TRACE(c.name);
     Camera* cam = Make(c);
     for (const glm::vec2& p : points) {
       const engine::Ray ray = cam->ScreenPointToRay(p);

@@ -258,6 +258,7 @@ TEST(MeshObj, FaultsGiveOneErrorLineNamingTheFileAndLine) {
       {"v 0 0 0\n", "no faces"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
     engine::Log::Capture log;
     const std::string path = WriteFile(dir.path, "bad.obj", c.text);
     EXPECT_EQ(Mesh::LoadObj(path), nullptr) << c.text;

@@ -28,6 +28,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "support/gl_required.h"
 #include "support/offscreen_render.h"
+#include "support/run_binary.h"
 
 using namespace engine;
 
@@ -335,9 +336,10 @@ TEST(RenderMultisampleTest, FramesResolveIntoTheWindowWithSoftenedEdges) {
 #if defined(__SANITIZE_ADDRESS__)
   __lsan_disable();  // Mesa's EGL driver keeps blocks until exit (see support/offscreen_render.h)
 #endif
-  const std::string shot = ::testing::TempDir() + "msaa_shot.png";
-  std::remove(shot.c_str());
+  TempDir dir;
+  const std::string shot = dir.path + "/msaa_shot.png";
   for (const int samples : {0, 4}) {
+    SCOPED_TRACE(::testing::Message() << samples << " samples");
     EngineConfig cfg;
     cfg.fixedDt = 1.0 / 60.0;
     cfg.screenWidth = 96;

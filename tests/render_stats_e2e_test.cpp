@@ -63,13 +63,14 @@ TEST(RenderStatsE2E, The3DPassDrawsOncePerMaterialInViewPlusAFewWhateverThePiece
   constexpr int kOtherMaterials = 3;
   constexpr int kOtherDraws = 5;
   for (const Case c : {Case{50, 180, 20, 330}, Case{9, 30, 7, 150}}) {
+    SCOPED_TRACE("level " + std::to_string(c.level));
     TempDir d;
     auto r = RunTripile("--headless --level " + std::to_string(c.level) + " --seed 5 --frames " +
                         std::to_string(c.captureFrame) + " --stats --screenshot " + d.path + "/s.png --screenshot-at " +
                         std::to_string(c.captureFrame) + " --data-dir " + d.path,
                         kDrawingRunEnv);
     REQUIRE_GL(!RunFoundNoGL(r));
-    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.exitCode, 0) << r.err;
     const auto stats = StatsLine(r.out);
     ASSERT_TRUE(stats.is_object()) << r.out;
     EXPECT_EQ(stats["peak_bodies"].get<int>(), c.pieces + 5) << c.level;  // the floor and four walls

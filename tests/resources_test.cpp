@@ -94,6 +94,7 @@ TEST_F(ResourcesTest, TheShippedLevelsAndPicturesLoad) {
   ASSERT_TRUE(level);
   EXPECT_NE(level->find("comboCount"), std::string::npos);
   for (const char* theme : {"Ingredients", "Candy"}) {
+    SCOPED_TRACE(theme);
     auto img = Resources::LoadImage(std::string("Textures/") + theme + "/7");
     ASSERT_TRUE(img) << theme;
     EXPECT_EQ(img->pixels.size(), static_cast<size_t>(img->width) * img->height * 4);
@@ -131,6 +132,7 @@ TEST_F(ResourcesTest, MissingOrMalformedResourcesGiveOneErrorLineNamingTheFile) 
       {"empty name", [] { return Resources::LoadImage("").has_value(); }, "\"\""},
   };
   for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
     log.Clear();
     EXPECT_FALSE(c.load()) << c.what;
     const auto errors = Errors();

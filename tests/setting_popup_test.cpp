@@ -76,6 +76,7 @@ TEST_F(SettingPopupTest, EachSwitchStoresItsSettingWhenItsAnimationEnds) {
       {"SettingPopup.timerSwitch", [] { return SettingUtils::IsTimer(); }},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.handler);
     Press(c.handler);
     EXPECT_TRUE(c.stored()) << c.handler << ": stored before the animation ended";
     StepSeconds(0.15);

@@ -28,6 +28,7 @@ class TimedActionsTest : public EngineFixture {
 
 TEST_F(TimedActionsTest, DelayNeverFiresInsideTheStartCallEvenWithZeroOrNegativeTime) {
   for (float seconds : {0.0f, -1.0f}) {
+    SCOPED_TRACE(::testing::Message() << seconds << " s");
     int calls = 0;
     auto h = CoroutineUtils::Delay(owner, seconds, [&] { ++calls; });
     EXPECT_EQ(calls, 0);

@@ -129,6 +129,7 @@ TEST_F(TweenTest, CompletesInTheFirstFrameAtOrAfterItsDurationWithTheExactEndVal
   };
   const Case cases[] = {{1.0 / 60.0, 0.15f, 9}, {1.0 / 60.0, 0.3f, 18}, {0.07, 0.3f, 5}, {0.1, 0.3f, 3}, {1.0 / 30.0, 0.0f, 1}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "dt " << c.dt << ", duration " << c.duration);
     Boot(540, 960, c.dt);
     AddSystem();
     Probe p;
@@ -300,6 +301,9 @@ TEST_F(TweenTest, FactoriesThatCannotRunLogAndAnswerNull) {
 TEST_F(TweenTest, ATweenWhoseTargetIsDestroyedDiesQuietly) {
   enum class How { DestroyObject, DestroyImmediateInOwnUpdate, DestroyTargetComponent };
   for (How how : {How::DestroyObject, How::DestroyImmediateInOwnUpdate, How::DestroyTargetComponent}) {
+    SCOPED_TRACE(how == How::DestroyObject            ? "Destroy"
+                 : how == How::DestroyTargetComponent ? "Destroy of the target"
+                                                      : "DestroyImmediate in its own update");
     engine::GameObject* go = MakeObject();
     auto* holder = go->AddComponent<Holder>();
     int updates = 0, completes = 0;
@@ -382,6 +386,7 @@ TEST_F(TweenTest, RotationsTakeTheShortestWay) {
     float fromY, toY;
   };
   for (Case c : {Case{350.0f, 10.0f}, Case{10.0f, 350.0f}, Case{315.0f, 405.0f}}) {
+    SCOPED_TRACE(::testing::Message() << c.fromY << " -> " << c.toY);
     t->SetLocalEulerAngles({0.0f, c.fromY, 0.0f});
     Tweens::DOLocalRotate(t, {0.0f, c.toY, 0.0f}, 0.2f).SetEase(Ease::Linear);
     bool passedZero = false;

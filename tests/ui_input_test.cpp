@@ -203,6 +203,7 @@ TEST_F(UIInputTest, ButtonFiresOnceOnAReleaseInsideAfterAPressOnIt) {
       {"press on the other button, release on this one", {Px({200, 0}), b}, 0},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     leftClicks = rightClicks = 0;
     Press(c.path.front().x, c.path.front().y);
     Step();
@@ -325,6 +326,7 @@ TEST_F(UIInputTest, FindAndClickButtonsByHandlerName) {
        "No visible button bound to \"Panel.OnClickLeft\": \"Left\" transparent"},
   };
   for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
     c.make();
     const char* name = std::string(c.what) == "unbound" ? "Panel.OnClickNothing" : "Panel.OnClickLeft";
     log_->Clear();

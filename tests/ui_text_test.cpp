@@ -89,6 +89,7 @@ TEST_F(UITextTest, NothingIsCutOff) {
       {"no shrinking: the word breaks", "CONGRATULATIONS", {300, 600}, true, false, 0, false},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     Text* t = Label(c.text, 80, c.box);
     t->wrap = c.wrap;
     t->autoShrink = c.shrink;

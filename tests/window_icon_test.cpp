@@ -20,6 +20,7 @@ TEST(WindowIcon, HalvesUntilNoSideIsAboveTheLimit) {
   };
   for (const Case c : {Case{512, 512, 128, 128}, Case{128, 128, 128, 128}, Case{129, 64, 64, 32},
                        Case{256, 1024, 32, 128}, Case{100, 60, 100, 60}}) {
+    SCOPED_TRACE(::testing::Message() << c.w << "x" << c.h);
     const ImageData out = SdlPlatform::HalveTo(Blank(c.w, c.h), 128);
     EXPECT_EQ(out.width, c.wantW) << c.w << "x" << c.h;
     EXPECT_EQ(out.height, c.wantH) << c.w << "x" << c.h;

@@ -64,7 +64,10 @@ std::string LoopbackHttpServer::Reply(const std::string& status, const std::stri
 }
 
 std::string LoopbackHttpServer::JsonReply(int status, const std::string& body) {
-  const char* reason = status == 200 ? "OK" : status == 404 ? "Not Found" : status == 500 ? "Internal Server Error" : "Status";
+  const char* reason = status == 200   ? "OK"
+                       : status == 404 ? "Not Found"
+                       : status == 500 ? "Internal Server Error"
+                                       : "Status";
   return Reply(std::to_string(status) + " " + reason, body, "Content-Type: application/json\r\n");
 }
 

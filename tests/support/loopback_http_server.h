@@ -1,8 +1,9 @@
 #pragma once
-// A tiny HTTP/1.1 server on 127.0.0.1 for tests of the HTTP client: it listens on an ephemeral
-// port in a background thread, answers each connection with what the route function returns
-// (or holds it until the test answers it), and stops on destruction. Bounded: at most MaxConnections connections and MaxLifetime of
-// wall-clock time, so a broken test cannot leave it running.
+// A tiny HTTP/1.1 server on 127.0.0.1 for tests of real requests through the HTTP client: it
+// listens on an ephemeral port in a background thread, answers each connection with what the
+// route function returns (or holds it until the test answers it), and stops on destruction.
+// Bounded: at most MaxConnections connections and MaxLifetime of wall-clock time, so a broken
+// test cannot leave it running.
 
 #include <atomic>
 #include <chrono>
