@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/core/engine_system.h"
-#include "engine/resources/image_data.h"
+#include "engine/core/image_data.h"
 
 struct SDL_Window;
 
