@@ -1,10 +1,10 @@
-#include "engine/platform/web/data_folder.h"
+#include "engine/platform/data_folder.h"
 
 #include <emscripten.h>
 
 #include "engine/core/log.h"
 
-namespace engine::web {
+namespace engine {
 namespace {
 
 int syncs = 0;
@@ -55,5 +55,7 @@ EM_JS(void, tripile_sync_data_folder, (int delayMs), {
 void SyncDataFolderSoon() { tripile_sync_data_folder(0); }
 void SyncDataFolderNow() { tripile_sync_data_folder(0); }
 int dataFolderSyncs() { return syncs; }
+// Each tab of the game holds its own copy of the folder (see pre.js).
+bool DataFolderIsPrivateCopy() { return true; }
 
-}  // namespace engine::web
+}  // namespace engine
