@@ -22,7 +22,8 @@
 #include "engine/physics/physics_system.h"
 #include "engine/platform/haptics.h"
 #include "engine/platform/main_loop.h"
-#include "engine/platform/process_memory.h"
+#include "engine/platform/data_folder.h"
+#include "engine/platform/process_info.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/render/render_system.h"
 #include "engine/render/texture.h"
@@ -47,9 +48,10 @@ namespace fs = std::filesystem;
 std::string DefaultAssetsDir() {
   // An installed game keeps its assets in <prefix>/share/tripile beside <prefix>/bin/tripile, so a
   // moved prefix still works; a build-tree binary reads the source tree's assets.
+  const std::string exePath = engine::ExecutablePath();
+  if (exePath.empty()) return TRIPILE_SOURCE_ASSETS;
+  const fs::path exe = exePath;
   std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) return TRIPILE_SOURCE_ASSETS;
   const fs::path installed = (exe.parent_path().parent_path() / "share" / "tripile").lexically_normal();
   for (const fs::path& p : {installed, exe.parent_path() / "assets"})
     if (fs::is_regular_file(p / "settings.json", ec)) return p.string();
@@ -57,11 +59,7 @@ std::string DefaultAssetsDir() {
   return installed.string();  // neither is there: errors name where an installed game expects them
 }
 
-std::string DefaultDataDir() {
-  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return (fs::path(x) / "tripile").string();
-  if (const char* h = std::getenv("HOME"); h && *h) return (fs::path(h) / ".local/share/tripile").string();
-  return (fs::current_path() / "tripile-data").string();
-}
+std::string DefaultDataDir() { return engine::DefaultDataFolder("tripile"); }
 
 namespace {
 

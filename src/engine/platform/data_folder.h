@@ -1,6 +1,6 @@
 #pragma once
-// The data folder's persistence (save store, analytics, log). On the desktop the folder is on
-// disk and a committed write is kept by the file system: nothing to do here. In the browser it is
+// The data folder (save store, analytics, log): where it is by default, and its persistence.
+// On the desktop the folder is on disk and a committed write is kept by the file system: nothing to do here. In the browser it is
 // mounted on IndexedDB by the start-up glue (web/pre.js) and restored before main(); written back
 // from here. Every committed write of the save store asks for a write-back, which starts at once
 // when none is running; requests made while one runs are coalesced into one more after it, so a
@@ -14,8 +14,14 @@
 // Main thread only. Never blocks: IndexedDB answers later, and a failure is logged once per run
 // of failures.
 
+#include <string>
+
 namespace engine {
 
+// Where `appName` keeps its data unless told otherwise. Desktop: $XDG_DATA_HOME/<appName>, else
+// ~/.local/share/<appName>, else <appName>-data in the working folder. Browser: the folder the
+// start-up glue mounted on IndexedDB (Module.tripileDataDir).
+std::string DefaultDataFolder(const std::string& appName);
 // A write-back now, or right after the one running (coalesced with others asked for meanwhile).
 void SyncDataFolderSoon();
 // A write-back now, e.g. when the page is hidden and may be closed without another chance.

@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include <cstdlib>
+
 #include "engine/core/log.h"
 
 namespace engine {
@@ -47,7 +49,19 @@ EM_JS(void, tripile_sync_data_folder, (int delayMs), {
   }
 });
 
+EM_JS(char*, tripile_data_folder_path, (), {
+  return stringToNewUTF8(Module['tripileDataDir'] || "");
+});
+
 }  // namespace
+
+// pre.js names the folder for the game (it mounts it before main runs); the game has no say.
+std::string DefaultDataFolder(const std::string&) {
+  char* path = tripile_data_folder_path();
+  std::string out = path ? path : "";
+  std::free(path);
+  return out;
+}
 
 // At once when none is running: a page may close right after a save. The other writes of the
 // same moment (a level end saves several keys) join the running write-back, whose file contents

@@ -1,14 +1,22 @@
-// The desktop process's memory: /proc/self/status and glibc's malloc statistics.
-#include "engine/platform/process_memory.h"
+// The desktop process: /proc/self/exe and /proc/self/status, glibc's malloc statistics.
+#include "engine/platform/process_info.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
 namespace engine {
+
+std::string ExecutablePath() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : exe.string();
+}
 
 double PeakResidentMb() {
   std::ifstream status("/proc/self/status");
