@@ -26,7 +26,7 @@ add_compile_options(-mtail-call -fwasm-exceptions -Wno-deprecated-experimental-c
 # the frames to come: the functions on that stack must have no exception cleanup, which would run
 # their destructors on the way out (RunGame's engine, main's options).
 set_source_files_properties(${CMAKE_SOURCE_DIR}/src/app/main.cpp ${CMAKE_SOURCE_DIR}/src/app/game_app.cpp
-  ${CMAKE_SOURCE_DIR}/src/engine/platform/web/browser_loop.cpp DIRECTORY ${CMAKE_SOURCE_DIR}
+  ${CMAKE_SOURCE_DIR}/src/engine/platform/web/main_loop.cpp DIRECTORY ${CMAKE_SOURCE_DIR}
   PROPERTIES COMPILE_OPTIONS -fno-exceptions)
 
 function(tripile_web_library name include)  # tripile_web_library(TARGET INCLUDE_DIR LIB...)
@@ -66,12 +66,6 @@ add_library(stb_impl STATIC "${CMAKE_SOURCE_DIR}/src/engine/platform/web/stb_imp
 target_include_directories(stb_impl SYSTEM PUBLIC "${_h}" "${_h}/stb")
 target_compile_options(stb_impl PRIVATE -w)
 add_library(PkgConfig::STB ALIAS stb_impl)
-
-# The sources that only the desktop has a backend in: their browser backends are under
-# src/engine/platform/web/.
-set(TRIPILE_DESKTOP_ONLY_SOURCES
-  ${CMAKE_SOURCE_DIR}/src/engine/net/http_client.cpp
-  ${CMAKE_SOURCE_DIR}/src/engine/platform/haptics.cpp)
 
 # Links the game as tripile.js + tripile.wasm + tripile.data (the assets, preloaded at /assets)
 # into build/web/site/, next to the page's own files from web/.

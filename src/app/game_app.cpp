@@ -1,17 +1,12 @@
 #include "app/game_app.h"
 
 #include <SDL.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 #include <fmt/format.h>
 #include <optional>
 
@@ -26,6 +21,9 @@
 #include "sdk/ads/ui_ad_presenter.h"
 #include "engine/physics/physics_system.h"
 #include "engine/platform/haptics.h"
+#include "engine/platform/main_loop.h"
+#include "engine/platform/data_folder.h"
+#include "engine/platform/process_info.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/render/render_system.h"
 #include "engine/render/texture.h"
@@ -44,18 +42,16 @@
 #include "player/rate_utils.h"
 #include "player/user_data.h"
 #include "utils/random_utils.h"
-#ifdef __EMSCRIPTEN__
-#include "engine/platform/web/browser_loop.h"
-#endif
 
 namespace fs = std::filesystem;
 
 std::string DefaultAssetsDir() {
   // An installed game keeps its assets in <prefix>/share/tripile beside <prefix>/bin/tripile, so a
   // moved prefix still works; a build-tree binary reads the source tree's assets.
+  const std::string exePath = engine::ExecutablePath();
+  if (exePath.empty()) return TRIPILE_SOURCE_ASSETS;
+  const fs::path exe = exePath;
   std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) return TRIPILE_SOURCE_ASSETS;
   const fs::path installed = (exe.parent_path().parent_path() / "share" / "tripile").lexically_normal();
   for (const fs::path& p : {installed, exe.parent_path() / "assets"})
     if (fs::is_regular_file(p / "settings.json", ec)) return p.string();
@@ -63,11 +59,7 @@ std::string DefaultAssetsDir() {
   return installed.string();  // neither is there: errors name where an installed game expects them
 }
 
-std::string DefaultDataDir() {
-  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return (fs::path(x) / "tripile").string();
-  if (const char* h = std::getenv("HOME"); h && *h) return (fs::path(h) / ".local/share/tripile").string();
-  return (fs::current_path() / "tripile-data").string();
-}
+std::string DefaultDataDir() { return engine::DefaultDataFolder("tripile"); }
 
 namespace {
 
@@ -75,25 +67,6 @@ namespace {
 // 960 for a tile on top of the pile with the camera zoomed fully in (0.09); a tile just dropped
 // from the spawn point passes nearer the camera for a moment. 0.15 leaves room for both.
 constexpr float kLargestPictureShare = 0.15f;
-
-// The process's peak resident memory (VmHWM) in MB; 0 where /proc does not tell.
-double PeakRssMb() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr) / 1024.0;  // kB
-  return 0.0;
-}
-
-// Bytes malloc has handed out and not had back, every library's included (glibc only; 0 elsewhere).
-double HeapInUseMb() {
-#if defined(__GLIBC__)
-  const struct mallinfo2 m = mallinfo2();
-  return static_cast<double>(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
-#else
-  return 0.0;
-#endif
-}
 
 // One JSON line on standard output: frame-time percentiles (milliseconds) and counters. The keys
 // are listed in the README ("Performance"); new ones are only ever added.
@@ -132,7 +105,8 @@ void PrintStats(const engine::Engine& e, const engine::RenderSystem* render, con
       "\"peak_rss_mb\":{:.1f},\"heap_in_use_mb\":{:.1f}}}\n",
       e.framesSkipped(), e.measuredFps(),
       wasShown ? 1e3 * std::chrono::duration<double>(shown - engine::SdlPlatform::ProcessStartTime()).count() : 0.0,
-      wasShown ? std::chrono::duration<double>(shown.time_since_epoch()).count() : 0.0, PeakRssMb(), HeapInUseMb());
+      wasShown ? std::chrono::duration<double>(shown.time_since_epoch()).count() : 0.0, engine::PeakResidentMb(),
+      engine::HeapInUseMb());
   std::fputs(line.c_str(), stdout);
   std::fflush(stdout);
 }
@@ -262,10 +236,7 @@ int RunGame(const CommandLineOptions& o) {
     return 0;
   };
   (void)bot;
-#ifdef __EMSCRIPTEN__
-  engine::web::RunInBrowser(engine, finish);  // the browser calls the frames; never returns
-#else
-  engine.Run();
-  return finish();
-#endif
+  // In the browser this never returns, and the save store guard above never runs: the store is
+  // closed after `finish`, before the data folder's last write-back.
+  return engine::RunMainLoop(engine, finish, [] { engine::Prefs::Close(); });
 }

@@ -9,5 +9,5 @@ int RunGame(const CommandLineOptions& options);
 // The folder that holds the shipped assets, found from the binary's location:
 // <bin>/../share/tripile when installed, else the source tree's assets.
 std::string DefaultAssetsDir();
-// $XDG_DATA_HOME/tripile, or ~/.local/share/tripile.
+// $XDG_DATA_HOME/tripile, or ~/.local/share/tripile (in the browser, the folder its page mounts).
 std::string DefaultDataDir();

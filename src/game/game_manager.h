@@ -27,7 +27,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/tasks/task.h"
+#include "engine/core/task.h"
 #include "engine/ui/sprite.h"
 #include "game/circle_rotate.h"
 #include "game/cube_object.h"

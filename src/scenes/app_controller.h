@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "engine/tasks/task.h"
+#include "engine/core/task.h"
 #include "utils/singletons.h"
 
 class AppController : public DontDestroyMonoSingleton<AppController> {

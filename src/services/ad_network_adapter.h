@@ -14,7 +14,7 @@
 #include <string>
 
 #include "sdk/ads/consent_information.h"
-#include "engine/tasks/task.h"
+#include "engine/core/task.h"
 #include "services/app_open_controller.h"
 #include "services/banner_controller.h"
 #include "services/interstitial_controller.h"

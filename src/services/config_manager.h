@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/tasks/task.h"
+#include "engine/core/task.h"
 #include "utils/action_utils.h"
 #include "utils/singletons.h"
 

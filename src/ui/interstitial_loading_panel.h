@@ -10,7 +10,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
-#include "engine/tasks/task.h"
+#include "engine/core/task.h"
 
 namespace engine {
 class GameObject;

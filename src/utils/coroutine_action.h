@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "engine/core/component.h"
-#include "engine/tasks/task.h"
+#include "engine/core/task.h"
 #include "utils/action_utils.h"
 
 class CoroutineAction : public std::enable_shared_from_this<CoroutineAction> {

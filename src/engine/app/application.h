@@ -2,6 +2,9 @@
 // Application services: version and package identifier, the data and asset folders, the target
 // frame rate, opening addresses with the system, and the local wall clock (shiftable in tests,
 // so that rules such as "three minutes since the last ad" can be tested without waiting).
+//
+// Depends on the engine core and the platform layer (engine/platform: opening addresses, the
+// haptics' headless switch); never on a particular platform.
 
 #include <chrono>
 #include <functional>
@@ -26,7 +29,8 @@ class Application {
   static void SetAssetsPath(std::string p) { assetsPath_ = std::move(p); }
 
   static bool isHeadless() { return headless_; }
-  static void SetHeadless(bool h) { headless_ = h; }
+  // Also tells the platform layers that open devices (haptics) whether they may.
+  static void SetHeadless(bool h);
 
   // Frames per second the loop paces to; applied to the running Engine.
   static int targetFrameRate();

@@ -4,18 +4,12 @@
 #include <SDL_mixer.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <string>
-
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
-#include <dirent.h>
-#include <dlfcn.h>
-#include <sys/stat.h>
-#endif
 
 #include "engine/app/application.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/platform/audio_device.h"
 
 namespace engine {
 namespace {
@@ -38,50 +32,6 @@ bool EnvSet(const char* name) {
   const char* v = std::getenv(name);
   return v && *v;
 }
-
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
-bool PathExists(const std::string& p) {
-  struct stat st {};
-  return !p.empty() && stat(p.c_str(), &st) == 0;
-}
-
-// Whether SDL could find anything to play on: a sound server's socket, an ALSA card or an ALSA
-// configuration of one's own. Without any, SDL's probing takes a tenth of a second and leaves
-// ALSA's complaints on standard error before it settles on the dummy driver.
-bool SoundOutputLikely() {
-  if (EnvSet("PULSE_SERVER")) return true;
-  if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run) {
-    const std::string r = run;
-    if (PathExists(r + "/pulse/native") || PathExists(r + "/pipewire-0")) return true;
-  }
-  if (PathExists("/run/pulse/native") || PathExists("/var/run/pulse/native")) return true;
-  if (DIR* d = opendir("/dev/snd")) {
-    bool card = false;
-    while (const dirent* e = readdir(d))
-      if (std::strncmp(e->d_name, "pcmC", 4) == 0) card = true;
-    closedir(d);
-    if (card) return true;
-  }
-  const char* home = std::getenv("HOME");
-  return PathExists("/etc/asound.conf") || (home && PathExists(std::string(home) + "/.asoundrc"));
-}
-
-// ALSA reports every failed lookup of its configuration on standard error; the game reports
-// the outcome itself. SDL loads the same library, so the handler set here is the one it meets.
-extern "C" void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
-
-void SilenceAlsa() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  if (void* lib = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL)) {
-    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
-    using SetHandler = int (*)(Handler);
-    if (auto set = reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler"))) set(QuietAlsa);
-    // Kept loaded: the handler lives as long as the library.
-  }
-}
-#endif
 
 // One attempt with whatever driver SDL picks from the hints and SDL_AUDIODRIVER.
 bool TryOpen(std::string& error) {
@@ -111,16 +61,14 @@ bool AudioSystem::Open() {
   DeviceState& s = State();
   if (s.open) return true;
   if (Application::isHeadless() && !EnvSet("SDL_AUDIODRIVER")) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
   if (!Application::isHeadless() && !EnvSet("SDL_AUDIODRIVER")) {
     if (!SoundOutputLikely()) {
       Log::Info("No sound server or sound card on this machine; sound goes to SDL's dummy driver");
       SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     } else {
-      SilenceAlsa();
+      QuietSoundLibrary();
     }
   }
-#endif
   std::string error;
   bool ok = TryOpen(error);
   if (!ok) {
@@ -135,11 +83,7 @@ bool AudioSystem::Open() {
   }
   // SDL_mixer marks a paused channel with the tick count of the pause, so a pause at tick 0 would
   // be lost; the ticks start when SDL does, which can be a moment ago.
-  while (SDL_GetTicks64() == 0) {
-#ifndef __EMSCRIPTEN__  // in the browser SDL_Delay would never return here; the clock moves on its own
-    SDL_Delay(1);
-#endif
-  }
+  WaitForFirstTick();
   // Ogg Vorbis clips; WAV needs no decoder library.
   s.mixInit = (Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) != 0;
   if (!s.mixInit) Log::Error("SDL_mixer has no Ogg Vorbis decoder: {}", Mix_GetError());

@@ -8,7 +8,8 @@
 // The mix is always 44100 Hz, signed 16-bit, stereo; SDL converts for the hardware, so a clip's
 // samples and the disk driver's file have one known format.
 //
-// Depends on SDL2 and SDL2_mixer only. Main thread only. Keeps no per-frame state beyond the
+// Depends on SDL2, SDL2_mixer and the platform's word on sound output (engine/platform/
+// audio_device.h) only. Main thread only. Keeps no per-frame state beyond the
 // background pause; must not know audio sources, clips or the game.
 //
 // The device is a process resource: the AudioSystem opens it for the engine it is added to and

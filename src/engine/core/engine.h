@@ -22,7 +22,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/input.h"
 #include "engine/core/type_cast.h"
-#include "engine/tasks/task.h"
+#include "engine/core/task.h"
 
 namespace engine {
 

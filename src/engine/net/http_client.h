@@ -3,7 +3,9 @@
 // at once; Poll (called once a frame by HttpSystem, in BeginFrame) moves every transfer on
 // without blocking and calls the callbacks of those that ended, on the polling (main) thread.
 //
-// Depends on libcurl. Used by the remote configuration (ConfigManager builds on
+// Depends on libcurl (desktop: engine/platform/desktop/http_client_curl.cpp) or the browser's
+// fetch API (engine/platform/web/http_client_fetch.cpp). Used by the remote configuration
+// (ConfigManager builds on
 //   engine::HttpClient::Default().Get(url, [](const engine::HttpResponse& r) { ... });
 // and waits with WaitUntil on the handle's done()). It must not block a frame, add headers,
 // retry, or log on its own: what went wrong is in HttpResponse::error for the caller to log.

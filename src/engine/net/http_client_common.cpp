@@ -1,8 +1,9 @@
-// What both HttpClient backends share (libcurl on the desktop, src/engine/net/http_client.cpp;
-// the browser's fetch, src/engine/platform/web/http_client_fetch.cpp): the request lists, a
-// refused request answered at the next poll, cancelling, and calling the callbacks of the
-// requests that ended. A backend starts its transfers, moves them from active_ to ended_ as they
-// finish, and releases its own handle in Detach.
+// What both HttpClient backends share (libcurl on the desktop,
+// src/engine/platform/desktop/http_client_curl.cpp; the browser's fetch,
+// src/engine/platform/web/http_client_fetch.cpp): the request lists, a refused request answered
+// at the next poll, cancelling, and calling the callbacks of the requests that ended. A backend
+// starts its transfers, moves them from active_ to ended_ as they finish, and releases its own
+// handle in Detach.
 #include <algorithm>
 
 #include "engine/net/http_client.h"

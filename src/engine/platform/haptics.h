@@ -3,9 +3,12 @@
 // vibrator, a gamepad), through SDL's haptic API; nothing where there is none (a desktop, a
 // headless run).
 //
-// Depends on SDL2 only. Main thread only. Init is called once when the game scene starts; a
-// tick asked for before Init, or with no device, does nothing but count. Must not read the
-// game's vibration setting: the caller decides whether to vibrate.
+// In the browser a tick is the page's vibration API (navigator.vibrate), where it has one.
+//
+// Depends on SDL2 (desktop) or the page (browser) only; backends desktop/haptics.cpp and
+// web/haptics.cpp. Main thread only. Init is called once when the game scene starts; a tick
+// asked for before Init, or with no device, does nothing but count. Must not read the game's
+// vibration setting: the caller decides whether to vibrate.
 
 #include <cstdint>
 #include <string>
@@ -22,6 +25,9 @@ class Haptics {
   // Opens the first haptic device that can rumble. Later calls do nothing. Headless runs open
   // no device.
   static void Init();
+  // Whether the run is headless (Application::SetHeadless passes it on); headless until told.
+  static void SetHeadless(bool headless) { headless_ = headless; }
+  static bool headless() { return headless_; }
   // Closes the device (at exit); Init may open one again.
   static void Shutdown();
   static bool isInitialized();
@@ -32,6 +38,9 @@ class Haptics {
   static void Peek();
   // Ticks asked for since the process started, whether or not a device made them (tests).
   static uint64_t tickCount();
+
+ private:
+  static inline bool headless_ = true;
 };
 
 }  // namespace engine

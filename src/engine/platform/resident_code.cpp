@@ -1,14 +1,7 @@
 #include "engine/platform/resident_code.h"
 
 #include <charconv>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
-
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
-#include <sys/mman.h>
-#endif
 
 namespace engine {
 
@@ -55,25 +48,6 @@ std::vector<ResidentCode::Range> ResidentCode::Find(std::string_view maps, std::
     ranges.push_back(r);
   }
   return ranges;
-}
-
-size_t ResidentCode::Release(std::string_view library) {
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
-  std::ifstream in("/proc/self/maps");
-  if (!in) return 0;
-  std::ostringstream text;
-  text << in.rdbuf();
-  size_t bytes = 0;
-  for (const Range& r : Find(text.str(), library)) {
-    // A private file mapping that was never writable holds only the file's own pages: dropping
-    // them loses nothing, the next call into them reads them back from the page cache.
-    if (madvise(reinterpret_cast<void*>(r.begin), r.end - r.begin, MADV_DONTNEED) == 0) bytes += r.end - r.begin;
-  }
-  return bytes;
-#else
-  (void)library;
-  return 0;
-#endif
 }
 
 }  // namespace engine

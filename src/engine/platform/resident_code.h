@@ -5,9 +5,11 @@
 // is made. The kernel maps those pages in whole folios and keeps them mapped for the life of the
 // process, so they count towards its resident memory though nothing calls them.
 //
-// Linux only (elsewhere Release does nothing). Depends on the standard libraries alone. Only code
-// that can never have been written (mappings r-xp) is dropped: the pages stay in the page cache
-// and come back on a minor fault when they run again, so this changes memory, never behaviour.
+// Linux only (elsewhere Release does nothing). Find is shared; Release has one file per backend
+// (desktop/resident_code_release.cpp, web/resident_code_release.cpp). Depends on the standard
+// libraries alone. Only code that can never have been written (mappings r-xp) is dropped: the
+// pages stay in the page cache and come back on a minor fault when they run again, so this
+// changes memory, never behaviour.
 
 #include <cstddef>
 #include <cstdint>

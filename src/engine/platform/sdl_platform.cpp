@@ -13,11 +13,10 @@
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
+#include "engine/platform/gl_context.h"
+#include "engine/platform/main_loop.h"
 #include "engine/platform/resident_code.h"
-#ifdef __EMSCRIPTEN__
-#include "engine/platform/web/wake_lock.h"
-#include "engine/platform/web/webgl_info.h"
-#endif
+#include "engine/platform/wake_lock.h"
 
 namespace engine {
 
@@ -96,34 +95,34 @@ bool SdlPlatform::Init() {
   // Hidden until the context is settled.
   const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   const int askSamples = std::max(config_.msaaSamples, 0);
-#ifdef __EMSCRIPTEN__
-  // The canvas's own multisampling: a page's context cannot be made again, so a software WebGL
-  // is recognised before the first (the page names its renderer, see webgl_info.h).
-  softwareRenderer_ = IsSoftwareRenderer();
-  const bool noSamples = softwareRenderer_ && config_.noMultisamplingOnSoftware;
-  if (noSamples && askSamples > 0) Log::Info("{} draws on the CPU: no multisampling", rendererName_);
-  if (!OpenWindow(flags, noSamples ? 0 : askSamples)) return false;
-  SDL_GL_MakeCurrent(window_, glContext_);
-  SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples_);
-#else
-  // One window and context without multisampling; where it is wanted (not on a software
-  // rasteriser, see noMultisamplingOnSoftware) frames are drawn into a multisampled
-  // framebuffer and resolved into the window's at the present.
-  if (!OpenWindow(flags, 0)) return false;
-  SDL_GL_MakeCurrent(window_, glContext_);
-  if (config_.releaseDriverStartupCode) {
-    if (const size_t bytes = ResidentCode::Release("libLLVM"))
-      Log::Info("Gave back the resident pages of the GL driver's LLVM code ({} MB mapped)", bytes >> 20);
+  if (GlMultisamplesInWindow()) {
+    // The window's own multisampling: its context cannot be made again, so a software renderer
+    // is recognised before the first (the backend names it without a context, see gl_context.h).
+    softwareRenderer_ = IsSoftwareRenderer();
+    const bool noSamples = softwareRenderer_ && config_.noMultisamplingOnSoftware;
+    if (noSamples && askSamples > 0) Log::Info("{} draws on the CPU: no multisampling", rendererName_);
+    if (!OpenWindow(flags, noSamples ? 0 : askSamples)) return false;
+    SDL_GL_MakeCurrent(window_, glContext_);
+    SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples_);
+  } else {
+    // One window and context without multisampling; where it is wanted (not on a software
+    // rasteriser, see noMultisamplingOnSoftware) frames are drawn into a multisampled
+    // framebuffer and resolved into the window's at the present.
+    if (!OpenWindow(flags, 0)) return false;
+    SDL_GL_MakeCurrent(window_, glContext_);
+    if (config_.releaseDriverStartupCode) {
+      if (const size_t bytes = ResidentCode::Release("libLLVM"))
+        Log::Info("Gave back the resident pages of the GL driver's LLVM code ({} MB mapped)", bytes >> 20);
+    }
+    softwareRenderer_ = IsSoftwareRenderer();
+    if (softwareRenderer_ && config_.noMultisamplingOnSoftware) {
+      if (askSamples > 0) Log::Info("{} draws on the CPU: no multisampling", rendererName_);
+    } else if (askSamples > 0) {
+      GLint maxSamples = 0;
+      glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+      msaaAsked_ = std::min(askSamples, static_cast<int>(maxSamples));
+    }
   }
-  softwareRenderer_ = IsSoftwareRenderer();
-  if (softwareRenderer_ && config_.noMultisamplingOnSoftware) {
-    if (askSamples > 0) Log::Info("{} draws on the CPU: no multisampling", rendererName_);
-  } else if (askSamples > 0) {
-    GLint maxSamples = 0;
-    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    msaaAsked_ = std::min(askSamples, static_cast<int>(maxSamples));
-  }
-#endif
   if (!config_.headless && !config_.icon.empty()) {
     ImageData small = HalveTo(config_.icon, MaxWindowIconSide);
     SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(small.pixels.data(), small.width, small.height, 32,
@@ -135,9 +134,7 @@ bool SdlPlatform::Init() {
   }
   config_.icon = {};  // the window has its copy
   if (!config_.headless) SDL_ShowWindow(window_);
-#ifndef __EMSCRIPTEN__  // the browser paces frames itself (requestAnimationFrame)
-  SDL_GL_SetSwapInterval(config_.vsync && !config_.headless ? 1 : 0);
-#endif
+  if (!HostPacesFrames()) SDL_GL_SetSwapInterval(config_.vsync && !config_.headless ? 1 : 0);
   const char* ver = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   glVersion_ = ver ? ver : "";
   UpdateDrawableSize();
@@ -147,12 +144,7 @@ bool SdlPlatform::Init() {
 }
 
 bool SdlPlatform::IsSoftwareRenderer() {
-#ifdef __EMSCRIPTEN__
-  rendererName_ = web::UnmaskedRenderer();  // WebGL's own answer is "WebKit WebGL"
-#else
-  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  rendererName_ = renderer ? renderer : "";
-#endif
+  rendererName_ = GlRendererName();
   return rendererName_.find("llvmpipe") != std::string::npos || rendererName_.find("softpipe") != std::string::npos ||
          rendererName_.find("SwiftShader") != std::string::npos;
 }
@@ -267,14 +259,7 @@ void SdlPlatform::RequestScreenshot(const std::string& path, uint64_t frame) {
 void SdlPlatform::BeginFrame() {
   if (Screen::sleepTimeout() != appliedSleepTimeout_) {
     appliedSleepTimeout_ = Screen::sleepTimeout();
-#ifdef __EMSCRIPTEN__
-    web::KeepScreenAwake(appliedSleepTimeout_ == Screen::NeverSleep);
-#else
-    if (appliedSleepTimeout_ == Screen::NeverSleep)
-      SDL_DisableScreenSaver();
-    else
-      SDL_EnableScreenSaver();
-#endif
+    KeepScreenAwake(appliedSleepTimeout_ == Screen::NeverSleep);
   }
   HandleEvents();
 }
@@ -298,11 +283,6 @@ void SdlPlatform::HandleEvents() {
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine_.SetApplicationFocused(false);
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine_.SetApplicationFocused(true);
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateDrawableSize();
-#ifdef __EMSCRIPTEN__
-        // The page hidden (another tab, the phone's home screen) is the browser's background.
-        if (e.window.event == SDL_WINDOWEVENT_HIDDEN) engine_.SetApplicationPaused(true);
-        if (e.window.event == SDL_WINDOWEVENT_SHOWN) engine_.SetApplicationPaused(false);
-#endif
         // Shown, exposed, resized, restored: the window's pixels may be gone, draw them again.
         engine_.RequestRedraw();
         break;

@@ -2,13 +2,18 @@
 // The SDL2 platform layer: window and OpenGL ES 3.0 context (or none in headless runs),
 // events turned into pointer events and lifecycle changes, the sleep policy, buffer swaps and
 // PNG screenshots of a chosen frame. Everything SDL-video-specific lives behind this header.
+//
+// SDL is the same on the desktop and in the browser, so this layer is shared by both builds;
+// what differs (the context's multisampling and renderer name, who paces the frames, keeping
+// the screen awake) it asks of gl_context.h, main_loop.h and wake_lock.h, which each backend
+// answers (desktop/, web/). Depends on SDL2, GLES, stb_image_write and the engine core.
 
 #include <chrono>
 #include <cstdint>
 #include <string>
 
 #include "engine/core/engine_system.h"
-#include "engine/resources/image_data.h"
+#include "engine/core/image_data.h"
 
 struct SDL_Window;
 

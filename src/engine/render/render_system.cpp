@@ -9,6 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/platform/gl_context.h"
 #include "engine/render/camera.h"
 #include "engine/render/gpu_resources.h"
 #include "engine/render/material.h"
@@ -204,14 +205,12 @@ void RenderSystem::Render() {
   // Some mobile drivers stall on glGetError, so it is asked now and then, not every frame. A
   // browser not at all: WebGL puts its errors on the console itself, and the question waits for
   // its GPU process to carry out every command sent before it (up to 32 ms under SwiftShader).
-#ifndef __EMSCRIPTEN__
-  if (!reportedGlError_ && engine_.frameCount() % 64 == 1) {
+  if (!GlReportsErrorsItself() && !reportedGlError_ && engine_.frameCount() % 64 == 1) {
     if (const GLenum err = glGetError(); err != GL_NO_ERROR) {
       reportedGlError_ = true;  // once: a broken driver must not flood the log
       Log::Error("OpenGL reported error 0x{:04x} while drawing frame {}", static_cast<unsigned>(err), engine_.frameCount());
     }
   }
-#endif
   GpuResources::EndPass();
 }
 

@@ -137,9 +137,7 @@ class RenderSystem : public EngineSystem {
   int nextOverlayId_ = 1;
   RenderStats frame_, last_, peak_;
   int framesDrawn_ = 0;
-#ifndef __EMSCRIPTEN__  // a browser is not asked (see Render)
   bool reportedGlError_ = false;
-#endif
 };
 
 }  // namespace engine

@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/resources/image_data.h"
+#include "engine/core/image_data.h"
 
 namespace engine {
 

@@ -14,9 +14,7 @@
 
 #include "engine/app/application.h"
 #include "engine/core/log.h"
-#ifdef __EMSCRIPTEN__
-#include "engine/platform/web/data_folder.h"
-#endif
+#include "engine/platform/data_folder.h"
 
 namespace engine {
 namespace {
@@ -76,13 +74,9 @@ struct Store {
 };
 
 // A write reached the file. In the browser the file lives in memory until the data folder is
-// written back to IndexedDB, which this asks for (coalesced).
+// written back to IndexedDB, which this asks for (coalesced; nothing on the desktop).
 void Committed(const Store& s) {
-#ifdef __EMSCRIPTEN__
-  if (!s.path.empty()) web::SyncDataFolderSoon();
-#else
-  (void)s;
-#endif
+  if (!s.path.empty()) SyncDataFolderSoon();
 }
 
 std::set<std::string>& KeepHighestKeys() {
@@ -331,7 +325,6 @@ bool Connect(Store& s, const std::string& file, Verdict& verdict, std::string& e
   }
   sqlite3_extended_result_codes(s.db, 1);
   sqlite3_busy_timeout(s.db, kBusyTimeoutMs);
-#ifdef __EMSCRIPTEN__
   // A page's files are its own (each tab of the game has its copy; see data_folder.h), so the
   // store keeps its lock, and with it its cached pages, from one statement to the next: a read
   // then makes no file-system call, where each made several (0.13-0.34 ms a read in the
@@ -341,12 +334,12 @@ bool Connect(Store& s, const std::string& file, Verdict& verdict, std::string& e
   // write-back to IndexedDB lists the folder's files and reads each of them later, between
   // frames: a journal deleted in between made it fail ("FS error") when a run ended right after
   // a save. The browser's SQLite has no WAL, so the WAL pragma below leaves this mode as it is.
-  if (!inMemory && (!Exec(s.db, "PRAGMA locking_mode=EXCLUSIVE", &error) || !Exec(s.db, "PRAGMA journal_mode=TRUNCATE", &error))) {
+  if (!inMemory && DataFolderIsPrivateCopy() &&
+      (!Exec(s.db, "PRAGMA locking_mode=EXCLUSIVE", &error) || !Exec(s.db, "PRAGMA journal_mode=TRUNCATE", &error))) {
     lastFailure = sqlite3_extended_errcode(s.db);
     s.CloseDb();
     return false;
   }
-#endif
   if ((!inMemory && (!Exec(s.db, "PRAGMA journal_mode=WAL", &error) || !Exec(s.db, "PRAGMA synchronous=FULL", &error) ||
                      !Exec(s.db, kWalLimits, &error))) ||
       !Exec(s.db, kCreateTable, &error) || !Prepare(s, error)) {

@@ -4,10 +4,11 @@
 //   prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)
 // with one row per key.
 //
-// Depends on SQLite and the engine log. Main thread only. It must not cache values: every read
-// asks the database (through prepared statements, so a read stays a few microseconds) and every
-// write is committed before it returns, so whatever any part of the game wrote last is what the
-// next read sees, in this run and the next.
+// Depends on SQLite, the engine log and the platform's data folder (engine/platform/
+// data_folder.h: each commit asks for its write-back). Main thread only. It must not cache
+// values: every read asks the database (through prepared statements, so a read stays a few
+// microseconds) and every write is committed before it returns, so whatever any part of the game
+// wrote last is what the next read sees, in this run and the next.
 //
 // Durability: write-ahead log with synchronous=FULL, so a killed process (or a power cut) loses
 // at most the write in flight and never corrupts what was already saved.

@@ -10,7 +10,7 @@
 #include "engine/app/application.h"
 #include "engine/app/settings.h"
 #include "engine/core/log.h"
-#include "engine/resources/image_data.h"
+#include "engine/core/image_data.h"
 #include "engine/ui/font.h"
 
 namespace fs = std::filesystem;

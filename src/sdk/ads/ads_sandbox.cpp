@@ -5,6 +5,7 @@
 #include "engine/app/settings.h"
 #include "sdk/ads/headless_presenter.h"
 #include "sdk/ads/mobile_ads.h"
+#include "engine/platform/main_loop.h"
 #include "engine/platform/main_thread_queue.h"
 
 namespace engine::ads {
@@ -25,13 +26,9 @@ void AdsSandbox::SetPresenter(std::shared_ptr<AdOverlayPresenter> presenter) {
 HeadlessPresenter* AdsSandbox::headless() { return dynamic_cast<HeadlessPresenter*>(Presenter().get()); }
 
 void AdsSandbox::RaiseEvent(std::function<void()> event) {
-#ifdef __EMSCRIPTEN__
   // A page has one thread (the browser build has no threads): events come on it, as a web ads
   // SDK raises them.
-  MainThreadQueue::Get().Post(std::move(event));
-  return;
-#endif
-  if (MobileAds::raiseAdEventsOnMainThread()) {
+  if (!ThreadsAvailable() || MobileAds::raiseAdEventsOnMainThread()) {
     MainThreadQueue::Get().Post(std::move(event));
     return;
   }

@@ -15,6 +15,7 @@
 #include "engine/app/application.h"
 #include "engine/app/settings.h"
 #include "engine/core/log.h"
+#include "engine/platform/main_loop.h"
 #include "engine/platform/main_thread_queue.h"
 
 namespace engine::analytics {
@@ -128,20 +129,20 @@ void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> onMainTh
   const std::string folder = Application::dataPath();
   std::shared_ptr<MainThreadQueue::Inbox> inbox = MainThreadQueue::Get().inbox();
 
+  const bool threads = ThreadsAvailable();
   auto work = [=, cb = std::move(onMainThread)]() mutable {
-#ifndef __EMSCRIPTEN__  // (the browser build waits before it runs this)
-    if (holdSeconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(holdSeconds));
-#endif
+    // (without threads the wait comes before this runs)
+    if (threads && holdSeconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(holdSeconds));
     const DependencyStatus status = forced ? forcedStatus : ProbeDataFolder(folder);
     inbox->Post([cb = std::move(cb), status] {
       if (cb) cb(status);
     });
   };
-#ifdef __EMSCRIPTEN__
-  // No threads in the browser build: the check runs later on the main thread, after the same hold.
-  MainThreadQueue::Get().After(holdSeconds, std::move(work));
-  return;
-#endif
+  if (!threads) {
+    // No threads (the browser build): the check runs later on the main thread, after the same hold.
+    MainThreadQueue::Get().After(holdSeconds, std::move(work));
+    return;
+  }
   // Finished checks are forgotten here; the running ones are kept for WaitForDependencyChecks.
   std::erase_if(pendingChecks, [](const std::shared_future<void>& f) {
     return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;

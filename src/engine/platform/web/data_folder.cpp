@@ -1,10 +1,12 @@
-#include "engine/platform/web/data_folder.h"
+#include "engine/platform/data_folder.h"
 
 #include <emscripten.h>
 
+#include <cstdlib>
+
 #include "engine/core/log.h"
 
-namespace engine::web {
+namespace engine {
 namespace {
 
 int syncs = 0;
@@ -47,7 +49,19 @@ EM_JS(void, tripile_sync_data_folder, (int delayMs), {
   }
 });
 
+EM_JS(char*, tripile_data_folder_path, (), {
+  return stringToNewUTF8(Module['tripileDataDir'] || "");
+});
+
 }  // namespace
+
+// pre.js names the folder for the game (it mounts it before main runs); the game has no say.
+std::string DefaultDataFolder(const std::string&) {
+  char* path = tripile_data_folder_path();
+  std::string out = path ? path : "";
+  std::free(path);
+  return out;
+}
 
 // At once when none is running: a page may close right after a save. The other writes of the
 // same moment (a level end saves several keys) join the running write-back, whose file contents
@@ -55,5 +69,7 @@ EM_JS(void, tripile_sync_data_folder, (int delayMs), {
 void SyncDataFolderSoon() { tripile_sync_data_folder(0); }
 void SyncDataFolderNow() { tripile_sync_data_folder(0); }
 int dataFolderSyncs() { return syncs; }
+// Each tab of the game holds its own copy of the folder (see pre.js).
+bool DataFolderIsPrivateCopy() { return true; }
 
-}  // namespace engine::web
+}  // namespace engine

@@ -1,5 +1,5 @@
 // HttpClient in the browser: GET through the page's fetch API, polled once a frame like the
-// libcurl backend (src/engine/net/http_client.cpp), with the same safe form where the browser
+// libcurl backend (desktop/http_client_curl.cpp), with the same safe form where the browser
 // leaves it to us:
 //   - only absolute http:// and https:// addresses are fetched; anything else ends on the error
 //     path at the next poll without a request;

@@ -1,8 +1,9 @@
-#include "engine/platform/web/open_url.h"
+// Opening addresses in the browser: window.open in a new tab; shipped pages beside the game's.
+#include "engine/platform/open_url.h"
 
 #include <emscripten.h>
 
-namespace engine::web {
+namespace engine {
 namespace {
 
 EM_JS(void, tripile_open_in_new_tab, (const char* url), {
@@ -11,6 +12,11 @@ EM_JS(void, tripile_open_in_new_tab, (const char* url), {
 
 }  // namespace
 
-void OpenInNewTab(const std::string& url) { tripile_open_in_new_tab(url.c_str()); }
+bool OpenUrlWithSystem(const std::string& url) {
+  tripile_open_in_new_tab(url.c_str());
+  return true;
+}
 
-}  // namespace engine::web
+std::string ShippedPageUrl(const std::string&, const std::string& relativePath) { return relativePath; }
+
+}  // namespace engine

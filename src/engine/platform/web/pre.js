@@ -6,7 +6,8 @@
 //  - audio starts on the first gesture the browser counts as one (it refuses sound before).
 // The C++ side (data_folder.cpp) writes the folder back after each committed save.
 
-// DefaultDataDir() in the browser: $HOME/.local/share/tripile with Emscripten's HOME.
+// The data folder (DefaultDataFolder in data_folder.cpp reads it from here): where the desktop's
+// would be, $HOME/.local/share/tripile, with Emscripten's HOME.
 Module['tripileDataDir'] = '/home/web_user/.local/share/tripile';
 
 Module['preRun'] = [].concat(Module['preRun'] || [], function mountDataFolder() {

@@ -1,8 +1,9 @@
-#include "engine/platform/web/wake_lock.h"
+// Keeping the screen awake in the browser: the Wake Lock API, taken again as the page shows.
+#include "engine/platform/wake_lock.h"
 
 #include <emscripten.h>
 
-namespace engine::web {
+namespace engine {
 namespace {
 
 EM_JS(void, tripile_keep_awake, (int awake), {
@@ -34,4 +35,4 @@ EM_JS(void, tripile_keep_awake, (int awake), {
 
 void KeepScreenAwake(bool awake) { tripile_keep_awake(awake ? 1 : 0); }
 
-}  // namespace engine::web
+}  // namespace engine

@@ -1,10 +1,9 @@
 // The haptics layer in the browser: a tick is the page's vibration API (navigator.vibrate),
 // where the browser has one (phones' Chrome and Firefox; not Safari, not desktops). The same
-// contract as the SDL backend (src/engine/platform/haptics.cpp): ticks count whether or not a
+// contract as the SDL backend (desktop/haptics.cpp): ticks count whether or not a
 // device makes them.
 #include <emscripten.h>
 
-#include "engine/app/application.h"
 #include "engine/core/log.h"
 #include "engine/platform/haptics.h"
 
@@ -44,7 +43,7 @@ void Haptics::Init() {
   HapticState& s = State();
   if (s.initialized) return;
   s.initialized = true;
-  if (Application::isHeadless()) {
+  if (headless()) {
     Log::Info("Haptics: none in a headless run");
     return;
   }

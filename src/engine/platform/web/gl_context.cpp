@@ -1,10 +1,11 @@
-#include "engine/platform/web/webgl_info.h"
+// The browser's WebGL 2 context: the canvas's own multisampling, the unmasked renderer name.
+#include "engine/platform/gl_context.h"
 
 #include <emscripten.h>
 
 #include <cstdlib>
 
-namespace engine::web {
+namespace engine {
 namespace {
 
 EM_JS(char*, tripile_unmasked_renderer, (), {
@@ -25,11 +26,14 @@ EM_JS(char*, tripile_unmasked_renderer, (), {
 
 }  // namespace
 
-std::string UnmaskedRenderer() {
+std::string GlRendererName() {
   char* s = tripile_unmasked_renderer();
   std::string out = s ? s : "";
   std::free(s);
   return out;
 }
 
-}  // namespace engine::web
+bool GlMultisamplesInWindow() { return true; }
+bool GlReportsErrorsItself() { return true; }
+
+}  // namespace engine

@@ -1,4 +1,5 @@
-#include "engine/platform/web/browser_loop.h"
+// The browser's frame loop (see main_loop.h): one frame per call from the browser.
+#include "engine/platform/main_loop.h"
 
 #include <SDL.h>
 #include <emscripten.h>
@@ -8,15 +9,15 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/platform/web/data_folder.h"
-#include "engine/storage/prefs.h"
+#include "engine/platform/data_folder.h"
 
-namespace engine::web {
+namespace engine {
 namespace {
 
 struct Loop {
   Engine* engine = nullptr;
   std::function<int()> finish;
+  std::function<void()> release;
   double lastMs = -1.0;  // the previous frame's start, -1 before the first
   bool inFrame = false;
   bool ended = false;
@@ -39,7 +40,7 @@ void End() {
   loop.ended = true;
   emscripten_cancel_main_loop();
   const int code = loop.finish ? loop.finish() : 0;
-  Prefs::Close();
+  if (loop.release) loop.release();
   tripile_end_after_sync(code);
 }
 
@@ -72,9 +73,10 @@ int OnWindowEvent(void*, SDL_Event* event) {
 
 }  // namespace
 
-void RunInBrowser(Engine& engine, std::function<int()> finish) {
+int RunMainLoop(Engine& engine, std::function<int()> finish, std::function<void()> release) {
   loop.engine = &engine;
   loop.finish = std::move(finish);
+  loop.release = std::move(release);
   SDL_AddEventWatch(OnWindowEvent, nullptr);
   // 0 frames a second: the browser's own pace (requestAnimationFrame). The last argument
   // leaves main() here, keeping everything on its stack alive for the frames.
@@ -82,4 +84,7 @@ void RunInBrowser(Engine& engine, std::function<int()> finish) {
   std::abort();  // not reached
 }
 
-}  // namespace engine::web
+bool HostPacesFrames() { return true; }
+bool ThreadsAvailable() { return false; }
+
+}  // namespace engine

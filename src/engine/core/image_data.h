@@ -1,5 +1,7 @@
 #pragma once
 // Decoded picture pixels as Resources hands them to the game, which makes textures from them.
+// Plain data at the bottom of the engine: the platform (a window icon), resources, textures and
+// the UI atlas all pass it around. Depends on the standard library alone.
 
 #include <cstdint>
 #include <vector>

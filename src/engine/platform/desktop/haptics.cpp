@@ -1,8 +1,9 @@
+// The haptics layer on the desktop (and wherever SDL drives the device): SDL's haptic API, the
+// first device that can rumble.
 #include "engine/platform/haptics.h"
 
 #include <SDL.h>
 
-#include "engine/app/application.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -28,7 +29,7 @@ void Haptics::Init() {
   HapticState& s = State();
   if (s.initialized) return;
   s.initialized = true;
-  if (Application::isHeadless()) {
+  if (headless()) {
     Log::Info("Haptics: none in a headless run");
     return;
   }

@@ -1,0 +1,16 @@
+// The desktop's frame loop: the engine's own blocking loop, on a system with threads.
+#include "engine/platform/main_loop.h"
+
+#include "engine/core/engine.h"
+
+namespace engine {
+
+int RunMainLoop(Engine& engine, std::function<int()> finish, std::function<void()>) {
+  engine.Run();
+  return finish ? finish() : 0;
+}
+
+bool HostPacesFrames() { return false; }
+bool ThreadsAvailable() { return true; }
+
+}  // namespace engine
