@@ -10,4 +10,4 @@
 namespace bench {
 size_t AllocationCount();
 size_t MallocCount();
-}
+}  // namespace bench

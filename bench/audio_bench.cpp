@@ -30,7 +30,8 @@ struct AudioRig {
     eng = std::make_unique<engine::Engine>(cfg);
     eng->AddSystem(std::make_unique<engine::AudioSystem>(*eng));
     manager = eng->CreateObject("AudioManager")->AddComponent<AudioManager>([](AudioManager& a) {
-      a.sounds = AudioManager::LoadClips({"ready", "click", "bad", "lose", "new_high_score", "finish", "gameover"});
+      a.sounds = AudioManager::LoadClips(
+          {"ready", "click", "bad", "lose", "new_high_score", "finish", "gameover"});
       a.backgroundMusic.clear();
     });
   }
@@ -56,7 +57,8 @@ static void BM_TapSoundAndTick(benchmark::State& state) {
     allocs += bench::AllocationCount() - before;
     rig.eng->RunFrame(0.1);
   }
-  state.counters["allocs_per_tap"] = benchmark::Counter(static_cast<double>(allocs), benchmark::Counter::kAvgIterations);
+  state.counters["allocs_per_tap"] =
+      benchmark::Counter(static_cast<double>(allocs), benchmark::Counter::kAvgIterations);
   state.counters["pool"] = static_cast<double>(rig.manager->soundAudioSources.size());
 }
 BENCHMARK(BM_TapSoundAndTick);

@@ -52,7 +52,6 @@
 #include <vector>
 
 #include "alloc_counter.h"
-#include "scenes/scenes.h"
 #include "engine/app/application.h"
 #include "engine/app/settings.h"
 #include "engine/audio/audio_system.h"
@@ -65,12 +64,9 @@
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/warm_convex_contact.h"
+#include "engine/platform/sdl_platform.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
-#include "sdk/ads/ads_sandbox.h"
-#include "sdk/ads/consent_information.h"
-#include "sdk/ads/ui_ad_presenter.h"
-#include "engine/platform/sdl_platform.h"
 #include "engine/render/render_system.h"
 #include "engine/storage/prefs.h"
 #include "engine/tween/tween_system.h"
@@ -78,6 +74,10 @@
 #include "game/game_manager.h"
 #include "game/game_probe.h"
 #include "player/user_data.h"
+#include "scenes/scenes.h"
+#include "sdk/ads/ads_sandbox.h"
+#include "sdk/ads/consent_information.h"
+#include "sdk/ads/ui_ad_presenter.h"
 #include "utils/random_utils.h"
 
 namespace {
@@ -98,12 +98,15 @@ uint64_t FirstSeed(uint64_t fallback) {
   return *end == '\0' ? n : fallback;
 }
 
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+double Seconds(Clock::time_point a, Clock::time_point b) {
+  return std::chrono::duration<double>(b - a).count();
+}
 
 double Percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0.0;
   std::sort(v.begin(), v.end());
-  const size_t i = std::min(v.size() - 1, static_cast<size_t>(p / 100.0 * static_cast<double>(v.size() - 1) + 0.5));
+  const size_t i = std::min(
+      v.size() - 1, static_cast<size_t>(p / 100.0 * static_cast<double>(v.size() - 1) + 0.5));
   return v[i];
 }
 
@@ -121,7 +124,8 @@ std::unique_ptr<btCollisionShape> CloneShape(const btCollisionShape* s, bool unt
     case CONVEX_HULL_SHAPE_PROXYTYPE: {
       auto* hull = static_cast<const btConvexHullShape*>(s);
       auto copy = std::make_unique<btConvexHullShape>();
-      for (int i = 0; i < hull->getNumPoints(); ++i) copy->addPoint(hull->getUnscaledPoints()[i], false);
+      for (int i = 0; i < hull->getNumPoints(); ++i)
+        copy->addPoint(hull->getUnscaledPoints()[i], false);
       copy->setLocalScaling(hull->getLocalScaling());
       if (!untuned) copy->setMargin(hull->getMargin());
       return copy;
@@ -138,8 +142,13 @@ namespace {
 class RawWorld {
  public:
   // untuned: the baseline, as Bullet makes bodies by default (see the top of the file).
-  RawWorld(btDiscreteDynamicsWorld& game, const engine::PhysicsSettings& settings, bool untuned = false)
-      : settings_(settings), untuned_(untuned), config_(Pools()), dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
+  RawWorld(btDiscreteDynamicsWorld& game, const engine::PhysicsSettings& settings,
+           bool untuned = false)
+      : settings_(settings),
+        untuned_(untuned),
+        config_(Pools()),
+        dispatcher_(&config_),
+        world_(&dispatcher_, &broadphase_, &solver_, &config_) {
     world_.setGravity(game.getGravity());
     if (!untuned_) {
       boxPairs_ = engine::BoxPairAlgorithm::Register(dispatcher_);  // as the game's world
@@ -200,7 +209,8 @@ class RawWorld {
     poses_.clear();
     auto& objects = world_.getCollisionObjectArray();
     for (int i = 0; i < objects.size(); ++i)
-      if (objects[i]->isActive() && !objects[i]->isStaticOrKinematicObject()) poses_.push_back(objects[i]->getWorldTransform());
+      if (objects[i]->isActive() && !objects[i]->isStaticOrKinematicObject())
+        poses_.push_back(objects[i]->getWorldTransform());
     return static_cast<int>(poses_.size());
   }
 
@@ -283,7 +293,8 @@ class RawWorld {
     auto* r = pb ? pb->gameObject()->GetComponent<engine::MeshRenderer>() : nullptr;
     if (!r || !r->mesh || r->mesh->vertices.empty()) return nullptr;
     auto hull = std::make_unique<btConvexHullShape>();
-    for (const engine::Vertex& v : r->mesh->vertices) hull->addPoint(btVector3(v.position.x, v.position.y, v.position.z), false);
+    for (const engine::Vertex& v : r->mesh->vertices)
+      hull->addPoint(btVector3(v.position.x, v.position.y, v.position.z), false);
     const glm::vec3 scale = glm::abs(pb->gameObject()->transform()->lossyScale());
     hull->setLocalScaling(btVector3(scale.x, scale.y, scale.z));
     m.shapes.push_back(std::move(hull));
@@ -313,7 +324,8 @@ class RawWorld {
   // otherwise).
   static btDefaultCollisionConstructionInfo Pools() {
     btDefaultCollisionConstructionInfo info;
-    info.m_customCollisionAlgorithmMaxElementSize = std::max(engine::BoxPairAlgorithm::Size(), engine::WarmConvexContactBytes());
+    info.m_customCollisionAlgorithmMaxElementSize =
+        std::max(engine::BoxPairAlgorithm::Size(), engine::WarmConvexContactBytes());
     return info;
   }
 
@@ -336,7 +348,8 @@ class GameRun {
  public:
   // pixels: with the platform's offscreen GL context, the renderer and the UI pass, every
   // frame a candidate for drawing (as in a window).
-  explicit GameRun(uint64_t seed, bool pixels = false, int level = 50, const std::string& assets = TRIPILE_TEST_ASSETS) {
+  explicit GameRun(uint64_t seed, bool pixels = false, int level = 50,
+                   const std::string& assets = TRIPILE_TEST_ASSETS) {
     char tmpl[] = "/tmp/tripile-bench-XXXXXX";
     dataDir_ = mkdtemp(tmpl);
     engine::Log::Configure((fs::path(dataDir_) / "tripile.log").string(), "error");
@@ -349,7 +362,8 @@ class GameRun {
     // A returning player: the tutorial done and the ads consent answered (a first run's consent
     // form is a one-off of its own, not the level's work).
     UserData::SetTutorialCompleted();
-    engine::Prefs::SetInt(engine::ads::ConsentInformation::StatusKey, static_cast<int>(engine::ads::ConsentStatus::Obtained));
+    engine::Prefs::SetInt(engine::ads::ConsentInformation::StatusKey,
+                          static_cast<int>(engine::ads::ConsentStatus::Obtained));
     engine::Prefs::SetInt(engine::ads::ConsentInformation::ChoiceKey, 1);
     engine::Random::Seed(seed);
     RandomUtils::Seed(static_cast<uint32_t>(seed));
@@ -364,8 +378,10 @@ class GameRun {
     pc.wantPixels = pixels;
     auto* platform = engine_->AddSystem(std::make_unique<engine::SdlPlatform>(*engine_, pc));
     platform->Init();
-    if (pixels && platform->hasGL()) render_ = engine_->AddSystem(std::make_unique<engine::RenderSystem>(*engine_));
-    engine_->AddSystem(std::make_unique<engine::UISystem>(*engine_))->SetRenderingEnabled(render_ != nullptr);
+    if (pixels && platform->hasGL())
+      render_ = engine_->AddSystem(std::make_unique<engine::RenderSystem>(*engine_));
+    engine_->AddSystem(std::make_unique<engine::UISystem>(*engine_))
+        ->SetRenderingEnabled(render_ != nullptr);
     physics_ = engine_->AddSystem(std::make_unique<engine::PhysicsSystem>());
     engine_->AddSystem(std::make_unique<engine::TweenSystem>());
     engine_->AddSystem(std::make_unique<engine::HttpSystem>());
@@ -406,7 +422,8 @@ void RunLevel(benchmark::State& state, int level, const char* label) {
   double onEdge = 0;  // tiles left standing on their edge, 3 s after the pile first slept
   // Against the untuned world: each from the first piece until its own pile sleeps, and over
   // the drop alone.
-  double oursToSleep = 0, untunedToSleep = 0, oursDrop = 0, untunedDrop = 0, untunedSettle = 0, untunedLost = 0, lost = 0;
+  double oursToSleep = 0, untunedToSleep = 0, oursDrop = 0, untunedDrop = 0, untunedSettle = 0,
+         untunedLost = 0, lost = 0;
   uint64_t steps = 0, idleFrames = 0;
   int pieces = 0;
   uint64_t seed = FirstSeed(11);
@@ -416,7 +433,9 @@ void RunLevel(benchmark::State& state, int level, const char* label) {
     engine::Engine& e = run.engine();
     engine::PhysicsSystem& phys = run.physics();
     // Boot and scene load, until the level has started dropping.
-    for (int i = 0; i < 600 && !(GameProbe::Current() && !GameProbe::Current().allCubes().empty()); ++i) e.RunFrame(kFrame);
+    for (int i = 0; i < 600 && !(GameProbe::Current() && !GameProbe::Current().allCubes().empty());
+         ++i)
+      e.RunFrame(kFrame);
     const GameProbe gm = GameProbe::Current();
     if (!gm || gm.allCubes().empty()) {
       state.SkipWithError("the level did not start");
@@ -477,7 +496,9 @@ void RunLevel(benchmark::State& state, int level, const char* label) {
       if (oursSettled < 0 && s1.awakeBodies == 0) oursSettled = t - lastPiece;
       if (rawSettled < 0 && rawAwake == 0) rawSettled = t - lastPiece;
       if (untunedSettled < 0 && untunedAwake == 0) untunedSettled = t - lastPiece;
-      if ((oursSettled >= 0 && rawSettled >= 0 && untunedSettled >= 0) || t - lastPiece > kSettleLimit) break;
+      if ((oursSettled >= 0 && rawSettled >= 0 && untunedSettled >= 0) ||
+          t - lastPiece > kSettleLimit)
+        break;
     }
     settle += oursSettled >= 0 ? oursSettled : 99.0;
     rawSettle += rawSettled >= 0 ? rawSettled : 99.0;
@@ -518,13 +539,17 @@ void RunLevel(benchmark::State& state, int level, const char* label) {
   state.SetLabel(label);
 }
 
-void BM_GameLevel180(benchmark::State& state) { RunLevel(state, 50, "level 50, 180 tiles, drop and settle"); }
+void BM_GameLevel180(benchmark::State& state) {
+  RunLevel(state, 50, "level 50, 180 tiles, drop and settle");
+}
 BENCHMARK(BM_GameLevel180)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 // The largest level of 3D objects: 50 matches, 150 pieces. Ten piles, as for level 50: one
 // pile's settle time moves by a second or more with its seed, and three piles had decided
 // nothing. The untuned world's hulls of every vertex make it about a minute.
-void BM_GameLevelObjects150(benchmark::State& state) { RunLevel(state, 49, "level 49, 150 objects, drop and settle"); }
+void BM_GameLevelObjects150(benchmark::State& state) {
+  RunLevel(state, 49, "level 49, 150 objects, drop and settle");
+}
 BENCHMARK(BM_GameLevelObjects150)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 // The stress level: 200 matches, 600 tiles (a fixture, not a shipped level: the shipped
@@ -551,9 +576,11 @@ class StressAssets {
   StressAssets() {
     char tmpl[] = "/tmp/tripile-bench-assets-XXXXXX";
     dir_ = mkdtemp(tmpl);
-    fs::copy(TRIPILE_TEST_ASSETS, dir_, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    fs::copy(TRIPILE_TEST_ASSETS, dir_,
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     level_ = CountLevels() + 1;
-    std::ofstream(fs::path(dir_) / "Levels" / (std::to_string(level_) + ".json")) << R"({"objectType": "Square", "comboCount": 200, "imageCount": 20})";
+    std::ofstream(fs::path(dir_) / "Levels" / (std::to_string(level_) + ".json"))
+        << R"({"objectType": "Square", "comboCount": 200, "imageCount": 20})";
     std::ofstream(fs::path(dir_) / "Levels" / "total.txt") << level_ << "\n";
   }
   ~StressAssets() {
@@ -579,9 +606,9 @@ struct DropRun {
   int dropFrames = 0;
   double dropContacts = 0;  // contact points after each frame of the drop, summed
   double settle = 99.0;
-  int onEdge = 0;      // tiles on their edge 3 s after the pile slept
+  int onEdge = 0;                                // tiles on their edge 3 s after the pile slept
   double pairs = 0, touching = 0, contacts = 0;  // per piece, when the last piece is in
-  double slowShare = 0, lowSpeed = 0;               // when the last piece is in
+  double slowShare = 0, lowSpeed = 0;            // when the last piece is in
 };
 
 // The world's pairs holding contact points, and the points.
@@ -612,7 +639,8 @@ void CountContacts(btDiscreteDynamicsWorld& world, size_t pieces, DropRun& r) {
   const auto& objects = world.getCollisionObjectArray();
   float top = 0;
   for (int i = 0; i < objects.size(); ++i)
-    if (!objects[i]->isStaticOrKinematicObject()) top = std::max(top, objects[i]->getWorldTransform().getOrigin().y());
+    if (!objects[i]->isStaticOrKinematicObject())
+      top = std::max(top, objects[i]->getWorldTransform().getOrigin().y());
   int dynamic = 0, slow = 0, low = 0;
   double lowSpeed = 0;
   for (int i = 0; i < objects.size(); ++i) {
@@ -624,7 +652,8 @@ void CountContacts(btDiscreteDynamicsWorld& world, size_t pieces, DropRun& r) {
     b->getCollisionShape()->getAabb(id, mn, mx);
     const float reach = std::max(mn.length(), mx.length());
     ++dynamic;
-    slow += b->getLinearVelocity().length() + b->getAngularVelocity().length() * reach < kSlowCorner;
+    slow +=
+        b->getLinearVelocity().length() + b->getAngularVelocity().length() * reach < kSlowCorner;
     if (b->getWorldTransform().getOrigin().y() < 0.25f * top) {
       ++low;
       lowSpeed += b->getLinearVelocity().length();
@@ -638,7 +667,9 @@ DropRun RunDrop(uint64_t seed, int level, const std::string& assets, double sett
   DropRun r;
   GameRun run(seed, false, level, assets);
   engine::Engine& e = run.engine();
-  for (int i = 0; i < 600 && !(GameProbe::Current() && !GameProbe::Current().allCubes().empty()); ++i) e.RunFrame(kFrame);
+  for (int i = 0; i < 600 && !(GameProbe::Current() && !GameProbe::Current().allCubes().empty());
+       ++i)
+    e.RunFrame(kFrame);
   const GameProbe gm = GameProbe::Current();
   if (!gm || gm.allCubes().empty()) return r;
   const size_t expected = static_cast<size_t>(3 * gm.levelData().comboCount);
@@ -703,7 +734,8 @@ void BM_GameLevelStress600(benchmark::State& state) {
   state.counters["over_180"] = frame600 / frame180;
   state.counters["contacts_mean_600"] = mean600;
   state.counters["contacts_mean_180"] = mean180;
-  state.counters["per_contact_over_180"] = (mean600 > 0 && mean180 > 0) ? (frame600 / mean600) / (frame180 / mean180) : 0.0;
+  state.counters["per_contact_over_180"] =
+      (mean600 > 0 && mean180 > 0) ? (frame600 / mean600) / (frame180 / mean180) : 0.0;
   state.counters["settle_s"] = settle / n;
   state.counters["settle_max_s"] = settleMax;
   state.counters["settled"] = settled / n;
@@ -739,7 +771,8 @@ double ProcessCpuSeconds() {
 
 void BM_IdleFrame(benchmark::State& state) {
   constexpr int kFrames = 240;
-  double skippedCpu = 0, drawnCpu = 0, drawn = 0, mallocs = 0, allocs = 0, drawnMallocs = 0, drawnAllocs = 0, wait = 0;
+  double skippedCpu = 0, drawnCpu = 0, drawn = 0, mallocs = 0, allocs = 0, drawnMallocs = 0,
+         drawnAllocs = 0, wait = 0;
   int uiCalls = 0, draws3d = 0;
   uint64_t seed = FirstSeed(5);
   for (auto _ : state) {
@@ -753,7 +786,8 @@ void BM_IdleFrame(benchmark::State& state) {
     for (; frames < 60 * 40; ++frames) {
       e.RunFrame(kFrame);
       const GameProbe gm = GameProbe::Current();
-      if (frames > 120 && gm && !gm.allCubes().empty() && run.physics().stats().awakeBodies == 0) break;
+      if (frames > 120 && gm && !gm.allCubes().empty() && run.physics().stats().awakeBodies == 0)
+        break;
     }
     wait += frames * kFrame;
     for (int i = 0; i < 90; ++i) e.RunFrame(kFrame);  // the camera comes back, play starts

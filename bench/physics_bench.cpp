@@ -41,7 +41,8 @@ constexpr int kPieces = 180;
 constexpr float kScale = 1.2f;  // pieces of levels with 26 matches or more
 constexpr float kSettleLimit = 12.0f;
 const glm::vec3 kTile(1.0f, 0.12f, 1.0f);
-const char* kModels[] = {"apple", "banana", "bell", "bread", "cheese", "cupcake", "donut", "egg", "gift_box", "mushroom"};
+const char* kModels[] = {"apple",   "banana", "bell", "bread",    "cheese",
+                         "cupcake", "donut",  "egg",  "gift_box", "mushroom"};
 
 enum Kind { Tiles = 0, Objects = 1 };
 
@@ -73,7 +74,8 @@ Pile MakePile(int maxHullPoints, uint64_t seed) {
     // from height 6 to 4.
     const float a = glm::radians(540.0f) * t;
     const float h = 6.0f - 2.0f * std::min(1.0f, t / 2.0f);
-    p.drops.push_back({t, {1.5f * std::cos(a), h, 1.5f * std::sin(a)}, engine::Random::rotation(), i % 10});
+    p.drops.push_back(
+        {t, {1.5f * std::cos(a), h, 1.5f * std::sin(a)}, engine::Random::rotation(), i % 10});
   }
   return p;
 }
@@ -84,7 +86,9 @@ const std::pair<glm::vec3, glm::vec3> kStatics[] = {
     {{0, 2, -5.5f}, {12, 4, 1}},  {{0, 2, 5.5f}, {12, 4, 1}},
 };
 
-bool Lost(const glm::vec3& p) { return p.y < -0.05f || std::abs(p.x) > 5.0f || std::abs(p.z) > 5.0f; }
+bool Lost(const glm::vec3& p) {
+  return p.y < -0.05f || std::abs(p.x) > 5.0f || std::abs(p.z) > 5.0f;
+}
 
 struct Result {
   double stepSeconds = 0;
@@ -192,7 +196,8 @@ class OursWorld : public PileWorld {
       if (kind == Tiles)
         t->AddComponent<engine::BoxCollider>([&](engine::BoxCollider& b) { b.size = kTile; });
       else
-        t->AddComponent<engine::MeshCollider>()->SetPoints(pile.hulls[m], 1 << 20);  // already simplified
+        t->AddComponent<engine::MeshCollider>()->SetPoints(pile.hulls[m],
+                                                           1 << 20);  // already simplified
       templates_.push_back(t);
     }
   }
@@ -234,16 +239,22 @@ std::unique_ptr<btBoxShape> RawBox(const glm::vec3& size, const engine::PhysicsS
 class RawWorld : public PileWorld {
  public:
   RawWorld(const Pile& pile, Kind kind, const engine::PhysicsSettings& s)
-      : pile_(pile), kind_(kind), s_(s), dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
+      : pile_(pile),
+        kind_(kind),
+        s_(s),
+        dispatcher_(&config_),
+        world_(&dispatcher_, &broadphase_, &solver_, &config_) {
     world_.setGravity(btVector3(s.gravity.x, s.gravity.y, s.gravity.z));
     world_.getSolverInfo().m_numIterations = s.solverIterations;
     world_.setForceUpdateAllAabbs(false);  // as ours: only awake bodies need new bounds
     for (const auto& [c, size] : kStatics)
-      Add(RawBox(size, s), btTransform(btQuaternion::getIdentity(), btVector3(c.x, c.y, c.z)), 0.0f);
+      Add(RawBox(size, s), btTransform(btQuaternion::getIdentity(), btVector3(c.x, c.y, c.z)),
+          0.0f);
     poses_.reserve(kPieces);
   }
   ~RawWorld() override {
-    for (int i = world_.getNumCollisionObjects() - 1; i >= 0; --i) world_.removeCollisionObject(world_.getCollisionObjectArray()[i]);
+    for (int i = world_.getNumCollisionObjects() - 1; i >= 0; --i)
+      world_.removeCollisionObject(world_.getCollisionObjectArray()[i]);
   }
   void Spawn(const Pile::Drop& d) override {
     std::unique_ptr<btCollisionShape> shape;
@@ -251,12 +262,14 @@ class RawWorld : public PileWorld {
       shape = RawBox(kTile * kScale, s_);
     } else {
       auto hull = std::make_unique<btConvexHullShape>();
-      for (const glm::vec3& p : pile_.hulls[d.model]) hull->addPoint(btVector3(p.x, p.y, p.z), false);
+      for (const glm::vec3& p : pile_.hulls[d.model])
+        hull->addPoint(btVector3(p.x, p.y, p.z), false);
       hull->setLocalScaling(btVector3(kScale, kScale, kScale));
       hull->setMargin(s_.hullMargin);
       shape = std::move(hull);
     }
-    const btTransform pose(btQuaternion(d.rot.x, d.rot.y, d.rot.z, d.rot.w), btVector3(d.pos.x, d.pos.y, d.pos.z));
+    const btTransform pose(btQuaternion(d.rot.x, d.rot.y, d.rot.z, d.rot.w),
+                           btVector3(d.pos.x, d.pos.y, d.pos.z));
     pieces_.push_back(Add(std::move(shape), pose, 1.0f));
     poses_.push_back(pose);
   }
@@ -286,7 +299,8 @@ class RawWorld : public PileWorld {
     btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape.get(), inertia);
     info.m_startWorldTransform = pose;
     info.m_friction = s_.friction;
-    const bool box = shape->getShapeType() == BOX_SHAPE_PROXYTYPE;  // boxes get no rolling friction, as in ours
+    const bool box =
+        shape->getShapeType() == BOX_SHAPE_PROXYTYPE;  // boxes get no rolling friction, as in ours
     info.m_rollingFriction = box ? 0.0f : s_.rollingFriction;
     info.m_spinningFriction = s_.spinningFriction;
     info.m_restitution = s_.restitution;
@@ -333,7 +347,8 @@ const Pile& SharedPile(int maxHullPoints, uint64_t seed) {
   static std::vector<std::pair<std::pair<int, uint64_t>, std::unique_ptr<Pile>>> piles;
   for (auto& [key, p] : piles)
     if (key == std::pair(maxHullPoints, seed)) return *p;
-  piles.emplace_back(std::pair(maxHullPoints, seed), std::make_unique<Pile>(MakePile(maxHullPoints, seed)));
+  piles.emplace_back(std::pair(maxHullPoints, seed),
+                     std::make_unique<Pile>(MakePile(maxHullPoints, seed)));
   return *piles.back().second;
 }
 
@@ -391,7 +406,8 @@ const Variant kVariants[] = {
     {"friction_0.3", [](engine::PhysicsSettings& s) { s.friction = 0.3f; }},
     {"friction_0.9", [](engine::PhysicsSettings& s) { s.friction = 0.9f; }},
     {"restitution_0.3", [](engine::PhysicsSettings& s) { s.restitution = 0.3f; }},
-    {"no_rolling_friction", [](engine::PhysicsSettings& s) { s.rollingFriction = s.spinningFriction = 0.0f; }},
+    {"no_rolling_friction",
+     [](engine::PhysicsSettings& s) { s.rollingFriction = s.spinningFriction = 0.0f; }},
     {"settle_damping", [](engine::PhysicsSettings& s) { s.settleDamping = true; }},
     {"sleep_strict",
      [](engine::PhysicsSettings& s) {

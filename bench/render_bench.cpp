@@ -6,13 +6,13 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/platform/sdl_platform.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/platform/sdl_platform.h"
 
 namespace {
 engine::Camera* BuildPile(engine::Engine& e, int pieces) {
@@ -25,8 +25,10 @@ engine::Camera* BuildPile(engine::Engine& e, int pieces) {
   auto tile = engine::Mesh::RoundedBox({1, 1, 0.25f}, 0.09f, 4);
   auto face = engine::Mesh::Quad(0.86f, 0.86f);
   std::vector<std::shared_ptr<engine::Material>> pictures;
-  for (int i = 0; i < 80; ++i) pictures.push_back(engine::Material::CreateUnlit(engine::Texture::White()));
-  auto add = [&](const std::shared_ptr<engine::Mesh>& m, const std::shared_ptr<engine::Material>& mat, engine::Transform* parent) {
+  for (int i = 0; i < 80; ++i)
+    pictures.push_back(engine::Material::CreateUnlit(engine::Texture::White()));
+  auto add = [&](const std::shared_ptr<engine::Mesh>& m,
+                 const std::shared_ptr<engine::Material>& mat, engine::Transform* parent) {
     engine::GameObject* go = e.CreateObject("part", parent);
     go->AddComponent<engine::MeshRenderer>([&](engine::MeshRenderer& r) {
       r.mesh = m;
@@ -36,12 +38,18 @@ engine::Camera* BuildPile(engine::Engine& e, int pieces) {
   };
   for (int i = 0; i < pieces; ++i) {
     engine::GameObject* root = add(tile, body, nullptr);
-    root->transform()->localPosition = {static_cast<float>(i % 9) - 4.0f, static_cast<float>(i / 81) * 0.3f,
+    root->transform()->localPosition = {static_cast<float>(i % 9) - 4.0f,
+                                        static_cast<float>(i / 81) * 0.3f,
                                         static_cast<float>((i / 9) % 9) - 4.0f};
-    root->transform()->SetLocalEulerAngles({static_cast<float>(i * 37 % 360), static_cast<float>(i * 91 % 360), 0});
+    root->transform()->SetLocalEulerAngles(
+        {static_cast<float>(i * 37 % 360), static_cast<float>(i * 91 % 360), 0});
     root->transform()->localScale = glm::vec3(1.2f);
-    add(face, pictures[static_cast<size_t>(i / 3 % 80)], root->transform())->transform()->localPosition = {0, 0, -0.126f};
-    add(face, pictures[static_cast<size_t>(i / 3 % 80)], root->transform())->transform()->localPosition = {0, 0, 0.126f};
+    add(face, pictures[static_cast<size_t>(i / 3 % 80)], root->transform())
+        ->transform()
+        ->localPosition = {0, 0, -0.126f};
+    add(face, pictures[static_cast<size_t>(i / 3 % 80)], root->transform())
+        ->transform()
+        ->localPosition = {0, 0, 0.126f};
   }
   return cam;
 }
@@ -60,8 +68,9 @@ static void BM_BuildDrawList(benchmark::State& state) {
     list.Collect(*cam);
     benchmark::DoNotOptimize(list.groups().data());
   }
-  state.counters["allocs_per_frame"] = benchmark::Counter(
-      static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations()));
+  state.counters["allocs_per_frame"] =
+      benchmark::Counter(static_cast<double>(bench::AllocationCount() - before) /
+                         static_cast<double>(state.iterations()));
   state.counters["groups"] = static_cast<double>(list.groups().size());
   state.counters["instances"] = static_cast<double>(list.instances().size());
 }
@@ -83,7 +92,8 @@ static void BM_RenderPileFrame(benchmark::State& state) {
     return;
   }
   auto* render = e.AddSystem(std::make_unique<engine::RenderSystem>(e));
-  e.CreateObject("Background")->AddComponent<engine::SpriteRenderer>()->color = {0.5f, 0.7f, 0.9f, 1};
+  e.CreateObject("Background")->AddComponent<engine::SpriteRenderer>()->color = {0.5f, 0.7f, 0.9f,
+                                                                                 1};
   BuildPile(e, static_cast<int>(state.range(0)));
   for (int i = 0; i < 30; ++i) e.RunFrame(1.0 / 60.0);  // textures uploaded, buffers grown
   const size_t before = bench::AllocationCount();
@@ -93,8 +103,9 @@ static void BM_RenderPileFrame(benchmark::State& state) {
     for (int i = 0; i < 10; ++i) render->Render();
     state.counters["render_allocs"] = static_cast<double>(bench::AllocationCount() - b) / 10.0;
   }
-  state.counters["allocs_per_frame"] = benchmark::Counter(
-      static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations()));
+  state.counters["allocs_per_frame"] =
+      benchmark::Counter(static_cast<double>(bench::AllocationCount() - before) /
+                         static_cast<double>(state.iterations()));
   state.counters["render_ms"] = e.profile()[engine::Phase::Render].Percentile(50) * 1e3;
   state.counters["present_ms"] = e.profile()[engine::Phase::Present].Percentile(50) * 1e3;
   state.counters["draws"] = render->lastFrame().drawCalls;

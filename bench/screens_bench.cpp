@@ -6,11 +6,11 @@
 #include <memory>
 
 #include "alloc_counter.h"
-#include "scenes/game_ui.h"
 #include "engine/app/application.h"
 #include "engine/core/engine.h"
 #include "engine/tween/tween_system.h"
 #include "engine/ui/ui_system.h"
+#include "scenes/game_ui.h"
 #include "ui/end_panel.h"
 #include "ui/play_panel.h"
 #include "ui/start_panel.h"
@@ -57,7 +57,8 @@ void BM_EndScreenCountUp(benchmark::State& state) {
   const size_t before = bench::AllocationCount();
   for (auto _ : state) s.Frame();
   state.counters["allocs/frame"] =
-      benchmark::Counter(static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations()));
+      benchmark::Counter(static_cast<double>(bench::AllocationCount() - before) /
+                         static_cast<double>(state.iterations()));
   state.counters["quads"] = static_cast<double>(s.ui->mesh().quadCount());
 }
 BENCHMARK(BM_EndScreenCountUp);

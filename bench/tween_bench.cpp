@@ -22,7 +22,8 @@ struct Scene {
   std::vector<float> alphas;
   std::vector<glm::vec4> colours;
 
-  explicit Scene(int count) : engine(Config()), tweens(engine.AddSystem(std::make_unique<engine::TweenSystem>())) {
+  explicit Scene(int count)
+      : engine(Config()), tweens(engine.AddSystem(std::make_unique<engine::TweenSystem>())) {
     alphas.resize(static_cast<size_t>(count));
     colours.resize(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
@@ -31,12 +32,18 @@ struct Scene {
       glm::vec4* c = &colours[static_cast<size_t>(i)];
       switch (i % 5) {
         case 0: engine::Tweens::DOMove(t, {1.0f, 2.0f, 20.0f}, kForever); break;
-        case 1: engine::Tweens::DOLocalMoveY(t, 2.0f, kForever).SetEase(engine::Ease::OutBack); break;
+        case 1:
+          engine::Tweens::DOLocalMoveY(t, 2.0f, kForever).SetEase(engine::Ease::OutBack);
+          break;
         case 2: engine::Tweens::DOLocalRotate(t, {0.0f, 90.0f, 0.0f}, kForever); break;
-        case 3: engine::Tweens::To([a] { return *a; }, [a](float v) { *a = v; }, 1.0f, kForever).SetEase(engine::Ease::InOutSine); break;
+        case 3:
+          engine::Tweens::To([a] { return *a; }, [a](float v) { *a = v; }, 1.0f, kForever)
+              .SetEase(engine::Ease::InOutSine);
+          break;
         case 4:
           engine::Sequence::Create()
-              .Append(engine::Tweens::To([c] { return *c; }, [c](glm::vec4 v) { *c = v; }, glm::vec4(1.0f), kForever))
+              .Append(engine::Tweens::To([c] { return *c; }, [c](glm::vec4 v) { *c = v; },
+                                         glm::vec4(1.0f), kForever))
               .AppendInterval(0.15f)
               .AppendCallback([] {});
           break;
@@ -58,7 +65,8 @@ static void BM_TweenPhaseRunning(benchmark::State& state) {
   const size_t before = bench::AllocationCount();
   for (auto _ : state) scene.tweens->UpdateTweens(1.0f / 60.0f);
   state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations()));
+      benchmark::Counter(static_cast<double>(bench::AllocationCount() - before) /
+                         static_cast<double>(state.iterations()));
   state.counters["tweens"] = static_cast<double>(scene.tweens->activeCount());
 }
 BENCHMARK(BM_TweenPhaseRunning)->Arg(200)->Arg(1000);
@@ -68,7 +76,8 @@ static void BM_FrameWithRunningTweens(benchmark::State& state) {
   const size_t before = bench::AllocationCount();
   for (auto _ : state) scene.engine.RunFrame(1.0 / 60.0);
   state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations()));
+      benchmark::Counter(static_cast<double>(bench::AllocationCount() - before) /
+                         static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_FrameWithRunningTweens)->Arg(200);
 
@@ -84,6 +93,7 @@ static void BM_TweenMakeAndComplete(benchmark::State& state) {
   }
   benchmark::DoNotOptimize(done);
   state.counters["allocs_per_tween"] =
-      benchmark::Counter(static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations()));
+      benchmark::Counter(static_cast<double>(bench::AllocationCount() - before) /
+                         static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_TweenMakeAndComplete);

@@ -36,12 +36,15 @@ struct UIScene {
     Canvas* canvas = UIFactory::CreateCanvas(*engine, "Canvas");
     UIFactory::CreateFullScreenReceiver(canvas->transform(), "Touch");
     Image* panel = UIFactory::CreatePanel(canvas->transform(), "Panel", {1000, 1700});
-    score = UIFactory::CreateText(panel->transform(), "Score", "SCORE: 0", 80, UIFactory::kInk, {900, 120});
+    score = UIFactory::CreateText(panel->transform(), "Score", "SCORE: 0", 80, UIFactory::kInk,
+                                  {900, 120});
     score->outlineWidth = 2;
     score->rectTransform()->anchoredPosition = {0, 700};
     for (int i = 0; i < buttons; ++i) {
-      Button* b = UIFactory::CreateButton(panel->transform(), "Button", "BUTTON " + std::to_string(i), {420, 120});
-      b->rectTransform()->anchoredPosition = {i % 2 ? 220.0f : -220.0f, 550.0f - 140.0f * static_cast<float>(i / 2)};
+      Button* b = UIFactory::CreateButton(panel->transform(), "Button",
+                                          "BUTTON " + std::to_string(i), {420, 120});
+      b->rectTransform()->anchoredPosition = {i % 2 ? 220.0f : -220.0f,
+                                              550.0f - 140.0f * static_cast<float>(i / 2)};
       b->Bind("Bench.OnClick" + std::to_string(i), [] {});
     }
     for (int i = 0; i < 100; ++i) std::snprintf(numbers[i], sizeof numbers[i], "SCORE: %d", i * 10);
@@ -61,7 +64,9 @@ void BM_UIBuildMesh(benchmark::State& state) {
     s.score->SetText(s.numbers[frame++ % 100]);  // a counting score: a new layout every frame
     benchmark::DoNotOptimize(s.ui->BuildMesh().quadCount());
   }
-  state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations()));
+  state.counters["allocs/frame"] =
+      benchmark::Counter(static_cast<double>(bench::AllocationCount() - before) /
+                         static_cast<double>(state.iterations()));
   state.counters["quads"] = static_cast<double>(s.ui->mesh().quadCount());
 }
 BENCHMARK(BM_UIBuildMesh)->Arg(4)->Arg(20);
@@ -70,7 +75,9 @@ void BM_UIRaycast(benchmark::State& state) {
   UIScene s(20);
   const size_t before = bench::AllocationCount();
   for (auto _ : state) benchmark::DoNotOptimize(s.ui->Raycast({300.0f, 900.0f}));
-  state.counters["allocs/tap"] = benchmark::Counter(static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations()));
+  state.counters["allocs/tap"] =
+      benchmark::Counter(static_cast<double>(bench::AllocationCount() - before) /
+                         static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_UIRaycast);
 }  // namespace

@@ -13,6 +13,8 @@ void Quiet();
 const std::string& ScratchDir();
 // Writes bytes to a file, replacing it.
 void WriteFile(const std::string& path, const uint8_t* data, size_t size);
-inline std::string Text(const uint8_t* data, size_t size) { return std::string(reinterpret_cast<const char*>(data), size); }
+inline std::string Text(const uint8_t* data, size_t size) {
+  return std::string(reinterpret_cast<const char*>(data), size);
+}
 
 }  // namespace fuzz

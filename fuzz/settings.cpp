@@ -7,9 +7,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string path = fuzz::ScratchDir() + "/settings.json";
   fuzz::WriteFile(path, data, size);
   engine::Settings::Load(path);
-  for (const char* key : {"msaaSamples", "ads.sandbox.initFailCount", "ads.sandbox.impressionValueMicros", "a", "a.b"})
+  for (const char* key : {"msaaSamples", "ads.sandbox.initFailCount",
+                          "ads.sandbox.impressionValueMicros", "a", "a.b"})
     (void)engine::Settings::Int(key, 1, 0, 64);
-  for (const char* key : {"ads.delayShowInterstitial", "ads.sandbox.loadDelay", "ads.sandbox.rewardSeconds", "a.b.c"})
+  for (const char* key :
+       {"ads.delayShowInterstitial", "ads.sandbox.loadDelay", "ads.sandbox.rewardSeconds", "a.b.c"})
     (void)engine::Settings::NumberIn(key, 1.0, 0.0, 3600.0);
   (void)engine::Settings::String("packageId", "x");
   (void)engine::Settings::String("ui.font", "x");

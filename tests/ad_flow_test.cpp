@@ -8,8 +8,8 @@
 
 #include "engine/app/application.h"
 #include "engine/app/settings.h"
-#include "sdk/ads/ads_sandbox.h"
 #include "engine/storage/prefs.h"
+#include "sdk/ads/ads_sandbox.h"
 #include "support/ads_fixture.h"
 #include "support/analytics_events.h"
 
@@ -57,9 +57,10 @@ TEST_F(AdFlowTest, InterstitialsArePacedByFrameTimeAndReloadAfterTheirClose) {
   Step(2);
   EXPECT_EQ(presenter().fullScreenShows(), 1);
   CloseAd();
-  EXPECT_EQ(Since(mark), (Lines{"Showing interstitial ad.", "Interstitial ad full screen content opened.",
-                                "Interstitial ad full screen content closed.", "Destroying interstitial ad.",
-                                "Loading interstitial ad."}));
+  EXPECT_EQ(Since(mark),
+            (Lines{"Showing interstitial ad.", "Interstitial ad full screen content opened.",
+                   "Interstitial ad full screen content closed.", "Destroying interstitial ad.",
+                   "Loading interstitial ad."}));
   EXPECT_EQ(ReadAnalyticsEvents("interstitial_impression").size(), 1u);
 
   // Ready again within the interval: skipped, and no load is asked for.
@@ -91,7 +92,8 @@ TEST_F(AdFlowTest, ARelaunchWaitsOutTheIntervalOfTheLastRunsInterstitial) {
   struct Case {
     int wallSeconds;
     float left;
-  } cases[] = {{60, 120.0f}, {179, 1.0f}, {181, 0.0f}, {-3600, 180.0f}};  // the last: a clock set back
+  } cases[] = {
+      {60, 120.0f}, {179, 1.0f}, {181, 0.0f}, {-3600, 180.0f}};  // the last: a clock set back
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.wallSeconds << " s of wall clock before the relaunch");
     engine::Prefs::DeleteKey(AdManager::LastInterstitialKey);
@@ -146,8 +148,9 @@ TEST_F(AdFlowTest, TheNextInterstitialWaits180SecondsOfFrameTime) {
   };
   for (const Case c : {Case{true, 179.9, false}, Case{true, 180.1, true}, Case{false, 179.9, false},
                        Case{false, 180.1, true}}) {
-    SCOPED_TRACE(::testing::Message() << c.after << " s after an interstitial, "
-                                      << (c.shippedSettings ? "shipped settings" : "no interval in the settings"));
+    SCOPED_TRACE(::testing::Message()
+                 << c.after << " s after an interstitial, "
+                 << (c.shippedSettings ? "shipped settings" : "no interval in the settings"));
     if (c.shippedSettings)
       EXPECT_TRUE(engine::Settings::Load(shippedPath));
     else
@@ -224,10 +227,12 @@ TEST_F(AdFlowTest, RewardedAnswers) {
     EXPECT_EQ(granted, earned ? 30.0f : 0.0f);
     Lines expected = {"Rewarded ad full screen content opened."};
     if (earned) expected.push_back("Rewarded ad granted a reward: 30 seconds");
-    for (const char* l : {"Rewarded ad full screen content closed.", "Destroying rewarded ad.", "Loading rewarded ad."})
+    for (const char* l : {"Rewarded ad full screen content closed.", "Destroying rewarded ad.",
+                          "Loading rewarded ad."})
       expected.push_back(l);
     EXPECT_EQ(Since(mark), expected);
-    EXPECT_TRUE(ReadAnalyticsEvents("interstitial_impression").empty());  // rewarded impressions send nothing
+    EXPECT_TRUE(ReadAnalyticsEvents("interstitial_impression")
+                    .empty());  // rewarded impressions send nothing
   }
 }
 
@@ -261,7 +266,8 @@ TEST_F(AdFlowTest, ARewardedAdThatFailsToOpenLeavesTheRequestUnanswered) {
   StepSeconds(10);
   EXPECT_EQ(answers, 0);
   EXPECT_EQ(log_->Texts(engine::LogLevel::Error),
-            Lines{"Rewarded ad failed to open full screen content with error : Code: 4, Message: The ad failed to open "
+            Lines{"Rewarded ad failed to open full screen content with error : Code: 4, Message: "
+                  "The ad failed to open "
                   "(ads.sandbox.failShows is set)."});
 }
 
@@ -298,17 +304,18 @@ TEST_F(AppOpenTest, AReturnShowsAnAppOpenAdOnlyMoreThanThreeMinutesAfterTheLastF
   // It reloads itself on close.
   const size_t closeMark = Mark();
   CloseAd();
-  EXPECT_EQ(Since(closeMark),
-            (Lines{"App open ad full screen content closed.", "Destroying app open ad.", "Loading app open ad."}));
+  EXPECT_EQ(Since(closeMark), (Lines{"App open ad full screen content closed.",
+                                     "Destroying app open ad.", "Loading app open ad."}));
 
   // Four minutes later by the wall clock, before the reload has answered (no frames ran): none
   // is ready, so the controller says so and asks for one.
   engine::Application::AdvanceClock(4min);
   const size_t notReady = Mark();
   ReturnFromBackground();
-  EXPECT_EQ(Since(notReady), (Lines{"Show app open ad on foreground", "App open ad is not ready yet.",
-                                    "Loading app open ad."}));
-  EXPECT_TRUE(ReadAnalyticsEvents("interstitial_impression").size() == 1u);  // app-open sends nothing
+  EXPECT_EQ(Since(notReady), (Lines{"Show app open ad on foreground",
+                                    "App open ad is not ready yet.", "Loading app open ad."}));
+  EXPECT_TRUE(ReadAnalyticsEvents("interstitial_impression").size() ==
+              1u);  // app-open sends nothing
 }
 
 TEST_F(AppOpenTest, AnAdLoadedFourHoursAgoHasExpired) {
@@ -318,7 +325,8 @@ TEST_F(AppOpenTest, AnAdLoadedFourHoursAgoHasExpired) {
   EXPECT_EQ(Since(mark), Lines{"App open ad is not ready yet."});
   ReturnFromBackground();
   EXPECT_EQ(Since(mark), (Lines{"App open ad is not ready yet.", "Show app open ad on foreground",
-                                "App open ad is not ready yet.", "Destroying app open ad.", "Loading app open ad."}));
+                                "App open ad is not ready yet.", "Destroying app open ad.",
+                                "Loading app open ad."}));
   EXPECT_EQ(presenter().fullScreenShows(), 0);
   StepSeconds(1.2);
   ads().ShowAppOpenAdIfAvailable();
@@ -351,8 +359,9 @@ TEST_F(AdFlowTest, AFacadeWithoutAnAdapterSaysSoOnceAndDropsItsRequests) {
   EXPECT_EQ(got, RewardedStatus::AdNotAvailable);
   EXPECT_FALSE(lonely->IsInterstitialAvailable());
   EXPECT_EQ(log_->Texts(engine::LogLevel::Error),
-            std::vector<std::string>{"AdManager on \"LonelyAdManager\" has no ad network adapter (IAdNetwork) on its "
-                                     "object; ad requests are dropped"});
+            std::vector<std::string>{
+                "AdManager on \"LonelyAdManager\" has no ad network adapter (IAdNetwork) on its "
+                "object; ad requests are dropped"});
 }
 
 }  // namespace

@@ -7,18 +7,18 @@
 #endif
 
 #include "engine/app/settings.h"
-#include "sdk/ads/ad_overlay_view.h"
-#include "sdk/ads/ads_sandbox.h"
-#include "sdk/ads/ui_ad_presenter.h"
+#include "engine/core/time.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/storage/prefs.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/core/time.h"
-#include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
 #include "engine/ui/ui_system.h"
+#include "sdk/ads/ad_overlay_view.h"
+#include "sdk/ads/ads_sandbox.h"
+#include "sdk/ads/ui_ad_presenter.h"
 #include "support/ads_fixture.h"
 #include "support/gl_required.h"
 #include "support/run_binary.h"
@@ -43,7 +43,8 @@ class AdOverlayTest : public AdsFixture {
     AdsSandbox::SetPresenter(presenter);
     // A game button under the overlay, to show that the overlay takes the taps.
     engine::Canvas* game = engine::UIFactory::CreateCanvas(engine(), "GameCanvas");
-    engine::Button* b = engine::UIFactory::CreateButton(game->transform(), "Under", "UNDER", {1080, 1920});
+    engine::Button* b =
+        engine::UIFactory::CreateButton(game->transform(), "Under", "UNDER", {1080, 1920});
     b->Bind("Game.OnClickUnder", [this] { ++gameTaps; });
   }
   void Click(const char* handler) {

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/settings.h"
+#include "engine/storage/prefs.h"
 #include "sdk/ads/ads_sandbox.h"
 #include "sdk/ads/consent_information.h"
 #include "sdk/ads/mobile_ads.h"
-#include "engine/storage/prefs.h"
 #include "support/ads_fixture.h"
 
 namespace {
@@ -73,9 +73,10 @@ TEST_F(AdStartupTest, AFirstRunAsksForConsentAndStartsOnlyOnceTheUserHasAnswered
     EXPECT_EQ(presenter().consentFormShows(), 1);
     const std::string updated = std::string("Google Mobile Ads consent updated: ") + c.status;
     if (c.starts) {
-      EXPECT_TRUE(InOrder(mark, {"Google Mobile Ads gathering consent.", "Gathering consent.", updated,
-                                 "Google Mobile Ads Initializing.", "Google Mobile Ads initialization complete.",
-                                 "Loading interstitial ad."}));
+      EXPECT_TRUE(InOrder(
+          mark, {"Google Mobile Ads gathering consent.", "Gathering consent.", updated,
+                 "Google Mobile Ads Initializing.", "Google Mobile Ads initialization complete.",
+                 "Loading interstitial ad."}));
       EXPECT_EQ(AdmobManager::isInitialized(), std::optional<bool>(true));
     } else {
       EXPECT_TRUE(InOrder(mark, {"Gathering consent.", updated}));
@@ -93,7 +94,8 @@ TEST_F(AdStartupTest, WithoutANetworkOnTheFirstRunAdsStayOffAndRequestsGetNothin
   StepSeconds(5);
   const std::string why = "No network connection: the consent information could not be updated";
   EXPECT_EQ(log_->Texts(engine::LogLevel::Error),
-            (Lines{"ConsentInformation.Update error: " + why, "Failed to gather consent with error: " + why}));
+            (Lines{"ConsentInformation.Update error: " + why,
+                   "Failed to gather consent with error: " + why}));
   EXPECT_EQ(engine::ads::ConsentInformation::consentStatus(), ConsentStatus::Unknown);
   EXPECT_FALSE(AdmobManager::isInitialized().has_value());
 
@@ -117,7 +119,8 @@ TEST_F(AdStartupTest, AFailedInitialisationReturnsToNotStartedAndTheConsentCompl
     double consentDelay;  // the refresh answers after the failure, or before it
     bool retried;
   };
-  for (const Case& c : {Case{"refresh answers later", 0.6, true}, Case{"refresh answers first", 0.1, false}}) {
+  for (const Case& c :
+       {Case{"refresh answers later", 0.6, true}, Case{"refresh answers first", 0.1, false}}) {
     SCOPED_TRACE(c.why);
     Boot();
     engine::ads::AdsSandbox::ResetForTesting();
@@ -131,7 +134,8 @@ TEST_F(AdStartupTest, AFailedInitialisationReturnsToNotStartedAndTheConsentCompl
     ads().Init(false);
     StepSeconds(3);
     EXPECT_EQ(log_->Count("Google Mobile Ads initialization failed."), 1);
-    EXPECT_EQ(log_->Texts(engine::LogLevel::Error), Lines{"Google Mobile Ads initialization failed."});
+    EXPECT_EQ(log_->Texts(engine::LogLevel::Error),
+              Lines{"Google Mobile Ads initialization failed."});
     EXPECT_EQ(log_->Count("Google Mobile Ads Initializing."), c.retried ? 2 : 1);
     EXPECT_EQ(AdmobManager::isInitialized().has_value(), c.retried);
     EXPECT_EQ(static_cast<bool>(admob().admobInterstitial), c.retried);
@@ -145,37 +149,46 @@ TEST_F(AdStartupTest, UnderReviewThePgRatingIsSetBeforeAnyConsentLineAndLimitsEv
   EXPECT_EQ(lines[0], "Set MaxAdContentRating.PG");
   EXPECT_EQ(lines[1], "Google Mobile Ads gathering consent.");
   ASSERT_TRUE(admob().admobInterstitial->interstitialAd);
-  EXPECT_EQ(admob().admobInterstitial->interstitialAd->contentRating(), engine::ads::MaxAdContentRating::PG);
-  EXPECT_EQ(admob().admobRewarded->rewardedAd->contentRating(), engine::ads::MaxAdContentRating::PG);
+  EXPECT_EQ(admob().admobInterstitial->interstitialAd->contentRating(),
+            engine::ads::MaxAdContentRating::PG);
+  EXPECT_EQ(admob().admobRewarded->rewardedAd->contentRating(),
+            engine::ads::MaxAdContentRating::PG);
   EXPECT_EQ(admob().admobBanner->bannerView->contentRating(), engine::ads::MaxAdContentRating::PG);
 }
 
 TEST_F(AdStartupTest, NotUnderReviewNoRatingIsSet) {
   StartAdsReady(false);
   EXPECT_EQ(log_->Count("Set MaxAdContentRating.PG"), 0);
-  EXPECT_EQ(admob().admobInterstitial->interstitialAd->contentRating(), engine::ads::MaxAdContentRating::Unspecified);
+  EXPECT_EQ(admob().admobInterstitial->interstitialAd->contentRating(),
+            engine::ads::MaxAdContentRating::Unspecified);
 }
 
 TEST_F(AdStartupTest, ABannerWhoseFirstLoadFailsIsNeverLoadedAgain) {
   engine::Settings::Set("ads.sandbox.failLoads", "true");
   StartAdsReady();
   StepSeconds(60);
-  EXPECT_EQ(log_->Count("Banner view failed to load an ad with error: Code: 3, Message: No fill (ads.sandbox.failLoads is set)."), 1);
+  EXPECT_EQ(log_->Count("Banner view failed to load an ad with error: Code: 3, Message: No fill "
+                        "(ads.sandbox.failLoads is set)."),
+            1);
   EXPECT_EQ(log_->Count("Loading banner ad."), 1);
   EXPECT_FALSE(presenter().bannerVisible());
   // The other formats' failed loads leave nothing held.
   EXPECT_FALSE(admob().admobInterstitial->interstitialAd);
   EXPECT_FALSE(ads().IsInterstitialAvailable());
-  EXPECT_EQ(log_->Count("Interstitial ad failed to load an ad with error : Code: 3, Message: No fill (ads.sandbox.failLoads is set)."), 1);
+  EXPECT_EQ(log_->Count("Interstitial ad failed to load an ad with error : Code: 3, Message: No "
+                        "fill (ads.sandbox.failLoads is set)."),
+            1);
 }
 
 TEST_F(AdStartupTest, EmptyUnitIdsFollowTheirFormatsGuards) {
-  for (const char* key : {"ads.androidBannerId", "ads.androidInterstitialId", "ads.androidRewardedId"})
+  for (const char* key :
+       {"ads.androidBannerId", "ads.androidInterstitialId", "ads.androidRewardedId"})
     engine::Settings::Set(key, "\"\"");
   StartAdsReady();
   EXPECT_EQ(log_->Count("Loading banner ad."), 0);    // never loads
   EXPECT_EQ(log_->Count("Loading rewarded ad."), 0);  // never loads
-  EXPECT_EQ(log_->Count("Interstitial ad failed to load an ad with error : Code: 1, Message: Invalid request: the "
+  EXPECT_EQ(log_->Count("Interstitial ad failed to load an ad with error : Code: 1, Message: "
+                        "Invalid request: the "
                         "interstitial ad unit id is empty."),
             1);
 }
@@ -240,7 +253,8 @@ TEST_F(PrivacyChoicesTest, ANewAnswerIsKeptAndEveryLaterAdFollowsIt) {
 }
 
 TEST_F(PrivacyChoicesTest, AnAnswerGivenLaterStartsTheAdsThatWaitedForIt) {
-  engine::Settings::Set("ads.sandbox.consentAnswer", "\"dismiss\"");  // the first run's form put away
+  engine::Settings::Set("ads.sandbox.consentAnswer",
+                        "\"dismiss\"");  // the first run's form put away
   CreateAds();
   ads().Init(false);
   StepSeconds(3.0);
@@ -252,8 +266,9 @@ TEST_F(PrivacyChoicesTest, AnAnswerGivenLaterStartsTheAdsThatWaitedForIt) {
   Answer(ConsentAnswer::Consent);
   StepSeconds(1.6);
   EXPECT_EQ(AdmobManager::isInitialized(), std::optional<bool>(true));
-  EXPECT_TRUE(InOrder(mark, {"Google Mobile Ads consent updated: Obtained", "Google Mobile Ads Initializing.",
-                             "Google Mobile Ads initialization complete.", "Interstitial ad loaded"}));
+  EXPECT_TRUE(InOrder(
+      mark, {"Google Mobile Ads consent updated: Obtained", "Google Mobile Ads Initializing.",
+             "Google Mobile Ads initialization complete.", "Interstitial ad loaded"}));
 }
 
 TEST_F(PrivacyChoicesTest, AFormThatCannotLoadSaysSoAndKeepsTheAnswer) {
@@ -263,8 +278,9 @@ TEST_F(PrivacyChoicesTest, AFormThatCannotLoadSaysSoAndKeepsTheAnswer) {
   ads().ShowPrivacyOptionsForm();
   StepSeconds(0.5);
   EXPECT_FALSE(presenter().isConsentFormShowing());
-  EXPECT_TRUE(log_->Contains(
-      "ConsentForm.ShowPrivacyOptionsForm error: No network connection: the consent form could not be loaded"));
+  EXPECT_TRUE(
+      log_->Contains("ConsentForm.ShowPrivacyOptionsForm error: No network connection: the consent "
+                     "form could not be loaded"));
   EXPECT_EQ(engine::Prefs::GetInt(ConsentInformation::ChoiceKey, -1), 1);
   EXPECT_EQ(ConsentInformation::consentStatus(), ConsentStatus::Obtained);
 }

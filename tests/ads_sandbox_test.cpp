@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/settings.h"
+#include "engine/platform/main_thread_queue.h"
+#include "engine/storage/prefs.h"
 #include "sdk/ads/ads_sandbox.h"
 #include "sdk/ads/banner_view.h"
 #include "sdk/ads/consent_form.h"
@@ -11,8 +13,6 @@
 #include "sdk/ads/interstitial_ad.h"
 #include "sdk/ads/mobile_ads.h"
 #include "sdk/ads/rewarded_ad.h"
-#include "engine/platform/main_thread_queue.h"
-#include "engine/storage/prefs.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -31,7 +31,8 @@ class AdsSandboxTest : public EngineFixture {
   }
   std::shared_ptr<RewardedAd> LoadRewarded() {
     std::shared_ptr<RewardedAd> ad;
-    RewardedAd::Load("unit", {}, [&](std::shared_ptr<RewardedAd> a, std::shared_ptr<LoadAdError>) { ad = a; });
+    RewardedAd::Load("unit", {},
+                     [&](std::shared_ptr<RewardedAd> a, std::shared_ptr<LoadAdError>) { ad = a; });
     StepSeconds(1.1);
     return ad;
   }
@@ -54,23 +55,29 @@ TEST_F(AdsSandboxTest, LoadsAnswerAfterTheirDelayWithAnAdOrAnError) {
   };
   const std::vector<Case> cases = {
       {"success", "unit", nullptr, ""},
-      {"empty id", "", nullptr, "Code: 1, Message: Invalid request: the interstitial ad unit id is empty."},
-      {"no network", "unit", "ads.sandbox.networkAvailable", "Code: 2, Message: Network error: no connection."},
-      {"told to fail", "unit", "ads.sandbox.failLoads", "Code: 3, Message: No fill (ads.sandbox.failLoads is set)."},
+      {"empty id", "", nullptr,
+       "Code: 1, Message: Invalid request: the interstitial ad unit id is empty."},
+      {"no network", "unit", "ads.sandbox.networkAvailable",
+       "Code: 2, Message: Network error: no connection."},
+      {"told to fail", "unit", "ads.sandbox.failLoads",
+       "Code: 3, Message: No fill (ads.sandbox.failLoads is set)."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     engine::Settings::Set("ads.sandbox.networkAvailable", "true");
     engine::Settings::Set("ads.sandbox.failLoads", "false");
-    if (c.key) engine::Settings::Set(c.key, std::string(c.key).ends_with("networkAvailable") ? "false" : "true");
+    if (c.key)
+      engine::Settings::Set(c.key,
+                            std::string(c.key).ends_with("networkAvailable") ? "false" : "true");
     int answers = 0;
     std::shared_ptr<InterstitialAd> ad;
     std::shared_ptr<LoadAdError> err;
-    InterstitialAd::Load(c.unitId, {}, [&](std::shared_ptr<InterstitialAd> a, std::shared_ptr<LoadAdError> e) {
-      ++answers;
-      ad = a;
-      err = e;
-    });
+    InterstitialAd::Load(c.unitId, {},
+                         [&](std::shared_ptr<InterstitialAd> a, std::shared_ptr<LoadAdError> e) {
+                           ++answers;
+                           ad = a;
+                           err = e;
+                         });
     StepSeconds(0.9);
     EXPECT_EQ(answers, 0);
     StepSeconds(0.2);
@@ -95,12 +102,15 @@ TEST_F(AdsSandboxTest, ARewardedAdWatchedToTheEndEarnsBeforeItCloses) {
   ASSERT_TRUE(ad);
   std::vector<std::string> events;
   Watch(*ad, events);
-  ad->Show([&](Reward r) { events.push_back("reward " + std::to_string(static_cast<int>(r.amount)) + " " + r.type); });
+  ad->Show([&](Reward r) {
+    events.push_back("reward " + std::to_string(static_cast<int>(r.amount)) + " " + r.type);
+  });
   EXPECT_FALSE(ad->CanShowAd());
   EXPECT_TRUE(presenter().isFullScreenShowing());
   EXPECT_EQ(presenter().lastFullScreen().rewardSeconds, 5.0f);
   StepSeconds(7);
-  EXPECT_EQ(events, (std::vector<std::string>{"opened", "impression", "paid 1500", "reward 30 seconds", "closed"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"opened", "impression", "paid 1500",
+                                              "reward 30 seconds", "closed"}));
 
   // Shown once only.
   ad->Show(nullptr);
@@ -126,7 +136,9 @@ TEST_F(AdsSandboxTest, FailedShowsLeaveTheAdUnshowable) {
   Watch(*ad, events);
   ad->Show(nullptr);
   Step(2);
-  EXPECT_EQ(events, std::vector<std::string>{"failed Code: 4, Message: The ad failed to open (ads.sandbox.failShows is set)."});
+  EXPECT_EQ(events,
+            std::vector<std::string>{
+                "failed Code: 4, Message: The ad failed to open (ads.sandbox.failShows is set)."});
   EXPECT_FALSE(ad->CanShowAd());
   EXPECT_FALSE(presenter().isFullScreenShowing());
 }
@@ -184,14 +196,16 @@ TEST_F(AdsSandboxTest, EventsLeaveTheMainThreadUnlessAskedNotTo) {
     SCOPED_TRACE(onMain ? "events on the main thread" : "events on the platform's thread");
     MobileAds::SetRaiseAdEventsOnMainThread(onMain);
     bool answeredOnMain = !onMain;
-    RewardedAd::Load("unit", {}, [&](auto, auto) { answeredOnMain = engine::MainThreadQueue::IsMainThread(); });
+    RewardedAd::Load("unit", {},
+                     [&](auto, auto) { answeredOnMain = engine::MainThreadQueue::IsMainThread(); });
     StepSeconds(1.1);
     EXPECT_EQ(answeredOnMain, onMain);
   }
 }
 
 TEST_F(AdsSandboxTest, ABannerAppearsOnceLoadedAndShownAtTheBottomAtFullWidth) {
-  const AdSize size = AdSize::GetCurrentOrientationAnchoredAdaptiveBannerAdSizeWithWidth(AdSize::FullWidth);
+  const AdSize size =
+      AdSize::GetCurrentOrientationAnchoredAdaptiveBannerAdSizeWithWidth(AdSize::FullWidth);
   EXPECT_EQ(size.width, 540);
   EXPECT_EQ(size.height, 84);
   auto banner = std::make_shared<BannerView>("unit", size, AdPosition::Bottom);

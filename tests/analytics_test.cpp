@@ -66,10 +66,12 @@ TEST_F(AnalyticsTest, AFailedCheckLogsOneErrorWithTheStatusNameAndNothingFollows
     const char* status;
   };
   const std::vector<Case> cases = {
-      {"forced by settings", [] { engine::Settings::Set("analytics.dependencyStatus", "\"UnavailableUpdating\""); },
+      {"forced by settings",
+       [] { engine::Settings::Set("analytics.dependencyStatus", "\"UnavailableUpdating\""); },
        "UnavailableUpdating"},
       {"no data folder to write to",
-       [this] { engine::Application::SetDataPath(dataDir() + "/does-not-exist"); }, "UnavailableMissing"},
+       [this] { engine::Application::SetDataPath(dataDir() + "/does-not-exist"); },
+       "UnavailableMissing"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -79,7 +81,8 @@ TEST_F(AnalyticsTest, AFailedCheckLogsOneErrorWithTheStatusNameAndNothingFollows
     auto* firebase = StartService();
     FinishCheck();
     EXPECT_EQ(log_->Texts(engine::LogLevel::Error),
-              std::vector<std::string>{std::string("Could not resolve all Firebase dependencies: ") + c.status});
+              std::vector<std::string>{
+                  std::string("Could not resolve all Firebase dependencies: ") + c.status});
     EXPECT_FALSE(firebase->IsInitialized());
     EXPECT_EQ(firebase->dependencyStatus == ea::DependencyStatus::Available, false);
     engine::Application::SetDataPath(dataDir());
@@ -101,7 +104,8 @@ TEST_F(AnalyticsTest, LogEventSendsTextParametersInOrderOrTheBareEvent) {
   ASSERT_EQ(events.size(), 3u);
   EXPECT_EQ(events[0]["params"], json::array());
   EXPECT_EQ(events[1]["params"], json::array());
-  EXPECT_EQ(events[2]["params"], json::array({Param("zeta", "text", "1"), Param("alpha", "text", "two")}));
+  EXPECT_EQ(events[2]["params"],
+            json::array({Param("zeta", "text", "1"), Param("alpha", "text", "two")}));
   EXPECT_TRUE(std::regex_match(events[0]["time"].get<std::string>(),
                                std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ)")));
 }
@@ -112,10 +116,11 @@ TEST_F(AnalyticsTest, AdRevenueCarriesItsSixParameters) {
   firebase->LogAdRevenue("interstitial", "ca-app-pub-1/2", 0.0125);
   auto events = ReadAnalyticsEvents("ad_impression");
   ASSERT_EQ(events.size(), 1u);
-  EXPECT_EQ(events[0]["params"], json::array({Param("ad_platform", "text", "Admob"), Param("ad_source", "text", "Admob"),
-                                              Param("ad_unit_name", "text", "ca-app-pub-1/2"),
-                                              Param("ad_format", "text", "interstitial"),
-                                              Param("value", "float", 0.0125), Param("currency", "text", "USD")}));
+  EXPECT_EQ(events[0]["params"],
+            json::array({Param("ad_platform", "text", "Admob"), Param("ad_source", "text", "Admob"),
+                         Param("ad_unit_name", "text", "ca-app-pub-1/2"),
+                         Param("ad_format", "text", "interstitial"),
+                         Param("value", "float", 0.0125), Param("currency", "text", "USD")}));
 }
 
 TEST_F(AnalyticsTest, GameEndCarriesLevelScoreResultDurationsAndHardMode) {

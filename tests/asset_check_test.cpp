@@ -25,10 +25,25 @@ void WriteFile(const fs::path& p, const std::string& text) {
 std::string TinyWav() {
   const uint32_t rate = 22050, samples = 1102, dataBytes = samples * 2;
   std::string w;
-  auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) w.push_back(char((v >> (8 * i)) & 0xff)); };
-  auto u16 = [&](uint16_t v) { w.push_back(char(v & 0xff)); w.push_back(char(v >> 8)); };
-  w += "RIFF"; u32(36 + dataBytes); w += "WAVEfmt "; u32(16); u16(1); u16(1); u32(rate); u32(rate * 2);
-  u16(2); u16(16); w += "data"; u32(dataBytes);
+  auto u32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) w.push_back(char((v >> (8 * i)) & 0xff));
+  };
+  auto u16 = [&](uint16_t v) {
+    w.push_back(char(v & 0xff));
+    w.push_back(char(v >> 8));
+  };
+  w += "RIFF";
+  u32(36 + dataBytes);
+  w += "WAVEfmt ";
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(rate);
+  u32(rate * 2);
+  u16(2);
+  u16(16);
+  w += "data";
+  u32(dataBytes);
   w.append(dataBytes, '\0');
   return w;
 }
@@ -40,7 +55,8 @@ struct AssetCopy {
   fs::path root;
   AssetCopy() : root(fs::path(dir.path) / "assets") {
     fs::copy(TRIPILE_TEST_ASSETS, root, fs::copy_options::recursive);
-    for (const char* clip : {"ready", "click", "bad", "lose", "new_high_score", "finish", "gameover", "match"}) {
+    for (const char* clip :
+         {"ready", "click", "bad", "lose", "new_high_score", "finish", "gameover", "match"}) {
       if (!fs::exists(root / "Sounds" / (std::string(clip) + ".wav")) &&
           !fs::exists(root / "Sounds" / (std::string(clip) + ".ogg")))
         WriteFile(root / "Sounds" / (std::string(clip) + ".wav"), TinyWav());
@@ -70,22 +86,36 @@ TEST(AssetCheck, EachBrokenResourceGivesOneLineNamingItsFile) {
   };
   const std::vector<Case> cases = {
       {"comboCount 0",
-       [](const fs::path& r) { WriteFile(r / "Levels/5.json", R"({"objectType":"Square","comboCount":0,"imageCount":3})"); },
+       [](const fs::path& r) {
+         WriteFile(r / "Levels/5.json", R"({"objectType":"Square","comboCount":0,"imageCount":3})");
+       },
        "Levels/5.json: comboCount 0 must be 1 or more"},
       {"imageCount 0",
-       [](const fs::path& r) { WriteFile(r / "Levels/6.json", R"({"objectType":"Square","comboCount":4,"imageCount":0})"); },
+       [](const fs::path& r) {
+         WriteFile(r / "Levels/6.json", R"({"objectType":"Square","comboCount":4,"imageCount":0})");
+       },
        "Levels/6.json: imageCount 0 must be 1 or more"},
       {"more pictures than a 3D level can show",
-       [](const fs::path& r) { WriteFile(r / "Levels/4.json", R"({"objectType":"Object","comboCount":40,"imageCount":30})"); },
-       "Levels/4.json: imageCount 30 with comboCount 40 shows 30 different images, more than the 24 3D pieces"},
+       [](const fs::path& r) {
+         WriteFile(r / "Levels/4.json",
+                   R"({"objectType":"Object","comboCount":40,"imageCount":30})");
+       },
+       "Levels/4.json: imageCount 30 with comboCount 40 shows 30 different images, more than the "
+       "24 3D pieces"},
       {"a count no 32-bit number can hold",
-       [](const fs::path& r) { WriteFile(r / "Levels/7.json", R"({"objectType":"Square","comboCount":40,"imageCount":1e30})"); },
+       [](const fs::path& r) {
+         WriteFile(r / "Levels/7.json",
+                   R"({"objectType":"Square","comboCount":40,"imageCount":1e30})");
+       },
        "Levels/7.json: not a level record: imageCount is 1e+30, not a 32-bit whole number"},
-      {"a level file numbered past any level", [](const fs::path& r) { WriteFile(r / "Levels/99999999999.json", "{}"); },
+      {"a level file numbered past any level",
+       [](const fs::path& r) { WriteFile(r / "Levels/99999999999.json", "{}"); },
        "Levels/99999999999.json: the level number is not from 1 to 10000"},
-      {"total far too big", [](const fs::path& r) { WriteFile(r / "Levels/total.txt", "2000000000\n"); },
+      {"total far too big",
+       [](const fs::path& r) { WriteFile(r / "Levels/total.txt", "2000000000\n"); },
        "Levels/total.txt: says 2000000000 levels; the game plays 1 to 10000"},
-      {"total with a line break inside", [](const fs::path& r) { WriteFile(r / "Levels/total.txt", "5\n0\n"); },
+      {"total with a line break inside",
+       [](const fs::path& r) { WriteFile(r / "Levels/total.txt", "5\n0\n"); },
        "Levels/total.txt: does not hold a 32-bit decimal integer (\"5\\x0a0\")"},
       {"a model listed outside the asset folder",
        [](const fs::path& r) {
@@ -93,9 +123,11 @@ TEST(AssetCheck, EachBrokenResourceGivesOneLineNamingItsFile) {
          std::string text((std::istreambuf_iterator<char>(in)), {});
          const size_t at = text.find("\"file\"");
          const size_t open = text.find('"', text.find(':', at)), close = text.find('"', open + 1);
-         WriteFile(r / "Models/objects.json", text.replace(open, close - open + 1, "\"/dev/zero\""));
+         WriteFile(r / "Models/objects.json",
+                   text.replace(open, close - open + 1, "\"/dev/zero\""));
        },
-       "Models/objects.json: entry 0 names the file \"/dev/zero\", which is refused: the name is an absolute path"},
+       "Models/objects.json: entry 0 names the file \"/dev/zero\", which is refused: the name is "
+       "an absolute path"},
       {"settings.json that is a folder",
        [](const fs::path& r) {
          fs::remove(r / "settings.json");
@@ -103,34 +135,50 @@ TEST(AssetCheck, EachBrokenResourceGivesOneLineNamingItsFile) {
        },
        "settings.json: cannot be read: it is a folder, not a file"},
       {"a count written as text",
-       [](const fs::path& r) { WriteFile(r / "Levels/8.json", R"({"objectType":"Square","comboCount":"7","imageCount":5})"); },
+       [](const fs::path& r) {
+         WriteFile(r / "Levels/8.json",
+                   R"({"objectType":"Square","comboCount":"7","imageCount":5})");
+       },
        "Levels/8.json: not a level record"},
       {"not JSON", [](const fs::path& r) { WriteFile(r / "Levels/9.json", "{\"comboCount\": 3,"); },
        "Levels/9.json: not a level record"},
       {"tutorial of the wrong shape",
-       [](const fs::path& r) { WriteFile(r / "Levels/1.json", R"({"objectType":"Square","comboCount":4,"imageCount":3})"); },
+       [](const fs::path& r) {
+         WriteFile(r / "Levels/1.json", R"({"objectType":"Square","comboCount":4,"imageCount":3})");
+       },
        "Levels/1.json: the tutorial level needs comboCount 3"},
       {"a level file missing", [](const fs::path& r) { fs::remove(r / "Levels/17.json"); },
        "Levels/17.json: missing (Levels/total says 50)"},
-      {"total not a number", [](const fs::path& r) { WriteFile(r / "Levels/total.txt", "fifty\n"); },
+      {"total not a number",
+       [](const fs::path& r) { WriteFile(r / "Levels/total.txt", "fifty\n"); },
        "Levels/total.txt: does not hold a 32-bit decimal integer"},
       {"missing texture", [](const fs::path& r) { fs::remove(r / "Textures/Candy/7.png"); },
        "Textures/Candy/7.png: missing"},
-      {"truncated PNG", [](const fs::path& r) { fs::resize_file(r / "Textures/Ingredients/3.png", 200); },
+      {"truncated PNG",
+       [](const fs::path& r) { fs::resize_file(r / "Textures/Ingredients/3.png", 200); },
        "Textures/Ingredients/3.png: Cannot decode picture"},
-      {"a UI picture that is not a PNG", [](const fs::path& r) { WriteFile(r / "UI/close.png", "<svg/>"); },
+      {"a UI picture that is not a PNG",
+       [](const fs::path& r) { WriteFile(r / "UI/close.png", "<svg/>"); },
        "UI/close.png: Cannot decode picture"},
-      {"broken model", [](const fs::path& r) { WriteFile(r / "Models/banana.obj", "v 0 0 0\nv 1 0 0\nf 1 2 7\n"); },
+      {"broken model",
+       [](const fs::path& r) { WriteFile(r / "Models/banana.obj", "v 0 0 0\nv 1 0 0\nf 1 2 7\n"); },
        "Models/banana.obj: Cannot load the model"},
       {"listed model missing", [](const fs::path& r) { fs::remove(r / "Models/egg.obj"); },
        "Models/egg.obj: missing (listed as entry 10 of Models/objects.json)"},
-      {"clip missing", [](const fs::path& r) { fs::remove(r / "Sounds/bad.wav"); fs::remove(r / "Sounds/bad.ogg"); },
+      {"clip missing",
+       [](const fs::path& r) {
+         fs::remove(r / "Sounds/bad.wav");
+         fs::remove(r / "Sounds/bad.ogg");
+       },
        "Sounds/bad.wav: missing (the game plays the clip \"bad\")"},
-      {"clip that is not audio", [](const fs::path& r) { WriteFile(r / "Sounds/click.wav", "not a wave"); },
+      {"clip that is not audio",
+       [](const fs::path& r) { WriteFile(r / "Sounds/click.wav", "not a wave"); },
        "Sounds/click.wav: cannot be decoded"},
-      {"font cut short", [](const fs::path& r) { fs::resize_file(r / "Fonts/Comfortaa-Bold.ttf", 64); },
+      {"font cut short",
+       [](const fs::path& r) { fs::resize_file(r / "Fonts/Comfortaa-Bold.ttf", 64); },
        "Fonts/Comfortaa-Bold.ttf: FreeType cannot"},
-      {"settings not JSON", [](const fs::path& r) { WriteFile(r / "settings.json", "{ packageId: 1"); },
+      {"settings not JSON",
+       [](const fs::path& r) { WriteFile(r / "settings.json", "{ packageId: 1"); },
        "settings.json: not valid JSON"},
   };
   for (const auto& c : cases) {
@@ -151,7 +199,10 @@ TEST(AssetCheck, MorePicturesThanTilesOnlyCountWhenTheMatchesShowThem) {
   WriteFile(a.root / "Levels/5.json", R"({"objectType":"Square","comboCount":41,"imageCount":41})");
   const auto faults = AssetCheck::Run(a.root.string());
   ASSERT_EQ(faults.size(), 1u) << Joined(faults);
-  EXPECT_EQ(faults[0].rfind("Levels/5.json: imageCount 41 with comboCount 41 shows 41 different images", 0), 0u) << faults[0];
+  EXPECT_EQ(faults[0].rfind(
+                "Levels/5.json: imageCount 41 with comboCount 41 shows 41 different images", 0),
+            0u)
+      << faults[0];
 }
 
 TEST(AssetCheck, CommandLineExitsOneWithTheFaultOnStandardError) {
@@ -160,7 +211,8 @@ TEST(AssetCheck, CommandLineExitsOneWithTheFaultOnStandardError) {
   fs::remove(a.root / "Textures/Candy/7.png");
   auto r = RunTripile("--check-assets --assets " + a.root.string());
   EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
-  EXPECT_EQ(r.err, "Levels/5.json: comboCount 0 must be 1 or more\nTextures/Candy/7.png: missing\n");
+  EXPECT_EQ(r.err,
+            "Levels/5.json: comboCount 0 must be 1 or more\nTextures/Candy/7.png: missing\n");
 
   AssetCopy good;
   auto ok = RunTripile("--check-assets --assets " + good.root.string());

@@ -44,7 +44,8 @@ Mix RunAndListen(const TempDir& d) {
   Mix m;
   m.run = RunTripile("--level 2 --size 90x160 --frames 300 --data-dir " + d.path,
                      "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk "
-                     "SDL_DISKAUDIOFILE=" + file);
+                     "SDL_DISKAUDIOFILE=" +
+                         file);
   std::ifstream in(file, std::ios::binary);
   std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const size_t n = bytes.size() / 2;
@@ -74,7 +75,8 @@ TEST(AudioE2E, TheMixIsHeardWhileSoundIsOnAndSilentOnceTheSwitchesAreStoredOff) 
     SCOPED_TRACE(m == &on ? "sound and music on" : m == &effects ? "music off" : "both off");
     REQUIRE_GL(!RunFoundNoGL(m->run));  // the window is drawn through Mesa's offscreen driver
     EXPECT_EQ(m->run.exitCode, 0) << m->run.err;
-    EXPECT_NE(m->run.err.find("Audio: 44100 Hz stereo on the \"disk\" driver"), std::string::npos) << m->run.err;
+    EXPECT_NE(m->run.err.find("Audio: 44100 Hz stereo on the \"disk\" driver"), std::string::npos)
+        << m->run.err;
     EXPECT_GT(m->seconds, 4.0);
     EXPECT_LT(m->peak, 32767) << "the mix clips";
   }

@@ -1,4 +1,5 @@
-// The engine's audio layer: the device and its fallback, clips, and sources timed on the game clock.
+// The engine's audio layer: the device and its fallback, clips, and sources timed on the game
+// clock.
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
@@ -97,16 +98,14 @@ TEST_F(AudioEngineTest, ClipsAreNamedByTheirFileAndTimedByTheirSamples) {
   ASSERT_TRUE(click);
   EXPECT_EQ(click->name(), "click");
   ASSERT_NE(click->chunk(), nullptr);
-  EXPECT_NEAR(click->duration(), 0.07f, 0.001f);  // 3087 frames at 44100 Hz
+  EXPECT_NEAR(click->duration(), 0.07f, 0.001f);      // 3087 frames at 44100 Hz
   auto music = AudioClip::Load("Sounds/music_calm");  // Ogg Vorbis
   ASSERT_TRUE(music);
   EXPECT_EQ(music->name(), "music_calm");
   EXPECT_NEAR(music->duration(), 40.0f, 0.01f);
 
   // Missing, escaping and undecodable files: no clip, one error line naming the file.
-  {
-    std::ofstream(dataDir() + "/broken.wav") << "RIFF, but not really";
-  }
+  { std::ofstream(dataDir() + "/broken.wav") << "RIFF, but not really"; }
   struct Case {
     std::string name;
     bool byPath;
@@ -241,7 +240,8 @@ TEST_F(AudioEngineTest, AStreamedClipPlaysOnTheMusicStreamOwnedByTheSourceThatSt
   EXPECT_FALSE(Mix_PausedMusic());
 
   // A second streamed source takes the stream over; the first no longer touches it.
-  AudioSource* b = NewSource(AudioClip::Load("Sounds/music_calm", engine::AudioLoadType::Streaming));
+  AudioSource* b =
+      NewSource(AudioClip::Load("Sounds/music_calm", engine::AudioLoadType::Streaming));
   b->SetVolume(1.0f);
   b->Play();
   a->SetVolume(0.0f);
@@ -258,7 +258,8 @@ TEST_F(AudioEngineTest, InTheBackgroundTheMixStandsStillWithTheClock) {
   auto ready = AudioClip::Load("Sounds/ready");
   AudioSource* playing = NewSource(ready);
   AudioSource* paused = NewSource(ready);
-  AudioSource* music = NewSource(AudioClip::Load("Sounds/music_calm", engine::AudioLoadType::Streaming));
+  AudioSource* music =
+      NewSource(AudioClip::Load("Sounds/music_calm", engine::AudioLoadType::Streaming));
   playing->Play();
   paused->Play();
   paused->Pause();
@@ -311,12 +312,14 @@ TEST_F(AudioEngineTest, TheShippedClipsAreLevelledAndTheMusicLoopsSeamlessly) {
       l.peak = std::max(l.peak, std::abs(v));
       acc += v * v;
       if (i >= w) acc -= (s[i - w] / 32768.0) * (s[i - w] / 32768.0);
-      if (i + 1 >= w || i + 1 == n) l.loudest = std::max(l.loudest, std::sqrt(std::max(0.0, acc) / double(w)));
+      if (i + 1 >= w || i + 1 == n)
+        l.loudest = std::max(l.loudest, std::sqrt(std::max(0.0, acc) / double(w)));
     }
     return l;
   };
   double quietest = 1, loudest = 0;
-  for (const char* name : {"ready", "click", "bad", "lose", "new_high_score", "finish", "gameover", "match"}) {
+  for (const char* name :
+       {"ready", "click", "bad", "lose", "new_high_score", "finish", "gameover", "match"}) {
     auto clip = AudioClip::Load(std::string("Sounds/") + name);
     ASSERT_TRUE(clip) << name;
     EXPECT_LT(clip->duration(), 3.0f) << name;
@@ -345,7 +348,9 @@ TEST_F(AudioEngineTest, TheShippedClipsAreLevelledAndTheMusicLoopsSeamlessly) {
   EXPECT_LT(measure(*music).peak, 0.95);
   for (int ch = 0; ch < 2; ++ch) {
     int maxStep = 0;
-    for (size_t i = 1; i < frames; ++i) maxStep = std::max(maxStep, std::abs(s[i * 2 + ch] - s[(i - 1) * 2 + ch]));
-    EXPECT_LE(std::abs(s[ch] - s[(frames - 1) * 2 + ch]), maxStep) << "a click where the loop wraps";
+    for (size_t i = 1; i < frames; ++i)
+      maxStep = std::max(maxStep, std::abs(s[i * 2 + ch] - s[(i - 1) * 2 + ch]));
+    EXPECT_LE(std::abs(s[ch] - s[(frames - 1) * 2 + ch]), maxStep)
+        << "a click where the loop wraps";
   }
 }

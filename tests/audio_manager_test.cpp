@@ -6,7 +6,6 @@
 #include <optional>
 #include <set>
 
-#include "scenes/scenes.h"
 #include "audio/audio_manager.h"
 #include "audio/vibration_utils.h"
 #include "engine/audio/audio_system.h"
@@ -15,6 +14,7 @@
 #include "engine/storage/prefs.h"
 #include "engine/tween/tween_system.h"
 #include "engine/ui/ui_system.h"
+#include "scenes/scenes.h"
 #include "support/engine_fixture.h"
 
 using engine::AudioClip;
@@ -32,7 +32,8 @@ class AudioManagerTest : public EngineFixture {
   // The service as the boot scene makes it.
   AudioManager* Create() {
     return engine().CreateObject("AudioManager")->AddComponent<AudioManager>([&](AudioManager& a) {
-      a.sounds = AudioManager::LoadClips({"ready", "click", "bad", "lose", "new_high_score", "finish", "gameover", "match"});
+      a.sounds = AudioManager::LoadClips(
+          {"ready", "click", "bad", "lose", "new_high_score", "finish", "gameover", "match"});
       a.musics = AudioManager::LoadClips({"music_calm"}, engine::AudioLoadType::Streaming);
     });
   }
@@ -236,7 +237,8 @@ TEST_F(AudioManagerTest, TheBootSceneCarriesOnePersistentServiceWithEveryClip) {
   ASSERT_NE(a, nullptr);
   EXPECT_TRUE(a->gameObject()->isPersistent());
   EXPECT_EQ(a->gameObject()->name, "AudioManager");
-  for (const char* name : {"ready", "click", "bad", "lose", "new_high_score", "finish", "gameover", "match"}) {
+  for (const char* name :
+       {"ready", "click", "bad", "lose", "new_high_score", "finish", "gameover", "match"}) {
     AudioSource* s = a->PlaySound(name, 0.8f);
     ASSERT_NE(s, nullptr) << name;
     EXPECT_EQ(s->clip()->name(), name);

@@ -29,7 +29,9 @@ std::string Slurp(const std::string& path) {
   return ss.str();
 }
 
-int Pref(const std::string& dir, const char* key) { return SaveStoreFile(dir + "/prefs.sqlite3").Int(key); }
+int Pref(const std::string& dir, const char* key) {
+  return SaveStoreFile(dir + "/prefs.sqlite3").Int(key);
+}
 
 TEST(AutoplayE2E, FiveLevelsWonScoresSavedAndEventsSent) {
   TempDir d;
@@ -62,10 +64,12 @@ TEST(AutoplayE2E, FiveLevelsWonScoresSavedAndEventsSent) {
     EXPECT_EQ(p["result"]["kind"], "text");
     EXPECT_EQ(p["result"]["value"], "win");
     EXPECT_EQ(p["game_duration"]["kind"], "float");
-    EXPECT_NEAR(p["game_duration"]["value"].get<double>(), ends[i]["game_seconds"].get<double>(), 0.06);
+    EXPECT_NEAR(p["game_duration"]["value"].get<double>(), ends[i]["game_seconds"].get<double>(),
+                0.06);
     EXPECT_EQ(p["average_move_duration"]["kind"], "float");
     EXPECT_NEAR(p["average_move_duration"]["value"].get<double>(),
-                p["game_duration"]["value"].get<double>() / (ends[i]["pieces"].get<double>() / 3), 1e-4);
+                p["game_duration"]["value"].get<double>() / (ends[i]["pieces"].get<double>() / 3),
+                1e-4);
     EXPECT_EQ(p["hard_mode"]["kind"], "integer");
     EXPECT_EQ(p["hard_mode"]["value"], 0);
   }
@@ -100,7 +104,8 @@ TEST(AutoplayE2E, TheBotWinsEveryShippedLevelWithinItsClock) {
     // A run over every level takes too long under the sanitizers; they get the largest level,
     // 60 matches of 20 pictures (180 pieces on the tray at once), played to its win.
     TempDir d;
-    auto r = RunTripile("--headless --autoplay --seed 3 --level 50 --levels 1 --data-dir " + d.path);
+    auto r =
+        RunTripile("--headless --autoplay --seed 3 --level 50 --levels 1 --data-dir " + d.path);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     auto ends = JsonLines(r.out, "level_end");
     ASSERT_EQ(ends.size(), 1u) << r.out;
@@ -114,7 +119,8 @@ TEST(AutoplayE2E, TheBotWinsEveryShippedLevelWithinItsClock) {
   int total = 0;
   totalFile >> total;
   ASSERT_GE(total, 15);
-  auto r = RunTripile("--headless --autoplay --seed 3 --levels " + std::to_string(total) + " --data-dir " + d.path);
+  auto r = RunTripile("--headless --autoplay --seed 3 --levels " + std::to_string(total) +
+                      " --data-dir " + d.path);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   auto ends = JsonLines(r.out, "level_end");
   ASSERT_EQ(ends.size(), static_cast<size_t>(total));
@@ -135,7 +141,8 @@ TEST(AutoplayE2E, TheBotWinsA600TileLevel) {
   assets.WriteLevel(51, "Square", 200, 20);
   assets.WriteTotal(51);
   TempDir d;
-  auto r = RunTripile("--headless --autoplay --seed 31 --level 51 --levels 1 --assets " + assets.path + " --data-dir " + d.path);
+  auto r = RunTripile("--headless --autoplay --seed 31 --level 51 --levels 1 --assets " +
+                      assets.path + " --data-dir " + d.path);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   auto ends = JsonLines(r.out, "level_end");
   ASSERT_EQ(ends.size(), 1u) << r.out;

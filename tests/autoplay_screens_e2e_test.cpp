@@ -30,8 +30,10 @@ TEST(AutoplayScreensE2E, SixLevelsThroughTheScreensWithTheRatePopupClosedAfterLe
       events.push_back(l);
     }
   }
-  const std::vector<std::string> expected = {"end 1", "end 2", "end 3", "end 4", "end 5",
-                                             "{\"event\":\"popup_closed\",\"popup\":\"RatePopup\"}", "end 6"};
+  const std::vector<std::string> expected = {
+      "end 1", "end 2", "end 3",
+      "end 4", "end 5", "{\"event\":\"popup_closed\",\"popup\":\"RatePopup\"}",
+      "end 6"};
   EXPECT_EQ(events, expected) << r.out;
   EXPECT_EQ(lines.size(), expected.size()) << r.out;  // nothing else on standard output
 

@@ -19,13 +19,15 @@ using engine::BoxPairAlgorithm;
 
 class BoxWorld {
  public:
-  explicit BoxWorld(bool trackTravel, btVector3 gravity = btVector3(0, -9.81f, 0)) : track_(trackTravel) {
+  explicit BoxWorld(bool trackTravel, btVector3 gravity = btVector3(0, -9.81f, 0))
+      : track_(trackTravel) {
     btDefaultCollisionConstructionInfo info;
     info.m_customCollisionAlgorithmMaxElementSize = BoxPairAlgorithm::Size();
     config_ = std::make_unique<btDefaultCollisionConfiguration>(info);
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     boxPairs_ = BoxPairAlgorithm::Register(*dispatcher_);
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), &broadphase_, &solver_, config_.get());
+    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), &broadphase_, &solver_,
+                                                       config_.get());
     world_->setGravity(gravity);
   }
   ~BoxWorld() {
@@ -33,7 +35,8 @@ class BoxWorld {
   }
 
   // mass 0: static, or kinematic when `kinematic`.
-  btRigidBody* Add(const btVector3& half, const btTransform& pose, float mass, bool kinematic = false) {
+  btRigidBody* Add(const btVector3& half, const btTransform& pose, float mass,
+                   bool kinematic = false) {
     Body b;
     b.shape = std::make_unique<btBoxShape>(half);
     btVector3 inertia(0, 0, 0);
@@ -42,7 +45,8 @@ class BoxWorld {
     b.body->setWorldTransform(pose);
     b.body->setFriction(0.6f);
     if (kinematic) {
-      b.body->setCollisionFlags(b.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+      b.body->setCollisionFlags(b.body->getCollisionFlags() |
+                                btCollisionObject::CF_KINEMATIC_OBJECT);
       b.body->setActivationState(DISABLE_DEACTIVATION);
     }
     b.reach = b.shape->getHalfExtentsWithMargin().length();
@@ -56,7 +60,8 @@ class BoxWorld {
       for (auto& b : bodies_) b.travel.Update(*b.body, b.reach);
     world_->stepSimulation(1.0f / 60.0f, 0, 1.0f / 60.0f);
     btOverlappingPairCache& pairs = *world_->getPairCache();
-    for (int i = 0; i < pairs.getNumOverlappingPairs(); ++i) knownApart_ += BoxPairAlgorithm::KnownApart(pairs.getOverlappingPairArray()[i]);
+    for (int i = 0; i < pairs.getNumOverlappingPairs(); ++i)
+      knownApart_ += BoxPairAlgorithm::KnownApart(pairs.getOverlappingPairArray()[i]);
   }
 
   const std::vector<btRigidBody*> Bodies() const {
@@ -67,7 +72,8 @@ class BoxWorld {
   long knownApart() const { return knownApart_; }  // pair-steps that ended with a note
   int Manifolds() const {
     int n = 0;
-    for (int i = 0; i < dispatcher_->getNumManifolds(); ++i) n += dispatcher_->getManifoldByIndexInternal(i)->getNumContacts() > 0;
+    for (int i = 0; i < dispatcher_->getNumManifolds(); ++i)
+      n += dispatcher_->getManifoldByIndexInternal(i)->getNumContacts() > 0;
     return n;
   }
 
@@ -89,9 +95,13 @@ class BoxWorld {
   long knownApart_ = 0;
 };
 
-btTransform Pose(const btVector3& at, const btQuaternion& turn = btQuaternion::getIdentity()) { return btTransform(turn, at); }
+btTransform Pose(const btVector3& at, const btQuaternion& turn = btQuaternion::getIdentity()) {
+  return btTransform(turn, at);
+}
 
-bool Same(const btVector3& a, const btVector3& b) { return std::memcmp(a.m_floats, b.m_floats, 3 * sizeof(btScalar)) == 0; }
+bool Same(const btVector3& a, const btVector3& b) {
+  return std::memcmp(a.m_floats, b.m_floats, 3 * sizeof(btScalar)) == 0;
+}
 
 // Every body of both worlds in the very same pose, to the bit.
 void ExpectSamePoses(const BoxWorld& tracked, const BoxWorld& plain) {
@@ -114,8 +124,10 @@ TEST(BoxPairPassOverTest, APileOfTiltedTilesMovesExactlyAsWhenEveryPairIsTested)
   // 90 thin tiles dropped one a step over a small spot, each tilted its own way: the pile
   // holds many pairs of overlapping bounds that do not touch.
   for (int i = 0; i < 90; ++i) {
-    const btTransform pose = Pose({0.4f * std::sin(i * 2.1f), 3.0f, 0.4f * std::cos(i * 1.7f)},
-                                  btQuaternion(btVector3(std::sin(i * 0.7f), 1.0f, std::cos(i * 1.3f)).normalized(), 0.3f * i));
+    const btTransform pose =
+        Pose({0.4f * std::sin(i * 2.1f), 3.0f, 0.4f * std::cos(i * 1.7f)},
+             btQuaternion(btVector3(std::sin(i * 0.7f), 1.0f, std::cos(i * 1.3f)).normalized(),
+                          0.3f * i));
     for (BoxWorld* w : {&tracked, &plain}) w->Add({0.6f, 0.06f, 0.6f}, pose, 1.0f);
     tracked.Step();
     plain.Step();
@@ -134,9 +146,12 @@ TEST(BoxPairPassOverTest, APairKnownApartMeetsWhenOneBoxOnlyTurnsOrIsMoved) {
   // centre never moves, so only the turn (times the bar's reach of about 1) can tell the pair
   // to look again. Then the small box is put apart again and moved by hand into the bar.
   BoxWorld tracked(true, btVector3(0, 0, 0)), plain(false, btVector3(0, 0, 0));
-  auto barAt = [](float degrees) { return Pose({0, 0, 0}, btQuaternion(btVector3(0, 1, 0), -degrees * SIMD_RADS_PER_DEG)); };
+  auto barAt = [](float degrees) {
+    return Pose({0, 0, 0}, btQuaternion(btVector3(0, 1, 0), -degrees * SIMD_RADS_PER_DEG));
+  };
   for (BoxWorld* w : {&tracked, &plain}) {
-    w->Add({1.0f, 0.05f, 0.05f}, barAt(30), 0, true);  // kinematic, its end at (cos, 0, sin) of the angle
+    w->Add({1.0f, 0.05f, 0.05f}, barAt(30), 0,
+           true);  // kinematic, its end at (cos, 0, sin) of the angle
     // 0.24 from the bar's axis at 30 degrees (about 0.12 between the boxes), on it at 56.3.
     w->Add({0.05f, 0.05f, 0.05f}, Pose({0.3f, 0, 0.45f}), 1.0f);
   }
@@ -150,10 +165,13 @@ TEST(BoxPairPassOverTest, APairKnownApartMeetsWhenOneBoxOnlyTurnsOrIsMoved) {
   EXPECT_EQ(tracked.knownApart(), 5) << "one pair, apart";
   EXPECT_EQ(tracked.Manifolds(), 0);
   for (int deg = 31; deg <= 56; ++deg) {
-    for (BoxWorld* w : {&tracked, &plain}) w->Bodies()[0]->setWorldTransform(barAt(static_cast<float>(deg)));
+    for (BoxWorld* w : {&tracked, &plain})
+      w->Bodies()[0]->setWorldTransform(barAt(static_cast<float>(deg)));
     both(1);
   }
-  EXPECT_GT(plain.Bodies()[1]->getWorldTransform().getOrigin().distance(btVector3(0.3f, 0, 0.45f)), 0.05f) << "the bar hit the box";
+  EXPECT_GT(plain.Bodies()[1]->getWorldTransform().getOrigin().distance(btVector3(0.3f, 0, 0.45f)),
+            0.05f)
+      << "the bar hit the box";
   ExpectSamePoses(tracked, plain);
 
   const long before = tracked.knownApart();
@@ -166,7 +184,8 @@ TEST(BoxPairPassOverTest, APairKnownApartMeetsWhenOneBoxOnlyTurnsOrIsMoved) {
   both(5);
   EXPECT_EQ(tracked.Manifolds(), 0);
   EXPECT_GT(tracked.knownApart(), before);
-  for (BoxWorld* w : {&tracked, &plain}) w->Bodies()[1]->setWorldTransform(Pose({0.28f, 0.02f, 0.41f}));  // on the bar
+  for (BoxWorld* w : {&tracked, &plain})
+    w->Bodies()[1]->setWorldTransform(Pose({0.28f, 0.02f, 0.41f}));  // on the bar
   both(1);
   EXPECT_EQ(plain.Manifolds(), 1) << "moved by hand into the bar";
   EXPECT_EQ(tracked.Manifolds(), 1);

@@ -21,7 +21,8 @@ TEST(CommandLineE2E, VersionAndHelp) {
 }
 
 TEST(CommandLineE2E, BadOptionsPrintWhatIsWrongAndExit2) {
-  for (const char* args : {"--no-such-option", "--size 12", "--dt -1", "--frames abc", "--log-level loud"}) {
+  for (const char* args :
+       {"--no-such-option", "--size 12", "--dt -1", "--frames abc", "--log-level loud"}) {
     auto r = RunTripile(args);
     EXPECT_EQ(r.exitCode, 2) << args;
     EXPECT_NE(r.err.find("Usage"), std::string::npos) << args << ": " << r.err;
@@ -40,15 +41,30 @@ TEST(CommandLineE2E, BadValuesNameTheOptionTheRangeAndWhatWasGiven) {
       {{"--level", "abc"}, "--level: expected a whole number from 1 to 50, got \"abc\"", 2},
       {{"--level", "51"}, "--level: expected a whole number from 1 to 50, got \"51\"", 2},
       {{"--level", "0"}, "--level: expected a whole number from 1 to 50, got \"0\"", 2},
-      {{"--seed", "-5"}, "--seed: expected a whole number from 0 to 18446744073709551615, got \"-5\"", 2},
-      {{"--frames", "--headless"}, "--frames: expected a whole number, got nothing (the next word, \"--headless\", is an option)", 2},
+      {{"--seed", "-5"},
+       "--seed: expected a whole number from 0 to 18446744073709551615, got \"-5\"",
+       2},
+      {{"--frames", "--headless"},
+       "--frames: expected a whole number, got nothing (the next word, \"--headless\", is an "
+       "option)",
+       2},
       {{"--headless", "--frames"}, "--frames: expected a whole number, got nothing", 2},
-      {{"--frames", "99999999999999999999999"}, "--frames: expected a whole number from 1 to 100000000, got \"99999999999999999999999\"", 2},
+      {{"--frames", "99999999999999999999999"},
+       "--frames: expected a whole number from 1 to 100000000, got \"99999999999999999999999\"",
+       2},
       {{"--dt", "1e300"}, "--dt: expected a number of seconds from 0.001 to 1, got \"1e300\"", 2},
-      {{"--size", "00x00"}, "--size: expected WxH in pixels such as 540x960, each side from 90 to 8192, got \"00x00\"", 2},
-      {{"--size", "10x10", "--autoplay"}, "--size: expected WxH in pixels such as 540x960, each side from 90 to 8192, got \"10x10\"", 2},
+      {{"--size", "00x00"},
+       "--size: expected WxH in pixels such as 540x960, each side from 90 to 8192, got \"00x00\"",
+       2},
+      {{"--size", "10x10", "--autoplay"},
+       "--size: expected WxH in pixels such as 540x960, each side from 90 to 8192, got \"10x10\"",
+       2},
       {{"--data-dir", ""}, "--data-dir: expected a folder, got an empty text", 2},
-      {{"--assets", noLevels.path}, "--assets: \"" + noLevels.path + "\" holds no levels (no readable Levels/total); tripile --check-assets --assets " + noLevels.path + " says what is wrong", 1},
+      {{"--assets", noLevels.path},
+       "--assets: \"" + noLevels.path +
+           "\" holds no levels (no readable Levels/total); tripile --check-assets --assets " +
+           noLevels.path + " says what is wrong",
+       1},
   };
   for (const auto& c : cases) {
     std::vector<std::string> argv{TRIPILE_BINARY};
@@ -56,10 +72,13 @@ TEST(CommandLineE2E, BadValuesNameTheOptionTheRangeAndWhatWasGiven) {
     auto r = RunProgram(argv);
     SCOPED_TRACE(::testing::PrintToString(c.args));
     EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
-    EXPECT_EQ(r.err, "tripile: " + c.line + "\nUsage: tripile [OPTIONS]; tripile --help lists every option\n");
+    EXPECT_EQ(r.err, "tripile: " + c.line +
+                         "\nUsage: tripile [OPTIONS]; tripile --help lists every option\n");
   }
   // The other side of each boundary is taken.
-  auto ok = RunTripile("--headless --frames 2 --level 50 --size 90x8192 --dt 1 --seed 0 --data-dir " + noLevels.path);
+  auto ok =
+      RunTripile("--headless --frames 2 --level 50 --size 90x8192 --dt 1 --seed 0 --data-dir " +
+                 noLevels.path);
   EXPECT_EQ(ok.exitCode, 0) << ok.err;
 }
 

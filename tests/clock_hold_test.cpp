@@ -6,10 +6,10 @@
 #include <string>
 
 #include "engine/app/settings.h"
-#include "sdk/ads/ads_sandbox.h"
-#include "sdk/ads/headless_presenter.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
+#include "sdk/ads/ads_sandbox.h"
+#include "sdk/ads/headless_presenter.h"
 #include "services/ad_manager.h"
 #include "services/ad_network_adapter.h"
 #include "support/game_fixture.h"

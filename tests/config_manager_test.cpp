@@ -7,11 +7,11 @@
 #include <mutex>
 #include <optional>
 
-#include "scenes/app_controller.h"
 #include "engine/app/application.h"
 #include "engine/core/time.h"
 #include "engine/net/http_client.h"
 #include "engine/net/http_system.h"
+#include "scenes/app_controller.h"
 #include "sdk/ads/ads_sandbox.h"
 #include "services/ad_manager.h"
 #include "services/ad_network_adapter.h"
@@ -36,7 +36,9 @@ class ConfigTest : public EngineFixture {
     EngineFixture::TearDown();
   }
   ConfigManager* CreateConfig(const std::string& url) {
-    return engine().CreateObject("ConfigManager")->AddComponent<ConfigManager>([url](ConfigManager& c) { c.configUrl = url; });
+    return engine()
+        .CreateObject("ConfigManager")
+        ->AddComponent<ConfigManager>([url](ConfigManager& c) { c.configUrl = url; });
   }
   // Runs frames that take no game time until `done` holds; the network takes real time, and the
   // game clock must not run on meanwhile. Bounded: fails after 5 real seconds.
@@ -72,7 +74,9 @@ class ConfigTest : public EngineFixture {
     std::lock_guard<std::mutex> lock(routesMutex_);
     routes_[path] = std::nullopt;
   }
-  void AnswerHeld(const Answer& a) { server.AnswerHeld(LoopbackHttpServer::JsonReply(a.status, a.body)); }
+  void AnswerHeld(const Answer& a) {
+    server.AnswerHeld(LoopbackHttpServer::JsonReply(a.status, a.body));
+  }
 
   std::mutex routesMutex_;
   std::map<std::string, std::optional<std::string>> routes_;
@@ -95,19 +99,42 @@ TEST_F(ConfigTest, AnswersOfTheServerAndTheFlagTheyGive) {
   };
   const std::string big(70 * 1024, ' ');
   const std::vector<Case> cases = {
-      {"the version under review", {200, R"({"androidReviewVersion":")" + v + R"(","other":1})"}, true,
+      {"the version under review",
+       {200, R"({"androidReviewVersion":")" + v + R"(","other":1})"},
+       true,
        {"Load config success"}},
-      {"a leading blank", {200, R"({"androidReviewVersion":" )" + v + R"("})"}, false, {"Load config success"}},
-      {"another case", {200, R"({"androidReviewVersion":"1.4.0-RC1"})"}, false, {"Load config success"}},
-      {"another number of parts", {200, R"({"androidReviewVersion":")" + v + R"(.0"})"}, false, {"Load config success"}},
-      {"a prefix of the version", {200, R"({"androidReviewVersion":"1.4.0-rc"})"}, false, {"Load config success"}},
-      {"a trailing blank", {200, R"({"androidReviewVersion":")" + v + R"( "})"}, false, {"Load config success"}},
+      {"a leading blank",
+       {200, R"({"androidReviewVersion":" )" + v + R"("})"},
+       false,
+       {"Load config success"}},
+      {"another case",
+       {200, R"({"androidReviewVersion":"1.4.0-RC1"})"},
+       false,
+       {"Load config success"}},
+      {"another number of parts",
+       {200, R"({"androidReviewVersion":")" + v + R"(.0"})"},
+       false,
+       {"Load config success"}},
+      {"a prefix of the version",
+       {200, R"({"androidReviewVersion":"1.4.0-rc"})"},
+       false,
+       {"Load config success"}},
+      {"a trailing blank",
+       {200, R"({"androidReviewVersion":")" + v + R"( "})"},
+       false,
+       {"Load config success"}},
       {"an empty object", {200, "{}"}, false, {"Load config success"}},
       {"an empty body", {200, ""}, false, {}},
       {"a malformed body", {200, "{\"androidReviewVersion\": "}, false, {"Parse config error: *"}},
-      {"a version that is no string", {200, R"({"androidReviewVersion": 12})"}, false, {"Parse config error: *"}},
+      {"a version that is no string",
+       {200, R"({"androidReviewVersion": 12})"},
+       false,
+       {"Parse config error: *"}},
       {"not found", {404, "missing"}, false, {"Load config error: HTTP/1.1 404 Not Found"}},
-      {"a body above 64 KiB", {200, "{\"a\":\"" + big + "\"}"}, false, {"Load config error: The answer from *"}},
+      {"a body above 64 KiB",
+       {200, "{\"a\":\"" + big + "\"}"},
+       false,
+       {"Load config error: The answer from *"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -160,9 +187,11 @@ TEST_F(ConfigTest, AddressesThatAreNotFetched) {
     const char* url;
     const char* expected;  // a line beginning
   };
-  for (const Case& c : {Case{"", "Config url empty"}, Case{"   ", "Config url empty"},
-                        Case{"ftp://127.0.0.1/config.json", "Load config error: Refused to fetch ftp://127.0.0.1/config.json"},
-                        Case{"file:///etc/passwd", "Load config error: Refused to fetch file:///etc/passwd"}}) {
+  for (const Case& c :
+       {Case{"", "Config url empty"}, Case{"   ", "Config url empty"},
+        Case{"ftp://127.0.0.1/config.json",
+             "Load config error: Refused to fetch ftp://127.0.0.1/config.json"},
+        Case{"file:///etc/passwd", "Load config error: Refused to fetch file:///etc/passwd"}}) {
     SCOPED_TRACE(c.url);
     log_->Clear();
     ConfigManager* config = CreateConfig(c.url);
@@ -196,7 +225,9 @@ class StartupTest : public ConfigTest {
     log_->Clear();
   }
   int adStarts() const { return log_->Count("Google Mobile Ads gathering consent."); }
-  std::string reviewBody() const { return R"({"androidReviewVersion":")" + engine::Application::version() + "\"}"; }
+  std::string reviewBody() const {
+    return R"({"androidReviewVersion":")" + engine::Application::version() + "\"}";
+  }
 };
 
 TEST_F(StartupTest, AnAnswerAfterAFractionOfASecondStartsTheAdsAtOnceWithItsFlag) {

@@ -49,8 +49,8 @@ struct ContentShot : ::testing::Test {
   }
   void TearDown() override { gl_.reset(); }
 
-  GameObject* Draw(const char* name, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> mat, glm::vec3 pos,
-                   Transform* parent = nullptr) {
+  GameObject* Draw(const char* name, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> mat,
+                   glm::vec3 pos, Transform* parent = nullptr) {
     GameObject* go = engine_->CreateObject(name, parent);
     go->AddComponent<MeshRenderer>([&](MeshRenderer& r) {
       r.mesh = std::move(mesh);
@@ -59,7 +59,9 @@ struct ContentShot : ::testing::Test {
     go->transform()->localPosition = pos;
     return go;
   }
-  glm::vec3 Pixel(glm::vec3 world) const { return gl_->Pixel(glm::vec2(camera_->WorldToScreenPoint(world))); }
+  glm::vec3 Pixel(glm::vec3 world) const {
+    return gl_->Pixel(glm::vec2(camera_->WorldToScreenPoint(world)));
+  }
   void Frame() {
     for (int i = 0; i < 3; ++i) engine_->RunFrame(1.0 / 60.0);
     ASSERT_EQ(gl_->pixels().size(), static_cast<size_t>(kW) * kH * 4);
@@ -67,7 +69,8 @@ struct ContentShot : ::testing::Test {
   }
   static glm::vec3 Grid(int i, int count) {
     const int rows = (count + kCols - 1) / kCols;
-    return {(i % kCols - (kCols - 1) / 2.0f) * kSpacing, 0.0f, ((rows - 1) / 2.0f - i / kCols) * kSpacing};
+    return {(i % kCols - (kCols - 1) / 2.0f) * kSpacing, 0.0f,
+            ((rows - 1) / 2.0f - i / kCols) * kSpacing};
   }
 
   std::unique_ptr<OffscreenRender> gl_;
@@ -87,12 +90,14 @@ TEST_F(ContentShot, EveryPieceShowsAtItsPlaceInItsOwnColours) {
   const auto white = Material::CreateLit();
   std::vector<std::pair<std::string, glm::vec3>> placed;  // name, mean vertex colour
   for (size_t i = 0; i < listing.size(); ++i) {
-    auto mesh = Mesh::LoadObj(std::string(TRIPILE_TEST_ASSETS) + "/" + listing[i]["file"].get<std::string>());
+    auto mesh = Mesh::LoadObj(std::string(TRIPILE_TEST_ASSETS) + "/" +
+                              listing[i]["file"].get<std::string>());
     ASSERT_TRUE(mesh) << listing[i];
     glm::vec3 mean(0.0f);
     for (const auto& v : mesh->vertices) mean += glm::vec3(v.color);
     mean /= static_cast<float>(mesh->vertices.size());
-    GameObject* go = Draw("piece", mesh, white, Grid(static_cast<int>(i), static_cast<int>(listing.size())));
+    GameObject* go =
+        Draw("piece", mesh, white, Grid(static_cast<int>(i), static_cast<int>(listing.size())));
     go->transform()->localScale = glm::vec3(1.5f);
     go->transform()->SetLocalEulerAngles({0, 25, 0});
     placed.emplace_back(listing[i]["name"].get<std::string>(), mean);
@@ -105,16 +110,19 @@ TEST_F(ContentShot, EveryPieceShowsAtItsPlaceInItsOwnColours) {
     // tiny piece leaves its square empty. (A donut's hole and a candy cane's thin hook are fine.)
     int covered = 0;
     for (int gx = -4; gx <= 4; ++gx)
-      for (int gz = -4; gz <= 4; ++gz) covered += Distance(Pixel(centre + glm::vec3(gx, 0, gz) * 0.1f), bg) > 0.12f;
+      for (int gz = -4; gz <= 4; ++gz)
+        covered += Distance(Pixel(centre + glm::vec3(gx, 0, gz) * 0.1f), bg) > 0.12f;
     EXPECT_GE(covered, 12) << placed[i].first << " does not cover its place";
-    // Lit, the piece keeps its colours: the brightest point is at least as bright as its mean colour dimmed.
+    // Lit, the piece keeps its colours: the brightest point is at least as bright as its mean
+    // colour dimmed.
     float brightest = 0.0f;
     for (int gx = -4; gx <= 4; ++gx)
       for (int gz = -4; gz <= 4; ++gz) {
         const glm::vec3 c = Pixel(centre + glm::vec3(gx, 0, gz) * 0.1f);
         if (Distance(c, bg) > 0.12f) brightest = std::max(brightest, std::max({c.r, c.g, c.b}));
       }
-    EXPECT_GT(brightest, 0.6f * std::max({placed[i].second.r, placed[i].second.g, placed[i].second.b}))
+    EXPECT_GT(brightest,
+              0.6f * std::max({placed[i].second.r, placed[i].second.g, placed[i].second.b}))
         << placed[i].first << " is drawn too dark";
   }
 }
@@ -133,7 +141,8 @@ TEST_P(TileShot, EveryPictureShowsClearlyOnItsTile) {
   for (int k = 1; k <= 40; ++k) {
     auto image = Resources::LoadImage("Textures/" + theme + "/" + std::to_string(k));
     ASSERT_TRUE(image) << k;
-    auto picture = Material::CreateUnlit(Texture::FromPixels(image->width, image->height, std::move(image->pixels), "pic"));
+    auto picture = Material::CreateUnlit(
+        Texture::FromPixels(image->width, image->height, std::move(image->pixels), "pic"));
     picture->transparent = true;
     picture->renderQueue = Material::kTransparentQueue;
     GameObject* tile = Draw("tile", tileMesh, body, TileAt(k - 1));
@@ -155,7 +164,8 @@ TEST_P(TileShot, EveryPictureShowsClearlyOnItsTile) {
         const float saturation = std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b});
         shown += saturation > 0.3f || Distance(c, bare) > 0.25f;
       }
-    EXPECT_GE(shown, 12) << theme << "/" << i + 1 << " hardly shows on its tile (" << shown << " of 49)";
+    EXPECT_GE(shown, 12) << theme << "/" << i + 1 << " hardly shows on its tile (" << shown
+                         << " of 49)";
   }
 }
 

@@ -28,10 +28,12 @@ TEST(DataFilesE2E, TheLogAndTheEventsRotateAtOneMebibyteKeepingOnePreviousCopy) 
   auto r = RunTripile("--headless --autoplay --levels 1 --level 3 --data-dir " + d.path);
   ASSERT_EQ(r.exitCode, 0) << r.err;
 
-  EXPECT_EQ(Slurp(d.path + "/tripile.1.log"), oldLog) << "the previous copy is the old log, the one before is gone";
+  EXPECT_EQ(Slurp(d.path + "/tripile.1.log"), oldLog)
+      << "the previous copy is the old log, the one before is gone";
   const std::string log = Slurp(d.path + "/tripile.log");
   EXPECT_LT(log.size(), size_t{1} << 20);
-  EXPECT_NE(log.find("Tripile exiting"), std::string::npos) << "the run's last lines are in the new file";
+  EXPECT_NE(log.find("Tripile exiting"), std::string::npos)
+      << "the run's last lines are in the new file";
   EXPECT_EQ(Slurp(d.path + "/analytics.1.jsonl"), oldEvents);
   const std::string events = Slurp(d.path + "/analytics.jsonl");
   EXPECT_EQ(events.rfind("{\"event\":\"game_end\"", 0), 0u) << events.substr(0, 200);
@@ -39,15 +41,25 @@ TEST(DataFilesE2E, TheLogAndTheEventsRotateAtOneMebibyteKeepingOnePreviousCopy) 
 
 TEST(DataFilesE2E, AScreenshotThatCannotBeWrittenOrNeverComesFailsTheRun) {
   TempDir d;
-  const std::string env = "ASAN_OPTIONS=detect_leaks=0";  // the GL driver's own allocations outlive the run
-  auto unwritable = RunTripile("--headless --frames 5 --screenshot-at 2 --screenshot " + d.path + "/no/such/folder/s.png --data-dir " + d.path, env);
+  const std::string env =
+      "ASAN_OPTIONS=detect_leaks=0";  // the GL driver's own allocations outlive the run
+  auto unwritable = RunTripile("--headless --frames 5 --screenshot-at 2 --screenshot " + d.path +
+                                   "/no/such/folder/s.png --data-dir " + d.path,
+                               env);
   EXPECT_EQ(unwritable.exitCode, 1) << unwritable.err;
-  EXPECT_NE(unwritable.err.find("Cannot write the screenshot " + d.path + "/no/such/folder/s.png"), std::string::npos);
-  auto late = RunTripile("--headless --frames 5 --screenshot-at 50 --screenshot " + d.path + "/s.png --data-dir " + d.path, env);
+  EXPECT_NE(unwritable.err.find("Cannot write the screenshot " + d.path + "/no/such/folder/s.png"),
+            std::string::npos);
+  auto late = RunTripile("--headless --frames 5 --screenshot-at 50 --screenshot " + d.path +
+                             "/s.png --data-dir " + d.path,
+                         env);
   EXPECT_EQ(late.exitCode, 1) << late.err;
-  EXPECT_NE(late.err.find("The screenshot " + d.path + "/s.png was not taken: the run ended after frame 5, before frame 50"),
-            std::string::npos) << late.err;
-  auto ok = RunTripile("--headless --frames 5 --screenshot-at 3 --screenshot " + d.path + "/s.png --data-dir " + d.path, env);
+  EXPECT_NE(late.err.find("The screenshot " + d.path +
+                          "/s.png was not taken: the run ended after frame 5, before frame 50"),
+            std::string::npos)
+      << late.err;
+  auto ok = RunTripile("--headless --frames 5 --screenshot-at 3 --screenshot " + d.path +
+                           "/s.png --data-dir " + d.path,
+                       env);
   EXPECT_EQ(ok.exitCode, 0) << ok.err;
   EXPECT_TRUE(fs::exists(d.path + "/s.png"));
 }

@@ -2,9 +2,9 @@
 // rewarded-video offer's three answers.
 #include <gtest/gtest.h>
 
-#include "scenes/ui_style.h"
 #include "engine/app/application.h"
 #include "player/rate_utils.h"
+#include "scenes/ui_style.h"
 #include "services/ad_manager.h"
 #include "support/fake_ad_network.h"
 #include "support/popup_fixture.h"
@@ -29,7 +29,7 @@ TEST_F(DialogsTest, ASwitchTappedTwiceWithinItsAnimationTogglesOnce) {
   Tap(at.x, at.y);  // two frames
   EXPECT_TRUE(sw->isOn);
   EXPECT_TRUE(reported.empty());  // reported only once the animation has ended
-  Tap(at.x, at.y);  // 0.067 s after the first: dropped
+  Tap(at.x, at.y);                // 0.067 s after the first: dropped
   StepSeconds(0.2);
   EXPECT_TRUE(sw->isOn);
   EXPECT_EQ(reported, std::vector<bool>{true});
@@ -59,7 +59,8 @@ class OrderProbe : public engine::ComponentOf<OrderProbe, UIPopupEffect> {
 
 TEST_F(DialogsTest, TheRateButtonClosesThenStoresTheFlagThenOpensTheStorePage) {
   UIPopup* popup = manager()->GetPopup<RatePopup>();
-  auto* probe = popup->gameObject()->AddComponent<OrderProbe>();  // before the first show: collected
+  auto* probe =
+      popup->gameObject()->AddComponent<OrderProbe>();  // before the first show: collected
   manager()->ShowPopup<RatePopup>();
   StepSeconds(0.35);
   Press("RatePopup.OnClickRate");
@@ -67,7 +68,8 @@ TEST_F(DialogsTest, TheRateButtonClosesThenStoresTheFlagThenOpensTheStorePage) {
   EXPECT_FALSE(probe->ratedWhenHidden);
   EXPECT_EQ(probe->urlsWhenHidden, 0u);
   EXPECT_TRUE(RateUtils::IsRated());
-  EXPECT_EQ(engine::Application::openedUrls(), std::vector<std::string>{"market://details?id=com.tripile.game"});
+  EXPECT_EQ(engine::Application::openedUrls(),
+            std::vector<std::string>{"market://details?id=com.tripile.game"});
   StepSeconds(0.35);
   EXPECT_FALSE(popup->gameObject()->activeSelf());
 }
@@ -92,7 +94,8 @@ class VideoRewardTest : public DialogsTest {
 TEST_F(VideoRewardTest, NoVideoOpensTheNoticeOverTheOfferAndClosingItLeavesTheOfferOpen) {
   Press("VideoRewardPopup.OnClickWatch");
   EXPECT_TRUE(notice()->gameObject()->activeSelf());
-  EXPECT_EQ(static_cast<NotifyPopup*>(notice())->text->text, "The video is not available now, please try it later!");
+  EXPECT_EQ(static_cast<NotifyPopup*>(notice())->text->text,
+            "The video is not available now, please try it later!");
   StepSeconds(0.35);
   Press("NotifyPopup.Hide");  // the notice is on top: its button is the one found and hit
   StepSeconds(0.35);

@@ -194,16 +194,17 @@ TEST(LayoutFactor, ScreenAspectAgainstThe1080x1920Design) {
   struct Case {
     float w, h, expected;
   } cases[] = {
-      {1080, 1920, 1.0f},      // the design aspect
-      {1080, 2340, 0.8205f},   // a 9:19.5 phone
-      {1440, 1080, 2.0f},      // 4:3 window: 2.37, limited
-      {720, 1280, 1.0f},       // same aspect, other size
-      {600, 1920, 0.5556f},    // narrow, inside the limits
-      {400, 1920, 0.5f},       // narrower than the lower limit
-      {1080, 0, 1.7778f},      // no height: taken as square
+      {1080, 1920, 1.0f},     // the design aspect
+      {1080, 2340, 0.8205f},  // a 9:19.5 phone
+      {1440, 1080, 2.0f},     // 4:3 window: 2.37, limited
+      {720, 1280, 1.0f},      // same aspect, other size
+      {600, 1920, 0.5556f},   // narrow, inside the limits
+      {400, 1920, 0.5f},      // narrower than the lower limit
+      {1080, 0, 1.7778f},     // no height: taken as square
   };
   for (const Case& c : cases)
-    EXPECT_NEAR(ScaleByScreenWidth::LayoutFactor(c.w, c.h, 1080.0f / 1920.0f, 0.5f, 2.0f), c.expected, 1e-3f)
+    EXPECT_NEAR(ScaleByScreenWidth::LayoutFactor(c.w, c.h, 1080.0f / 1920.0f, 0.5f, 2.0f),
+                c.expected, 1e-3f)
         << c.w << "x" << c.h;
 }
 
@@ -257,14 +258,15 @@ TEST_F(EffectsTest, CameraSizeByScreenWidthOnOrthographicAndPerspectiveCameras) 
   Camera* unset = make(true, nullptr, 2.0f);
   Step();
   EXPECT_FLOAT_EQ(ortho->orthographicSize, 2.5f);  // twice as wide a screen: half the height
-  EXPECT_FLOAT_EQ(persp->fieldOfView, 52.0f);      // limited to 1: wide windows keep the design height
+  EXPECT_FLOAT_EQ(persp->fieldOfView, 52.0f);  // limited to 1: wide windows keep the design height
   EXPECT_EQ(unset->orthographicSize, 5.0f);
 
   engine().SetScreenSize(1080, 2340);
   Step();
   EXPECT_NEAR(ortho->orthographicSize, 5.0f / 0.8205f, 1e-3f);
   // The same rule on tan(fov / 2): the visible width of the design aspect is kept.
-  const float expected = glm::degrees(2.0f * std::atan(std::tan(glm::radians(26.0f)) / (1080.0f / 2340.0f / 0.5625f)));
+  const float expected =
+      glm::degrees(2.0f * std::atan(std::tan(glm::radians(26.0f)) / (1080.0f / 2340.0f / 0.5625f)));
   EXPECT_NEAR(persp->fieldOfView, expected, 1e-3f);
   EXPECT_NEAR(persp->fieldOfView, 61.5f, 0.1f);
   EXPECT_EQ(unset->orthographicSize, 5.0f);

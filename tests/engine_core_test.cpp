@@ -125,8 +125,12 @@ TEST_F(EngineCoreTest, DestroyDisablesEveryComponentOfTheSubtree) {
   engine().Destroy(a->gameObject());
   Step();
   for (const char* tag : {"a", "a2", "child"}) {
-    EXPECT_NE(std::find(events.begin(), events.end(), std::string(tag) + ":OnDisable"), events.end()) << tag;
-    EXPECT_NE(std::find(events.begin(), events.end(), std::string(tag) + ":OnDestroy"), events.end()) << tag;
+    EXPECT_NE(std::find(events.begin(), events.end(), std::string(tag) + ":OnDisable"),
+              events.end())
+        << tag;
+    EXPECT_NE(std::find(events.begin(), events.end(), std::string(tag) + ":OnDestroy"),
+              events.end())
+        << tag;
   }
 }
 
@@ -162,9 +166,12 @@ TEST_F(EngineCoreTest, SceneLoadDestroysTheOldSceneBeforeCreatingTheNew) {
   Step();
   EXPECT_EQ(engine().activeSceneName(), "B");
   // Within the frame of the load: old disabled and destroyed, then the new one created.
-  std::vector<std::string> load(events.begin() + static_cast<long>(std::find(events.begin(), events.end(), "old:OnDisable") - events.begin()),
-                                events.end());
-  EXPECT_EQ(load, (std::vector<std::string>{"old:OnDisable", "old:OnDestroy", "new:Awake", "new:OnEnable"}));
+  std::vector<std::string> load(
+      events.begin() + static_cast<long>(std::find(events.begin(), events.end(), "old:OnDisable") -
+                                         events.begin()),
+      events.end());
+  EXPECT_EQ(load, (std::vector<std::string>{"old:OnDisable", "old:OnDestroy", "new:Awake",
+                                            "new:OnEnable"}));
   EXPECT_TRUE(keep->IsAlive());
   events.clear();
   Step();
@@ -208,7 +215,8 @@ TEST_F(EngineCoreTest, TasksRunTheirFirstStepInsideStartAndNestTasks) {
   auto h = w->StartTask(w->Parent());
   EXPECT_EQ(w->log, (std::vector<std::string>{"parent-start", "child-start"}));
   StepSeconds(0.2);
-  EXPECT_EQ(w->log, (std::vector<std::string>{"parent-start", "child-start", "child-end", "parent-after-child", "parent-end"}));
+  EXPECT_EQ(w->log, (std::vector<std::string>{"parent-start", "child-start", "child-end",
+                                              "parent-after-child", "parent-end"}));
   EXPECT_TRUE(h->finished);
 }
 
@@ -295,7 +303,8 @@ TEST_F(EngineCoreTest, AHookJoiningAnOlderObjectRunsInCreationOrder) {
   older->AddComponent<Recorder>([](Recorder& r) { r.tag = "a"; });
   events.clear();
   Step();
-  EXPECT_EQ(events, (std::vector<std::string>{"a:Start", "a:Update", "b:Update", "a:LateUpdate", "b:LateUpdate"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"a:Start", "a:Update", "b:Update", "a:LateUpdate",
+                                              "b:LateUpdate"}));
 }
 
 TEST_F(EngineCoreTest, ASwapLeftForTheNextRenderCountsAsPresentNotRender) {
@@ -308,7 +317,9 @@ TEST_F(EngineCoreTest, ASwapLeftForTheNextRenderCountsAsPresentNotRender) {
     void Render() override {
       const auto t0 = std::chrono::steady_clock::now();
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      e.profile().Charge(engine::Phase::Present, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+      e.profile().Charge(
+          engine::Phase::Present,
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     }
   };
   engine().AddSystem(std::make_unique<LateSwapper>(engine()));

@@ -23,7 +23,8 @@ std::vector<nlohmann::json> Events(const std::string& text) {
   return out;
 }
 
-std::vector<nlohmann::json> Only(const std::vector<nlohmann::json>& events, const std::string& name) {
+std::vector<nlohmann::json> Only(const std::vector<nlohmann::json>& events,
+                                 const std::string& name) {
   std::vector<nlohmann::json> out;
   for (auto& e : events)
     if (e["event"] == name) out.push_back(e);
@@ -39,7 +40,8 @@ struct TapRun {
 
 TapRun TapOneTarget(const std::string& levelArgs) {
   constexpr int kFrames = 900, kTapFrame = 850;
-  const std::string common = "--headless --events --seed 7 --frames " + std::to_string(kFrames) + " " + levelArgs;
+  const std::string common =
+      "--headless --events --seed 7 --frames " + std::to_string(kFrames) + " " + levelArgs;
   TapRun run;
   TempDir first;
   auto a = RunTripile(common + " --data-dir " + first.path);
@@ -65,12 +67,13 @@ TapRun TapOneTarget(const std::string& levelArgs) {
   run.target = targets[0];
   if (!starts[0]["tutorial"].get<bool>())
     for (auto& t : targets)
-      if (std::abs(t["y"].get<double>() - 480.0) > std::abs(run.target["y"].get<double>() - 480.0)) run.target = t;
+      if (std::abs(t["y"].get<double>() - 480.0) > std::abs(run.target["y"].get<double>() - 480.0))
+        run.target = t;
 
   TempDir second;
   const std::string script = second.path + "/tap.replay";
-  std::ofstream(script) << kTapFrame << " tap " << run.target["x"].get<double>() << " " << run.target["y"].get<double>()
-                        << "\n";
+  std::ofstream(script) << kTapFrame << " tap " << run.target["x"].get<double>() << " "
+                        << run.target["y"].get<double>() << "\n";
   auto b = RunTripile(common + " --replay " + script + " --data-dir " + second.path);
   EXPECT_EQ(b.exitCode, 0) << b.err;
   run.events = Events(b.out);
@@ -92,8 +95,9 @@ TEST(EventsE2E, ATapAtAPlayStartPointSelectsThatPiece) {
       EXPECT_EQ(starts[0]["targets"].size(), 9u);
     }
     // The start is reported before the tap's selection.
-    auto first = std::find_if(run.events.begin(), run.events.end(),
-                              [](auto& e) { return e["event"] == "play_start" || e["event"] == "piece_selected"; });
+    auto first = std::find_if(run.events.begin(), run.events.end(), [](auto& e) {
+      return e["event"] == "play_start" || e["event"] == "piece_selected";
+    });
     EXPECT_EQ((*first)["event"], "play_start");
     auto selected = Only(run.events, "piece_selected");
     ASSERT_EQ(selected.size(), 1u);
@@ -128,8 +132,8 @@ TEST(EventsE2E, APopupsReportedButtonPointsPressItsButtonsAndTheNextStartReadsTh
 
   // Again in the same store, now with a tap where the sound switch was reported: sound goes off,
   // and the next run's play_start reads it back from the store.
-  std::ofstream(flip) << "700 press PlayPanel.OnClickSetting\n850 tap " << sound["x"].get<double>() << " "
-                      << sound["y"].get<double>() << "\n";
+  std::ofstream(flip) << "700 press PlayPanel.OnClickSetting\n850 tap " << sound["x"].get<double>()
+                      << " " << sound["y"].get<double>() << "\n";
   auto b = RunTripile(common + " --replay " + flip + " --data-dir " + d.path);
   ASSERT_EQ(b.exitCode, 0) << b.err;
   auto c = RunTripile(common + " --data-dir " + d.path);

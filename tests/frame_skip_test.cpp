@@ -61,7 +61,8 @@ class FrameSkipTest : public ::testing::Test {
     ui->SetRenderingEnabled(true);
     engine_->AddSystem(std::make_unique<engine::TweenSystem>());
 
-    engine_->CreateObject("Backdrop")->AddComponent<engine::SpriteRenderer>()->color = {0.4f, 0.6f, 0.9f, 1.0f};
+    engine_->CreateObject("Backdrop")->AddComponent<engine::SpriteRenderer>()->color = {0.4f, 0.6f,
+                                                                                        0.9f, 1.0f};
     engine::GameObject* cam = engine_->CreateObject("Camera");
     cam->transform()->localPosition = {0, 0, -6};
     cam->AddComponent<engine::Camera>();
@@ -71,7 +72,8 @@ class FrameSkipTest : public ::testing::Test {
     mr->material = engine::Material::CreateLit({0.9f, 0.3f, 0.2f, 1.0f});
     engine::Canvas* canvas = engine::UIFactory::CreateCanvas(*engine_, "Canvas");
     engine::Image* panel = engine::UIFactory::CreatePanel(canvas->transform(), "Panel", {300, 120});
-    label_ = engine::UIFactory::CreateText(panel->transform(), "Label", "12", 48, engine::UIFactory::kInk);
+    label_ = engine::UIFactory::CreateText(panel->transform(), "Label", "12", 48,
+                                           engine::UIFactory::kInk);
     panel_ = panel;
     Run(5);  // the first frames draw: nothing has been drawn yet
   }
@@ -115,9 +117,13 @@ TEST_F(FrameSkipTest, StillSceneDrawsNothingAndEveryVisibleChangeDrawsAtOnce) {
        [](FrameSkipTest& t) { engine::Tweens::DOLocalMoveX(t.box_->transform(), 1.0f, 0.25f); }},
       {"the box is hidden", [](FrameSkipTest& t) { t.box_->SetActive(false); }},
       {"a label changes", [](FrameSkipTest& t) { t.label_->SetText("11"); }},
-      {"a panel changes colour", [](FrameSkipTest& t) { t.panel_->color = {0.2f, 0.8f, 0.3f, 1.0f}; }},
+      {"a panel changes colour",
+       [](FrameSkipTest& t) {
+         t.panel_->color = {0.2f, 0.8f, 0.3f, 1.0f};
+       }},
       {"the window is exposed", [](FrameSkipTest&) { PushWindowEvent(SDL_WINDOWEVENT_EXPOSED); }},
-      {"the window is resized", [](FrameSkipTest&) { PushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED); }},
+      {"the window is resized",
+       [](FrameSkipTest&) { PushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -5,20 +5,20 @@
 
 #include <string>
 
-#include "scenes/game_ui.h"
 #include "engine/core/time.h"
 #include "engine/storage/prefs.h"
 #include "engine/ui/canvas_group.h"
-#include "ui/blink_message.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "player/rate_utils.h"
 #include "player/setting_utils.h"
 #include "player/user_data.h"
+#include "scenes/game_ui.h"
 #include "services/ad_manager.h"
 #include "support/fake_ad_network.h"
 #include "support/game_fixture.h"
 #include "support/popup_fixture.h"
+#include "ui/blink_message.h"
 #include "ui/confirm_popup.h"
 #include "ui/end_panel.h"
 #include "ui/notify_popup.h"
@@ -38,12 +38,15 @@ TEST_F(PlayClockTest, TheClockReadsMinutesAndSecondsAndTurnsRedAtThirty) {
     float seconds;
     const char* text;
     bool red;
-  } cases[] = {
-      {61.2f, "TIME: 01:01", false}, {59.4f, "TIME: 00:59", false}, {30.4f, "TIME: 00:30", true},
-      {31.0f, "TIME: 00:31", false}, {59.7f, "TIME: 01:00", false},  // the minute carries: never 00:60
-      {30.5f, "TIME: 00:30", true},  // halves go to the even neighbour
-      {31.5f, "TIME: 00:32", false}, {0.0f, "TIME: 00:00", true},    {600.0f, "TIME: 10:00", false},
-  };
+  } cases[] =
+      {
+          {61.2f, "TIME: 01:01", false},  {59.4f, "TIME: 00:59", false},
+          {30.4f, "TIME: 00:30", true},   {31.0f, "TIME: 00:31", false},
+          {59.7f, "TIME: 01:00", false},  // the minute carries: never 00:60
+          {30.5f, "TIME: 00:30", true},   // halves go to the even neighbour
+          {31.5f, "TIME: 00:32", false},  {0.0f, "TIME: 00:00", true},
+          {600.0f, "TIME: 10:00", false},
+      };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.seconds << " s");
     BootPopups();
@@ -107,16 +110,19 @@ TEST_F(GameScreensTest, TheRatePopupFollowsAWinOfLevelFiveOrFifteenUntilRated) {
     int level;
     bool rated;
     bool offered;
-  } cases[] = {{5, false, true}, {5, true, false}, {6, false, false}, {15, false, true}, {4, false, false}};
+  } cases[] = {
+      {5, false, true}, {5, true, false}, {6, false, false}, {15, false, true}, {4, false, false}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "level " << c.level << (c.rated ? ", rated" : ", not rated"));
+    SCOPED_TRACE(::testing::Message()
+                 << "level " << c.level << (c.rated ? ", rated" : ", not rated"));
     Reboot();
     SetProgress(c.level - 1);
     engine::Prefs::SetInt(RateUtils::RatedKey, c.rated ? 1 : 0);  // the store outlives the reboot
     BootGame();
     probe().SetLevelIndex(c.level - 1);
     end()->Show(true, "GOOD");
-    EXPECT_EQ(ratePopup()->gameObject()->activeSelf(), c.offered) << "level " << c.level << " rated " << c.rated;
+    EXPECT_EQ(ratePopup()->gameObject()->activeSelf(), c.offered)
+        << "level " << c.level << " rated " << c.rated;
     // After a loss never.
     ratePopup()->gameObject()->SetActive(false);
     end()->Show(false, "");
@@ -204,7 +210,8 @@ TEST_F(GameScreensTest, TheEndScreenLightsStarsByTheTimeLeftOnAWonLevel) {
     probe().SetTutorial(c.tutorial);
     for (int again = 0; again < 2; ++again) {  // the same result, the same stars
       end()->Show(c.won, c.won ? "GOOD" : "");
-      EXPECT_EQ(c.won ? lit() : 0, c.lit) << c.left << " s left, timer " << c.timer << ", tutorial " << c.tutorial;
+      EXPECT_EQ(c.won ? lit() : 0, c.lit)
+          << c.left << " s left, timer " << c.timer << ", tutorial " << c.tutorial;
       EXPECT_EQ(end()->litStars, c.lit);
     }
   }

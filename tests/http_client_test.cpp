@@ -32,10 +32,13 @@ class HttpClientTest : public EngineFixture {
 
   // Starts a GET on the client the frame loop polls, counting the callbacks.
   engine::HttpRequestHandle Get(const std::string& url, engine::HttpOptions options = {}) {
-    return HttpClient::Default().Get(url, [this](const HttpResponse& r) {
-      ++calls;
-      last = r;
-    }, options);
+    return HttpClient::Default().Get(
+        url,
+        [this](const HttpResponse& r) {
+          ++calls;
+          last = r;
+        },
+        options);
   }
   // Runs frames until `pred` holds. The wall-clock bound only keeps a broken client from
   // hanging the suite; loopback answers take a few frames.
@@ -59,7 +62,8 @@ class HttpClientTest : public EngineFixture {
 
 TEST_F(HttpClientTest, AnAnswerArrivesInALaterFrameThroughTheCallback) {
   Server server([](const std::string& path) {
-    return path == "/config.json" ? Server::Reply("200 OK", R"({"androidReviewVersion":"1.0"})") : Server::Reply("404 Not Found", "");
+    return path == "/config.json" ? Server::Reply("200 OK", R"({"androidReviewVersion":"1.0"})")
+                                  : Server::Reply("404 Not Found", "");
   });
   auto h = Get(server.Url("/config.json"));
   EXPECT_FALSE(h->done());
@@ -81,7 +85,8 @@ TEST_F(HttpClientTest, ErrorStatusesFailWithTheStatusLine) {
   Server server([](const std::string& path) -> std::optional<std::string> {
     if (path == "/missing") return Server::Reply("404 Not Found", "no such file");
     if (path == "/broken") return Server::Reply("500 Internal Server Error", "");
-    return std::string("HTTP/1.1 503\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");  // no reason phrase
+    return std::string(
+        "HTTP/1.1 503\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");  // no reason phrase
   });
   struct Case {
     const char* path;
@@ -103,7 +108,8 @@ TEST_F(HttpClientTest, ErrorStatusesFailWithTheStatusLine) {
 TEST_F(HttpClientTest, ASilentServerLeavesTheRequestPendingUntilCancelledOrTimedOut) {
   Server server([](const std::string&) { return std::nullopt; });
   auto h = Get(server.Url("/slow"));
-  ASSERT_TRUE(StepUntil([&] { return server.requests().size() == 1; })) << "the request reached the server";
+  ASSERT_TRUE(StepUntil([&] { return server.requests().size() == 1; }))
+      << "the request reached the server";
   Step(120);  // two seconds of frames; none of them waits for the answer
   EXPECT_FALSE(h->done());
   EXPECT_EQ(HttpClient::Default().pendingCount(), 1);
@@ -143,8 +149,8 @@ TEST_F(HttpClientTest, BodiesAbove64KiBAreRefused) {
     size_t bytes;
     bool ok;
   };
-  for (const Case c : {Case{"declared", kCap, true}, Case{"declared", kCap + 1, false}, Case{"streamed", kCap, true},
-                       Case{"streamed", kCap + 1, false}}) {
+  for (const Case c : {Case{"declared", kCap, true}, Case{"declared", kCap + 1, false},
+                       Case{"streamed", kCap, true}, Case{"streamed", kCap + 1, false}}) {
     const std::string url = server.Url("/" + std::string(c.kind) + "/" + std::to_string(c.bytes));
     SCOPED_TRACE(url);
     const HttpResponse r = Fetch(url);
@@ -154,7 +160,8 @@ TEST_F(HttpClientTest, BodiesAbove64KiBAreRefused) {
       EXPECT_EQ(r.error, "");
     } else {
       EXPECT_TRUE(r.body.empty());
-      EXPECT_EQ(r.error, "The answer from " + url + " is larger than 65536 bytes; the transfer was stopped");
+      EXPECT_EQ(r.error,
+                "The answer from " + url + " is larger than 65536 bytes; the transfer was stopped");
     }
   }
 }
@@ -164,7 +171,8 @@ TEST_F(HttpClientTest, RedirectsAreFollowedOnlyToHttpAndOnlyAFewTimes) {
     if (path == "/moved") return Server::Reply("302 Found", "", "Location: /final\r\n");
     if (path == "/final") return Server::Reply("200 OK", "here");
     if (path == "/to-ftp") return Server::Reply("302 Found", "", "Location: ftp://127.0.0.1/x\r\n");
-    if (path == "/to-file") return Server::Reply("302 Found", "", "Location: file:///etc/passwd\r\n");
+    if (path == "/to-file")
+      return Server::Reply("302 Found", "", "Location: file:///etc/passwd\r\n");
     return Server::Reply("302 Found", "", "Location: /loop\r\n");
   });
   const HttpResponse moved = Fetch(server.Url("/moved"));
@@ -227,11 +235,13 @@ TEST_F(HttpClientTest, ANoOneListeningConnectionErrorNamesTheAddress) {
   ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
   ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
   ::close(fd);
-  const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/config.json";
+  const std::string url =
+      "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/config.json";
   const HttpResponse r = Fetch(url);
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.error.rfind("Cannot fetch " + url + ": Couldn't connect to server", 0), 0u) << r.error;
+  EXPECT_EQ(r.error.rfind("Cannot fetch " + url + ": Couldn't connect to server", 0), 0u)
+      << r.error;
 }
 
 TEST_F(HttpClientTest, CallbacksMayStartAndCancelRequests) {
@@ -244,7 +254,8 @@ TEST_F(HttpClientTest, CallbacksMayStartAndCancelRequests) {
   HttpClient::Default().Get(server.Url("/first"), [&](const HttpResponse& r) {
     bodies.push_back(r.body);
     held->Cancel();
-    HttpClient::Default().Get(server.Url("/second"), [&](const HttpResponse& r2) { bodies.push_back(r2.body); });
+    HttpClient::Default().Get(server.Url("/second"),
+                              [&](const HttpResponse& r2) { bodies.push_back(r2.body); });
   });
   ASSERT_TRUE(StepUntil([&] { return bodies.size() == 2; }));
   EXPECT_EQ(bodies, (std::vector<std::string>{"/first", "/second"}));

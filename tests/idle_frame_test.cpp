@@ -17,7 +17,8 @@ TEST_F(IdleFrameTest, AnIdleFrameOfARunningLevelAllocatesNothing) {
   BootGame();
   ASSERT_TRUE(RunUntilPlaying());
   const auto* physics = engine().GetSystem<engine::PhysicsSystem>();
-  ASSERT_TRUE(RunUntil([&] { return physics->stats().awakeBodies == 0; }, 20.0)) << "the pile comes to rest";
+  ASSERT_TRUE(RunUntil([&] { return physics->stats().awakeBodies == 0; }, 20.0))
+      << "the pile comes to rest";
   StepSeconds(1.0);  // whatever settling the screens do after it
 
   const size_t before = AllocationsOnThisThread();

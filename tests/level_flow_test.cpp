@@ -37,16 +37,21 @@ TEST_F(LevelFlowTest, FirstRunPlaysTheTutorialAtTheNineFixedPlaces) {
   BootGame();
   ASSERT_TRUE(gm()->IsTutorial());
   EXPECT_EQ(gm()->GetCurrentLevel(), 1);
-  EXPECT_FALSE(probe().scene().startPanel && probe().scene().startPanel->gameObject()->activeSelf());
+  EXPECT_FALSE(probe().scene().startPanel &&
+               probe().scene().startPanel->gameObject()->activeSelf());
   // Pieces appear one per drop step at the queue's places, in order.
-  const glm::vec3 expected[] = {{-2, 2, 4}, {0, 2, 4}, {2, 2, 4}, {-3, 2, 0}, {0, 2, 0},
+  const glm::vec3 expected[] = {{-2, 2, 4}, {0, 2, 4},   {2, 2, 4},  {-3, 2, 0}, {0, 2, 0},
                                 {3, 2, 0},  {-2, 2, -4}, {0, 2, -4}, {2, 2, -4}};
   std::vector<glm::vec3> first;
-  RunUntil([&] {
-    while (first.size() < probe().allCubes().size()) first.push_back(probe().allCubes()[first.size()]->transform()->position());
-    return probe().allCubes().size() == 9;
-  }, 5.0);
-  while (first.size() < probe().allCubes().size()) first.push_back(probe().allCubes()[first.size()]->transform()->position());
+  RunUntil(
+      [&] {
+        while (first.size() < probe().allCubes().size())
+          first.push_back(probe().allCubes()[first.size()]->transform()->position());
+        return probe().allCubes().size() == 9;
+      },
+      5.0);
+  while (first.size() < probe().allCubes().size())
+    first.push_back(probe().allCubes()[first.size()]->transform()->position());
   ASSERT_EQ(first.size(), 9u);
   for (size_t i = 0; i < 9; ++i) EXPECT_NEAR(glm::distance(first[i], expected[i]), 0.0f, 0.3f) << i;
   ASSERT_TRUE(RunUntilPlaying());
@@ -97,7 +102,8 @@ TEST_F(LevelFlowTest, TooFewLevelsForRandomPlayDoNotCrash) {
   BootGame();
   EXPECT_TRUE(GlobalData::Instance()->randomLevels.empty());
   EXPECT_GE(GlobalData::Instance()->GetRandomLevel(), 1);
-  EXPECT_TRUE(log_->Contains("No random levels: Levels/total is 10, random play needs at least 15"));
+  EXPECT_TRUE(
+      log_->Contains("No random levels: Levels/total is 10, random play needs at least 15"));
 }
 
 TEST_F(LevelFlowTest, DropTimingAndSizeFactorFollowTheComboCount) {
@@ -106,7 +112,8 @@ TEST_F(LevelFlowTest, DropTimingAndSizeFactorFollowTheComboCount) {
     double interval;
     float factor;
   };
-  for (const Case& c : {Case{3, 0.1, 1.5f}, Case{10, 2.0 / 30.0, 1.5f}, Case{25, 2.0 / 75.0, 1.5f}, Case{26, 2.0 / 78.0, 1.2f}}) {
+  for (const Case& c : {Case{3, 0.1, 1.5f}, Case{10, 2.0 / 30.0, 1.5f}, Case{25, 2.0 / 75.0, 1.5f},
+                        Case{26, 2.0 / 78.0, 1.2f}}) {
     SCOPED_TRACE(::testing::Message() << c.combo << " matches");
     UseLevels(3, "Square", c.combo, 3);
     SetProgress(2);  // plays level 3
@@ -121,7 +128,8 @@ TEST_F(LevelFlowTest, DropTimingAndSizeFactorFollowTheComboCount) {
     const double expected = frames / 60.0 * (c.combo * 3 - 1);
     EXPECT_NEAR(elapsed, expected, 2.5 / 60.0 + expected * 0.02) << c.combo;
     const CubeObject* templ = GlobalData::Instance()->GetSquarePrefab();
-    EXPECT_NEAR(probe().allCubes()[0]->transform()->localScale.x, templ->transform()->localScale.x * c.factor, 1e-5f);
+    EXPECT_NEAR(probe().allCubes()[0]->transform()->localScale.x,
+                templ->transform()->localScale.x * c.factor, 1e-5f);
     Reboot();
   }
 }
@@ -142,7 +150,8 @@ TEST_F(LevelFlowTest, SquareIsCaseSensitive) {
   SetProgress(2);
   GameManager::showStartPanel = false;
   BootGame();
-  ASSERT_TRUE(RunUntil([&] { return probe().allCubes().size() == 9; }, 10.0)) << probe().allCubes().size() << " pieces";
+  ASSERT_TRUE(RunUntil([&] { return probe().allCubes().size() == 9; }, 10.0))
+      << probe().allCubes().size() << " pieces";
   ASSERT_EQ(probe().allCubes().size(), 9u);  // three matches of three
   for (auto& c : probe().allCubes()) EXPECT_EQ(c->objectType, ObjectType::CommonObject);
 }
@@ -236,7 +245,8 @@ TEST_F(LevelFlowTest, LevelsTheGameCannotPlayAreRefusedByName) {
     const char* problem;  // what the error line says after the file's name
   } cases[] = {
       {R"({"objectType": "Square", "comboCount": 0, "imageCount": 3})",
-       "is out of range: comboCount 0 and imageCount 3 must both be 1 or more; the level is refused"},
+       "is out of range: comboCount 0 and imageCount 3 must both be 1 or more; the level is "
+       "refused"},
       {R"({"objectType": "Square", "comboCount": 2147483647, "imageCount": 3})",
        "is out of range: comboCount 2147483647 is more than 1000; the level is refused"},
       {R"({"objectType": "Square", "comboCount": 1001, "imageCount": 3})",
@@ -245,7 +255,8 @@ TEST_F(LevelFlowTest, LevelsTheGameCannotPlayAreRefusedByName) {
        "is malformed: imageCount is 1e+30, not a 32-bit whole number; the level is refused"},
       {R"({"objectType": "Square", "comboCount": 4294967296, "imageCount": 3})",
        "is malformed: comboCount is 4294967296, not a 32-bit whole number; the level is refused"},
-      {R"({"objectType": 5, "comboCount": 4, "imageCount": 3})", "is malformed: objectType is not a text; the level is refused"},
+      {R"({"objectType": 5, "comboCount": 4, "imageCount": 3})",
+       "is malformed: objectType is not a text; the level is refused"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.json);
@@ -258,13 +269,15 @@ TEST_F(LevelFlowTest, LevelsTheGameCannotPlayAreRefusedByName) {
     BootGame();
     StepSeconds(1.0);
     EXPECT_TRUE(probe().allCubes().empty());
-    EXPECT_TRUE(log_->Contains("Level Levels/3 (" + assets->path + "/Levels/3.json) " + c.problem)) << ::testing::PrintToString(log_->Texts());
+    EXPECT_TRUE(log_->Contains("Level Levels/3 (" + assets->path + "/Levels/3.json) " + c.problem))
+        << ::testing::PrintToString(log_->Texts());
   }
 }
 
 TEST_F(LevelFlowTest, TheLargestLevelTheGameTakesIsPlayed) {
   UseLevels(3);
-  assets->WriteFile("Levels/3.json", R"({"objectType": "Square", "comboCount": 1000, "imageCount": 40.0})");
+  assets->WriteFile("Levels/3.json",
+                    R"({"objectType": "Square", "comboCount": 1000, "imageCount": 40.0})");
   SetProgress(2);
   GameManager::showStartPanel = false;
   BootGame();
@@ -284,7 +297,8 @@ TEST_F(LevelFlowTest, ALevelCountTheGameCannotTakeIsNamedAndNoLevelIsChosen) {
     BootGame();
     EXPECT_EQ(GlobalData::Instance()->GetTotalLevel(), 0);
     EXPECT_TRUE(GlobalData::Instance()->randomLevels.empty());
-    EXPECT_TRUE(log_->Contains(assets->path + "/Levels/total.txt " + said + "; no level can be chosen"))
+    EXPECT_TRUE(
+        log_->Contains(assets->path + "/Levels/total.txt " + said + "; no level can be chosen"))
         << ::testing::PrintToString(log_->Texts(engine::LogLevel::Error));
   }
 }

@@ -3,8 +3,8 @@
 
 #include <map>
 
-#include "drivers/autoplay_bot.h"
 #include "audio/audio_manager.h"
+#include "drivers/autoplay_bot.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/time.h"
@@ -43,7 +43,7 @@ TEST_F(MatchingTest, TappingASelectedPieceAgainPutsItBack) {
   EXPECT_TRUE(a->IsSelecting());
   EXPECT_NEAR(a->transform()->position().y, 2.0f, 1e-4f);
   EXPECT_TRUE(probe().isFirstObjectTouched());
-  StepSeconds(0.3);  // the click has played out
+  StepSeconds(0.3);      // the click has played out
   gm()->OnTouchCube(a);  // the same piece again (it now spins above the pile)
   EXPECT_EQ(Playing("click") + Playing("bad"), 0);  // put back silently
   EXPECT_FALSE(a->IsSelecting());
@@ -62,7 +62,8 @@ TEST_F(MatchingTest, AnotherPictureDropsTheSelection) {
     int tapped;    // the picture tapped next: lower or higher than the selection's
   };
   for (const Case c : {Case{1, 1, 3}, Case{1, 2, 3}, Case{3, 1, 1}, Case{3, 2, 1}}) {
-    SCOPED_TRACE(::testing::Message() << c.count << " of picture " << c.selected << ", then picture " << c.tapped);
+    SCOPED_TRACE(::testing::Message()
+                 << c.count << " of picture " << c.selected << ", then picture " << c.tapped);
     ASSERT_GE(byImage[c.selected].size(), c.count);
     ASSERT_FALSE(byImage[c.tapped].empty());
     for (size_t i = 0; i < c.count; ++i) gm()->OnTouchCube(byImage[c.selected][i]);
@@ -94,14 +95,19 @@ TEST_F(MatchingTest, ThreeOfAPictureFlyToTheRowInTapOrderThenAway) {
   // A flying piece cannot be tapped: its colliders are off.
   engine::RaycastHit hit;
   const glm::vec3 p = three[0]->transform()->position();
-  EXPECT_FALSE(engine::Physics::Raycast({p + glm::vec3(0, 5, 0), {0, -1, 0}}, 5.2f, GameManager::PickableMask, hit) &&
+  EXPECT_FALSE(engine::Physics::Raycast({p + glm::vec3(0, 5, 0), {0, -1, 0}}, 5.2f,
+                                        GameManager::PickableMask, hit) &&
                hit.collider->gameObject() == three[0]->gameObject());
   // The row: x = -2, 0, 2 at height 2, z = 0, in tap order, once the slowest has arrived.
-  ASSERT_TRUE(RunUntil([&] {
-    for (int i = 0; i < 3; ++i)
-      if (glm::distance(three[i]->transform()->position(), glm::vec3(-2.0f + 2.0f * i, 2.0f, 0.0f)) > 0.05f) return false;
-    return true;
-  }, 3.0));
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        for (int i = 0; i < 3; ++i)
+          if (glm::distance(three[i]->transform()->position(),
+                            glm::vec3(-2.0f + 2.0f * i, 2.0f, 0.0f)) > 0.05f)
+            return false;
+        return true;
+      },
+      3.0));
   ASSERT_TRUE(RunUntil([&] { return !three[0]->gameObject()->activeSelf(); }, 3.0));
   for (CubeObject* c : three) {
     EXPECT_FALSE(c->gameObject()->activeSelf());

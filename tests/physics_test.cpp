@@ -8,6 +8,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
 
+#include "engine/core/random.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/convex_hull.h"
 #include "engine/physics/mesh_collider.h"
@@ -15,9 +16,8 @@
 #include "engine/physics/physics_body.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/core/random.h"
-#include "game/pile_tuning.h"
 #include "engine/render/mesh.h"
+#include "game/pile_tuning.h"
 #include "support/engine_fixture.h"
 
 using engine::BoxCollider;
@@ -48,7 +48,8 @@ class PhysicsTest : public EngineFixture {
     go->AddComponent<BoxCollider>([&](BoxCollider& b) { b.size = {40.0f, thickness, 40.0f}; });
     return go;
   }
-  GameObject* Box(const glm::vec3& pos, const glm::vec3& size = glm::vec3(1.0f), int layer = 3, bool body = true) {
+  GameObject* Box(const glm::vec3& pos, const glm::vec3& size = glm::vec3(1.0f), int layer = 3,
+                  bool body = true) {
     GameObject* go = engine().CreateObject("box");
     go->layer = layer;
     go->transform()->localPosition = pos;
@@ -153,8 +154,8 @@ TEST_F(PhysicsTest, LiftingAPieceThroughAnotherDoesNotFlingIt) {
 
 TEST_F(PhysicsTest, RaycastFindsTheNearestHitWithinReachOnTheMasksLayers) {
   Floor(0.0f, 3);
-  GameObject* low = Box({0.0f, 0.5f, 0.0f}, glm::vec3(1.0f), 3, false);    // top at 1
-  GameObject* high = Box({0.0f, 3.0f, 0.0f}, glm::vec3(1.0f), 5, false);   // top at 3.5, other layer
+  GameObject* low = Box({0.0f, 0.5f, 0.0f}, glm::vec3(1.0f), 3, false);   // top at 1
+  GameObject* high = Box({0.0f, 3.0f, 0.0f}, glm::vec3(1.0f), 5, false);  // top at 3.5, other layer
   GameObject* side = Box({5.0f, 0.5f, 0.0f}, glm::vec3(1.0f), 3, false);
   struct Case {
     const char* what;
@@ -165,13 +166,16 @@ TEST_F(PhysicsTest, RaycastFindsTheNearestHitWithinReachOnTheMasksLayers) {
     float distance;
   };
   const Case cases[] = {
-      {"the box on layer 5 is skipped, the one behind it hit", Down(0, 0), 1000.0f, kPickMask, low, 49.0f},
-      {"with both layers the nearer box is hit", Down(0, 0), 1000.0f, kPickMask | (1u << 5), high, 46.5f},
+      {"the box on layer 5 is skipped, the one behind it hit", Down(0, 0), 1000.0f, kPickMask, low,
+       49.0f},
+      {"with both layers the nearer box is hit", Down(0, 0), 1000.0f, kPickMask | (1u << 5), high,
+       46.5f},
       {"the floor beside the boxes", Down(2.5f, 0), 1000.0f, kPickMask, nullptr, 50.0f},
       {"out of reach", Down(0, 0), 48.9f, kPickMask, nullptr, 0.0f},
       {"just in reach", Down(0, 0), 49.1f, kPickMask, low, 49.0f},
       {"no layer in the mask", Down(0, 0), 1000.0f, 0u, nullptr, 0.0f},
-      {"sideways, unnormalised direction", Ray{{0.0f, 0.5f, 0.0f}, {4.0f, 0.0f, 0.0f}}, 1000.0f, kPickMask, side, 4.5f},
+      {"sideways, unnormalised direction", Ray{{0.0f, 0.5f, 0.0f}, {4.0f, 0.0f, 0.0f}}, 1000.0f,
+       kPickMask, side, 4.5f},
       {"pointing away", Ray{{0.0f, 10.0f, 0.0f}, {0.0f, 1.0f, 0.0f}}, 1000.0f, ~0u, nullptr, 0.0f},
       {"zero reach", Down(0, 0), 0.0f, kPickMask, nullptr, 0.0f},
   };
@@ -192,7 +196,9 @@ TEST_F(PhysicsTest, RaycastFindsTheNearestHitWithinReachOnTheMasksLayers) {
     }
     EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
     const glm::vec3 dir = glm::normalize(c.ray.direction);
-    EXPECT_NEAR(glm::length(hit.point - c.ray.GetPoint(c.distance * 1.0f) + (c.ray.direction - dir) * c.distance), 0.0f, 1e-3f);
+    EXPECT_NEAR(glm::length(hit.point - c.ray.GetPoint(c.distance * 1.0f) +
+                            (c.ray.direction - dir) * c.distance),
+                0.0f, 1e-3f);
     EXPECT_NEAR(glm::dot(hit.normal, -dir), 1.0f, 1e-3f) << "faces the ray";
   }
 }
@@ -344,7 +350,7 @@ TEST_F(PhysicsTest, BodyOptionsTakeEffectBeforeAndAfterTheFirstStep) {
   floating->GetComponent<Rigidbody>()->useGravity = false;
   GameObject* thrown = Box({-3.0f, 0.5f, 0.0f});
   thrown->GetComponent<Rigidbody>()->SetVelocity({4.0f, 0.0f, 0.0f});  // before any step
-  GameObject* ghost = engine().CreateObject("ghost");  // a body with no collider
+  GameObject* ghost = engine().CreateObject("ghost");                  // a body with no collider
   ghost->transform()->localPosition = {3.0f, 2.0f, 0.0f};
   ghost->AddComponent<Rigidbody>();
   StepSeconds(1.0);
@@ -429,7 +435,9 @@ TEST_F(PhysicsTest, BoxesHoldAContactManifoldOnlyWhileTheyTouch) {
     }
     GameObject* a = Box({0.0f, 0.5f, 0.0f});
     GameObject* b = Box({1.08f, 0.5f, 0.0f});
-    auto objectOf = [](const btCollisionObject* o) { return static_cast<engine::PhysicsBody*>(o->getUserPointer())->gameObject(); };
+    auto objectOf = [](const btCollisionObject* o) {
+      return static_cast<engine::PhysicsBody*>(o->getUserPointer())->gameObject();
+    };
     auto isAB = [&](const btCollisionObject* x, const btCollisionObject* y) {
       return (objectOf(x) == a && objectOf(y) == b) || (objectOf(x) == b && objectOf(y) == a);
     };
@@ -438,7 +446,8 @@ TEST_F(PhysicsTest, BoxesHoldAContactManifoldOnlyWhileTheyTouch) {
       btOverlappingPairCache& pairs = *physics->world().getPairCache();
       for (int i = 0; i < pairs.getNumOverlappingPairs(); ++i) {
         const btBroadphasePair& p = pairs.getOverlappingPairArray()[i];
-        n += isAB(static_cast<btCollisionObject*>(p.m_pProxy0->m_clientObject), static_cast<btCollisionObject*>(p.m_pProxy1->m_clientObject));
+        n += isAB(static_cast<btCollisionObject*>(p.m_pProxy0->m_clientObject),
+                  static_cast<btCollisionObject*>(p.m_pProxy1->m_clientObject));
       }
       return n;
     };
@@ -521,7 +530,8 @@ TEST(ConvexHullTest, KeepsTheExtremesInFewPoints) {
 TEST_F(PhysicsTest, MeshColliderRestsOnItsHullAndCopiesShareIt) {
   Floor();
   // An octahedron with its lowest point 0.5 below the origin, given as a dense cloud.
-  std::vector<glm::vec3> pts{{0, -0.5f, 0}, {0, 0.5f, 0}, {0.5f, 0, 0}, {-0.5f, 0, 0}, {0, 0, 0.5f}, {0, 0, -0.5f}};
+  std::vector<glm::vec3> pts{{0, -0.5f, 0}, {0, 0.5f, 0}, {0.5f, 0, 0},
+                             {-0.5f, 0, 0}, {0, 0, 0.5f}, {0, 0, -0.5f}};
   for (int i = 0; i < 50; ++i) pts.push_back(pts[i % 6] * 0.5f);
   GameObject* templ = engine().CreateObject("gem");
   templ->SetActive(false);
@@ -540,8 +550,10 @@ TEST_F(PhysicsTest, MeshColliderRestsOnItsHullAndCopiesShareIt) {
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast(Down(0, 0, 10.0f), 1000.0f, kPickMask, hit));
   EXPECT_EQ(hit.collider, copy);
-  EXPECT_NEAR(hit.distance, 10.0f - 2.75f, 0.02f) << "the tip at 2 + 0.75, plus the hull's thin margin";
-  gem->transform()->SetRotation(glm::angleAxis(glm::radians(10.0f), glm::normalize(glm::vec3(1, 0, 0.4f))));
+  EXPECT_NEAR(hit.distance, 10.0f - 2.75f, 0.02f)
+      << "the tip at 2 + 0.75, plus the hull's thin margin";
+  gem->transform()->SetRotation(
+      glm::angleAxis(glm::radians(10.0f), glm::normalize(glm::vec3(1, 0, 0.4f))));
 
   StepSeconds(5.0);
   // It tips over onto a face: an octahedron face is 0.75 / sqrt(3) from its centre.
@@ -580,7 +592,8 @@ TEST_F(PhysicsTest, OffCentreFloorHoldsPiecesAndOnlyRoundOnesResistRolling) {
   round->AddComponent<MeshCollider>([](MeshCollider& m) {
     std::vector<glm::vec3> pts;
     for (int i = 0; i < 24; ++i)  // a flat-bottomed drum of radius 0.5, 1 high
-      for (float y : {-0.5f, 0.5f}) pts.push_back({0.5f * std::cos(i * 0.2618f), y, 0.5f * std::sin(i * 0.2618f)});
+      for (float y : {-0.5f, 0.5f})
+        pts.push_back({0.5f * std::cos(i * 0.2618f), y, 0.5f * std::sin(i * 0.2618f)});
     m.SetPoints(pts);
   });
   StepSeconds(1.0);
@@ -588,12 +601,15 @@ TEST_F(PhysicsTest, OffCentreFloorHoldsPiecesAndOnlyRoundOnesResistRolling) {
   EXPECT_NEAR(Pos(round).y, 0.5f, 0.03f);
 
   btDispatcher& d = *physics->world().getDispatcher();
-  auto objectOf = [](const btCollisionObject* o) { return static_cast<engine::PhysicsBody*>(o->getUserPointer())->gameObject(); };
+  auto objectOf = [](const btCollisionObject* o) {
+    return static_cast<engine::PhysicsBody*>(o->getUserPointer())->gameObject();
+  };
   auto floorContact = [&](GameObject* piece) -> const btPersistentManifold* {
     for (int i = 0; i < d.getNumManifolds(); ++i) {
       const btPersistentManifold* m = d.getManifoldByIndexInternal(i);
       if ((objectOf(m->getBody0()) == piece || objectOf(m->getBody1()) == piece) &&
-          (objectOf(m->getBody0()) == floor || objectOf(m->getBody1()) == floor) && m->getNumContacts() > 0)
+          (objectOf(m->getBody0()) == floor || objectOf(m->getBody1()) == floor) &&
+          m->getNumContacts() > 0)
         return m;
     }
     return nullptr;
@@ -610,9 +626,12 @@ TEST_F(PhysicsTest, OffCentreFloorHoldsPiecesAndOnlyRoundOnesResistRolling) {
     EXPECT_GE(m->getNumContacts(), 2);
     int deepest = 0;
     for (int i = 1; i < m->getNumContacts(); ++i)
-      if (m->getContactPoint(i).getDistance() < m->getContactPoint(deepest).getDistance()) deepest = i;
+      if (m->getContactPoint(i).getDistance() < m->getContactPoint(deepest).getDistance())
+        deepest = i;
     for (int i = 0; i < m->getNumContacts(); ++i)
-      EXPECT_NEAR(m->getContactPoint(i).m_combinedRollingFriction, i == deepest ? c.rolling : 0.0f, 1e-6f) << "point " << i;
+      EXPECT_NEAR(m->getContactPoint(i).m_combinedRollingFriction, i == deepest ? c.rolling : 0.0f,
+                  1e-6f)
+          << "point " << i;
   }
 }
 
@@ -623,7 +642,8 @@ TEST_F(PhysicsTest, OffCentreFloorHoldsPiecesAndOnlyRoundOnesResistRolling) {
 TEST_F(PhysicsTest, HullsStackOnHullsAtTheirMarginsFromAfarOrFromInsideEachOther) {
   Floor();
   std::vector<glm::vec3> cube;
-  for (int i = 0; i < 8; ++i) cube.push_back({(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f});
+  for (int i = 0; i < 8; ++i)
+    cube.push_back({(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f});
   auto hull = [&](const char* name, glm::vec3 pos) {
     GameObject* go = engine().CreateObject(name);
     go->layer = 3;
@@ -633,9 +653,9 @@ TEST_F(PhysicsTest, HullsStackOnHullsAtTheirMarginsFromAfarOrFromInsideEachOther
     return go;
   };
   GameObject* low = hull("low", {0.0f, 0.51f, 0.0f});
-  GameObject* high = hull("high", {0.1f, 1.33f, 0.0f});  // 0.2 inside the lower one
+  GameObject* high = hull("high", {0.1f, 1.33f, 0.0f});       // 0.2 inside the lower one
   GameObject* dropped = hull("dropped", {0.0f, 4.0f, 0.1f});  // apart, and closing in for a second
-  StepSeconds(0.3);  // before the third lands
+  StepSeconds(0.3);                                           // before the third lands
   EXPECT_NEAR(Pos(high).y, 1.53f, 0.02f) << "pushed out of the lower one";
   EXPECT_NEAR(Pos(high).x, 0.1f, 0.02f) << "pushed straight up, not flung aside";
   StepSeconds(4.0);
@@ -662,7 +682,8 @@ TEST_F(PhysicsTest, ARestingPieceInAMovingPileIsHeldAndLetGoWhenDisturbed) {
     for (int i = 0; i < 60; ++i, Step()) spin();
     EXPECT_GT(physics->stats().awakeBodies, 0) << "the spinner keeps the island awake";
     EXPECT_TRUE(rb->IsSleeping()) << "held once it has rested a while";
-    EXPECT_EQ(physics->stats().heldBodies, 1) << "the block touches the spinner, so only the small box";
+    EXPECT_EQ(physics->stats().heldBodies, 1)
+        << "the block touches the spinner, so only the small box";
     const glm::vec3 heldAt = Pos(small);
     for (int i = 0; i < 30; ++i, Step()) spin();
     EXPECT_EQ(Pos(small), heldAt) << "held means not moved at all";
@@ -735,7 +756,8 @@ TEST_F(PhysicsTest, ASlowBodyDeepInABigPileIsHeldAndNowhereElse) {
 TEST_F(PhysicsTest, PileOfTilesSettlesSleepsAndWakesWhenAPieceIsLifted) {
   Floor();
   for (auto [x, z] : {std::pair{-4.5f, 0.0f}, {4.5f, 0.0f}, {0.0f, -4.5f}, {0.0f, 4.5f}}) {
-    GameObject* wall = Box({x, 2.0f, z}, x == 0.0f ? glm::vec3(10, 4, 1) : glm::vec3(1, 4, 10), 0, false);
+    GameObject* wall =
+        Box({x, 2.0f, z}, x == 0.0f ? glm::vec3(10, 4, 1) : glm::vec3(1, 4, 10), 0, false);
     wall->name = "wall";
   }
   GameObject* templ = Box({0.0f, 0.0f, 0.0f}, {1.0f, 0.12f, 1.0f});
@@ -798,7 +820,8 @@ TEST_F(PhysicsTest, PileOfTilesSettlesSleepsAndWakesWhenAPieceIsLifted) {
   }
   StepSeconds(2.0);
   float moved = 0.0f;
-  for (size_t i = 0; i < pile.size(); ++i) moved = std::max(moved, glm::length(Pos(pile[i]) - rest[i]));
+  for (size_t i = 0; i < pile.size(); ++i)
+    moved = std::max(moved, glm::length(Pos(pile[i]) - rest[i]));
   EXPECT_LT(moved, 0.25f) << "units, the farthest a woken tile went";
   for (GameObject* t : pile) EXPECT_GT(Pos(t).y, 0.0f);
 }

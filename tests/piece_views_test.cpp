@@ -18,8 +18,8 @@
 
 namespace {
 
-constexpr int kSize = 64;          // pixels of a view
-constexpr int kLevels = 3;         // bin centres per channel (0, 0.5, 1): 27 colour bins
+constexpr int kSize = 64;   // pixels of a view
+constexpr int kLevels = 3;  // bin centres per channel (0, 0.5, 1): 27 colour bins
 constexpr int kBins = kLevels * kLevels * kLevels;
 using Histogram = std::array<float, kBins>;
 
@@ -44,23 +44,28 @@ Histogram Draw(const engine::Mesh& mesh, const View& v) {
   std::vector<glm::vec3> pixel(kSize * kSize, glm::vec3(-1.0f));
   float extent = 1e-6f;
   for (const auto& vert : mesh.vertices)
-    extent = std::max({extent, std::abs(glm::dot(vert.position, v.right)), std::abs(glm::dot(vert.position, v.up))});
+    extent = std::max({extent, std::abs(glm::dot(vert.position, v.right)),
+                       std::abs(glm::dot(vert.position, v.up))});
   const float scale = (kSize * 0.5f - 1.0f) / extent;
   for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
     glm::vec3 p[3];
     glm::vec4 colour{0.0f};
     for (int k = 0; k < 3; ++k) {
       const engine::Vertex& vert = mesh.vertices[mesh.indices[i + static_cast<size_t>(k)]];
-      p[k] = {kSize * 0.5f + glm::dot(vert.position, v.right) * scale, kSize * 0.5f + glm::dot(vert.position, v.up) * scale,
+      p[k] = {kSize * 0.5f + glm::dot(vert.position, v.right) * scale,
+              kSize * 0.5f + glm::dot(vert.position, v.up) * scale,
               glm::dot(vert.position, v.toViewer)};
       colour += vert.color / 3.0f;
     }
-    const float area = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (p[1].y - p[0].y);
+    const float area =
+        (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (p[1].y - p[0].y);
     if (std::abs(area) < 1e-9f) continue;
     const int x0 = std::max(0, static_cast<int>(std::floor(std::min({p[0].x, p[1].x, p[2].x}))));
-    const int x1 = std::min(kSize - 1, static_cast<int>(std::ceil(std::max({p[0].x, p[1].x, p[2].x}))));
+    const int x1 =
+        std::min(kSize - 1, static_cast<int>(std::ceil(std::max({p[0].x, p[1].x, p[2].x}))));
     const int y0 = std::max(0, static_cast<int>(std::floor(std::min({p[0].y, p[1].y, p[2].y}))));
-    const int y1 = std::min(kSize - 1, static_cast<int>(std::ceil(std::max({p[0].y, p[1].y, p[2].y}))));
+    const int y1 =
+        std::min(kSize - 1, static_cast<int>(std::ceil(std::max({p[0].y, p[1].y, p[2].y}))));
     for (int y = y0; y <= y1; ++y)
       for (int x = x0; x <= x1; ++x) {
         const float fx = x + 0.5f, fy = y + 0.5f;
@@ -98,7 +103,8 @@ Histogram Draw(const engine::Mesh& mesh, const View& v) {
 
 float Distance(const Histogram& a, const Histogram& b) {
   float d = 0.0f;
-  for (int i = 0; i < kBins; ++i) d += std::abs(a[static_cast<size_t>(i)] - b[static_cast<size_t>(i)]);
+  for (int i = 0; i < kBins; ++i)
+    d += std::abs(a[static_cast<size_t>(i)] - b[static_cast<size_t>(i)]);
   return d;  // 0 (the same colours) .. 2 (none in common)
 }
 
@@ -112,7 +118,8 @@ TEST(PieceViews, EveryPieceLooksMoreLikeItselfFromAnySideThanLikeAnyOtherPiece) 
   };
   std::vector<Piece> pieces;
   for (const auto& e : entries) {
-    auto mesh = engine::Mesh::LoadObj(std::string(TRIPILE_TEST_ASSETS) + "/" + e["file"].get<std::string>());
+    auto mesh = engine::Mesh::LoadObj(std::string(TRIPILE_TEST_ASSETS) + "/" +
+                                      e["file"].get<std::string>());
     ASSERT_TRUE(mesh) << e["file"];
     Piece p{e["name"].get<std::string>(), {}};
     for (int v = 0; v < 6; ++v) p.views[static_cast<size_t>(v)] = Draw(*mesh, kViews[v]);
@@ -127,17 +134,20 @@ TEST(PieceViews, EveryPieceLooksMoreLikeItselfFromAnySideThanLikeAnyOtherPiece) 
       float own = 3.0f;
       int ownView = 0;
       for (int b = 0; b < 6; ++b)
-        if (float d = Distance(view, p.views[static_cast<size_t>(b)]); b != a && d < own) own = d, ownView = b;
+        if (float d = Distance(view, p.views[static_cast<size_t>(b)]); b != a && d < own)
+          own = d, ownView = b;
       float other = 3.0f;
       std::string otherName;
       int otherView = 0;
       for (const Piece& q : pieces) {
         if (&q == &p) continue;
         for (int b = 0; b < 6; ++b)
-          if (float d = Distance(view, q.views[static_cast<size_t>(b)]); d < other) other = d, otherName = q.name, otherView = b;
+          if (float d = Distance(view, q.views[static_cast<size_t>(b)]); d < other)
+            other = d, otherName = q.name, otherView = b;
       }
-      EXPECT_LT(own, other) << p.name << " from " << kViewNames[a] << ": " << own << " from its own view from "
-                            << kViewNames[ownView] << ", but " << other << " from " << otherName << " from " << kViewNames[otherView];
+      EXPECT_LT(own, other) << p.name << " from " << kViewNames[a] << ": " << own
+                            << " from its own view from " << kViewNames[ownView] << ", but "
+                            << other << " from " << otherName << " from " << kViewNames[otherView];
     }
   }
 }

@@ -25,7 +25,8 @@ TEST(PlatformLanguagesTest, TagsAreTidiedDedupedAndNeverEmpty) {
       {{}, {"en"}},
       {{"C", "nl"}, {"nl"}},  // the fallback only when nothing is left
   };
-  for (const auto& c : cases) EXPECT_EQ(engine::TidyLanguageTags(c.raw), c.tidy) << ::testing::PrintToString(c.raw);
+  for (const auto& c : cases)
+    EXPECT_EQ(engine::TidyLanguageTags(c.raw), c.tidy) << ::testing::PrintToString(c.raw);
 }
 
 // Sets an environment variable for one test and puts the old value back.

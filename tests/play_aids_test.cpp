@@ -6,8 +6,8 @@
 #include <map>
 #include <string>
 
-#include "drivers/autoplay_bot.h"
 #include "audio/audio_manager.h"
+#include "drivers/autoplay_bot.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
@@ -42,10 +42,13 @@ class PlayAidsTest : public GameFixture {
   }
   // The picture file a tile of this image shows, from the theme in use (pictures are 1..40).
   static std::string TilePicture(const CubeObject* c) {
-    return std::string("Textures/") + GlobalData::ThemeFolders[static_cast<size_t>(GlobalData::Instance()->themeIndex)] + "/" +
+    return std::string("Textures/") +
+           GlobalData::ThemeFolders[static_cast<size_t>(GlobalData::Instance()->themeIndex)] + "/" +
            std::to_string(c->GetImageIndex() + 1) + ".png";
   }
-  BoosterButton* HintButton() const { return probe().scene().playPanel->BoosterButtonOf(Booster::Hint); }
+  BoosterButton* HintButton() const {
+    return probe().scene().playPanel->BoosterButtonOf(Booster::Hint);
+  }
   // The picture file a slot shows, relative to the assets folder ("" when empty).
   std::string Slot(int i) {
     engine::SpritePtr s = probe().scene().picksRow->SlotSprite(i);
@@ -111,7 +114,8 @@ TEST_F(PlayAidsTest, AMatchPopsTheRowThenSoundsAndBurstsWhereTheThreeMeet) {
   if (three.empty()) {  // fewer in reach: pick the rest of a picture by hand
     for (auto& [img, list] : v)
       for (auto& c : probe().allCubes())
-        if (three.size() < 3 && c && c->GetImageIndex() == img && !c->IsCompleted()) three.push_back(c.get());
+        if (three.size() < 3 && c && c->GetImageIndex() == img && !c->IsCompleted())
+          three.push_back(c.get());
   }
   ASSERT_EQ(three.size(), 3u);
   gm()->OnTouchCube(three[0]);

@@ -46,7 +46,8 @@ TEST_F(PlayerDataTest, TruthValuesAreTrueOnlyForAStoredOne) {
   for (auto& r : readers) {
     Prefs::DeleteKey(r.key);
     EXPECT_EQ(r.read(), r.whenAbsent) << r.key << " absent";
-    for (auto [stored, expected] : {std::pair{1, true}, {0, false}, {2, false}, {-1, false}, {INT_MAX, false}}) {
+    for (auto [stored, expected] :
+         {std::pair{1, true}, {0, false}, {2, false}, {-1, false}, {INT_MAX, false}}) {
       Prefs::SetInt(r.key, stored);
       EXPECT_EQ(r.read(), expected) << r.key << " = " << stored;
     }
@@ -73,17 +74,17 @@ TEST_F(PlayerDataTest, TheTotalScoreIsClampedAtZeroAndNeverWraps) {
     int32_t change;
     int32_t expected;
   } cases[] = {
-      {30, -50, 0},        {std::nullopt, 360, 360}, {100, 250, 350},
-      {-20, 0, 0},         {-20, 30, 10},            {INT_MAX - 5, 10, INT_MAX},
-      {0, INT_MIN, 0},     {30, -30, 0},
+      {30, -50, 0},  {std::nullopt, 360, 360},   {100, 250, 350}, {-20, 0, 0},
+      {-20, 30, 10}, {INT_MAX - 5, 10, INT_MAX}, {0, INT_MIN, 0}, {30, -30, 0},
   };
   for (auto& c : cases) {
-    SCOPED_TRACE(::testing::Message() << (c.stored ? std::to_string(*c.stored) : "nothing stored") << " + "
-                                      << c.change);
+    SCOPED_TRACE(::testing::Message()
+                 << (c.stored ? std::to_string(*c.stored) : "nothing stored") << " + " << c.change);
     Prefs::DeleteKey(UserData::TotalScoreKey);
     if (c.stored) Prefs::SetInt(UserData::TotalScoreKey, *c.stored);
     UserData::IncreaseTotalScore(c.change);
-    EXPECT_EQ(UserData::GetTotalScore(), c.expected) << c.stored.value_or(-999) << " + " << c.change;
+    EXPECT_EQ(UserData::GetTotalScore(), c.expected)
+        << c.stored.value_or(-999) << " + " << c.change;
   }
   // Something else stored a negative total: it reads unchanged until the next sum.
   Prefs::SetInt(UserData::TotalScoreKey, -7);
@@ -116,7 +117,8 @@ TEST_F(PlayerDataTest, RateSetsTheFlagAndOpensTheStorePageOfThisPackage) {
   engine::Application::SetIdentifier(saved);
   EXPECT_TRUE(RateUtils::IsRated());
   EXPECT_EQ(Prefs::GetInt(RateUtils::RatedKey), 1);
-  EXPECT_EQ(engine::Application::openedUrls(), std::vector<std::string>{"market://details?id=org.example.tiles"});
+  EXPECT_EQ(engine::Application::openedUrls(),
+            std::vector<std::string>{"market://details?id=org.example.tiles"});
 }
 
 TEST_F(PlayerDataTest, SavedValuesSurviveARestartOfTheStore) {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "scenes/ui_style.h"
 #include "engine/ui/canvas_group.h"
+#include "scenes/ui_style.h"
 #include "support/popup_fixture.h"
 #include "ui/confirm_popup.h"
 #include "ui/notify_popup.h"
@@ -152,8 +152,12 @@ TEST_F(PopupFrameworkTest, TheRegistryMatchesTheExactClassAndIsFilledOnce) {
   ui = engine().AddSystem(std::make_unique<engine::UISystem>(engine()));
   engine().AddSystem(std::make_unique<engine::TweenSystem>());
   engine::Canvas* c = engine::UIFactory::CreateCanvas(engine(), "Popups", 100);
-  auto* derived = engine::UIFactory::CreateStretched(c->transform(), "Derived")->gameObject()->AddComponent<DerivedConfirmPopup>();
-  auto* exact = engine::UIFactory::CreateStretched(c->transform(), "Exact")->gameObject()->AddComponent<ConfirmPopup>();
+  auto* derived = engine::UIFactory::CreateStretched(c->transform(), "Derived")
+                      ->gameObject()
+                      ->AddComponent<DerivedConfirmPopup>();
+  auto* exact = engine::UIFactory::CreateStretched(c->transform(), "Exact")
+                    ->gameObject()
+                    ->AddComponent<ConfirmPopup>();
   auto* mgr = c->gameObject()->AddComponent<UIManager>();
   EXPECT_EQ(mgr->GetPopup<ConfirmPopup>(), nullptr);  // not started yet
   Step();
@@ -162,7 +166,9 @@ TEST_F(PopupFrameworkTest, TheRegistryMatchesTheExactClassAndIsFilledOnce) {
   EXPECT_EQ(mgr->GetPopup<DerivedConfirmPopup>(), derived);
 
   // Added after the start: never registered, so never shown.
-  auto* late = engine::UIFactory::CreateStretched(c->transform(), "Late")->gameObject()->AddComponent<NotifyPopup>();
+  auto* late = engine::UIFactory::CreateStretched(c->transform(), "Late")
+                   ->gameObject()
+                   ->AddComponent<NotifyPopup>();
   late->gameObject()->SetActive(false);
   Step(5);
   EXPECT_EQ(mgr->GetPopup<NotifyPopup>(), nullptr);
@@ -172,7 +178,8 @@ TEST_F(PopupFrameworkTest, TheRegistryMatchesTheExactClassAndIsFilledOnce) {
 
 TEST_F(PopupFrameworkTest, YesPressedTwiceCallsTheCallbackOnce) {
   int yes = 0, no = 0;
-  manager()->ShowConfirm("Replay the current level?", [&] { ++yes; }, [&] { ++no; });
+  manager()->ShowConfirm(
+      "Replay the current level?", [&] { ++yes; }, [&] { ++no; });
   StepSeconds(0.35);
   auto* popup = static_cast<ConfirmPopup*>(manager()->GetPopup<ConfirmPopup>());
   EXPECT_EQ(popup->text->text, "Replay the current level?");
@@ -186,12 +193,14 @@ TEST_F(PopupFrameworkTest, YesPressedTwiceCallsTheCallbackOnce) {
   EXPECT_EQ(yes, 1);
   EXPECT_EQ(no, 0);
   EXPECT_FALSE(popup->gameObject()->activeSelf());
-  EXPECT_TRUE(static_cast<bool>(popup->onNo));  // the other answer's callback stays until the next showing
+  EXPECT_TRUE(
+      static_cast<bool>(popup->onNo));  // the other answer's callback stays until the next showing
 }
 
 TEST_F(PopupFrameworkTest, NoWithAnEmptyCallbackJustCloses) {
   int yes = 0;
-  manager()->ShowConfirm("Replay the current level?", [&] { ++yes; }, nullptr);
+  manager()->ShowConfirm(
+      "Replay the current level?", [&] { ++yes; }, nullptr);
   UIPopup* popup = manager()->GetPopup<ConfirmPopup>();
   EXPECT_TRUE(popup->gameObject()->activeSelf());  // an empty "onNo" is present
   StepSeconds(0.35);
@@ -226,7 +235,9 @@ TEST_F(PopupFrameworkTest, AMissingOrMistypedParameterStopsTheShowingWithAnError
     PopupParams params;
     const char* error;
   } cases[] = {
-      {"no onNo", {{"text", std::string("Q")}, {"onYes", Action{}}}, "ConfirmPopup was shown without the parameter \"onNo\""},
+      {"no onNo",
+       {{"text", std::string("Q")}, {"onYes", Action{}}},
+       "ConfirmPopup was shown without the parameter \"onNo\""},
       {"text as a C string",
        {{"text", "Q"}, {"onYes", Action{}}, {"onNo", Action{}}},
        "ConfirmPopup was shown with the parameter \"text\" holding a value of another type"},

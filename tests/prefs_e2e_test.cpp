@@ -16,7 +16,8 @@ namespace {
 
 int CountLines(const std::string& text, const std::string& needle) {
   int n = 0;
-  for (size_t pos = 0; (pos = text.find(needle, pos)) != std::string::npos; pos += needle.size()) ++n;
+  for (size_t pos = 0; (pos = text.find(needle, pos)) != std::string::npos; pos += needle.size())
+    ++n;
   return n;
 }
 
@@ -56,9 +57,11 @@ TEST(PrefsE2E, ABrokenSaveFileIsMovedAsideOnceAndTheNextRunIsClean) {
 // A save made by an earlier run (write-ahead log, as the game keeps it): level 4 won.
 void MakeSave(const std::string& save) {
   SaveStoreFile(save, SaveStoreFile::Mode::ReadWrite)
-      .Exec("PRAGMA journal_mode=WAL; CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
-            "INSERT INTO prefs VALUES('highest_completed_level', 4), ('is_tutorial_completed', 1),"
-            "('AdsSandbox.ConsentStatus', 3)");
+      .Exec(
+          "PRAGMA journal_mode=WAL; CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT "
+          "NULL);"
+          "INSERT INTO prefs VALUES('highest_completed_level', 4), ('is_tutorial_completed', 1),"
+          "('AdsSandbox.ConsentStatus', 3)");
 }
 
 // The game runs in a mount namespace of its own (unshare, as any user may on Debian), where the
@@ -70,17 +73,20 @@ TEST(PrefsE2E, AGoodSaveOnAFolderThatCannotBeWrittenIsPlayedOnAndSaidOnce) {
     const char* setUp;  // shell, with @D the data folder and @S the folder holding the save
     const char* reason;
   } cases[] = {
-      {"read-only folder", "cp @S/prefs.sqlite3 @D/ && mount --bind @D @D && mount -o remount,bind,ro @D",
+      {"read-only folder",
+       "cp @S/prefs.sqlite3 @D/ && mount --bind @D @D && mount -o remount,bind,ro @D",
        "the save folder cannot be written (Read-only file system)"},
       {"full disk",
-       "mount -t tmpfs -o size=160k tmpfs @D && cp @S/prefs.sqlite3 @D/ && { dd if=/dev/zero of=@D/fill bs=4k 2>/dev/null; true; }",
+       "mount -t tmpfs -o size=160k tmpfs @D && cp @S/prefs.sqlite3 @D/ && { dd if=/dev/zero "
+       "of=@D/fill bs=4k 2>/dev/null; true; }",
        "the disk that holds the save folder is full"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir data, source;
     MakeSave(source.path + "/prefs.sqlite3");
-    std::string script = std::string(c.setUp) + " && exec " + TRIPILE_BINARY + " --headless --autoplay --levels 1 --data-dir @D";
+    std::string script = std::string(c.setUp) + " && exec " + TRIPILE_BINARY +
+                         " --headless --autoplay --levels 1 --data-dir @D";
     for (auto [from, to] : {std::pair{"@D", data.path}, std::pair{"@S", source.path}})
       for (size_t at; (at = script.find(from)) != std::string::npos;) script.replace(at, 2, to);
     auto r = RunProgram({"/usr/bin/unshare", "-rm", "sh", "-c", script});
@@ -88,10 +94,12 @@ TEST(PrefsE2E, AGoodSaveOnAFolderThatCannotBeWrittenIsPlayedOnAndSaidOnce) {
     if (r.exitCode != 0 && r.err.find("starting; assets") == std::string::npos)
       GTEST_SKIP() << "no mount namespace with its own mounts here: " << r.err;
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_NE(r.out.find("\"level\":5"), std::string::npos) << "the saved progress is played on: " << r.out;
+    EXPECT_NE(r.out.find("\"level\":5"), std::string::npos)
+        << "the saved progress is played on: " << r.out;
     EXPECT_EQ(CountLines(r.err, "Progress cannot be saved: " + std::string(c.reason)), 1) << r.err;
     EXPECT_EQ(CountLines(r.err, "Cannot save "), 1) << "one line for the failing writes: " << r.err;
-    EXPECT_EQ(CountLines(r.out, "\"popup\":\"NotifyPopup\""), 1) << "said once on screen: " << r.out;
+    EXPECT_EQ(CountLines(r.out, "\"popup\":\"NotifyPopup\""), 1)
+        << "said once on screen: " << r.out;
     EXPECT_EQ(CountLines(r.err, "playing on the defaults"), 0) << r.err;
   }
 }

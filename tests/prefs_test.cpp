@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <map>
 #include <set>
@@ -34,7 +34,9 @@ std::string ReadFile(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(f), {});
 }
-void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
 
 constexpr const char* kSchema = "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)";
 
@@ -48,7 +50,8 @@ void PokeByte(const std::string& path, size_t offset, char value) {
 // Offset of `key` inside page `page` (1-based) of a database file.
 size_t FindInPage(const std::string& path, int page, const std::string& key) {
   const std::string bytes = ReadFile(path);
-  const size_t pageSize = (static_cast<unsigned char>(bytes[16]) << 8) | static_cast<unsigned char>(bytes[17]);
+  const size_t pageSize =
+      (static_cast<unsigned char>(bytes[16]) << 8) | static_cast<unsigned char>(bytes[17]);
   const size_t at = bytes.find(key, pageSize * static_cast<size_t>(page - 1));
   EXPECT_LT(at, pageSize * static_cast<size_t>(page)) << key << " is not on page " << page;
   return at;
@@ -57,7 +60,8 @@ size_t FindInPage(const std::string& path, int page, const std::string& key) {
 // The table leaf pages (1-based, b-tree page type 13) that hold `key`'s row.
 std::set<size_t> TablePagesOf(const std::string& path, const std::string& key) {
   const std::string bytes = ReadFile(path);
-  const size_t pageSize = (static_cast<unsigned char>(bytes[16]) << 8) | static_cast<unsigned char>(bytes[17]);
+  const size_t pageSize =
+      (static_cast<unsigned char>(bytes[16]) << 8) | static_cast<unsigned char>(bytes[17]);
   std::set<size_t> pages;
   for (size_t at = bytes.find(key); at != std::string::npos; at = bytes.find(key, at + 1)) {
     const size_t page = at / pageSize + 1;
@@ -77,7 +81,8 @@ class PrefsTest : public ::testing::Test {
   std::vector<fs::path> AsideFiles() const {
     std::vector<fs::path> out;
     for (auto& e : fs::directory_iterator(dir.path))
-      if (e.path().filename().string().find(".corrupt-") != std::string::npos) out.push_back(e.path());
+      if (e.path().filename().string().find(".corrupt-") != std::string::npos)
+        out.push_back(e.path());
     return out;
   }
   TempDir dir;
@@ -109,8 +114,9 @@ TEST_F(PrefsTest, EveryWriteIsARowInTheDocumentedTableAtOnce) {
   Prefs::DeleteKey("gone");
 
   RawDb other(File());  // while the game still has it open
-  EXPECT_EQ(other.Column("SELECT sql FROM sqlite_schema WHERE name = 'prefs'"),
-            std::vector<std::string>{"CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)"});
+  EXPECT_EQ(
+      other.Column("SELECT sql FROM sqlite_schema WHERE name = 'prefs'"),
+      std::vector<std::string>{"CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)"});
   EXPECT_EQ(other.Column("SELECT key || '=' || value FROM prefs ORDER BY key"),
             (std::vector<std::string>{"is_timer=0", "total_score=40"}));
 
@@ -151,9 +157,11 @@ TEST_F(PrefsTest, AWriteSurvivesTheProcessBeingKilled) {
 
 TEST_F(PrefsTest, KeysAreDataNeverSql) {
   ASSERT_TRUE(Prefs::Open(File()));
-  const std::vector<std::string> keys = {"it's", "x'); DROP TABLE prefs; --", "", "ключ", "a\"b", "%_*"};
+  const std::vector<std::string> keys = {"it's", "x'); DROP TABLE prefs; --", "", "ключ", "a\"b",
+                                         "%_*"};
   for (size_t i = 0; i < keys.size(); ++i) Prefs::SetInt(keys[i], static_cast<int>(i) + 1);
-  for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(Prefs::GetInt(keys[i]), static_cast<int>(i) + 1) << keys[i];
+  for (size_t i = 0; i < keys.size(); ++i)
+    EXPECT_EQ(Prefs::GetInt(keys[i]), static_cast<int>(i) + 1) << keys[i];
   EXPECT_FALSE(Prefs::HasKey("%"));
   EXPECT_EQ(RawDb(File()).Column("SELECT count(*) FROM prefs"), std::vector<std::string>{"6"});
 }
@@ -173,7 +181,8 @@ TEST_F(PrefsTest, ValuesWrittenByOtherToolsReadSafely) {
       {"real", "2.5", 42},
   };
   RawDb raw(File());
-  for (auto& c : cases) raw.Exec(std::string("INSERT INTO prefs VALUES('") + c.key + "', " + c.sqlValue + ")");
+  for (auto& c : cases)
+    raw.Exec(std::string("INSERT INTO prefs VALUES('") + c.key + "', " + c.sqlValue + ")");
   for (auto& c : cases) EXPECT_EQ(Prefs::GetInt(c.key, 42), c.expected) << c.key;
 }
 
@@ -197,14 +206,21 @@ TEST_F(PrefsTest, ABrokenSaveFileIsMovedAsideAndTheGameStartsFresh) {
            RawDb db(p);
            db.Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)");
            db.Exec("BEGIN");
-           for (int i = 0; i < 400; ++i) db.Exec("INSERT INTO prefs VALUES('k" + std::to_string(i) + "', " + std::to_string(i) + ")");
+           for (int i = 0; i < 400; ++i)
+             db.Exec("INSERT INTO prefs VALUES('k" + std::to_string(i) + "', " + std::to_string(i) +
+                     ")");
            db.Exec("COMMIT");
          }
          fs::resize_file(p, fs::file_size(p) / 2);
        }},
-      {"header only", [](const std::string& p) { WriteFile(p, std::string("SQLite format 3\0", 16) + std::string(40, '\0')); }},
-      {"another prefs layout", [&](const std::string& p) { validWith(p, "CREATE TABLE prefs(key TEXT, value TEXT)"); }},
-      {"another program's database", [&](const std::string& p) { validWith(p, "CREATE TABLE scores(name TEXT)"); }},
+      {"header only",
+       [](const std::string& p) {
+         WriteFile(p, std::string("SQLite format 3\0", 16) + std::string(40, '\0'));
+       }},
+      {"another prefs layout",
+       [&](const std::string& p) { validWith(p, "CREATE TABLE prefs(key TEXT, value TEXT)"); }},
+      {"another program's database",
+       [&](const std::string& p) { validWith(p, "CREATE TABLE scores(name TEXT)"); }},
       {"a damaged page of a write-ahead-log save",
        [](const std::string& p) {
          {
@@ -234,7 +250,8 @@ TEST_F(PrefsTest, ABrokenSaveFileIsMovedAsideAndTheGameStartsFresh) {
     EXPECT_EQ(moved.filename().string().rfind("prefs.sqlite3.corrupt-", 0), 0u) << moved;
     for (const auto& a : aside) {
       const std::string name = a.filename().string();
-      EXPECT_FALSE(name.ends_with("-shm")) << name << ": looking at the file must leave nothing behind";
+      EXPECT_FALSE(name.ends_with("-shm"))
+          << name << ": looking at the file must leave nothing behind";
       EXPECT_FALSE(name.ends_with("-wal") && fs::file_size(a) == 0) << name;
     }
     const auto errors = log.Texts(engine::LogLevel::Error);
@@ -281,7 +298,8 @@ TEST_F(PrefsTest, TheWriteAheadLogStaysSmallOverALongSession) {
   EXPECT_EQ(Prefs::GetInt("level"), 400);
   Prefs::Close();
   RawDb other(File());
-  EXPECT_EQ(other.Column("SELECT value FROM prefs WHERE key = 'level'"), std::vector<std::string>{"400"});
+  EXPECT_EQ(other.Column("SELECT value FROM prefs WHERE key = 'level'"),
+            std::vector<std::string>{"400"});
 }
 
 TEST_F(PrefsTest, AnEmptyFileIsANewStoreNotABrokenOne) {
@@ -308,7 +326,8 @@ TEST_F(PrefsTest, AStoreThatCannotBeOpenedGivesDefaultsAndLogsTheFirstFailedWrit
     EXPECT_FALSE(Prefs::SetInt("is_timer", 1));
     EXPECT_FALSE(Prefs::SetInt("total_score", 1));
     EXPECT_EQ(Prefs::GetInt("is_timer", 1), 1);
-    EXPECT_EQ(log.Texts(engine::LogLevel::Error).size(), 2u) << "one line for the failing writes, not one each";
+    EXPECT_EQ(log.Texts(engine::LogLevel::Error).size(), 2u)
+        << "one line for the failing writes, not one each";
   }
   EXPECT_TRUE(AsideFiles().empty());
 }
@@ -319,13 +338,16 @@ TEST_F(PrefsTest, ADamagedKeyIndexIsCaughtAndTheRowsAreSalvagedWithTheBestValueP
   {
     RawDb db(File());
     db.Exec(kSchema);
-    db.Exec("INSERT INTO prefs VALUES('highest_completed_level', 7), ('high_score', 210), ('is_timer', 1), "
-            "('total_score', 900)");
+    db.Exec(
+        "INSERT INTO prefs VALUES('highest_completed_level', 7), ('high_score', 210), ('is_timer', "
+        "1), "
+        "('total_score', 900)");
   }
   int indexPage = 0;
   {
     RawDb db(File());
-    indexPage = std::stoi(db.Column("SELECT rootpage FROM sqlite_schema WHERE name = 'sqlite_autoindex_prefs_1'")[0]);
+    indexPage = std::stoi(
+        db.Column("SELECT rootpage FROM sqlite_schema WHERE name = 'sqlite_autoindex_prefs_1'")[0]);
   }
   for (const std::string key : {"highest_completed_level", "is_timer"})
     PokeByte(File(), FindInPage(File(), indexPage, key) + key.size() - 1, 'z');
@@ -333,7 +355,8 @@ TEST_F(PrefsTest, ADamagedKeyIndexIsCaughtAndTheRowsAreSalvagedWithTheBestValueP
     RawDb db(File());
     ASSERT_EQ(db.Column("PRAGMA quick_check"), std::vector<std::string>{"ok"});
     ASSERT_NE(db.Column("PRAGMA integrity_check"), std::vector<std::string>{"ok"});
-    // What a run that trusted the file did: replayed the tutorial (level 1) and turned the timer off.
+    // What a run that trusted the file did: replayed the tutorial (level 1) and turned the timer
+    // off.
     db.Exec("INSERT INTO prefs VALUES('highest_completed_level', 1)");
     db.Exec("INSERT INTO prefs VALUES('is_timer', 0)");
   }
@@ -369,7 +392,8 @@ TEST_F(PrefsTest, DamageFoundByAStatementSalvagesTheStoreAtOnce) {
     db.Exec(kSchema);
     db.Exec("BEGIN");
     db.Exec("INSERT INTO prefs VALUES('total_score', 500)");
-    for (int i = 0; i < 1500; ++i) db.Exec("INSERT INTO prefs VALUES('k" + std::to_string(i) + "', " + std::to_string(i) + ")");
+    for (int i = 0; i < 1500; ++i)
+      db.Exec("INSERT INTO prefs VALUES('k" + std::to_string(i) + "', " + std::to_string(i) + ")");
     db.Exec("INSERT INTO prefs VALUES('zz_last', 9)");
     db.Exec("COMMIT");
   }
@@ -391,7 +415,8 @@ TEST_F(PrefsTest, DamageFoundByAStatementSalvagesTheStoreAtOnce) {
   EXPECT_EQ(Prefs::GetInt("total_score"), 500);
   EXPECT_EQ(Prefs::GetInt("zz_last"), 9) << "rows after the damage are read from the end";
   EXPECT_TRUE(Prefs::SetInt("total_score", 510));
-  EXPECT_EQ(RawDb(File()).Column("SELECT value FROM prefs WHERE key = 'total_score'"), std::vector<std::string>{"510"});
+  EXPECT_EQ(RawDb(File()).Column("SELECT value FROM prefs WHERE key = 'total_score'"),
+            std::vector<std::string>{"510"});
 }
 
 TEST_F(PrefsTest, ALockedSaveFileIsNeverTakenForABrokenOne) {

@@ -38,7 +38,8 @@ class CameraTest : public EngineFixture {
   Camera* Make(const CameraCase& c) {
     engine::GameObject* pivot = engine().CreateObject("CameraRotate");
     if (c.underPivot) pivot->transform()->SetLocalEulerAngles({0, 120, 0});
-    engine::GameObject* go = engine().CreateObject("Camera", c.underPivot ? pivot->transform() : nullptr);
+    engine::GameObject* go =
+        engine().CreateObject("Camera", c.underPivot ? pivot->transform() : nullptr);
     go->transform()->localPosition = c.position;
     go->transform()->SetLocalEulerAngles(c.euler);
     Camera* cam = go->AddComponent<Camera>();
@@ -99,7 +100,8 @@ TEST_F(CameraTest, LeftHandedScreenDirections) {
   // A level camera: +X right, +Y up, and square pixels on the portrait screen: one unit right and
   // one unit up cover as many pixels.
   Camera* level = Make({"level", false, {0, 0, -10}, {0, 0, 0}, false});
-  const glm::vec3 r = level->WorldToViewportPoint({1, 0, 0}), u = level->WorldToViewportPoint({0, 1, 0});
+  const glm::vec3 r = level->WorldToViewportPoint({1, 0, 0}),
+                  u = level->WorldToViewportPoint({0, 1, 0});
   EXPECT_GT(r.x, 0.5f);
   EXPECT_GT(u.y, 0.5f);
   EXPECT_NEAR((r.x - 0.5f) * 540.0f, (u.y - 0.5f) * 960.0f, 1e-2f);  // square pixels

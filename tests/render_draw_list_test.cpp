@@ -28,8 +28,8 @@ class DrawListTest : public EngineFixture {
     camera = go->AddComponent<Camera>();
   }
 
-  MeshRenderer* AddRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> mat, glm::vec3 pos,
-                            Transform* parent = nullptr) {
+  MeshRenderer* AddRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> mat,
+                            glm::vec3 pos, Transform* parent = nullptr) {
     GameObject* go = engine().CreateObject("piece", parent);
     go->transform()->localPosition = pos;
     return go->AddComponent<MeshRenderer>([&](MeshRenderer& r) {
@@ -39,10 +39,13 @@ class DrawListTest : public EngineFixture {
   }
 
   // A square tile as the game builds one: a lit body with two unlit picture faces as children.
-  void AddTile(const std::shared_ptr<Material>& body, const std::shared_ptr<Material>& picture, glm::vec3 pos) {
+  void AddTile(const std::shared_ptr<Material>& body, const std::shared_ptr<Material>& picture,
+               glm::vec3 pos) {
     MeshRenderer* r = AddRenderer(tileMesh, body, pos);
     AddRenderer(faceMesh, picture, {0, 0, -0.13f}, r->transform());
-    AddRenderer(faceMesh, picture, {0, 0, 0.13f}, r->transform())->transform()->SetLocalEulerAngles({0, 180, 0});
+    AddRenderer(faceMesh, picture, {0, 0, 0.13f}, r->transform())
+        ->transform()
+        ->SetLocalEulerAngles({0, 180, 0});
   }
 
   Camera* camera = nullptr;
@@ -60,14 +63,17 @@ TEST_F(DrawListTest, PiecesSharingMeshAndMaterialDrawAsOneInstancedGroup) {
     size_t expectedGroups;  // one for the bodies, one per picture shown
   };
   for (const Case& c : {Case{1, 1, 2}, Case{9, 3, 4}, Case{60, 80, 61}, Case{600, 80, 81}}) {
-    SCOPED_TRACE(std::to_string(c.tiles) + " tiles over " + std::to_string(c.pictures) + " pictures");
+    SCOPED_TRACE(std::to_string(c.tiles) + " tiles over " + std::to_string(c.pictures) +
+                 " pictures");
     Boot();  // a fresh scene for each case
     MakeCamera();
     auto body = Material::CreateLit({0.95f, 0.93f, 0.88f, 1});
     std::vector<std::shared_ptr<Material>> pictures;
-    for (int i = 0; i < c.pictures; ++i) pictures.push_back(Material::CreateUnlit(Texture::White()));
+    for (int i = 0; i < c.pictures; ++i)
+      pictures.push_back(Material::CreateUnlit(Texture::White()));
     for (int i = 0; i < c.tiles; ++i)
-      AddTile(body, pictures[static_cast<size_t>(i % c.pictures)], {static_cast<float>(i % 5) - 2.0f, 0, static_cast<float>(i % 7) - 3.0f});
+      AddTile(body, pictures[static_cast<size_t>(i % c.pictures)],
+              {static_cast<float>(i % 5) - 2.0f, 0, static_cast<float>(i % 7) - 3.0f});
 
     list.Clear();
     list.Collect(*camera);
@@ -96,8 +102,8 @@ TEST_F(DrawListTest, OnlyVisibleCompleteRenderersAreListedWithTheirTint) {
   AddRenderer(tileMesh, mat, {2, 0, 0})->gameObject()->SetActive(false);
   AddRenderer(tileMesh, nullptr, {3, 0, 0});
   AddRenderer(nullptr, mat, {4, 0, 0});
-  AddRenderer(tileMesh, mat, {0, 40, 0});     // behind the camera
-  AddRenderer(tileMesh, mat, {300, 0, 0});    // far off to the side
+  AddRenderer(tileMesh, mat, {0, 40, 0});   // behind the camera
+  AddRenderer(tileMesh, mat, {300, 0, 0});  // far off to the side
   AddRenderer(tileMesh, mat, {0, 0, 0})->gameObject()->layer = 5;
   camera->cullingMask = ~(1u << 5);
   MeshRenderer* doomed = AddRenderer(tileMesh, mat, {0, 0, 1});
@@ -147,9 +153,11 @@ TEST_F(DrawListTest, OpaqueGroupsDrawNearestFirstWithinTheirQueue) {
   list.Collect(*camera);
   std::vector<const Material*> order;
   for (const DrawGroup& g : list.groups()) order.push_back(g.material);
-  EXPECT_EQ(order, (std::vector<const Material*>{early.get(), body.get(), floorMat.get(), picture.get()}));
+  EXPECT_EQ(order,
+            (std::vector<const Material*>{early.get(), body.get(), floorMat.get(), picture.get()}));
   // Each group still owns its own run of instances.
   ASSERT_EQ(list.groups()[1].instanceCount, 2u);
-  EXPECT_FLOAT_EQ(list.instances()[list.groups()[1].firstInstance].model[3].y, 2.0f);  // nearest first inside it too
+  EXPECT_FLOAT_EQ(list.instances()[list.groups()[1].firstInstance].model[3].y,
+                  2.0f);  // nearest first inside it too
   EXPECT_FLOAT_EQ(list.instances()[list.groups()[2].firstInstance].model[3].y, -5.0f);
 }

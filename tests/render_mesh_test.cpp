@@ -1,14 +1,14 @@
 // Meshes and textures as the game builds and loads them: the builders' shape and winding (a
 // wrong winding is culled away and the tile shows a hole), the OBJ reader and its errors, and
 // texture loading with premultiplied storage.
-#include <map>
 #include <gtest/gtest.h>
 #include <stb/stb_image_write.h>
+#include <map>
 
-#include <fstream>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -27,7 +27,8 @@ namespace {
 double SignedVolume(const Mesh& m) {
   double v = 0.0;
   for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
-    const glm::vec3 a = m.vertices[m.indices[i]].position, b = m.vertices[m.indices[i + 1]].position,
+    const glm::vec3 a = m.vertices[m.indices[i]].position,
+                    b = m.vertices[m.indices[i + 1]].position,
                     c = m.vertices[m.indices[i + 2]].position;
     v += glm::dot(a, glm::cross(c - a, b - a));
   }
@@ -84,10 +85,22 @@ TEST(MeshBuilders, ShapesHaveTheirSizeFaceOutwardAndEnclosePositiveVolume) {
   const Case cases[] = {
       {"box", Mesh::Box({1, 2, 3}), {1, 2, 3}, 5.99, 6.01},
       {"rounded tile", Mesh::RoundedBox({1, 1, 0.25f}, 0.08f, 4), {1, 1, 0.25f}, 0.22, 0.25},
-      {"rounded, radius over half the thickness", Mesh::RoundedBox({1, 1, 0.2f}, 0.5f, 3), {1, 1, 0.2f}, 0.12, 0.2},
+      {"rounded, radius over half the thickness",
+       Mesh::RoundedBox({1, 1, 0.2f}, 0.5f, 3),
+       {1, 1, 0.2f},
+       0.12,
+       0.2},
       {"rounded, chamfer", Mesh::RoundedBox({2, 2, 2}, 0.3f, 1), {2, 2, 2}, 7.0, 8.0},
-      {"beveled tile", Mesh::BeveledBox({1.3f, 0.25f, 1.3f}, 0.07f), {1.3f, 0.25f, 1.3f}, 0.38, 0.4225},
-      {"beveled, radius over half the thickness", Mesh::BeveledBox({1, 0.2f, 1}, 0.5f), {1, 0.2f, 1}, 0.1, 0.2},
+      {"beveled tile",
+       Mesh::BeveledBox({1.3f, 0.25f, 1.3f}, 0.07f),
+       {1.3f, 0.25f, 1.3f},
+       0.38,
+       0.4225},
+      {"beveled, radius over half the thickness",
+       Mesh::BeveledBox({1, 0.2f, 1}, 0.5f),
+       {1, 0.2f, 1},
+       0.1,
+       0.2},
       {"quad", Mesh::Quad(2, 1), {2, 1, 0}, 0, 0},
   };
   for (const Case& c : cases) {
@@ -152,8 +165,9 @@ TEST(MeshObj, ReadsColoursPolygonsAndMakesFlatNormalsForHardEdges) {
 TEST(MeshObj, SmoothsGentleEdgesTrustsFileNormalsAndTurnsInsideOutMeshesRound) {
   TempDir dir;
   // Two faces meeting at 20°: one shared, averaged normal at the ridge.
-  auto roof = Mesh::LoadObj(WriteFile(dir.path, "roof.obj", "v 0 0 0\nv 1 0.18 0\nv 2 0 0\nv 0 0 1\nv 1 0.18 1\nv 2 0 1\n"
-                                                            "f 1 4 5 2\nf 2 5 6 3\n"));
+  auto roof = Mesh::LoadObj(WriteFile(dir.path, "roof.obj",
+                                      "v 0 0 0\nv 1 0.18 0\nv 2 0 0\nv 0 0 1\nv 1 0.18 1\nv 2 0 1\n"
+                                      "f 1 4 5 2\nf 2 5 6 3\n"));
   ASSERT_TRUE(roof);
   EXPECT_EQ(roof->vertices.size(), 6u);
   for (const auto& v : roof->vertices) {
@@ -163,7 +177,8 @@ TEST(MeshObj, SmoothsGentleEdgesTrustsFileNormalsAndTurnsInsideOutMeshesRound) {
   }
 
   // A file normal is kept (mirrored into the left-handed world).
-  auto tilted = Mesh::LoadObj(WriteFile(dir.path, "tilted.obj", "v 0 0 0\nv 1 0 0\nv 0 0 1\nvn 0.6 0.8 0\nf 1//1 3//1 2//1\n"));
+  auto tilted = Mesh::LoadObj(WriteFile(
+      dir.path, "tilted.obj", "v 0 0 0\nv 1 0 0\nv 0 0 1\nvn 0.6 0.8 0\nf 1//1 3//1 2//1\n"));
   ASSERT_TRUE(tilted);
   for (const auto& v : tilted->vertices) EXPECT_EQ(v.normal, glm::vec3(-0.6f, 0.8f, 0.0f));
 
@@ -189,8 +204,9 @@ TEST(MeshObj, SmoothsGentleEdgesTrustsFileNormalsAndTurnsInsideOutMeshesRound) {
 
   // Materials give colour where the vertices carry none.
   WriteFile(dir.path, "pieces.mtl", "newmtl Peel\nKd 1.0 0.8 0.1\nnewmtl Leaf\nKd 0.2 0.7 0.2\n");
-  auto fruit = Mesh::LoadObj(WriteFile(dir.path, "fruit.obj", "mtllib pieces.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\n"
-                                                              "usemtl Peel\nf 1 2 3\nusemtl Leaf\nf 2 4 3\n"));
+  auto fruit = Mesh::LoadObj(WriteFile(dir.path, "fruit.obj",
+                                       "mtllib pieces.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\n"
+                                       "usemtl Peel\nf 1 2 3\nusemtl Leaf\nf 2 4 3\n"));
   ASSERT_TRUE(fruit);
   int peel = 0, leaf = 0;
   for (const auto& v : fruit->vertices) {
@@ -206,9 +222,11 @@ TEST(MeshObj, SmoothsGentleEdgesTrustsFileNormalsAndTurnsInsideOutMeshesRound) {
 // division would be off by one unit in the last place for some of these).
 TEST(MeshObj, ReadsEveryNumberAsStrtofDoes) {
   std::vector<std::string> numbers = {
-      "0.1", "0.2", "0.3", "-0.0000", "-0", "3.", ".5", "-.25", "+1.5", "1e-3", "-2.5E2",
-      "16777216", "16777217", "1677721.7", "0.16777217", "2.0000001", "9.99999999",
-      "0.0000000001", "0.00000000001", "123456.78", "0.000123", "-1234.5678", "007.50"};
+      "0.1",       "0.2",        "0.3",          "-0.0000",       "-0",
+      "3.",        ".5",         "-.25",         "+1.5",          "1e-3",
+      "-2.5E2",    "16777216",   "16777217",     "1677721.7",     "0.16777217",
+      "2.0000001", "9.99999999", "0.0000000001", "0.00000000001", "123456.78",
+      "0.000123",  "-1234.5678", "007.50"};
   char buf[32];
   for (int i = 0; i < 200000; i += 7) {  // what our models hold: four decimals
     std::snprintf(buf, sizeof buf, "%s%d.%04d", i % 2 ? "-" : "", i / 10000, i % 10000);
@@ -217,7 +235,8 @@ TEST(MeshObj, ReadsEveryNumberAsStrtofDoes) {
   for (uint32_t i = 1; i < 20000000; i = i * 3 + 1) {  // up to 8 digits, the point anywhere
     std::snprintf(buf, sizeof buf, "%u", i);
     std::string digits = buf;
-    for (size_t at = 0; at <= digits.size(); ++at) numbers.push_back(digits.substr(0, at) + "." + digits.substr(at));
+    for (size_t at = 0; at <= digits.size(); ++at)
+      numbers.push_back(digits.substr(0, at) + "." + digits.substr(at));
   }
   while (numbers.size() % 6) numbers.push_back("1");  // two numbers a vertex, three vertices a face
   auto bits = [](float f) {
@@ -229,15 +248,18 @@ TEST(MeshObj, ReadsEveryNumberAsStrtofDoes) {
   std::set<std::pair<uint32_t, uint32_t>> expected;
   for (size_t i = 0; i < numbers.size(); i += 2) {
     text += "v 0 " + numbers[i] + " " + numbers[i + 1] + "\n";
-    expected.insert({bits(std::strtof(numbers[i].c_str(), nullptr)), bits(std::strtof(numbers[i + 1].c_str(), nullptr))});
+    expected.insert({bits(std::strtof(numbers[i].c_str(), nullptr)),
+                     bits(std::strtof(numbers[i + 1].c_str(), nullptr))});
   }
   for (size_t v = 1; v <= numbers.size() / 2; v += 3)
-    text += "f " + std::to_string(v) + " " + std::to_string(v + 1) + " " + std::to_string(v + 2) + "\n";
+    text +=
+        "f " + std::to_string(v) + " " + std::to_string(v + 1) + " " + std::to_string(v + 2) + "\n";
   auto m = Mesh::ParseObj(text, "numbers");
   ASSERT_TRUE(m);
   std::set<std::pair<uint32_t, uint32_t>> read;  // corners may be split: the distinct values
   for (const auto& v : m->vertices) read.insert({bits(v.position.y), bits(v.position.z)});
-  EXPECT_TRUE(read == expected) << read.size() << " distinct pairs read against " << expected.size();
+  EXPECT_TRUE(read == expected) << read.size() << " distinct pairs read against "
+                                << expected.size();
 }
 
 TEST(MeshObj, FaultsGiveOneErrorLineNamingTheFileAndLine) {
@@ -247,11 +269,13 @@ TEST(MeshObj, FaultsGiveOneErrorLineNamingTheFileAndLine) {
     const char* expected;  // part of the error line
   };
   const Case cases[] = {
-      {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 4\n", "line 4: face corner \"4\" refers to a vertex that does not exist"},
+      {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 4\n",
+       "line 4: face corner \"4\" refers to a vertex that does not exist"},
       {"v 0 0\n", "line 1: a vertex needs x y z"},
       {"v 0 0 zero\n", "line 1: a vertex needs x y z"},
       {"v 0 0 0\nv 1 0 0\nf 1 2\n", "line 3: a face needs at least three corners"},
-      {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1/1 2/1 3/1\n", "line 4: face corner \"1/1\" refers to a texture coordinate"},
+      {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1/1 2/1 3/1\n",
+       "line 4: face corner \"1/1\" refers to a texture coordinate"},
       {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1//1 2//1 3//1\n", "refers to a normal that does not exist"},
       {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 0 1 2\n", "line 4: face corner \"0\""},
       {"# nothing\n", "no vertices and no faces"},
@@ -264,12 +288,14 @@ TEST(MeshObj, FaultsGiveOneErrorLineNamingTheFileAndLine) {
     EXPECT_EQ(Mesh::LoadObj(path), nullptr) << c.text;
     const auto errors = log.Texts(engine::LogLevel::Error);
     ASSERT_EQ(errors.size(), 1u) << c.text;
-    EXPECT_NE(errors[0].find("Cannot load the model " + path + ": "), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("Cannot load the model " + path + ": "), std::string::npos)
+        << errors[0];
     EXPECT_NE(errors[0].find(c.expected), std::string::npos) << errors[0];
   }
   engine::Log::Capture log;
   EXPECT_EQ(Mesh::LoadObj(dir.path + "/missing.obj"), nullptr);
-  EXPECT_TRUE(log.Contains("Cannot load the model " + dir.path + "/missing.obj: No such file or directory"));
+  EXPECT_TRUE(log.Contains("Cannot load the model " + dir.path +
+                           "/missing.obj: No such file or directory"));
 }
 
 TEST(TextureData, StoresPremultipliedTopRowFirstAndReportsBadInput) {
@@ -303,8 +329,10 @@ TEST(TextureData, StoresPremultipliedTopRowFirstAndReportsBadInput) {
   EXPECT_EQ(engine::Texture::FromPixels(2, 2, std::vector<uint8_t>(15), "short"), nullptr);
   const auto errors = log.Texts(engine::LogLevel::Error);
   ASSERT_EQ(errors.size(), 3u);
-  EXPECT_NE(errors[0].find("Cannot load the texture " + dir.path + "/none.png: "), std::string::npos);
-  EXPECT_NE(errors[1].find("Cannot load the texture " + dir.path + "/text.png: "), std::string::npos);
+  EXPECT_NE(errors[0].find("Cannot load the texture " + dir.path + "/none.png: "),
+            std::string::npos);
+  EXPECT_NE(errors[1].find("Cannot load the texture " + dir.path + "/text.png: "),
+            std::string::npos);
   EXPECT_EQ(errors[2], "Cannot make the texture short: 2x2 pixels need 16 bytes, got 15");
 }
 
@@ -317,23 +345,23 @@ TEST(TextureData, LargestSampledSideFollowsTheLevelGlPicks) {
     int want;
   };
   const Case cases[] = {
-      {90.0f, false, 64},    // 256 texels at 90 px: λ 1.51, level 2 (64); 128 at 90: λ 0.51, level 1
-      {90.6f, false, 128},   // 128 at 90.6 px: λ 0.498, level 0
-      {144.0f, false, 128},  // what a 960-pixel window allows for the tiles
-      {182.0f, false, 256},  // 256 at 182 px: λ 0.49, level 0
-      {0.5f, false, 1},
-      {90.0f, true, 128},    // 128 at 90 px: λ 0.51, levels 0 and 1
-      {63.9f, true, 64},     // 128 at 63.9 px: λ 1.002, levels 1 and 2
+      {90.0f, false, 64},  // 256 texels at 90 px: λ 1.51, level 2 (64); 128 at 90: λ 0.51, level 1
+      {90.6f, false, 128},                       // 128 at 90.6 px: λ 0.498, level 0
+      {144.0f, false, 128},                      // what a 960-pixel window allows for the tiles
+      {182.0f, false, 256},                      // 256 at 182 px: λ 0.49, level 0
+      {0.5f, false, 1},     {90.0f, true, 128},  // 128 at 90 px: λ 0.51, levels 0 and 1
+      {63.9f, true, 64},                         // 128 at 63.9 px: λ 1.002, levels 1 and 2
       {64.0f, true, 128},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(engine::Texture::LargestSampledSide(c.drawnPx, c.trilinear), c.want) << c.drawnPx << " px, trilinear " << c.trilinear;
+    EXPECT_EQ(engine::Texture::LargestSampledSide(c.drawnPx, c.trilinear), c.want)
+        << c.drawnPx << " px, trilinear " << c.trilinear;
 }
 
 TEST(TextureData, HalvingToFitAveragesPremultipliedBoxes) {
   // 4×2, premultiplied: opaque reds, black and yellow; beside them transparent and a faint green.
-  std::vector<uint8_t> px = {200, 0, 0, 255, 100, 0, 0, 255, 0, 0, 0, 0, 0, 40, 0, 40,
-                             0, 0, 0, 255, 100, 100, 0, 255, 0, 0, 0, 0, 0, 0, 0, 0};
+  std::vector<uint8_t> px = {200, 0, 0, 255, 100, 0,   0, 255, 0, 0, 0, 0, 0, 40, 0, 40,
+                             0,   0, 0, 255, 100, 100, 0, 255, 0, 0, 0, 0, 0, 0,  0, 0};
   int w = 4, h = 2;
   const auto half = engine::Texture::HalvedToFit(px, w, h, 2);
   EXPECT_EQ(w, 2);

@@ -67,7 +67,8 @@ class RenderScreenshotTest : public ::testing::Test {
   const std::vector<uint8_t>& pixels() const { return gl_->pixels(); }
   void KeepShotIfAsked() const { gl_->KeepIfAsked("TRIPILE_KEEP_RENDER_SHOT"); }
 
-  GameObject* Renderer(const char* name, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> mat, Transform* parent = nullptr) {
+  GameObject* Renderer(const char* name, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> mat,
+                       Transform* parent = nullptr) {
     GameObject* go = engine_->CreateObject(name, parent);
     go->AddComponent<MeshRenderer>([&](MeshRenderer& r) {
       r.mesh = mesh;
@@ -76,12 +77,14 @@ class RenderScreenshotTest : public ::testing::Test {
     return go;
   }
   // A tile lying flat with its picture facing up, and the same picture on its underside.
-  GameObject* Tile(glm::vec3 pos, float turnY, const std::shared_ptr<Material>& body, const std::shared_ptr<Material>& picture) {
+  GameObject* Tile(glm::vec3 pos, float turnY, const std::shared_ptr<Material>& body,
+                   const std::shared_ptr<Material>& picture) {
     GameObject* tile = Renderer("tile", tileMesh_, body);
     tile->transform()->localPosition = pos;
     tile->transform()->SetLocalEulerAngles({90, turnY, 0});
     tile->transform()->localScale = glm::vec3(1.5f);
-    Renderer("face1", faceMesh_, picture, tile->transform())->transform()->localPosition = {0, 0, -0.126f};
+    Renderer("face1", faceMesh_, picture, tile->transform())->transform()->localPosition = {
+        0, 0, -0.126f};
     GameObject* back = Renderer("face2", faceMesh_, picture, tile->transform());
     back->transform()->localPosition = {0, 0, 0.126f};
     back->transform()->SetLocalEulerAngles({0, 180, 0});
@@ -90,7 +93,8 @@ class RenderScreenshotTest : public ::testing::Test {
 
   // A light grey backdrop and a camera 10 units above the origin looking straight down.
   Camera* TopDownOverGreyBackdrop() {
-    engine_->CreateObject("Background")->AddComponent<SpriteRenderer>()->color = {0.9f, 0.9f, 0.9f, 1.0f};
+    engine_->CreateObject("Background")->AddComponent<SpriteRenderer>()->color = {0.9f, 0.9f, 0.9f,
+                                                                                  1.0f};
     GameObject* camGo = engine_->CreateObject("Camera");
     camGo->transform()->localPosition = {0, 10, 0};
     camGo->transform()->SetLocalEulerAngles({90, 0, 0});
@@ -148,7 +152,8 @@ TEST_F(RenderScreenshotTest, DrawsBackgroundTilesPicturesAndLitPiecesWhereTheCam
   const glm::vec3 redCentre = Pixel(at(redTile->transform()->position() + glm::vec3(0, 0.19f, 0)));
   EXPECT_GT(redCentre.r, 0.85f);
   EXPECT_LT(redCentre.g, 0.15f);
-  const glm::vec3 blueCentre = Pixel(at(blueTile->transform()->position() + glm::vec3(0, 0.19f, 0)));
+  const glm::vec3 blueCentre =
+      Pixel(at(blueTile->transform()->position() + glm::vec3(0, 0.19f, 0)));
   EXPECT_GT(blueCentre.b, 0.85f);
   EXPECT_LT(blueCentre.r, 0.15f);
   // The tile's body round the picture: light and near neutral, lit from above.
@@ -206,7 +211,8 @@ TEST_F(RenderScreenshotTest, TexturesReachTheGpuAheadOfUseAndTheirNamesAreFreedW
   broken->indices.insert(broken->indices.end(), {0, 1});
   Renderer("broken", broken, Material::CreateLit());
   for (int i = 0; i < 3; ++i) engine_->RunFrame(1.0 / 60.0);
-  EXPECT_EQ(log.Texts(LogLevel::Error), std::vector<std::string>{"Cannot draw the mesh broken: index 7 past its 4 vertices"});
+  EXPECT_EQ(log.Texts(LogLevel::Error),
+            std::vector<std::string>{"Cannot draw the mesh broken: index 7 past its 4 vertices"});
   EXPECT_EQ(render_->lastFrame().instances, 0);
 }
 
@@ -246,7 +252,9 @@ TEST_F(RenderScreenshotTest, PiecesOnTheFloorCastASoftShadowAndRaisedOnesDoNot) 
 
   // On the floor just beside each tile, against open background on the same screen row (the
   // backdrop's gradient runs vertically).
-  auto red = [&](const glm::vec3& world) { return Pixel(glm::vec2(cam->WorldToScreenPoint(world))).r; };
+  auto red = [&](const glm::vec3& world) {
+    return Pixel(glm::vec2(cam->WorldToScreenPoint(world))).r;
+  };
   EXPECT_LT(red({0.75f + 0.12f, 0, -2.5f}), red({-2.8f, 0, -2.5f}) - 0.04f);
   EXPECT_NEAR(red({1.3f, 0, 2.5f}), red({-2.8f, 0, 2.5f}), 0.01f);
   EXPECT_EQ(render_->lastFrame().drawCalls, 1 + 1 + 1 + 1);  // sprite, shadows, bodies, pictures
@@ -256,22 +264,27 @@ TEST_F(RenderScreenshotTest, ShadowsFallOnAnOpaqueFloorAndLongThingsCastNone) {
   Camera* cam = TopDownOverGreyBackdrop();
   auto body = Material::CreateLit();
   // A board as the tray's, its top at the floor (y = 0), drawn like any other opaque thing.
-  Renderer("board", Mesh::RoundedBox({8, 0.5f, 12}, 0.1f, 2), body)->transform()->localPosition = {0, -0.25f, 0};
-  auto red = [&](const glm::vec3& world) { return Pixel(glm::vec2(cam->WorldToScreenPoint(world))).r; };
+  Renderer("board", Mesh::RoundedBox({8, 0.5f, 12}, 0.1f, 2), body)->transform()->localPosition = {
+      0, -0.25f, 0};
+  auto red = [&](const glm::vec3& world) {
+    return Pixel(glm::vec2(cam->WorldToScreenPoint(world))).r;
+  };
   for (int i = 0; i < 2; ++i) engine_->RunFrame(1.0 / 60.0);
   const float bare = red({-2.8f, 0, 0});
 
   // A rim along one side, lying on the floor, and a tile beside nothing.
-  Renderer("rim", Mesh::RoundedBox({8, 0.35f, 0.4f}, 0.1f, 2), body)->transform()->localPosition = {0, 0.175f, 3.5f};
+  Renderer("rim", Mesh::RoundedBox({8, 0.35f, 0.4f}, 0.1f, 2), body)->transform()->localPosition = {
+      0, 0.175f, 3.5f};
   Tile({0, 0.19f, -2.5f}, 0, body, Material::CreateUnlit(Disc({1, 0, 0})));
   for (int i = 0; i < 2; ++i) engine_->RunFrame(1.0 / 60.0);
   KeepShotIfAsked();
   EXPECT_LT(red({0.75f + 0.12f, 0, -2.5f}), bare - 0.04f);  // the tile's shadow shows on the board
-  EXPECT_NEAR(red({-2.8f, 0, 0}), bare, 0.01f);              // the rim shades nothing
+  EXPECT_NEAR(red({-2.8f, 0, 0}), bare, 0.01f);             // the rim shades nothing
 }
 
 TEST_F(RenderScreenshotTest, TheBackdropFillsWhatNoOpaqueThingCoversWhicheverCameraDrawsIt) {
-  engine_->CreateObject("Background")->AddComponent<SpriteRenderer>()->color = {0.2f, 0.3f, 0.9f, 1.0f};
+  engine_->CreateObject("Background")->AddComponent<SpriteRenderer>()->color = {0.2f, 0.3f, 0.9f,
+                                                                                1.0f};
   // The first camera sees nothing; the second, drawn after it, sees a tile.
   engine_->CreateObject("Empty view")->AddComponent<Camera>()->cullingMask = 0;
   GameObject* camGo = engine_->CreateObject("Camera");
@@ -296,7 +309,8 @@ TEST_F(RenderScreenshotTest, LightingWorkedOutPerVertexMatchesPerPixelOnFlatFace
   cam->transform()->localPosition = {0, 10, -3.6f};
   render_->lighting.floorY = -0.5f;
   auto body = Material::CreateLit({0.95f, 0.85f, 0.6f, 1});
-  Renderer("board", Mesh::BeveledBox({8, 0.5f, 12}, 0.1f), body)->transform()->localPosition = {0, -0.75f, 0};
+  Renderer("board", Mesh::BeveledBox({8, 0.5f, 12}, 0.1f), body)->transform()->localPosition = {
+      0, -0.75f, 0};
   GameObject* tile = Renderer("tile", Mesh::BeveledBox({1.5f, 0.38f, 1.5f}, 0.1f), body);
   tile->transform()->SetLocalEulerAngles({20, 30, 0});
   auto shot = [&](bool perVertex) {
@@ -312,7 +326,8 @@ TEST_F(RenderScreenshotTest, LightingWorkedOutPerVertexMatchesPerPixelOnFlatFace
     const glm::vec2 p = cam->WorldToScreenPoint(world);
     const size_t i = (static_cast<size_t>(p.y) * kW + static_cast<size_t>(p.x)) * 4;
     int d = 0;
-    for (size_t k = 0; k < 3; ++k) d = std::max(d, std::abs(int(perPixel[i + k]) - int(perVertex[i + k])));
+    for (size_t k = 0; k < 3; ++k)
+      d = std::max(d, std::abs(int(perPixel[i + k]) - int(perVertex[i + k])));
     return d;
   };
   // On flat faces the two agree to a step of rounding: the tile's top, the board's top.
@@ -322,7 +337,8 @@ TEST_F(RenderScreenshotTest, LightingWorkedOutPerVertexMatchesPerPixelOnFlatFace
   EXPECT_LE(differs({2.5f, -0.5f, -1}), 2);
   // Only the highlight along the bevels softens: a thin line, not a different look.
   int differ = 0;
-  for (size_t i = 0; i < perPixel.size(); ++i) differ += std::abs(int(perPixel[i]) - int(perVertex[i])) > 3;
+  for (size_t i = 0; i < perPixel.size(); ++i)
+    differ += std::abs(int(perPixel[i]) - int(perVertex[i])) > 3;
   EXPECT_LT(differ, static_cast<int>(perPixel.size() / 100));
   // And both light at all: the tile's top is light, not the black of a broken program.
   auto at = [&](const glm::vec3& w) { return Pixel(glm::vec2(cam->WorldToScreenPoint(w))); };

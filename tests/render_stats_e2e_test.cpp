@@ -31,7 +31,7 @@ TEST(RenderStatsE2E, HeadlessRunDrawsOnlyTheFrameItCaptures) {
   TempDir d;
   const std::string shot = d.path + "/shot.png";
   auto r = RunTripile("--headless --level 50 --seed 3 --frames 120 --stats --screenshot " + shot +
-                      " --screenshot-at 110 --data-dir " + d.path,
+                          " --screenshot-at 110 --data-dir " + d.path,
                       kDrawingRunEnv);
   REQUIRE_GL(!RunFoundNoGL(r));
   ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -46,8 +46,10 @@ TEST(RenderStatsE2E, HeadlessRunDrawsOnlyTheFrameItCaptures) {
   EXPECT_EQ(stats["frames"], 120);
   EXPECT_EQ(stats["frames_drawn"], 1);
   EXPECT_GT(stats["draw_calls_last"].get<int>(), 0);
-  for (const char* key : {"frame", "update", "physics", "physics_step", "render", "present", "game_work"})
-    for (const char* p : {"p50", "p99", "max"}) EXPECT_TRUE(stats[key][p].is_number()) << key << "." << p;
+  for (const char* key :
+       {"frame", "update", "physics", "physics_step", "render", "present", "game_work"})
+    for (const char* p : {"p50", "p99", "max"})
+      EXPECT_TRUE(stats[key][p].is_number()) << key << "." << p;
 }
 
 TEST(RenderStatsE2E, The3DPassDrawsOncePerMaterialInViewPlusAFewWhateverThePieceCount) {
@@ -66,18 +68,21 @@ TEST(RenderStatsE2E, The3DPassDrawsOncePerMaterialInViewPlusAFewWhateverThePiece
     SCOPED_TRACE("level " + std::to_string(c.level));
     TempDir d;
     auto r = RunTripile("--headless --level " + std::to_string(c.level) + " --seed 5 --frames " +
-                        std::to_string(c.captureFrame) + " --stats --screenshot " + d.path + "/s.png --screenshot-at " +
-                        std::to_string(c.captureFrame) + " --data-dir " + d.path,
+                            std::to_string(c.captureFrame) + " --stats --screenshot " + d.path +
+                            "/s.png --screenshot-at " + std::to_string(c.captureFrame) +
+                            " --data-dir " + d.path,
                         kDrawingRunEnv);
     REQUIRE_GL(!RunFoundNoGL(r));
     EXPECT_EQ(r.exitCode, 0) << r.err;
     const auto stats = StatsLine(r.out);
     ASSERT_TRUE(stats.is_object()) << r.out;
-    EXPECT_EQ(stats["peak_bodies"].get<int>(), c.pieces + 5) << c.level;  // the floor and four walls
+    EXPECT_EQ(stats["peak_bodies"].get<int>(), c.pieces + 5)
+        << c.level;  // the floor and four walls
     const int materials = stats["materials_last"], draws = stats["draw_calls_last"];
     EXPECT_LE(materials, c.pictures + kOtherMaterials) << c.level;
     EXPECT_GT(materials, kOtherMaterials) << c.level;  // some pictures are in view
     EXPECT_LE(draws, materials + kOtherDraws) << c.level;
-    EXPECT_LE(stats["draw_calls_peak"].get<int>(), c.pictures + kOtherMaterials + kOtherDraws) << c.level;
+    EXPECT_LE(stats["draw_calls_peak"].get<int>(), c.pictures + kOtherMaterials + kOtherDraws)
+        << c.level;
   }
 }

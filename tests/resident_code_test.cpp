@@ -16,16 +16,22 @@ namespace {
 // relocated read-only data, writable data), a look-alike name, a deleted file, a JIT's
 // writable code, an anonymous mapping and the stack.
 constexpr const char* kMaps =
-    "7f993be00000-7f993be10000 r--p 00000000 fe:00 332525                     /usr/lib/x86_64-linux-gnu/libLLVM-15.so.1\n"
-    "7f993be10000-7f994257c000 r-xp 00010000 fe:00 332525                     /usr/lib/x86_64-linux-gnu/libLLVM-15.so.1\n"
-    "7f994257d000-7f9942d9b000 r--p 0677c000 fe:00 332525                     /usr/lib/x86_64-linux-gnu/libLLVM-15.so.1\n"
-    "7f9942d9b000-7f9942da5000 rw-p 06f9a000 fe:00 332525                     /usr/lib/x86_64-linux-gnu/libLLVM-15.so.1\n"
+    "7f993be00000-7f993be10000 r--p 00000000 fe:00 332525                     "
+    "/usr/lib/x86_64-linux-gnu/libLLVM-15.so.1\n"
+    "7f993be10000-7f994257c000 r-xp 00010000 fe:00 332525                     "
+    "/usr/lib/x86_64-linux-gnu/libLLVM-15.so.1\n"
+    "7f994257d000-7f9942d9b000 r--p 0677c000 fe:00 332525                     "
+    "/usr/lib/x86_64-linux-gnu/libLLVM-15.so.1\n"
+    "7f9942d9b000-7f9942da5000 rw-p 06f9a000 fe:00 332525                     "
+    "/usr/lib/x86_64-linux-gnu/libLLVM-15.so.1\n"
     "7f9943000000-7f9943001000 r-xp 00000000 fe:00 4711                       /opt/x/mylibLLVM.so\n"
-    "7f9943100000-7f9943101000 r-xp 00000000 fe:00 4712                       /usr/lib/libLLVM-old.so (deleted)\n"
+    "7f9943100000-7f9943101000 r-xp 00000000 fe:00 4712                       "
+    "/usr/lib/libLLVM-old.so (deleted)\n"
     "7f98d5c00000-7f98d6600000 rwxp 00000000 00:00 0 \n"
     "7f98d6fff000-7f98d77ff000 r-xp 00000000 00:00 0 \n"
     "7ffe9f1e7000-7ffe9f30d000 rw-p 00000000 00:00 0                          [stack]\n"
-    "7f9944000000-7f9944100000 r-xs 00000000 fe:00 99                         /usr/lib/libLLVM-shared.so";
+    "7f9944000000-7f9944100000 r-xs 00000000 fe:00 99                         "
+    "/usr/lib/libLLVM-shared.so";
 
 long ResidentKbOf(const char* library) {
   std::ifstream in("/proc/self/smaps");
@@ -68,7 +74,8 @@ TEST(ResidentCodeTest, IgnoresDamagedLines) {
       "7f00 r-xp\n"
       "\n"
       "1000-2000 r-xp 0 fe:00 1 /usr/lib/libLLVM.so";
-  EXPECT_EQ(ResidentCode::Find(maps, "libLLVM"), (std::vector<ResidentCode::Range>{{0x1000, 0x2000}}));
+  EXPECT_EQ(ResidentCode::Find(maps, "libLLVM"),
+            (std::vector<ResidentCode::Range>{{0x1000, 0x2000}}));
 }
 
 // SQLite's code is linked into the tests as it is into the game: once given back its pages are
@@ -76,7 +83,9 @@ TEST(ResidentCodeTest, IgnoresDamagedLines) {
 TEST(ResidentCodeTest, ReleasedCodeLeavesMemoryAndStillRuns) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE t(v INTEGER); INSERT INTO t VALUES (41);", nullptr, nullptr, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE t(v INTEGER); INSERT INTO t VALUES (41);", nullptr,
+                         nullptr, nullptr),
+            SQLITE_OK);
   const long before = ResidentKbOf("libsqlite3");
   ASSERT_GT(before, 0) << "SQLite is not linked as a shared library here";
 

@@ -4,8 +4,8 @@
 #include <stb_image_write.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,8 +33,11 @@ class ResourcesTest : public ::testing::Test {
   }
   std::string Png(int w, int h, int comps, const std::vector<uint8_t>& px) {
     std::string out;
-    stbi_write_png_to_func([](void* ctx, void* data, int size) { static_cast<std::string*>(ctx)->append(static_cast<char*>(data), size); },
-                           &out, w, h, comps, px.data(), w * comps);
+    stbi_write_png_to_func(
+        [](void* ctx, void* data, int size) {
+          static_cast<std::string*>(ctx)->append(static_cast<char*>(data), size);
+        },
+        &out, w, h, comps, px.data(), w * comps);
     return out;
   }
   std::vector<std::string> Errors() const { return log.Texts(engine::LogLevel::Error); }
@@ -57,8 +60,10 @@ TEST_F(ResourcesTest, NamesResolveByExtensionInTheDocumentedOrder) {
   struct Case {
     const char* name;
     std::optional<std::string> text;
-  } cases[] = {{"a", "json"}, {"b", "txt"}, {"c", "bare"}, {"Levels/total", "50\n"},
-               {"a.txt", "txt"}, {"Levels/7", std::nullopt}, {"d", std::nullopt}};
+  } cases[] = {{"a", "json"},      {"b", "txt"},
+               {"c", "bare"},      {"Levels/total", "50\n"},
+               {"a.txt", "txt"},   {"Levels/7", std::nullopt},
+               {"d", std::nullopt}};
   for (auto& c : cases) EXPECT_EQ(Resources::LoadText(c.name), c.text) << c.name;
   EXPECT_EQ(Resources::ResolvePath("b"), dir.path + "/b.txt");
   EXPECT_TRUE(Resources::Exists("Levels/total"));
@@ -69,7 +74,8 @@ TEST_F(ResourcesTest, NamesResolveByExtensionInTheDocumentedOrder) {
 
 TEST_F(ResourcesTest, PicturesDecodeToRgbaRowsFromTheTop) {
   // 2×2 RGBA: red, green / blue, half-transparent white.
-  const std::vector<uint8_t> rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128};
+  const std::vector<uint8_t> rgba = {255, 0, 0,   255, 0,   255, 0,   255,
+                                     0,   0, 255, 255, 255, 255, 255, 128};
   Write("Textures/Candy/7.png", Png(2, 2, 4, rgba));
   auto img = Resources::LoadImage("Textures/Candy/7");
   ASSERT_TRUE(img);
@@ -119,16 +125,24 @@ TEST_F(ResourcesTest, MissingOrMalformedResourcesGiveOneErrorLineNamingTheFile) 
     std::function<bool()> load;
     std::string mustName;
   } cases[] = {
-      {"missing text", [] { return Resources::LoadText("Levels/999").has_value(); }, dir.path + "/Levels/999.json"},
+      {"missing text", [] { return Resources::LoadText("Levels/999").has_value(); },
+       dir.path + "/Levels/999.json"},
       {"missing picture", [] { return Resources::LoadImage("Textures/Candy/41").has_value(); },
        dir.path + "/Textures/Candy/41.png"},
-      {"garbage picture", [] { return Resources::LoadImage("garbage").has_value(); }, dir.path + "/garbage.png"},
-      {"truncated picture", [] { return Resources::LoadImage("cut").has_value(); }, dir.path + "/cut.png"},
-      {"oversized picture", [] { return Resources::LoadImage("huge").has_value(); }, dir.path + "/huge.png is 12000x12000"},
-      {"text that is not UTF-8", [] { return Resources::LoadText("latin1").has_value(); }, dir.path + "/latin1.txt"},
-      {"encoded surrogate", [] { return Resources::LoadText("surrogate").has_value(); }, dir.path + "/surrogate.txt"},
-      {"climbing name", [] { return Resources::LoadText("../etc/passwd").has_value(); }, "../etc/passwd"},
-      {"absolute name", [] { return Resources::LoadText("/etc/hostname").has_value(); }, "/etc/hostname"},
+      {"garbage picture", [] { return Resources::LoadImage("garbage").has_value(); },
+       dir.path + "/garbage.png"},
+      {"truncated picture", [] { return Resources::LoadImage("cut").has_value(); },
+       dir.path + "/cut.png"},
+      {"oversized picture", [] { return Resources::LoadImage("huge").has_value(); },
+       dir.path + "/huge.png is 12000x12000"},
+      {"text that is not UTF-8", [] { return Resources::LoadText("latin1").has_value(); },
+       dir.path + "/latin1.txt"},
+      {"encoded surrogate", [] { return Resources::LoadText("surrogate").has_value(); },
+       dir.path + "/surrogate.txt"},
+      {"climbing name", [] { return Resources::LoadText("../etc/passwd").has_value(); },
+       "../etc/passwd"},
+      {"absolute name", [] { return Resources::LoadText("/etc/hostname").has_value(); },
+       "/etc/hostname"},
       {"empty name", [] { return Resources::LoadImage("").has_value(); }, "\"\""},
   };
   for (auto& c : cases) {
@@ -153,7 +167,8 @@ TEST_F(ResourcesTest, PicturesFromResourcesDecodeAtTheirFirstUseOnly) {
   EXPECT_EQ(lazy->width(), 3);
   EXPECT_TRUE(lazy->decoded());
   EXPECT_EQ(lazy->height(), 2);
-  EXPECT_EQ((std::vector<uint8_t>(lazy->pixels().begin(), lazy->pixels().begin() + 4)), (std::vector<uint8_t>{128, 0, 0, 128}));
+  EXPECT_EQ((std::vector<uint8_t>(lazy->pixels().begin(), lazy->pixels().begin() + 4)),
+            (std::vector<uint8_t>{128, 0, 0, 128}));
   EXPECT_TRUE(Errors().empty());
 
   // A missing picture says so when first used, and then draws white.

@@ -7,16 +7,16 @@
 
 #include <algorithm>
 #include <map>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "drivers/autoplay_bot.h"
 #include "engine/core/game_object.h"
-#include "sdk/ads/ads_types.h"
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
+#include "sdk/ads/ads_types.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -55,7 +55,8 @@ class ScreenFitTest : public GameFixture {
     std::map<int, std::vector<CubeObject*>> reach;
     for (auto& c : probe().allCubes()) {
       glm::vec2 p;
-      if (c && AutoplayBot::VisiblePoint(*gm(), *c, p)) reach[c->GetImageIndex()].push_back(c.get());
+      if (c && AutoplayBot::VisiblePoint(*gm(), *c, p))
+        reach[c->GetImageIndex()].push_back(c.get());
     }
     for (auto& [img, list] : reach)
       if (list.size() >= 2 && probe().currentComboCubes().empty()) {
@@ -83,13 +84,16 @@ TEST_F(ScreenFitTest, TrayPileAndLiftedPiecesStayClearOfTheButtonsAtEverySize) {
   for (const Size s : {Size{540, 960}, Size{360, 640}, Size{1080, 2340}, Size{1440, 1080}}) {
     SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
     PlayLevel50(s.w, s.h);
-    const int banner = engine::ads::AdSize::GetCurrentOrientationAnchoredAdaptiveBannerAdSizeWithWidth(
-                           engine::ads::AdSize::FullWidth).height;
+    const int banner =
+        engine::ads::AdSize::GetCurrentOrientationAnchoredAdaptiveBannerAdSizeWithWidth(
+            engine::ads::AdSize::FullWidth)
+            .height;
     const Limits hand = ByHand(s.w, s.h, banner);
     const float unit = std::min(s.w / 1080.0f, s.h / 1920.0f);
 
     // The layout is where the hand figures put it.
-    const Limits hint = ButtonRect("PlayPanel.OnClickHint"), video = ButtonRect("PlayPanel.OnClickAddInvalidMoveLimit");
+    const Limits hint = ButtonRect("PlayPanel.OnClickHint"),
+                 video = ButtonRect("PlayPanel.OnClickAddInvalidMoveLimit");
     if (s.w > s.h) {
       EXPECT_NEAR(hint.right, hand.left, 1.0f);
       EXPECT_NEAR(video.left, hand.right, 1.0f);
@@ -99,7 +103,8 @@ TEST_F(ScreenFitTest, TrayPileAndLiftedPiecesStayClearOfTheButtonsAtEverySize) {
       EXPECT_NEAR(ButtonRect("PlayPanel.OnClickZoonIn").top, hand.bottom, 1.0f);
     }
     for (const char* top : {"PlayPanel.OnClickHome", "PlayPanel.OnClickSetting"})
-      EXPECT_GT(ButtonRect(top).bottom, hand.top + 100.0f * unit) << top;  // the row is the lowest of the bar
+      EXPECT_GT(ButtonRect(top).bottom, hand.top + 100.0f * unit)
+          << top;  // the row is the lowest of the bar
 
     // Everything of the play area inside those limits.
     const engine::Camera& cam = *probe().scene().camera3d;

@@ -36,8 +36,8 @@ class SettingPopupTest : public PopupFixture {
     manager()->ShowPopup<SettingPopup>();
     StepSeconds(0.35);
   }
-  static constexpr const char* kKeys[] = {AudioManager::SoundOnKey, AudioManager::MusicOnKey, SettingUtils::VibrationKey,
-                                          SettingUtils::TimerKey};
+  static constexpr const char* kKeys[] = {AudioManager::SoundOnKey, AudioManager::MusicOnKey,
+                                          SettingUtils::VibrationKey, SettingUtils::TimerKey};
 };
 
 TEST_F(SettingPopupTest, OpeningShowsTheStoredStatesAndWritesNothing) {
@@ -89,12 +89,14 @@ TEST_F(SettingPopupTest, ThePrivacyPolicyButtonOpensThePageShippedWithTheGame) {
   Open();
   Press("SettingPopup.OpenPrivacyPolicy");
   ASSERT_EQ(engine::Application::openedUrls().size(), 1u);
-  const fs::path page = fs::absolute(fs::path(TRIPILE_TEST_ASSETS) / "privacy-policy.html").lexically_normal();
+  const fs::path page =
+      fs::absolute(fs::path(TRIPILE_TEST_ASSETS) / "privacy-policy.html").lexically_normal();
   EXPECT_EQ(engine::Application::openedUrls()[0], "file://" + page.generic_string());
   // A page of our own that says what the game keeps and sends, with no stand-in address.
   std::ifstream in(page);
   const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  for (const char* topic : {"prefs.sqlite3", "analytics.jsonl", "configUrl", "sandbox", "PRIVACY CHOICES"})
+  for (const char* topic :
+       {"prefs.sqlite3", "analytics.jsonl", "configUrl", "sandbox", "PRIVACY CHOICES"})
     EXPECT_NE(html.find(topic), std::string::npos) << topic;
   EXPECT_EQ(html.find("example."), std::string::npos);
   EXPECT_EQ(log_->Texts(engine::LogLevel::Error), std::vector<std::string>{});
@@ -127,10 +129,12 @@ TEST_F(SettingPopupTest, OnlyAPlainPageInsideTheAssetsBecomesAnAddress) {
   fs::create_directories(dir / "docs");
   std::ofstream(dir / "docs" / "page.html") << "<p>hi</p>";
   engine::Application::SetAssetsPath(dir.string());
-  const std::string base = "file://" + fs::absolute(dataDir()).lexically_normal().generic_string() + "/my%20assets%20%C3%A9";
+  const std::string base = "file://" + fs::absolute(dataDir()).lexically_normal().generic_string() +
+                           "/my%20assets%20%C3%A9";
   EXPECT_EQ(engine::Application::AssetPageUrl("docs/page.html"), base + "/docs/page.html");
-  for (const char* bad : {"", "../prefs.sqlite3", "/etc/passwd", "docs/../docs/page.html", "docs//page.html", "docs/",
-                          "page.html?x=1", "docs/page.html#top", "a b.html", "%2e%2e/x.html"}) {
+  for (const char* bad :
+       {"", "../prefs.sqlite3", "/etc/passwd", "docs/../docs/page.html", "docs//page.html", "docs/",
+        "page.html?x=1", "docs/page.html#top", "a b.html", "%2e%2e/x.html"}) {
     log_->Clear();
     EXPECT_EQ(engine::Application::AssetPageUrl(bad), "") << bad;
     EXPECT_EQ(log_->Texts(engine::LogLevel::Error).size(), 1u) << bad;

@@ -1,10 +1,10 @@
 // Single-instance bases and the application boot.
 #include <gtest/gtest.h>
 
-#include "scenes/app_controller.h"
-#include "scenes/scenes.h"
 #include "engine/app/application.h"
 #include "engine/core/screen.h"
+#include "scenes/app_controller.h"
+#include "scenes/scenes.h"
 #include "support/engine_fixture.h"
 #include "utils/singletons.h"
 
@@ -90,7 +90,8 @@ TEST_F(SingletonTest, BootKeepsTheScreenOnAsksFor60FpsAndLoadsGameOnce) {
   ASSERT_NE(AppController::Instance(), nullptr);
 
   // A scene that carries a second AppController does not load "Game" again.
-  engine().RegisterScene("WithCopy", [](engine::Engine& e) { e.CreateObject("copy")->AddComponent<AppController>(); });
+  engine().RegisterScene(
+      "WithCopy", [](engine::Engine& e) { e.CreateObject("copy")->AddComponent<AppController>(); });
   engine().LoadScene("WithCopy");
   Step(3);
   EXPECT_EQ(engine().activeSceneName(), "WithCopy");

@@ -6,10 +6,10 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "scenes/piece_templates.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
+#include "scenes/piece_templates.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -31,7 +31,8 @@ class TileTippingTest : public GameFixture {
     for (auto& c : probe().allCubes())
       if (c && !c->IsSelecting()) tile = c.get();
     engine::Transform* t = tile->transform();
-    const float half = 0.5f * t->lossyScale().x * TileSize, thick = 0.5f * t->lossyScale().y * TileThickness;
+    const float half = 0.5f * t->lossyScale().x * TileSize,
+                thick = 0.5f * t->lossyScale().y * TileThickness;
     const float a = glm::radians(degrees);
     t->SetRotation(glm::angleAxis(a, glm::vec3(0.0f, 0.0f, 1.0f)));
     t->SetPosition({at.x, half * std::abs(std::sin(a)) + thick * std::cos(a) + 0.005f, at.z});
@@ -48,7 +49,8 @@ class TileTippingTest : public GameFixture {
 
 TEST_F(TileTippingTest, ATileOnItsEdgeFallsFlat) {
   // Upright against the tray's left wall (its inner face at x = -4.5), where it stays on its edge.
-  CubeObject* tile = Place(90.0f, {-4.5f + 0.15f, 0.0f, -5.6f});  // half its thickness at level 3 is 0.12
+  CubeObject* tile =
+      Place(90.0f, {-4.5f + 0.15f, 0.0f, -5.6f});  // half its thickness at level 3 is 0.12
   StepSeconds(0.1);
   ASSERT_GT(TiltDegrees(tile), 80.0f) << "it should stand on its edge before the tip";
   StepSeconds(3.0);
@@ -72,7 +74,9 @@ TEST_F(TileTippingTest, AWedgedTileIsTriedOnceEachWayThenLeftToSleep) {
   CubeObject* tile = Place(90.0f, {-4.5f + 0.15f, 0.0f, -5.6f});
   engine::GameObject* block = engine().CreateObject("block");
   block->transform()->SetPosition({-4.5f + 0.3f + 0.5f, 1.0f, -5.6f});
-  block->AddComponent<engine::BoxCollider>([](engine::BoxCollider& b) { b.size = {1.0f, 2.0f, 3.0f}; });
+  block->AddComponent<engine::BoxCollider>([](engine::BoxCollider& b) {
+    b.size = {1.0f, 2.0f, 3.0f};
+  });
   StepSeconds(6.0);  // fifteen rests' worth
   EXPECT_EQ(tile->tipCount(), CubeObject::MaxTips);
   EXPECT_GT(TiltDegrees(tile), 60.0f) << "still wedged on its edge";

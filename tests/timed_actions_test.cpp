@@ -41,7 +41,8 @@ TEST_F(TimedActionsTest, DelayNeverFiresInsideTheStartCallEvenWithZeroOrNegative
 
 TEST_F(TimedActionsTest, DelayFiresInTheFirstFrameAtOrAfterItsTime) {
   int firedAtFrame = -1;
-  CoroutineUtils::Delay(owner, 0.5f, [&] { firedAtFrame = static_cast<int>(engine::Time::frameCount()); });
+  CoroutineUtils::Delay(owner, 0.5f,
+                        [&] { firedAtFrame = static_cast<int>(engine::Time::frameCount()); });
   Step(29);
   EXPECT_EQ(firedAtFrame, -1);
   Step();
@@ -100,7 +101,8 @@ TEST_F(TimedActionsTest, LerpOverZeroSecondsNeverCalls) {
 
 TEST_F(TimedActionsTest, WaitUntilAlreadyTrueEndsWithoutCalling) {
   int calls = 0;
-  auto h = CoroutineUtils::WaitUntil(owner, [] { return true; }, [&] { ++calls; });
+  auto h = CoroutineUtils::WaitUntil(
+      owner, [] { return true; }, [&] { ++calls; });
   Step(3);
   EXPECT_EQ(calls, 0);
 }

@@ -19,11 +19,19 @@ namespace {
 
 class TutorialTest : public GameFixture {
  protected:
-  bool HandShown() const { return probe().scene().tutorialHand && probe().scene().tutorialHand->gameObject()->activeInHierarchy(); }
+  bool HandShown() const {
+    return probe().scene().tutorialHand &&
+           probe().scene().tutorialHand->gameObject()->activeInHierarchy();
+  }
   // Waits until the target can be tapped, then taps it where the camera sees it.
   bool TapTarget() {
     glm::vec2 p;
-    if (!RunUntil([&] { return probe().targetCube() && AutoplayBot::VisiblePoint(*gm(), *probe().targetCube(), p); }, 3.0))
+    if (!RunUntil(
+            [&] {
+              return probe().targetCube() &&
+                     AutoplayBot::VisiblePoint(*gm(), *probe().targetCube(), p);
+            },
+            3.0))
       return false;
     Tap(p.x, p.y);
     return true;
@@ -36,7 +44,8 @@ constexpr double kFrame = 1.0 / 60.0;
 // canvas centre with y up: the point in the camera's own axes, divided by its depth and by the
 // half-extent of the view at depth 1 (tan of half the vertical field of view, times the screen's
 // width / height across), moved by the lens's shift, then scaled to half the canvas.
-glm::vec2 CanvasPointSeenFrom(const engine::Camera& cam, float screenAspect, glm::vec2 canvas, glm::vec3 world) {
+glm::vec2 CanvasPointSeenFrom(const engine::Camera& cam, float screenAspect, glm::vec2 canvas,
+                              glm::vec3 world) {
   const engine::Transform* t = cam.transform();
   const glm::vec3 d = world - t->position();
   const float x = glm::dot(d, t->right()), y = glm::dot(d, t->up()), z = glm::dot(d, t->forward());
@@ -61,8 +70,9 @@ TEST_F(TutorialTest, TheHandLeadsPictureByPictureAndTheWinGoesOnToLevelTwoWithou
       engine::Transform* t = target->transform();
       ASSERT_FALSE(probe().scene().camera3d->orthographic);
       for (int frame = 0; frame < 2; ++frame) {
-        const glm::vec2 above = CanvasPointSeenFrom(*probe().scene().camera3d, 540.0f / 960.0f, probe().scene().canvasRect->size(),
-                                                    t->position() + 0.5f * t->up());
+        const glm::vec2 above =
+            CanvasPointSeenFrom(*probe().scene().camera3d, 540.0f / 960.0f,
+                                probe().scene().canvasRect->size(), t->position() + 0.5f * t->up());
         const glm::vec2 hand = probe().scene().tutorialHand->anchoredPosition;
         EXPECT_NEAR(hand.x, above.x, 0.5f) << picture << "/" << k << " frame " << frame;
         EXPECT_NEAR(hand.y, above.y - 30.0f, 0.5f) << picture << "/" << k << " frame " << frame;
@@ -78,7 +88,8 @@ TEST_F(TutorialTest, TheHandLeadsPictureByPictureAndTheWinGoesOnToLevelTwoWithou
       EXPECT_TRUE(target->IsSelecting());
       if (k < 2) {
         // At once on to another unselected piece of the same picture.
-        ASSERT_TRUE(RunUntil([&] { return HandShown() && probe().targetCube().get() != target; }, 3 * kFrame));
+        ASSERT_TRUE(RunUntil([&] { return HandShown() && probe().targetCube().get() != target; },
+                             3 * kFrame));
         continue;
       }
       if (picture == 2) break;
@@ -96,14 +107,16 @@ TEST_F(TutorialTest, TheHandLeadsPictureByPictureAndTheWinGoesOnToLevelTwoWithou
 
   // The end screen's NEXT reloads the scene straight into level 2.
   engine::UISystem* ui = engine::UISystem::current();
-  ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(ui->FindButton("EndPanel.OnClickNext")); }, 6.0));
+  ASSERT_TRUE(
+      RunUntil([&] { return static_cast<bool>(ui->FindButton("EndPanel.OnClickNext")); }, 6.0));
   const int loads = engine().sceneLoadCount();
   ASSERT_TRUE(ui->ClickButton("EndPanel.OnClickNext"));
   ASSERT_TRUE(RunUntil([&] { return engine().sceneLoadCount() > loads && gm(); }, 3.0));
   Step();
   EXPECT_FALSE(gm()->IsTutorial());
   EXPECT_EQ(gm()->GetCurrentLevel(), 2);
-  EXPECT_FALSE(probe().scene().startPanel && probe().scene().startPanel->gameObject()->activeInHierarchy());
+  EXPECT_FALSE(probe().scene().startPanel &&
+               probe().scene().startPanel->gameObject()->activeInHierarchy());
   EXPECT_TRUE(RunUntilPlaying());
 }
 

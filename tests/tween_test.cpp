@@ -81,8 +81,8 @@ TEST(Easing, KnownValues) {
       {Ease::OutCubic, 0.5f, 0.875f},
       {Ease::InOutCubic, 0.25f, 0.0625f},
       {Ease::InOutCubic, 0.75f, 0.9375f},
-      {Ease::InBack, 0.5f, -0.0876975f},   // pulls back before leaving
-      {Ease::OutBack, 0.5f, 1.0876975f},   // overshoots, then settles
+      {Ease::InBack, 0.5f, -0.0876975f},  // pulls back before leaving
+      {Ease::OutBack, 0.5f, 1.0876975f},  // overshoots, then settles
       {Ease::InOutBack, 0.25f, -0.0996818f},
       {Ease::InOutBack, 0.75f, 1.0996818f},
       {Ease::OutElastic, 0.5f, 1.015625f},
@@ -94,7 +94,8 @@ TEST(Easing, KnownValues) {
       {Ease::OutBack, 2.0f, 1.0f},
   };
   for (const Case& c : cases)
-    EXPECT_NEAR(Easing::Evaluate(c.ease, c.t), c.expected, 1e-5f) << Easing::Name(c.ease) << " at " << c.t;
+    EXPECT_NEAR(Easing::Evaluate(c.ease, c.t), c.expected, 1e-5f)
+        << Easing::Name(c.ease) << " at " << c.t;
 
   for (int e = 0; e <= static_cast<int>(Ease::InOutBounce); ++e) {
     const Ease ease = static_cast<Ease>(e);
@@ -127,7 +128,11 @@ TEST_F(TweenTest, CompletesInTheFirstFrameAtOrAfterItsDurationWithTheExactEndVal
     float duration;
     int frames;
   };
-  const Case cases[] = {{1.0 / 60.0, 0.15f, 9}, {1.0 / 60.0, 0.3f, 18}, {0.07, 0.3f, 5}, {0.1, 0.3f, 3}, {1.0 / 30.0, 0.0f, 1}};
+  const Case cases[] = {{1.0 / 60.0, 0.15f, 9},
+                        {1.0 / 60.0, 0.3f, 18},
+                        {0.07, 0.3f, 5},
+                        {0.1, 0.3f, 3},
+                        {1.0 / 30.0, 0.0f, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "dt " << c.dt << ", duration " << c.duration);
     Boot(540, 960, c.dt);
@@ -154,7 +159,8 @@ TEST_F(TweenTest, CompletesInTheFirstFrameAtOrAfterItsDurationWithTheExactEndVal
     Step(10);
     ASSERT_GE(events.size(), 2u);
     EXPECT_EQ(events.back(), "complete " + std::to_string(0.7f)) << "completion fires once, last";
-    EXPECT_EQ(events[events.size() - 2], "update " + std::to_string(0.7f)) << "the last update shows the end value";
+    EXPECT_EQ(events[events.size() - 2], "update " + std::to_string(0.7f))
+        << "the last update shows the end value";
     EXPECT_EQ(static_cast<int>(events.size()), c.frames + 1);
   }
 }
@@ -292,7 +298,8 @@ TEST_F(TweenTest, FactoriesThatCannotRunLogAndAnswerNull) {
   EXPECT_TRUE(s.IsNull());
   Step(10);
   EXPECT_EQ(p.writes, 0);
-  EXPECT_TRUE(log_->Contains("Tweens::To: no TweenSystem is registered with the engine; the tween does not run"));
+  EXPECT_TRUE(log_->Contains(
+      "Tweens::To: no TweenSystem is registered with the engine; the tween does not run"));
   EXPECT_TRUE(log_->Contains("Sequence not made: no TweenSystem is registered with the engine"));
 }
 
@@ -300,7 +307,8 @@ TEST_F(TweenTest, FactoriesThatCannotRunLogAndAnswerNull) {
 
 TEST_F(TweenTest, ATweenWhoseTargetIsDestroyedDiesQuietly) {
   enum class How { DestroyObject, DestroyImmediateInOwnUpdate, DestroyTargetComponent };
-  for (How how : {How::DestroyObject, How::DestroyImmediateInOwnUpdate, How::DestroyTargetComponent}) {
+  for (How how :
+       {How::DestroyObject, How::DestroyImmediateInOwnUpdate, How::DestroyTargetComponent}) {
     SCOPED_TRACE(how == How::DestroyObject            ? "Destroy"
                  : how == How::DestroyTargetComponent ? "Destroy of the target"
                                                       : "DestroyImmediate in its own update");
@@ -395,7 +403,8 @@ TEST_F(TweenTest, RotationsTakeTheShortestWay) {
       const float y = t->localEulerAngles().y;
       // Every in-between angle lies within the short arc around 0°.
       const float fromZero = std::min(y, 360.0f - y);
-      EXPECT_LE(fromZero, 45.0f + 1e-3f) << c.fromY << " -> " << c.toY << " frame " << i << ": " << y;
+      EXPECT_LE(fromZero, 45.0f + 1e-3f)
+          << c.fromY << " -> " << c.toY << " frame " << i << ": " << y;
       if (fromZero < 1.0f) passedZero = true;
     }
     EXPECT_TRUE(passedZero) << c.fromY << " -> " << c.toY;
@@ -409,7 +418,8 @@ TEST_F(TweenTest, RotationsTakeTheShortestWay) {
   engine::Transform* child = engine().CreateObject("child", parent->transform())->transform();
   Tweens::DORotate(child, {0.0f, 180.0f, 0.0f}, 0.3f).SetEase(Ease::OutBack);
   Step(18);
-  EXPECT_NEAR(std::abs(glm::dot(child->rotation(), engine::Transform::Euler({0.0f, 180.0f, 0.0f}))), 1.0f, 1e-5f);
+  EXPECT_NEAR(std::abs(glm::dot(child->rotation(), engine::Transform::Euler({0.0f, 180.0f, 0.0f}))),
+              1.0f, 1e-5f);
 }
 
 // ---- sequences -------------------------------------------------------------------------------
@@ -418,20 +428,24 @@ TEST_F(TweenTest, SequencePlaysItsTimelineInOrder) {
   engine::Transform* panel = MakeObject()->transform();
   Probe alpha, inserted;
   std::vector<std::string> events;
-  auto note = [&](const std::string& what) { events.push_back(std::to_string(Frame()) + " " + what); };
-  Sequence s = Sequence::Create()
-                   .Append(alpha.To(1.0f, 0.3f).OnComplete([&] { note("fade in"); }))
-                   .Join(Tweens::DOLocalMoveY(panel, 2.0f, 0.15f).OnComplete([&] { note("move"); }))
-                   .AppendInterval(0.15f)
-                   .AppendCallback([&] { note("callback alpha=" + std::to_string(alpha.value)); })
-                   .Append(alpha.To(0.0f, 0.3f).SetEase(Ease::InQuad).OnComplete([&] { note("fade out"); }))
-                   .Insert(0.1f, inserted.To(1.0f, 0.1f).OnComplete([&] { note("inserted"); }))
-                   .OnComplete([&] { note("sequence"); });
+  auto note = [&](const std::string& what) {
+    events.push_back(std::to_string(Frame()) + " " + what);
+  };
+  Sequence s =
+      Sequence::Create()
+          .Append(alpha.To(1.0f, 0.3f).OnComplete([&] { note("fade in"); }))
+          .Join(Tweens::DOLocalMoveY(panel, 2.0f, 0.15f).OnComplete([&] { note("move"); }))
+          .AppendInterval(0.15f)
+          .AppendCallback([&] { note("callback alpha=" + std::to_string(alpha.value)); })
+          .Append(alpha.To(0.0f, 0.3f).SetEase(Ease::InQuad).OnComplete([&] { note("fade out"); }))
+          .Insert(0.1f, inserted.To(1.0f, 0.1f).OnComplete([&] { note("inserted"); }))
+          .OnComplete([&] { note("sequence"); });
   EXPECT_FLOAT_EQ(s.Duration(), 0.75f);
   Step(36);  // 0.6 s: halfway through the fade-out, which starts from 1, not from its creation's 0
   EXPECT_NEAR(alpha.value, 0.75f, 1e-3f);
   Step(20);
-  const std::vector<std::string> want = {"9 move",  "12 inserted", "18 fade in", "27 callback alpha=" + std::to_string(1.0f),
+  const std::vector<std::string> want = {"9 move",      "12 inserted",
+                                         "18 fade in",  "27 callback alpha=" + std::to_string(1.0f),
                                          "45 fade out", "45 sequence"};
   EXPECT_EQ(events, want);
   EXPECT_FALSE(s.IsActive());
@@ -459,13 +473,16 @@ TEST_F(TweenTest, KillingASequenceKillsItsChildrenWithoutCompletingThem) {
   std::vector<std::string> events;
   Probe beta;
   Sequence c = Sequence::Create()
-                   .Append(beta.To(1.0f, 0.3f).OnComplete([&] { events.push_back("fade " + std::to_string(beta.value)); }))
+                   .Append(beta.To(1.0f, 0.3f).OnComplete([&] {
+                     events.push_back("fade " + std::to_string(beta.value));
+                   }))
                    .AppendInterval(0.15f)
                    .AppendCallback([&] { events.push_back("callback"); })
                    .OnComplete([&] { events.push_back("sequence"); });
   Step(3);
   c.Complete();
-  EXPECT_EQ(events, (std::vector<std::string>{"fade " + std::to_string(1.0f), "callback", "sequence"}));
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"fade " + std::to_string(1.0f), "callback", "sequence"}));
   Step(60);
   EXPECT_EQ(events.size(), 3u);
 }
@@ -495,22 +512,27 @@ TEST_F(TweenTest, SequenceEdgeCases) {
   Sequence running = Sequence::Create().AppendInterval(1.0f);
   Step();
   running.Append(late.To(1.0f, 0.1f));
-  EXPECT_TRUE(log_->Contains("Sequence.Append: the sequence has already started; the tween runs on its own"));
+  EXPECT_TRUE(log_->Contains(
+      "Sequence.Append: the sequence has already started; the tween runs on its own"));
   Step(6);
   EXPECT_EQ(late.value, 1.0f);
 
   // A sequence inside a sequence keeps its own timeline within its slot.
   std::vector<int> nestedAt;
-  Sequence inner = Sequence::Create().AppendInterval(0.1f).AppendCallback([&] { nestedAt.push_back(Frame()); });
+  Sequence inner =
+      Sequence::Create().AppendInterval(0.1f).AppendCallback([&] { nestedAt.push_back(Frame()); });
   const int nestStart = Frame();
-  Sequence::Create().AppendInterval(0.05f).Append(inner).AppendCallback([&] { nestedAt.push_back(Frame()); });
+  Sequence::Create().AppendInterval(0.05f).Append(inner).AppendCallback(
+      [&] { nestedAt.push_back(Frame()); });
   Step(12);
   EXPECT_EQ(nestedAt, (std::vector<int>{nestStart + 9, nestStart + 9}));
 
   // A delayed sequence and a delayed child: both delays count.
   int doneAt = -1;
   Probe d;
-  Sequence::Create().SetDelay(0.1f).Append(d.To(1.0f, 0.1f).SetDelay(0.05f)).OnComplete([&] { doneAt = Frame(); });
+  Sequence::Create().SetDelay(0.1f).Append(d.To(1.0f, 0.1f).SetDelay(0.05f)).OnComplete([&] {
+    doneAt = Frame();
+  });
   const int from = Frame();
   Step(20);
   EXPECT_EQ(doneAt - from, 15);

@@ -29,7 +29,10 @@ struct Recorder {
 }  // namespace
 
 // A game-side touch component on the receiver's object, implementing the interfaces itself.
-class TouchLike : public ComponentOf<TouchLike>, public IPointerDownHandler, public IDragHandler, public IPointerUpHandler {
+class TouchLike : public ComponentOf<TouchLike>,
+                  public IPointerDownHandler,
+                  public IDragHandler,
+                  public IPointerUpHandler {
  public:
   ENGINE_COMPONENT_NAME(TouchLike)
   std::string log;
@@ -196,7 +199,9 @@ TEST_F(UIInputTest, ButtonFiresOnceOnAReleaseInsideAfterAPressOnIt) {
     int clicks;
   } cases[] = {
       {"tap", {b, b}, 1},
-      {"slide within the button past the drag threshold", {b, b + glm::vec2(60, 30), b + glm::vec2(60, 30)}, 1},
+      {"slide within the button past the drag threshold",
+       {b, b + glm::vec2(60, 30), b + glm::vec2(60, 30)},
+       1},
       {"release outside", {b, Empty()}, 0},
       {"slide off and back before the release", {b, Empty(), b}, 0},
       {"press elsewhere, release on it", {Empty(), b}, 0},
@@ -316,8 +321,10 @@ TEST_F(UIInputTest, FindAndClickButtonsByHandlerName) {
     std::function<void()> make, undo;
     std::string error;
   } cases[] = {
-      {"unbound", [] {}, [] {}, "No visible button bound to \"Panel.OnClickNothing\": no button is bound to that name"},
-      {"inactive", [&] { left->gameObject()->SetActive(false); }, [&] { left->gameObject()->SetActive(true); },
+      {"unbound", [] {}, [] {},
+       "No visible button bound to \"Panel.OnClickNothing\": no button is bound to that name"},
+      {"inactive", [&] { left->gameObject()->SetActive(false); },
+       [&] { left->gameObject()->SetActive(true); },
        "No visible button bound to \"Panel.OnClickLeft\": \"Left\" inactive"},
       {"not interactable", [&] { left->interactable = false; }, [&] { left->interactable = true; },
        "No visible button bound to \"Panel.OnClickLeft\": \"Left\" not interactable"},
@@ -328,7 +335,8 @@ TEST_F(UIInputTest, FindAndClickButtonsByHandlerName) {
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);
     c.make();
-    const char* name = std::string(c.what) == "unbound" ? "Panel.OnClickNothing" : "Panel.OnClickLeft";
+    const char* name =
+        std::string(c.what) == "unbound" ? "Panel.OnClickNothing" : "Panel.OnClickLeft";
     log_->Clear();
     EXPECT_FALSE(ui->FindButton(name)) << c.what;
     EXPECT_FALSE(ui->ClickButton(name)) << c.what;
@@ -341,7 +349,8 @@ TEST_F(UIInputTest, FindAndClickButtonsByHandlerName) {
   dim->rectTransform()->Stretch();
   auto lookup = ui->FindButton("Panel.OnClickRight");
   EXPECT_FALSE(lookup);
-  EXPECT_EQ(lookup.error, "No visible button bound to \"Panel.OnClickRight\": \"Right\" covered by \"Dimmer\"");
+  EXPECT_EQ(lookup.error,
+            "No visible button bound to \"Panel.OnClickRight\": \"Right\" covered by \"Dimmer\"");
   engine().DestroyImmediate(dim->gameObject());
   right->rectTransform()->anchoredPosition = {2000, 0};
   EXPECT_NE(ui->FindButton("Panel.OnClickRight").error.find("off screen"), std::string::npos);

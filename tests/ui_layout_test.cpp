@@ -21,12 +21,16 @@ TEST(CanvasScalerTest, FactorForScreens) {
       {{1440, 1080}, ScreenMatchMode::Shrink, 0, 1440.0f / 1080.0f},
       {{1440, 1080}, ScreenMatchMode::MatchWidthOrHeight, 0, 1440.0f / 1080.0f},
       {{1440, 1080}, ScreenMatchMode::MatchWidthOrHeight, 1, 0.5625f},
-      {{1440, 1080}, ScreenMatchMode::MatchWidthOrHeight, 0.5f, std::sqrt(1440.0f / 1080.0f * 0.5625f)},
+      {{1440, 1080},
+       ScreenMatchMode::MatchWidthOrHeight,
+       0.5f,
+       std::sqrt(1440.0f / 1080.0f * 0.5625f)},
       {{0, 0}, ScreenMatchMode::Expand, 0, 1.0f},  // a minimised window must not divide by zero
   };
   for (const auto& c : cases)
     EXPECT_NEAR(CanvasScaler::ScaleFactorFor(c.screen, ref, c.mode, c.match), c.factor, 1e-4f)
-        << c.screen.x << "x" << c.screen.y << " mode " << static_cast<int>(c.mode) << " match " << c.match;
+        << c.screen.x << "x" << c.screen.y << " mode " << static_cast<int>(c.mode) << " match "
+        << c.match;
 }
 
 class UILayoutTest : public UIFixture {};
@@ -39,9 +43,25 @@ TEST_F(UILayoutTest, AnchorsPivotAndSizeOnThreeScreens) {
     float factor;
     glm::vec4 expected[5];  // xMin, yMin, xMax, yMax
   } screens[] = {
-      {1080, 1920, 1.0f, {{440, 910, 640, 1010}, {760, 1770, 1060, 1890}, {50, 40, 1030, 240}, {10, 20, 1050, 1880}, {450, 770, 500, 820}}},
-      {540, 960, 0.5f, {{220, 455, 320, 505}, {380, 885, 530, 945}, {25, 20, 515, 120}, {5, 10, 525, 940}, {225, 385, 250, 410}}},
-      {1440, 1080, 0.5625f,
+      {1080,
+       1920,
+       1.0f,
+       {{440, 910, 640, 1010},
+        {760, 1770, 1060, 1890},
+        {50, 40, 1030, 240},
+        {10, 20, 1050, 1880},
+        {450, 770, 500, 820}}},
+      {540,
+       960,
+       0.5f,
+       {{220, 455, 320, 505},
+        {380, 885, 530, 945},
+        {25, 20, 515, 120},
+        {5, 10, 525, 940},
+        {225, 385, 250, 410}}},
+      {1440,
+       1080,
+       0.5625f,
        {{663.75f, 511.875f, 776.25f, 568.125f},
         {1260, 995.625f, 1428.75f, 1063.125f},
         {28.125f, 22.5f, 1411.875f, 135},
@@ -68,7 +88,8 @@ TEST_F(UILayoutTest, AnchorsPivotAndSizeOnThreeScreens) {
       e[i]->GetScreenCorners(c);
       const glm::vec4 got{c[0].x, c[0].y, c[2].x, c[2].y};
       for (int k = 0; k < 4; ++k)
-        EXPECT_NEAR(got[k], s.expected[i][k], 1e-3f) << s.w << "x" << s.h << " " << e[i]->gameObject()->name << " [" << k << "]";
+        EXPECT_NEAR(got[k], s.expected[i][k], 1e-3f)
+            << s.w << "x" << s.h << " " << e[i]->gameObject()->name << " [" << k << "]";
     }
     // The local rect depends on the element alone when its anchors meet.
     EXPECT_EQ(e[1]->rect(), (UIRect{-300, -120, 300, 120}));
@@ -90,7 +111,8 @@ TEST_F(UILayoutTest, CanvasCoversTheScreenAroundItsCentre) {
 
 TEST_F(UILayoutTest, TransformScaleRotationAndOffsetMoveTheRect) {
   auto* e = Rect(root(), "e", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100});
-  auto* child = Rect(e->transform(), "child", {1, 0.5f}, {0, 0.5f}, {0, 0}, {40, 40});  // right of e
+  auto* child =
+      Rect(e->transform(), "child", {1, 0.5f}, {0, 0.5f}, {0, 0}, {40, 40});  // right of e
   // A quarter turn about the pivot stands the rect upright, and carries its child along.
   e->transform()->localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1));
   EXPECT_TRUE(e->ContainsScreenPoint(Px({0, 90})));

@@ -13,8 +13,8 @@ using namespace engine;
 
 namespace {
 glm::vec4 Unpack(uint32_t c) {
-  return {static_cast<float>(c & 255), static_cast<float>((c >> 8) & 255), static_cast<float>((c >> 16) & 255),
-          static_cast<float>(c >> 24)};
+  return {static_cast<float>(c & 255), static_cast<float>((c >> 8) & 255),
+          static_cast<float>((c >> 16) & 255), static_cast<float>(c >> 24)};
 }
 }  // namespace
 
@@ -28,7 +28,8 @@ TEST_F(UIMeshTest, GroupOpacityMultipliesIntoEveryVertex) {
   auto* im = UIFactory::CreateImage(inner->transform(), "Im", {1.0f, 0.5f, 0.0f, 0.8f}, {100, 100});
   const UIMesh& m = ui->BuildMesh();
   ASSERT_EQ(m.quadCount(), 1u);
-  for (const UIVertex& v : m.vertices()) EXPECT_EQ(Unpack(v.color), glm::vec4(51, 26, 0, 51));  // premultiplied, a = 0.2
+  for (const UIVertex& v : m.vertices())
+    EXPECT_EQ(Unpack(v.color), glm::vec4(51, 26, 0, 51));  // premultiplied, a = 0.2
   // The quad sits where the layout says (canvas (±50, ±50) on a half-size screen).
   EXPECT_EQ(m.vertices()[0].position, Px({-50, -50}));
   EXPECT_EQ(m.vertices()[2].position, Px({50, 50}));
@@ -47,7 +48,9 @@ TEST_F(UIMeshTest, DrawOrderFollowsHierarchyAndCanvasOrder) {
   Box(root(), "b", {0, 0}, {10, 10});
   const UIMesh& m = ui->BuildMesh();
   ASSERT_EQ(m.quadCount(), 4u);
-  auto centreX = [&](size_t q) { return (m.vertices()[q * 4].position.x + m.vertices()[q * 4 + 2].position.x) * 0.5f; };
+  auto centreX = [&](size_t q) {
+    return (m.vertices()[q * 4].position.x + m.vertices()[q * 4 + 2].position.x) * 0.5f;
+  };
   EXPECT_EQ(centreX(0), Px({-300, 0}).x);  // a, then its child, then its later sibling b
   EXPECT_EQ(centreX(1), Px({-300, 0}).x);
   EXPECT_EQ(centreX(2), Px({0, 0}).x);
@@ -57,7 +60,8 @@ TEST_F(UIMeshTest, DrawOrderFollowsHierarchyAndCanvasOrder) {
 TEST_F(UIMeshTest, PanelsButtonsAndTextShareOneBatch) {
   auto* panel = UIFactory::CreatePanel(root(), "Panel", {800, 600});
   UIFactory::CreateButton(panel->transform(), "Play", "PLAY", {400, 140});
-  Text* title = UIFactory::CreateText(panel->transform(), "Title", "PAUSED", 90, UIFactory::kInk, {700, 120});
+  Text* title =
+      UIFactory::CreateText(panel->transform(), "Title", "PAUSED", 90, UIFactory::kInk, {700, 120});
   title->outlineWidth = 3;
   title->shadowOffset = {0, -4};
   const UIMesh& m = ui->BuildMesh();
@@ -77,15 +81,18 @@ TEST_F(UIMeshTest, NineSliceCornersKeepTheirSize) {
   auto* im = UIFactory::CreateImage(root(), "Round", glm::vec4(1.0f), {400, 200}, 40.0f);
   const UIMesh& m = ui->BuildMesh();
   ASSERT_EQ(m.quadCount(), 9u);
-  const float corner = m.vertices()[2].position.x - m.vertices()[0].position.x;  // bottom-left slice
+  const float corner =
+      m.vertices()[2].position.x - m.vertices()[0].position.x;  // bottom-left slice
   im->rectTransform()->sizeDelta = {800, 300};
   ui->BuildMesh();
   EXPECT_NEAR(m.vertices()[2].position.x - m.vertices()[0].position.x, corner, 1e-3f);
-  EXPECT_NEAR(corner, 40.0f * canvas->scaleFactor(), 1.0f);  // the radius, plus the edge's antialiasing
+  EXPECT_NEAR(corner, 40.0f * canvas->scaleFactor(),
+              1.0f);  // the radius, plus the edge's antialiasing
   // A rect smaller than its corners shrinks them together instead of overlapping.
   im->rectTransform()->sizeDelta = {40, 40};
   ui->BuildMesh();
-  EXPECT_NEAR(m.vertices()[2].position.x - m.vertices()[0].position.x, 20.0f * canvas->scaleFactor(), 1e-3f);
+  EXPECT_NEAR(m.vertices()[2].position.x - m.vertices()[0].position.x,
+              20.0f * canvas->scaleFactor(), 1e-3f);
 }
 
 TEST_F(UIMeshTest, AFullAtlasStartsAfreshAndKeepsItsSprites) {
@@ -107,7 +114,8 @@ TEST_F(UIMeshTest, AFullAtlasStartsAfreshAndKeepsItsSprites) {
   EXPECT_EQ(small->pixelsPerUnit, 0.5f);
   EXPECT_EQ(small->border, glm::vec4(4.0f));
   EXPECT_EQ(smallWhite->region.w, 64);
-  EXPECT_EQ(ui->resources().atlas().page(smallWhite->region.page).format, UIAtlas::Format::Coverage);
+  EXPECT_EQ(ui->resources().atlas().page(smallWhite->region.page).format,
+            UIAtlas::Format::Coverage);
   // A window dragged through many sizes leaves glyphs of every size behind until no room is left.
   auto font = ui->resources().DefaultFont();
   UIAtlas& atlas = ui->resources().atlas();
@@ -119,7 +127,7 @@ TEST_F(UIMeshTest, AFullAtlasStartsAfreshAndKeepsItsSprites) {
   EXPECT_EQ(atlas.epoch(), epoch + 1);
   EXPECT_FALSE(atlas.wantsReset());
   EXPECT_EQ(atlas.pageCount(), 2);  // coverage, and the coloured icon's page
-  EXPECT_EQ(panel->sprite, body);  // the same sprite, put back in the fresh atlas
+  EXPECT_EQ(panel->sprite, body);   // the same sprite, put back in the fresh atlas
   ASSERT_TRUE(white->region.valid() && coloured->region.valid());  // read from their files again
   EXPECT_EQ(coloured->region.w, 128);
   EXPECT_EQ(small->region.w, 64);  // read again at the size it was loaded at
@@ -127,7 +135,7 @@ TEST_F(UIMeshTest, AFullAtlasStartsAfreshAndKeepsItsSprites) {
   EXPECT_EQ(atlas.page(white->region.page).format, UIAtlas::Format::Coverage);
   EXPECT_EQ(atlas.page(coloured->region.page).format, UIAtlas::Format::Rgba);
   ASSERT_TRUE(body->region.valid());
-  EXPECT_EQ(m.quadCount(), quads);  // everything draws again, glyphs re-rasterised
+  EXPECT_EQ(m.quadCount(), quads);          // everything draws again, glyphs re-rasterised
   EXPECT_EQ(font->cachedGlyphCount(), 4u);  // H, E, L, O
   EXPECT_TRUE(log_->Texts(LogLevel::Error).empty());
 }
@@ -136,7 +144,8 @@ TEST_F(UIMeshTest, AFullAtlasStartsAfreshAndKeepsItsSprites) {
 // an odd last column averaged with itself; border and pixels per unit halve with it.
 TEST_F(UIMeshTest, APictureDrawnSmallIsKeptAtTheHalvingItNeeds) {
   TempDir dir;
-  auto write = [&](const std::string& name, int w, int h, int comps, const std::vector<uint8_t>& px) {
+  auto write = [&](const std::string& name, int w, int h, int comps,
+                   const std::vector<uint8_t>& px) {
     const std::string path = dir.path + "/" + name;
     EXPECT_TRUE(stbi_write_png(path.c_str(), w, h, comps, px.data(), w * comps));
     return path;
@@ -157,7 +166,8 @@ TEST_F(UIMeshTest, APictureDrawnSmallIsKeptAtTheHalvingItNeeds) {
     for (const UIAtlas::Upload& u : atlas.uploads())
       if (u.page == s->region.page && u.x == s->region.x && u.y == s->region.y) {
         const int bpp = UIAtlas::BytesPerPixel(atlas.page(u.page).format);
-        return atlas.pixels(u)[(static_cast<size_t>(y) * static_cast<size_t>(u.w) + static_cast<size_t>(x)) * bpp];
+        return atlas.pixels(
+            u)[(static_cast<size_t>(y) * static_cast<size_t>(u.w) + static_cast<size_t>(x)) * bpp];
       }
     ADD_FAILURE() << "no upload for " << s->name;
     return -1;

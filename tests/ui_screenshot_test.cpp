@@ -16,8 +16,8 @@
 #include "engine/ui/ui_atlas.h"
 #include "engine/ui/ui_mesh.h"
 #include "engine/ui/ui_renderer.h"
-#include "support/offscreen_render.h"
 #include "support/gl_required.h"
+#include "support/offscreen_render.h"
 #include "support/run_binary.h"
 #include "support/ui_fixture.h"
 
@@ -83,16 +83,20 @@ TEST_F(UIScreenshotTest, RoundedPanelWithButtonsLooksRight) {
   bg->rectTransform()->Stretch();
   bg->useGradient = true;
   bg->gradientColor = skyBottom;
-  Image* panel = UIFactory::CreatePanel(canvas->transform(), "Panel", {880, 760}, UIFactory::kPanel, 64);
+  Image* panel =
+      UIFactory::CreatePanel(canvas->transform(), "Panel", {880, 760}, UIFactory::kPanel, 64);
   panel->rectTransform()->anchoredPosition = {0, 80};
-  Text* title = UIFactory::CreateText(panel->transform(), "Title", "SETTINGS", 92, UIFactory::kInk, {760, 130});
+  Text* title = UIFactory::CreateText(panel->transform(), "Title", "SETTINGS", 92, UIFactory::kInk,
+                                      {760, 130});
   title->rectTransform()->Place({0.5f, 1}, {0.5f, 1}, {0, -56}, {760, 130});
-  Text* line = UIFactory::CreateText(panel->transform(), "Body", "Sound, music and the timer can be switched here.", 52,
+  Text* line = UIFactory::CreateText(panel->transform(), "Body",
+                                     "Sound, music and the timer can be switched here.", 52,
                                      UIFactory::Shade(UIFactory::kInk, 0.25f), {720, 200});
   line->rectTransform()->anchoredPosition = {0, 40};
   Button* play = UIFactory::CreateButton(panel->transform(), "Play", "PLAY", {520, 170});
   play->rectTransform()->Place({0.5f, 0}, {0.5f, 0}, {0, 70}, {520, 170});
-  Button* close = UIFactory::CreateButton(panel->transform(), "Close", "X", {120, 120}, UIFactory::kPink, 60);
+  Button* close =
+      UIFactory::CreateButton(panel->transform(), "Close", "X", {120, 120}, UIFactory::kPink, 60);
   close->rectTransform()->Place({1, 1}, {0.5f, 0.5f}, {-20, -20}, {120, 120});
   Step(4);
   EXPECT_EQ(ui->lastDrawCalls(), 1);  // sprites and glyphs from one atlas page
@@ -114,7 +118,8 @@ TEST_F(UIScreenshotTest, RoundedPanelWithButtonsLooksRight) {
   const glm::ivec3 besideCorner = px({-440 - 30, 80 + 380 - 6});
   ExpectNear(corner, besideCorner, 12, "rounded corner shows the background");
   const glm::ivec3 under = px({0, 80 - 380 - 12}), farUnder = px({0, 80 - 380 - 120});
-  EXPECT_LT(under.x + under.y + under.z, farUnder.x + farUnder.y + farUnder.z - 30) << "drop shadow under the panel";
+  EXPECT_LT(under.x + under.y + under.z, farUnder.x + farUnder.y + farUnder.z - 30)
+      << "drop shadow under the panel";
   // The background's gradient runs from sky blue at the top to violet at the bottom.
   ExpectNear(png.At({270, 955}), Bytes(skyTop), 6, "sky top");
   ExpectNear(png.At({270, 4}), Bytes(skyBottom), 6, "sky bottom");
@@ -154,7 +159,8 @@ TEST(UIRendererTest, QuadsOnManyPagesDrawInOneCallEachFromItsPage) {
     for (size_t k = 0; k < px.size(); k += 4)
       px[k] = static_cast<uint8_t>(colours[i].r), px[k + 1] = static_cast<uint8_t>(colours[i].g),
       px[k + 2] = static_cast<uint8_t>(colours[i].b), px[k + 3] = 255;
-    regions[i] = atlas.AddRgba(UIAtlas::kPageSize + 1, 1, px.data(), static_cast<int>(px.size()), "wide");
+    regions[i] =
+        atlas.AddRgba(UIAtlas::kPageSize + 1, 1, px.data(), static_cast<int>(px.size()), "wide");
     ASSERT_EQ(regions[i].page, i + 1);
   }
   UIMesh mesh;
@@ -165,7 +171,8 @@ TEST(UIRendererTest, QuadsOnManyPagesDrawInOneCallEachFromItsPage) {
     if (q % 2 == 0)
       mesh.AddQuad(0, pos, atlas.whiteUv(), atlas.whiteUv(), grey);
     else
-      mesh.AddQuad(regions[q / 2].page, pos, regions[q / 2].uvMin, regions[q / 2].uvMax, 0xffffffffu);
+      mesh.AddQuad(regions[q / 2].page, pos, regions[q / 2].uvMin, regions[q / 2].uvMax,
+                   0xffffffffu);
   }
   ASSERT_EQ(mesh.batches().size(), 8u);
   UIRenderer renderer;
@@ -203,7 +210,8 @@ TEST(UIRendererTest, CoverageDrawsFromWhatWasSentAndAResetStartsThePagesAfresh) 
   auto frame = [&](std::initializer_list<std::pair<int, AtlasRegion>> quads) {
     mesh.Clear();
     const glm::vec2 all[4] = {{0, 0}, {0, 40}, {120, 40}, {120, 0}};
-    mesh.AddQuad(0, all, atlas.whiteUv(), atlas.whiteUv(), PackPremultiplied({0.0f, 0.0f, 0.0f, 1.0f}));
+    mesh.AddQuad(0, all, atlas.whiteUv(), atlas.whiteUv(),
+                 PackPremultiplied({0.0f, 0.0f, 0.0f, 1.0f}));
     for (const auto& [slot, r] : quads) quad(slot, r);
     gl.engine().RunFrame(1.0 / 60.0);
   };

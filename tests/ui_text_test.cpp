@@ -45,7 +45,8 @@ TEST_F(UITextTest, MeasuresFromTheFontMetrics) {
   EXPECT_LT(t->preferredWidth(), wide * 0.6f);
   // Lines stack at the font's line height.
   t->text = "A\nB\nC";
-  EXPECT_NEAR(t->preferredHeight(), 2 * font->LineHeight(120) + font->Ascender(120) - font->Descender(120), 1e-3f);
+  EXPECT_NEAR(t->preferredHeight(),
+              2 * font->LineHeight(120) + font->Ascender(120) - font->Descender(120), 1e-3f);
   EXPECT_EQ(t->lineCount(), 3);
 }
 
@@ -78,13 +79,25 @@ TEST_F(UITextTest, NothingIsCutOff) {
     std::string text;
     glm::vec2 box;
     bool wrap, shrink;
-    int lines;          // expected line count (0: more than one)
-    bool shrinks;       // laid out below fontSize
+    int lines;     // expected line count (0: more than one)
+    bool shrinks;  // laid out below fontSize
   } cases[] = {
       {"fits as it is", "PLAY", {600, 200}, true, true, 1, false},
-      {"wraps between words", "The video is not available now, please try it later!", {600, 600}, true, true, 0, false},
+      {"wraps between words",
+       "The video is not available now, please try it later!",
+       {600, 600},
+       true,
+       true,
+       0,
+       false},
       {"a word too long shrinks", "CONGRATULATIONS", {600, 120}, true, true, 1, true},
-      {"too many lines shrink", "Replay the current level? Your progress on it is lost.", {500, 150}, true, true, 0, true},
+      {"too many lines shrink",
+       "Replay the current level? Your progress on it is lost.",
+       {500, 150},
+       true,
+       true,
+       0,
+       true},
       {"explicit lines too tall shrink", "ONE\nTWO\nTHREE\nFOUR", {600, 200}, false, true, 4, true},
       {"no shrinking: the word breaks", "CONGRATULATIONS", {300, 600}, true, false, 0, false},
   };
@@ -136,7 +149,8 @@ TEST_F(UITextTest, GlyphsRasteriseIntoTheAtlasOnce) {
   ASSERT_TRUE(a->region.valid());
   EXPECT_EQ(font->GetGlyph('A', 40), a);
   EXPECT_GT(a->height, 20);
-  // Headless, nothing sends the atlas's uploads: the glyph's coverage waits there, one byte a pixel.
+  // Headless, nothing sends the atlas's uploads: the glyph's coverage waits there, one byte a
+  // pixel.
   const UIAtlas& atlas = ui->resources().atlas();
   EXPECT_EQ(atlas.page(a->region.page).format, UIAtlas::Format::Coverage);
   const UIAtlas::Upload* up = nullptr;
@@ -169,7 +183,8 @@ TEST_F(UITextTest, UnreadableFontsAreReportedByPath) {
   // A label with that font simply measures nothing; nothing crashes.
   Text* t = Label("X", 40, {100, 100});
   t->font = ui->resources().LoadFont("Fonts/NoSuchFont.ttf");
-  EXPECT_EQ(t->preferredWidth(), ui->resources().DefaultFont()->Advance('X', 40));  // null font: the default
+  EXPECT_EQ(t->preferredWidth(),
+            ui->resources().DefaultFont()->Advance('X', 40));  // null font: the default
 }
 
 TEST_F(UITextTest, ASetFontThatDoesNotLoadIsSaidAndAnotherIsUsed) {
@@ -180,11 +195,13 @@ TEST_F(UITextTest, ASetFontThatDoesNotLoadIsSaidAndAnotherIsUsed) {
   engine::Settings::Clear();
   ASSERT_TRUE(font) << "the next font in line is used";
   const auto errors = log_->Texts(LogLevel::Error);
-  ASSERT_EQ(std::count_if(errors.begin(), errors.end(),
-                          [](const std::string& e) { return e.rfind("Setting ui.font names ", 0) == 0; }),
-            1)
+  ASSERT_EQ(
+      std::count_if(errors.begin(), errors.end(),
+                    [](const std::string& e) { return e.rfind("Setting ui.font names ", 0) == 0; }),
+      1)
       << ::testing::PrintToString(errors);
   EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [&](const std::string& e) {
-    return e.find("Fonts/NoSuchFont.ttf, which is not a file; using " + font->path()) != std::string::npos;
+    return e.find("Fonts/NoSuchFont.ttf, which is not a file; using " + font->path()) !=
+           std::string::npos;
   })) << ::testing::PrintToString(errors);
 }

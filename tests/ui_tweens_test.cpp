@@ -1,6 +1,6 @@
 // The UI tween shortcuts move what they name, finish on time, and die with their element.
-#include "engine/tween/tween_system.h"
 #include "engine/ui/ui_tweens.h"
+#include "engine/tween/tween_system.h"
 #include "support/ui_fixture.h"
 
 using namespace engine;
@@ -43,7 +43,9 @@ TEST_F(UITweensTest, FadeMoveAndColourReachTheirEnds) {
 TEST_F(UITweensTest, ADestroyedElementEndsItsTweenQuietly) {
   auto* im = UIFactory::CreateImage(root(), "Im", glm::vec4(1.0f), {100, 100});
   bool completed = false;
-  Tween t = UITweens::DOAnchorPos(im->rectTransform(), {500, 500}, 0.5f).OnComplete([&] { completed = true; });
+  Tween t = UITweens::DOAnchorPos(im->rectTransform(), {500, 500}, 0.5f).OnComplete([&] {
+    completed = true;
+  });
   StepSeconds(0.1);
   engine().Destroy(im->gameObject());
   StepSeconds(0.6);
@@ -52,5 +54,6 @@ TEST_F(UITweensTest, ADestroyedElementEndsItsTweenQuietly) {
   EXPECT_TRUE(log_->Texts(LogLevel::Error).empty());
   // No target at all is a caller error, said once.
   EXPECT_FALSE(UITweens::DOFade(static_cast<CanvasGroup*>(nullptr), 1.0f, 0.3f).IsActive());
-  EXPECT_EQ(log_->Texts(LogLevel::Error), std::vector<std::string>{"UITweens::DOFade was given no target"});
+  EXPECT_EQ(log_->Texts(LogLevel::Error),
+            std::vector<std::string>{"UITweens::DOFade was given no target"});
 }

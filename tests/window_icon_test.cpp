@@ -36,9 +36,13 @@ TEST(WindowIcon, TransparentNeighboursDoNotDarkenAnEdge) {
   // 2x2 -> 1x1 of four half-covered greys 40, 80, 120, 160: their mean 100 at half coverage.
   ImageData grey = Blank(2, 2);
   const uint8_t levels[4] = {40, 80, 120, 160};
-  for (int i = 0; i < 4; ++i) grey.pixels[i * 4] = grey.pixels[i * 4 + 1] = grey.pixels[i * 4 + 2] = levels[i], grey.pixels[i * 4 + 3] = 128;
+  for (int i = 0; i < 4; ++i)
+    grey.pixels[i * 4] = grey.pixels[i * 4 + 1] = grey.pixels[i * 4 + 2] = levels[i],
+                    grey.pixels[i * 4 + 3] = 128;
 
   const ImageData red = SdlPlatform::HalveTo(im, 1), mid = SdlPlatform::HalveTo(grey, 1);
-  EXPECT_EQ(std::vector<uint8_t>(red.pixels.begin(), red.pixels.end()), (std::vector<uint8_t>{255, 0, 0, 64}));
-  EXPECT_EQ(std::vector<uint8_t>(mid.pixels.begin(), mid.pixels.end()), (std::vector<uint8_t>{100, 100, 100, 128}));
+  EXPECT_EQ(std::vector<uint8_t>(red.pixels.begin(), red.pixels.end()),
+            (std::vector<uint8_t>{255, 0, 0, 64}));
+  EXPECT_EQ(std::vector<uint8_t>(mid.pixels.begin(), mid.pixels.end()),
+            (std::vector<uint8_t>{100, 100, 100, 128}));
 }

@@ -1,12 +1,12 @@
 #include "app/command_line.h"
 
+#include <fmt/format.h>
 #include <CLI/CLI.hpp>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fmt/format.h>
 #include <optional>
 #include <regex>
 
@@ -22,10 +22,11 @@ namespace fs = std::filesystem;
 
 // The limits of the numbers the command line takes. Each says what a sensible run needs; a
 // bigger number is a typing slip (or an attempt to hang the game), not a wish.
-constexpr uint64_t kMaxFrames = 100'000'000;  // about 19 days at 60 frames a second
+constexpr uint64_t kMaxFrames = 100'000'000;    // about 19 days at 60 frames a second
 constexpr double kMinDt = 0.001, kMaxDt = 1.0;  // a virtual frame from 1 ms to 1 s
-constexpr int kMinSide = 90, kMaxSide = 8192;  // pixels; at 64x64 the bot can no longer clear a level
-constexpr double kMaxPace = 60.0;               // seconds between the bot's taps
+constexpr int kMinSide = 90,
+              kMaxSide = 8192;     // pixels; at 64x64 the bot can no longer clear a level
+constexpr double kMaxPace = 60.0;  // seconds between the bot's taps
 constexpr int kMaxLevels = 1'000'000;
 
 // Options that take a value, and what the value is, for the message when none follows.
@@ -34,11 +35,19 @@ struct ValueOption {
   const char* what;
 };
 constexpr ValueOption kValueOptions[] = {
-    {"--dt", "a number of seconds"},     {"--frames", "a whole number"},  {"--size", "WxH in pixels"},
-    {"--data-dir", "a folder"},          {"--assets", "a folder"},        {"--log-level", "debug, info, error or off"},
-    {"--screenshot", "a file name"},     {"--screenshot-at", "a frame number"}, {"--seed", "a whole number"},
-    {"--level", "a level number"},       {"--autoplay-pace", "a number of seconds"},
-    {"--levels", "a whole number"},      {"--replay", "an input script"},
+    {"--dt", "a number of seconds"},
+    {"--frames", "a whole number"},
+    {"--size", "WxH in pixels"},
+    {"--data-dir", "a folder"},
+    {"--assets", "a folder"},
+    {"--log-level", "debug, info, error or off"},
+    {"--screenshot", "a file name"},
+    {"--screenshot-at", "a frame number"},
+    {"--seed", "a whole number"},
+    {"--level", "a level number"},
+    {"--autoplay-pace", "a number of seconds"},
+    {"--levels", "a whole number"},
+    {"--replay", "an input script"},
 };
 
 std::string Quote(const std::string& s) { return engine::Log::Quote(s, 60); }
@@ -48,7 +57,8 @@ std::optional<uint64_t> WholeNumber(const std::string& text, uint64_t lo, uint64
   uint64_t v = 0;
   if (text.empty() || text[0] < '0' || text[0] > '9') return std::nullopt;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec != std::errc() || end != text.data() + text.size() || v < lo || v > hi) return std::nullopt;
+  if (ec != std::errc() || end != text.data() + text.size() || v < lo || v > hi)
+    return std::nullopt;
   return v;
 }
 
@@ -64,10 +74,12 @@ std::optional<double> NumberIn(const std::string& text, double lo, double hi) {
   char* end = nullptr;
   errno = 0;
   v = std::strtod(text.c_str(), &end);
-  if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(v) || v < lo || v > hi) return std::nullopt;
+  if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(v) || v < lo || v > hi)
+    return std::nullopt;
 #else
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v) || v < lo || v > hi)
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v) ||
+      v < lo || v > hi)
     return std::nullopt;
 #endif
   return v;
@@ -92,33 +104,52 @@ std::optional<int> LevelsIn(const std::string& assets) {
 
 ParseResult ParseCommandLine(int argc, const char* const* argv, CommandLineOptions& o) {
   CLI::App app{"Tripile: tap three identical pieces to clear the pile.", "tripile"};
-  app.set_version_flag("--version", "tripile " + engine::Application::version(), "Print the version and exit");
+  app.set_version_flag("--version", "tripile " + engine::Application::version(),
+                       "Print the version and exit");
   // Numbers are taken as text and checked below, so that every bad value is said the same way.
   std::string size, dt, frames, screenshotAt, seed, level, pace, levels;
-  app.add_flag("--headless", o.headless, "No window; dummy audio; virtual clock; as fast as it can");
-  app.add_option("--dt", dt, "Virtual clock with frames of S seconds (default 1/60 when headless)")->type_name("S");
+  app.add_flag("--headless", o.headless,
+               "No window; dummy audio; virtual clock; as fast as it can");
+  app.add_option("--dt", dt, "Virtual clock with frames of S seconds (default 1/60 when headless)")
+      ->type_name("S");
   app.add_option("--frames", frames, "Quit after N frames")->type_name("N");
-  app.add_option("--size", size, "Window or virtual screen size in pixels, WxH (default 540x960)")->type_name("WxH");
-  app.add_option("--data-dir", o.dataDir, "Save store, analytics and logs (default $XDG_DATA_HOME/tripile)")->type_name("DIR");
-  app.add_option("--assets", o.assetsDir, "Resource root (default: the assets shipped with the binary)")->type_name("DIR");
+  app.add_option("--size", size, "Window or virtual screen size in pixels, WxH (default 540x960)")
+      ->type_name("WxH");
+  app.add_option("--data-dir", o.dataDir,
+                 "Save store, analytics and logs (default $XDG_DATA_HOME/tripile)")
+      ->type_name("DIR");
+  app.add_option("--assets", o.assetsDir,
+                 "Resource root (default: the assets shipped with the binary)")
+      ->type_name("DIR");
   app.add_option("--log-level", o.logLevel, "debug, info, error or off")->type_name("L");
-  app.add_option("--screenshot", o.screenshot, "Write frame --screenshot-at as a PNG to FILE")->type_name("FILE");
-  app.add_option("--screenshot-at", screenshotAt, "Frame number for --screenshot (default 60)")->type_name("F");
-  app.add_flag("--check-assets", o.checkAssets, "Validate every resource; exit 1 with one line per fault");
+  app.add_option("--screenshot", o.screenshot, "Write frame --screenshot-at as a PNG to FILE")
+      ->type_name("FILE");
+  app.add_option("--screenshot-at", screenshotAt, "Frame number for --screenshot (default 60)")
+      ->type_name("F");
+  app.add_flag("--check-assets", o.checkAssets,
+               "Validate every resource; exit 1 with one line per fault");
   app.add_option("--seed", seed, "Seed every random draw, for reproducible runs")->type_name("N");
-  app.add_option("--level", level, "Start level N at once, skipping the start screen (and the tutorial when N > 1)")->type_name("N");
+  app.add_option("--level", level,
+                 "Start level N at once, skipping the start screen (and the tutorial when N > 1)")
+      ->type_name("N");
   app.add_flag("--stats", o.stats, "At exit, one JSON line of frame-time percentiles and counters");
-  app.add_flag("--events", o.events, "Game events as JSON lines on standard output: play_start (where to tap each piece), piece_selected, level_end");
-  app.add_flag("--autoplay", o.autoplay, "A bot plays through the real pointer path: buttons and taps on pieces");
-  app.add_option("--autoplay-pace", pace, "Seconds between the bot's taps (default 0.25)")->type_name("S");
-  app.add_option("--levels", levels, "With --autoplay: quit after N levels have ended")->type_name("N");
+  app.add_flag("--events", o.events,
+               "Game events as JSON lines on standard output: play_start (where to tap each "
+               "piece), piece_selected, level_end");
+  app.add_flag("--autoplay", o.autoplay,
+               "A bot plays through the real pointer path: buttons and taps on pieces");
+  app.add_option("--autoplay-pace", pace, "Seconds between the bot's taps (default 0.25)")
+      ->type_name("S");
+  app.add_option("--levels", levels, "With --autoplay: quit after N levels have ended")
+      ->type_name("N");
   app.add_option("--replay", o.replay, "Run an input script (see README)")->type_name("FILE");
 
   ParseResult r;
   auto fail = [&](const std::string& what, int code = 2) {
     r.action = ParseResult::Action::Exit;
     r.exitCode = code;
-    r.error = "tripile: " + what + "\nUsage: tripile [OPTIONS]; tripile --help lists every option\n";
+    r.error =
+        "tripile: " + what + "\nUsage: tripile [OPTIONS]; tripile --help lists every option\n";
     return r;
   };
 
@@ -128,11 +159,13 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, CommandLineOptio
     for (const auto& opt : kValueOptions) {
       if (word != opt.name) continue;
       const std::string next = i + 1 < argc && argv[i + 1] ? argv[i + 1] : "";
-      if (i + 1 >= argc) return fail(fmt::format("{}: expected {}, got nothing", opt.name, opt.what));
+      if (i + 1 >= argc)
+        return fail(fmt::format("{}: expected {}, got nothing", opt.name, opt.what));
       if (next.rfind("--", 0) == 0)
-        return fail(fmt::format("{}: expected {}, got nothing (the next word, {}, is an option)", opt.name, opt.what,
-                                Quote(next)));
-      if (next.empty()) return fail(fmt::format("{}: expected {}, got an empty text", opt.name, opt.what));
+        return fail(fmt::format("{}: expected {}, got nothing (the next word, {}, is an option)",
+                                opt.name, opt.what, Quote(next)));
+      if (next.empty())
+        return fail(fmt::format("{}: expected {}, got an empty text", opt.name, opt.what));
     }
   }
 
@@ -157,33 +190,42 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, CommandLineOptio
   };
   if (!dt.empty()) {
     auto v = NumberIn(dt, kMinDt, kMaxDt);
-    if (!v) return badNumber("--dt", fmt::format("a number of seconds from {} to {}", kMinDt, kMaxDt), dt);
+    if (!v)
+      return badNumber("--dt", fmt::format("a number of seconds from {} to {}", kMinDt, kMaxDt),
+                       dt);
     o.dt = *v;
   }
   if (!frames.empty()) {
     auto v = WholeNumber(frames, 1, kMaxFrames);
-    if (!v) return badNumber("--frames", fmt::format("a whole number from 1 to {}", kMaxFrames), frames);
+    if (!v)
+      return badNumber("--frames", fmt::format("a whole number from 1 to {}", kMaxFrames), frames);
     o.frames = *v;
   }
   if (!screenshotAt.empty()) {
     auto v = WholeNumber(screenshotAt, 1, kMaxFrames);
-    if (!v) return badNumber("--screenshot-at", fmt::format("a frame number from 1 to {}", kMaxFrames), screenshotAt);
+    if (!v)
+      return badNumber("--screenshot-at", fmt::format("a frame number from 1 to {}", kMaxFrames),
+                       screenshotAt);
     o.screenshotAt = *v;
   }
   if (!seed.empty()) {
     auto v = WholeNumber(seed, 0, UINT64_MAX);
-    if (!v) return badNumber("--seed", fmt::format("a whole number from 0 to {}", UINT64_MAX), seed);
+    if (!v)
+      return badNumber("--seed", fmt::format("a whole number from 0 to {}", UINT64_MAX), seed);
     o.seed = *v;
     o.hasSeed = true;
   }
   if (!pace.empty()) {
     auto v = NumberIn(pace, 0.0, kMaxPace);
-    if (!v) return badNumber("--autoplay-pace", fmt::format("a number of seconds from 0 to {}", kMaxPace), pace);
+    if (!v)
+      return badNumber("--autoplay-pace", fmt::format("a number of seconds from 0 to {}", kMaxPace),
+                       pace);
     o.autoplayPace = *v;
   }
   if (!levels.empty()) {
     auto v = WholeNumber(levels, 1, kMaxLevels);
-    if (!v) return badNumber("--levels", fmt::format("a whole number from 1 to {}", kMaxLevels), levels);
+    if (!v)
+      return badNumber("--levels", fmt::format("a whole number from 1 to {}", kMaxLevels), levels);
     o.levels = static_cast<int>(*v);
   }
   if (!size.empty()) {
@@ -194,8 +236,10 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, CommandLineOptio
       h = WholeNumber(m[2], kMinSide, kMaxSide);
     }
     if (!w || !h)
-      return badNumber("--size", fmt::format("WxH in pixels such as 540x960, each side from {} to {}", kMinSide, kMaxSide),
-                       size);
+      return badNumber(
+          "--size",
+          fmt::format("WxH in pixels such as 540x960, each side from {} to {}", kMinSide, kMaxSide),
+          size);
     o.width = static_cast<int>(*w);
     o.height = static_cast<int>(*h);
   }
@@ -203,19 +247,23 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, CommandLineOptio
     return fail("--log-level: expected debug, info, error or off, got " + Quote(o.logLevel));
   if (!o.replay.empty()) {
     std::error_code ec;
-    if (!fs::is_regular_file(o.replay, ec)) return fail("--replay: " + Quote(o.replay) + " is not a file");
+    if (!fs::is_regular_file(o.replay, ec))
+      return fail("--replay: " + Quote(o.replay) + " is not a file");
   }
   if (!o.assetsDir.empty()) {
     std::error_code ec;
-    if (!fs::is_directory(o.assetsDir, ec)) return fail("--assets: " + Quote(o.assetsDir) + " is not a folder");
+    if (!fs::is_directory(o.assetsDir, ec))
+      return fail("--assets: " + Quote(o.assetsDir) + " is not a folder");
   }
   // The level range is the asset folder's: a run needs levels, and --level one of them.
   const std::string assets = o.assetsDir.empty() ? DefaultAssetsDir() : o.assetsDir;
   const std::optional<int> total = LevelsIn(assets);
   if (!o.checkAssets && !total && !o.assetsDir.empty())
-    return fail("--assets: " + Quote(o.assetsDir) + " holds no levels (no readable Levels/total); tripile --check-assets --assets " +
-                    o.assetsDir + " says what is wrong",
-                1);
+    return fail(
+        "--assets: " + Quote(o.assetsDir) +
+            " holds no levels (no readable Levels/total); tripile --check-assets --assets " +
+            o.assetsDir + " says what is wrong",
+        1);
   if (!level.empty()) {
     const int last = total.value_or(GlobalData::MaxTotalLevels);
     auto v = WholeNumber(level, 1, static_cast<uint64_t>(last));

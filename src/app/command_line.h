@@ -18,13 +18,13 @@ struct CommandLineOptions {
   bool checkAssets = false;  // validate every resource and exit instead of playing
   bool hasSeed = false;
   uint64_t seed = 0;
-  int level = 0;             // start this level at once; 0: the normal flow
-  bool stats = false;        // one JSON line of frame statistics at exit
-  bool events = false;       // game events as JSON lines on standard output
+  int level = 0;        // start this level at once; 0: the normal flow
+  bool stats = false;   // one JSON line of frame statistics at exit
+  bool events = false;  // game events as JSON lines on standard output
   bool autoplay = false;
   double autoplayPace = 0.25;  // seconds between the bot's taps
-  int levels = 0;            // with --autoplay: quit after this many level ends
-  std::string replay;        // input script
+  int levels = 0;              // with --autoplay: quit after this many level ends
+  std::string replay;          // input script
 };
 
 struct ParseResult {

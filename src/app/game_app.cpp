@@ -2,27 +2,29 @@
 
 #include <SDL.h>
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <string>
-#include <fmt/format.h>
 #include <optional>
+#include <string>
 
-#include "scenes/scenes.h"
+#include "drivers/autoplay_bot.h"
+#include "drivers/event_report.h"
+#include "drivers/input_script.h"
+#include "drivers/replay_driver.h"
 #include "engine/app/application.h"
 #include "engine/app/settings.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/net/http_system.h"
-#include "sdk/ads/ads_sandbox.h"
-#include "sdk/ads/ui_ad_presenter.h"
 #include "engine/physics/physics_system.h"
+#include "engine/platform/data_folder.h"
 #include "engine/platform/haptics.h"
 #include "engine/platform/main_loop.h"
-#include "engine/platform/data_folder.h"
 #include "engine/platform/process_info.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/render/render_system.h"
@@ -30,17 +32,13 @@
 #include "engine/resources/resources.h"
 #include "engine/storage/prefs.h"
 #include "engine/tween/tween_system.h"
-#include "drivers/autoplay_bot.h"
-#include "drivers/event_report.h"
-#include "drivers/input_script.h"
-#include "drivers/replay_driver.h"
-#include "engine/core/random.h"
-#include "engine/net/http_system.h"
-#include "engine/physics/physics_system.h"
 #include "engine/ui/ui_system.h"
 #include "game/game_manager.h"
 #include "player/rate_utils.h"
 #include "player/user_data.h"
+#include "scenes/scenes.h"
+#include "sdk/ads/ads_sandbox.h"
+#include "sdk/ads/ui_ad_presenter.h"
 #include "utils/random_utils.h"
 
 namespace fs = std::filesystem;
@@ -52,7 +50,8 @@ std::string DefaultAssetsDir() {
   if (exePath.empty()) return TRIPILE_SOURCE_ASSETS;
   const fs::path exe = exePath;
   std::error_code ec;
-  const fs::path installed = (exe.parent_path().parent_path() / "share" / "tripile").lexically_normal();
+  const fs::path installed =
+      (exe.parent_path().parent_path() / "share" / "tripile").lexically_normal();
   for (const fs::path& p : {installed, exe.parent_path() / "assets"})
     if (fs::is_regular_file(p / "settings.json", ec)) return p.string();
   if (fs::is_directory(TRIPILE_SOURCE_ASSETS, ec)) return TRIPILE_SOURCE_ASSETS;
@@ -70,27 +69,32 @@ constexpr float kLargestPictureShare = 0.15f;
 
 // One JSON line on standard output: frame-time percentiles (milliseconds) and counters. The keys
 // are listed in the README ("Performance"); new ones are only ever added.
-void PrintStats(const engine::Engine& e, const engine::RenderSystem* render, const engine::UISystem* ui,
-                const engine::PhysicsSystem* physics, const engine::SdlPlatform& platform) {
+void PrintStats(const engine::Engine& e, const engine::RenderSystem* render,
+                const engine::UISystem* ui, const engine::PhysicsSystem* physics,
+                const engine::SdlPlatform& platform) {
   const auto& p = e.profile();
   auto phase = [&](engine::Phase ph) {
     const auto& h = p[ph];
-    return fmt::format("{{\"p50\":{:.3f},\"p99\":{:.3f},\"max\":{:.3f}}}", h.Percentile(50) * 1e3, h.Percentile(99) * 1e3,
-                       h.Max() * 1e3);
+    return fmt::format("{{\"p50\":{:.3f},\"p99\":{:.3f},\"max\":{:.3f}}}", h.Percentile(50) * 1e3,
+                       h.Percentile(99) * 1e3, h.Max() * 1e3);
   };
   std::string line = fmt::format(
-      "{{\"event\":\"stats\",\"frames\":{},\"frame\":{},\"update\":{},\"tasks\":{},\"tweens\":{},\"physics\":{},"
+      "{{\"event\":\"stats\",\"frames\":{},\"frame\":{},\"update\":{},\"tasks\":{},\"tweens\":{},"
+      "\"physics\":{},"
       "\"render\":{},\"draw_calls_peak\":{},\"draw_calls_last\":{},\"peak_bodies\":{}",
-      e.frameCount(), phase(engine::Phase::Frame), phase(engine::Phase::Update), phase(engine::Phase::Tasks),
-      phase(engine::Phase::Tweens), phase(engine::Phase::Physics), phase(engine::Phase::Render),
-      render ? render->peak().drawCalls : 0, render ? render->lastFrame().drawCalls : 0,
-      physics ? physics->stats().peakBodies : 0);
-  // game_work: the frame minus Bullet's step, render and present (the engine's and game's own work).
+      e.frameCount(), phase(engine::Phase::Frame), phase(engine::Phase::Update),
+      phase(engine::Phase::Tasks), phase(engine::Phase::Tweens), phase(engine::Phase::Physics),
+      phase(engine::Phase::Render), render ? render->peak().drawCalls : 0,
+      render ? render->lastFrame().drawCalls : 0, physics ? physics->stats().peakBodies : 0);
+  // game_work: the frame minus Bullet's step, render and present (the engine's and game's own
+  // work).
   line += fmt::format(
-      ",\"present\":{},\"physics_step\":{},\"game_work\":{},\"frames_drawn\":{},\"materials_peak\":{},"
+      ",\"present\":{},\"physics_step\":{},\"game_work\":{},\"frames_drawn\":{},\"materials_peak\":"
+      "{},"
       "\"materials_last\":{},\"ui_draw_calls_last\":{}",
-      phase(engine::Phase::Present), phase(engine::Phase::PhysicsStep), phase(engine::Phase::GameWork),
-      render ? render->framesDrawn() : 0, render ? render->peak().materials : 0, render ? render->lastFrame().materials : 0,
+      phase(engine::Phase::Present), phase(engine::Phase::PhysicsStep),
+      phase(engine::Phase::GameWork), render ? render->framesDrawn() : 0,
+      render ? render->peak().materials : 0, render ? render->lastFrame().materials : 0,
       ui ? ui->lastDrawCalls() : 0);
   // frames_skipped: frames whose picture had not changed (neither drawn nor swapped); fps: frames
   // a second of the real-clock loop from its third second on (0 on the virtual clock).
@@ -101,12 +105,16 @@ void PrintStats(const engine::Engine& e, const engine::RenderSystem* render, con
   // peak_rss_mb: the process's peak resident memory; heap_in_use_mb: malloc's bytes in use at
   // exit (the GL driver's among them).
   line += fmt::format(
-      ",\"frames_skipped\":{},\"fps\":{:.2f},\"first_frame_ms\":{:.1f},\"first_frame_clock_s\":{:.6f},"
+      ",\"frames_skipped\":{},\"fps\":{:.2f},\"first_frame_ms\":{:.1f},\"first_frame_clock_s\":{:."
+      "6f},"
       "\"peak_rss_mb\":{:.1f},\"heap_in_use_mb\":{:.1f}}}\n",
       e.framesSkipped(), e.measuredFps(),
-      wasShown ? 1e3 * std::chrono::duration<double>(shown - engine::SdlPlatform::ProcessStartTime()).count() : 0.0,
-      wasShown ? std::chrono::duration<double>(shown.time_since_epoch()).count() : 0.0, engine::PeakResidentMb(),
-      engine::HeapInUseMb());
+      wasShown
+          ? 1e3 * std::chrono::duration<double>(shown - engine::SdlPlatform::ProcessStartTime())
+                      .count()
+          : 0.0,
+      wasShown ? std::chrono::duration<double>(shown.time_since_epoch()).count() : 0.0,
+      engine::PeakResidentMb(), engine::HeapInUseMb());
   std::fputs(line.c_str(), stdout);
   std::fflush(stdout);
 }
@@ -126,7 +134,8 @@ int RunGame(const CommandLineOptions& o) {
   engine::Application::SetAssetsPath(o.assetsDir.empty() ? DefaultAssetsDir() : o.assetsDir);
   engine::Application::SetHeadless(o.headless);
   engine::Settings::Load((fs::path(engine::Application::assetsPath()) / "settings.json").string());
-  engine::Application::SetIdentifier(engine::Settings::String("packageId", engine::Application::identifier()));
+  engine::Application::SetIdentifier(
+      engine::Settings::String("packageId", engine::Application::identifier()));
   engine::Log::Info("Tripile {} starting; assets {}, data {}", engine::Application::version(),
                     engine::Application::assetsPath(), dataDir);
 
@@ -134,8 +143,9 @@ int RunGame(const CommandLineOptions& o) {
   // destroyed (the guard outlives the engine below).
   // Progress, scores and once-set flags only ever grow: rescued from a damaged save, the highest
   // of their rows is the one the player earned.
-  engine::Prefs::SetKeepHighest({UserData::TotalScoreKey, UserData::HighScoreKey, UserData::TutorialCompletedKey,
-                                 UserData::HighestCompletedLevelKey, RateUtils::RatedKey});
+  engine::Prefs::SetKeepHighest({UserData::TotalScoreKey, UserData::HighScoreKey,
+                                 UserData::TutorialCompletedKey, UserData::HighestCompletedLevelKey,
+                                 RateUtils::RatedKey});
   engine::Prefs::Open((fs::path(dataDir) / engine::Prefs::FileName).string());
   struct PrefsCloser {
     ~PrefsCloser() { engine::Prefs::Close(); }
@@ -176,7 +186,8 @@ int RunGame(const CommandLineOptions& o) {
   pc.lateSwapOnSoftware = cheapOnSoftware;
   pc.drawOnlyCapturedFrames = o.headless;
   if (!o.headless) {
-    pc.appId = engine::Application::identifier();  // the installed menu entry is <identifier>.desktop
+    pc.appId =
+        engine::Application::identifier();  // the installed menu entry is <identifier>.desktop
     if (auto icon = engine::Resources::LoadImage("icon")) pc.icon = std::move(*icon);
   }
   auto* platform = engine.AddSystem(std::make_unique<engine::SdlPlatform>(engine, std::move(pc)));
@@ -186,8 +197,8 @@ int RunGame(const CommandLineOptions& o) {
     engine::RenderSystem::perVertexLighting = true;
     // The nearest mip level is all that is sampled: the pictures' larger levels never are.
     const int longer = std::max(engine.config().screenWidth, engine.config().screenHeight);
-    engine::Texture::maxSide =
-        engine::Texture::LargestSampledSide(kLargestPictureShare * static_cast<float>(longer), false);
+    engine::Texture::maxSide = engine::Texture::LargestSampledSide(
+        kLargestPictureShare * static_cast<float>(longer), false);
   }
   // Render order is registration order: the platform clears, the 3D pass draws, the UI goes on top.
   engine::RenderSystem* render = nullptr;
@@ -197,7 +208,8 @@ int RunGame(const CommandLineOptions& o) {
   ui->SetRenderingEnabled(platform->hasGL());
   auto* physics = engine.AddSystem(std::make_unique<engine::PhysicsSystem>());
   engine.AddSystem(std::make_unique<engine::TweenSystem>());
-  engine.AddSystem(std::make_unique<engine::HttpSystem>());  // answers reach callbacks before the Updates
+  engine.AddSystem(
+      std::make_unique<engine::HttpSystem>());  // answers reach callbacks before the Updates
   // Sound never stops the game from starting: without a device the mix goes to SDL's dummy driver.
   engine.AddSystem(std::make_unique<engine::AudioSystem>(engine));
   struct HapticsCloser {
@@ -219,7 +231,8 @@ int RunGame(const CommandLineOptions& o) {
     engine.AddSystem(std::make_unique<EventReport>(platform, ec3));
   }
   ReplayDriver* replay = nullptr;
-  if (script) replay = engine.AddSystem(std::make_unique<ReplayDriver>(engine, platform, std::move(*script)));
+  if (script)
+    replay = engine.AddSystem(std::make_unique<ReplayDriver>(engine, platform, std::move(*script)));
 
   RegisterGameScenes(engine);
   engine.LoadSceneNow(BootSceneName);
@@ -229,8 +242,9 @@ int RunGame(const CommandLineOptions& o) {
     if (replay && replay->failed()) return 1;
     if (platform->screenshotFailures() > 0) return 1;  // the error line named the file
     if (!platform->pendingScreenshot().empty()) {
-      engine::Log::Error("The screenshot {} was not taken: the run ended after frame {}, before frame {}",
-                         platform->pendingScreenshot(), engine.frameCount(), platform->pendingScreenshotFrame());
+      engine::Log::Error(
+          "The screenshot {} was not taken: the run ended after frame {}, before frame {}",
+          platform->pendingScreenshot(), engine.frameCount(), platform->pendingScreenshotFrame());
       return 1;
     }
     return 0;

@@ -1,9 +1,9 @@
 // tripile: the game's command-line entry point.
 #include <cstdio>
 
-#include "asset_check/asset_check.h"
 #include "app/command_line.h"
 #include "app/game_app.h"
+#include "asset_check/asset_check.h"
 
 int main(int argc, char** argv) {
   CommandLineOptions options;
@@ -11,6 +11,7 @@ int main(int argc, char** argv) {
   if (!r.output.empty()) std::fputs(r.output.c_str(), stdout);
   if (!r.error.empty()) std::fputs(r.error.c_str(), stderr);
   if (r.action == ParseResult::Action::Exit) return r.exitCode;
-  if (options.checkAssets) return AssetCheck::Main(options.assetsDir.empty() ? DefaultAssetsDir() : options.assetsDir);
+  if (options.checkAssets)
+    return AssetCheck::Main(options.assetsDir.empty() ? DefaultAssetsDir() : options.assetsDir);
   return RunGame(options);
 }

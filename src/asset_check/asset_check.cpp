@@ -29,14 +29,17 @@ namespace {
 
 const char* const kThemes[] = {"Ingredients", "Candy"};
 // The clips the game plays by name; each must exist as Sounds/<name>.wav or .ogg.
-const char* const kClips[] = {"ready", "click", "bad", "lose", "new_high_score", "finish", "gameover", "match"};
+const char* const kClips[] = {"ready",          "click",  "bad",      "lose",
+                              "new_high_score", "finish", "gameover", "match"};
 
 struct Checker {
   fs::path root;
   std::vector<std::string> faults;
   int levels = 0, pictures = 0, models = 0, clips = 0, fonts = 0;
 
-  void Fault(const std::string& file, const std::string& what) { faults.push_back(file + ": " + what); }
+  void Fault(const std::string& file, const std::string& what) {
+    faults.push_back(file + ": " + what);
+  }
 
   std::string Rel(const fs::path& p) const { return p.lexically_relative(root).generic_string(); }
 
@@ -59,7 +62,8 @@ struct Checker {
     }
     const std::string file = Rel(engine::Resources::ResolvePath("Levels/total"));
     std::optional<std::string> text;
-    if (!Quietly(file, [&] { return (text = engine::Resources::LoadText("Levels/total")).has_value(); }))
+    if (!Quietly(file,
+                 [&] { return (text = engine::Resources::LoadText("Levels/total")).has_value(); }))
       return std::nullopt;
     std::string s = *text;
     s.erase(0, s.find_first_not_of(" \t\r\n"));
@@ -76,7 +80,8 @@ struct Checker {
       return std::nullopt;
     }
     if (n > GlobalData::MaxTotalLevels) {
-      Fault(file, "says " + std::to_string(n) + " levels; the game plays 1 to " + std::to_string(GlobalData::MaxTotalLevels));
+      Fault(file, "says " + std::to_string(n) + " levels; the game plays 1 to " +
+                      std::to_string(GlobalData::MaxTotalLevels));
       return std::nullopt;
     }
     if (n < AssetCheck::MinTotalLevels) {
@@ -102,7 +107,8 @@ struct Checker {
     const std::string file = Rel(path);
     std::optional<std::string> text;
     const std::string name = "Levels/" + std::to_string(n);
-    if (!Quietly(file, [&] { return (text = engine::Resources::LoadText(name)).has_value(); })) return;
+    if (!Quietly(file, [&] { return (text = engine::Resources::LoadText(name)).has_value(); }))
+      return;
     std::string why;
     const auto level = LevelData::FromJson(*text, &why);
     if (!level) {
@@ -128,22 +134,27 @@ struct Checker {
       // ever show: imageCount 41 with 40 matches shows 40 different pictures.
       const int shown = std::min(level->comboCount, level->imageCount);
       if (level->comboCount < 1)
-        problems.push_back("comboCount " + std::to_string(level->comboCount) + " must be 1 or more");
+        problems.push_back("comboCount " + std::to_string(level->comboCount) +
+                           " must be 1 or more");
       if (level->comboCount > AssetCheck::MaxComboCount)
         problems.push_back("comboCount " + std::to_string(level->comboCount) + " is more than " +
                            std::to_string(AssetCheck::MaxComboCount));
       if (level->imageCount < 1)
-        problems.push_back("imageCount " + std::to_string(level->imageCount) + " must be 1 or more");
+        problems.push_back("imageCount " + std::to_string(level->imageCount) +
+                           " must be 1 or more");
       else if (distinct > 0 && shown > distinct)
         problems.push_back("imageCount " + std::to_string(level->imageCount) + " with comboCount " +
                            std::to_string(level->comboCount) + " shows " + std::to_string(shown) +
                            " different images, more than the " + std::to_string(distinct) +
-                           (tiles ? " tile pictures" : " 3D pieces") + ", so some would look alike");
+                           (tiles ? " tile pictures" : " 3D pieces") +
+                           ", so some would look alike");
       if (level->comboCount > LevelData::MaxComboCount)
-        problems.push_back("the game refuses more than " + std::to_string(LevelData::MaxComboCount) + " matches");
+        problems.push_back("the game refuses more than " +
+                           std::to_string(LevelData::MaxComboCount) + " matches");
       if (n == 1 && (level->comboCount != AssetCheck::TutorialComboCount || level->imageCount < 3))
         problems.push_back("the tutorial level needs comboCount 3 and imageCount 3 or more (has " +
-                           std::to_string(level->comboCount) + " and " + std::to_string(level->imageCount) + ")");
+                           std::to_string(level->comboCount) + " and " +
+                           std::to_string(level->imageCount) + ")");
     }
     if (!problems.empty()) {
       std::string all = problems.front();
@@ -165,7 +176,8 @@ struct Checker {
       int n = 0;
       const auto [end, why] = std::from_chars(stem.data(), stem.data() + stem.size(), n);
       if (why != std::errc() || n < 1 || n > GlobalData::MaxTotalLevels) {
-        Fault(Rel(e.path()), "the level number is not from 1 to " + std::to_string(GlobalData::MaxTotalLevels));
+        Fault(Rel(e.path()),
+              "the level number is not from 1 to " + std::to_string(GlobalData::MaxTotalLevels));
         continue;
       }
       present[n] = e.path();
@@ -178,7 +190,8 @@ struct Checker {
     if (total) {
       for (int n = 1; n <= *total; ++n)
         if (!present.count(n))
-          Fault("Levels/" + std::to_string(n) + ".json", "missing (Levels/total says " + std::to_string(*total) + ")");
+          Fault("Levels/" + std::to_string(n) + ".json",
+                "missing (Levels/total says " + std::to_string(*total) + ")");
     }
     for (const auto& [n, path] : present) {
       if (total && n > *total) {
@@ -198,11 +211,13 @@ struct Checker {
     }
     const std::string file = Rel(engine::Resources::ResolvePath(name));
     std::optional<engine::ImageData> image;
-    if (!Quietly(file, [&] { return (image = engine::Resources::LoadImage(name)).has_value(); })) return;
-    if (tile && (image->width < AssetCheck::MinPictureSide || image->height < AssetCheck::MinPictureSide))
-      Fault(file, std::to_string(image->width) + "x" + std::to_string(image->height) + " pixels; tile pictures need " +
-                      std::to_string(AssetCheck::MinPictureSide) + "x" + std::to_string(AssetCheck::MinPictureSide) +
-                      " or more");
+    if (!Quietly(file, [&] { return (image = engine::Resources::LoadImage(name)).has_value(); }))
+      return;
+    if (tile &&
+        (image->width < AssetCheck::MinPictureSide || image->height < AssetCheck::MinPictureSide))
+      Fault(file, std::to_string(image->width) + "x" + std::to_string(image->height) +
+                      " pixels; tile pictures need " + std::to_string(AssetCheck::MinPictureSide) +
+                      "x" + std::to_string(AssetCheck::MinPictureSide) + " or more");
     ++pictures;
   }
 
@@ -218,7 +233,8 @@ struct Checker {
     // Every other PNG shipped (UI art, the icon) must decode too.
     std::error_code ec;
     std::vector<fs::path> others;
-    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator(); ++it) {
+    for (auto it = fs::recursive_directory_iterator(root, ec);
+         !ec && it != fs::recursive_directory_iterator(); ++it) {
       if (it->is_regular_file() && it->path().extension() == ".png" && !tiles.count(it->path()))
         others.push_back(it->path());
     }
@@ -235,7 +251,8 @@ struct Checker {
   bool CheckModel(const fs::path& path) {
     const std::string file = Rel(path);
     std::shared_ptr<engine::Mesh> mesh;
-    if (!Quietly(file, [&] { return (mesh = engine::Mesh::LoadObj(path.string())) != nullptr; })) return false;
+    if (!Quietly(file, [&] { return (mesh = engine::Mesh::LoadObj(path.string())) != nullptr; }))
+      return false;
     if (mesh->triangleCount() == 0) {
       Fault(file, "has no triangles");
       return false;
@@ -258,20 +275,23 @@ struct Checker {
         } else {
           for (size_t i = 0; i < j.size(); ++i) {
             const auto& e = j[i];
-            if (!e.is_object() || !e.contains("file") || !e["file"].is_string() || !e.contains("name") ||
-                !e["name"].is_string()) {
-              Fault("Models/objects.json", "entry " + std::to_string(i) + " needs a text \"name\" and \"file\"");
+            if (!e.is_object() || !e.contains("file") || !e["file"].is_string() ||
+                !e.contains("name") || !e["name"].is_string()) {
+              Fault("Models/objects.json",
+                    "entry " + std::to_string(i) + " needs a text \"name\" and \"file\"");
               continue;
             }
             const std::string fileName = e["file"].get<std::string>();
             if (const std::string why = engine::Resources::NameProblem(fileName); !why.empty()) {
               Fault("Models/objects.json", "entry " + std::to_string(i) + " names the file " +
-                                               engine::Log::Quote(fileName, 80) + ", which is refused: " + why);
+                                               engine::Log::Quote(fileName, 80) +
+                                               ", which is refused: " + why);
               continue;
             }
             const fs::path file = (root / fileName).lexically_normal();
             if (!fs::is_regular_file(file)) {
-              Fault(Rel(file), "missing (listed as entry " + std::to_string(i) + " of Models/objects.json)");
+              Fault(Rel(file),
+                    "missing (listed as entry " + std::to_string(i) + " of Models/objects.json)");
               continue;
             }
             listed.insert(file);
@@ -285,7 +305,8 @@ struct Checker {
     std::error_code ec;
     std::vector<fs::path> others;
     for (const auto& e : fs::directory_iterator(root / "Models", ec))
-      if (e.path().extension() == ".obj" && !listed.count(e.path().lexically_normal())) others.push_back(e.path());
+      if (e.path().extension() == ".obj" && !listed.count(e.path().lexically_normal()))
+        others.push_back(e.path());
     std::sort(others.begin(), others.end());
     for (const auto& p : others) CheckModel(p);
   }
@@ -298,7 +319,8 @@ struct Checker {
     std::string head(64, '\0');
     in.read(head.data(), static_cast<std::streamsize>(head.size()));
     head.resize(static_cast<size_t>(in.gcount()));
-    if (path.extension() == ".ogg") return head.rfind("OggS", 0) == 0 ? "" : "not an Ogg file (no OggS header)";
+    if (path.extension() == ".ogg")
+      return head.rfind("OggS", 0) == 0 ? "" : "not an Ogg file (no OggS header)";
     if (head.size() < 44 || head.compare(0, 4, "RIFF") != 0 || head.compare(8, 4, "WAVE") != 0)
       return "not a WAV file (no RIFF/WAVE header)";
     if (head.find("fmt ") == std::string::npos) return "WAV file without a fmt chunk";
@@ -325,17 +347,21 @@ struct Checker {
 
     const fs::path dir = root / "Sounds";
     for (const char* clip : kClips) {
-      if (!fs::is_regular_file(dir / (std::string(clip) + ".wav")) && !fs::is_regular_file(dir / (std::string(clip) + ".ogg")))
-        Fault("Sounds/" + std::string(clip) + ".wav", "missing (the game plays the clip \"" + std::string(clip) + "\")");
+      if (!fs::is_regular_file(dir / (std::string(clip) + ".wav")) &&
+          !fs::is_regular_file(dir / (std::string(clip) + ".ogg")))
+        Fault("Sounds/" + std::string(clip) + ".wav",
+              "missing (the game plays the clip \"" + std::string(clip) + "\")");
     }
     std::error_code ec;
     std::vector<fs::path> files;
     for (const auto& e : fs::directory_iterator(dir, ec))
-      if (e.path().extension() == ".wav" || e.path().extension() == ".ogg") files.push_back(e.path());
+      if (e.path().extension() == ".wav" || e.path().extension() == ".ogg")
+        files.push_back(e.path());
     std::sort(files.begin(), files.end());
     for (const auto& p : files) {
       if (canDecode) {
-        // Our own stream, closed by us: SDL_mixer leaks the one Mix_LoadWAV opens when decoding fails.
+        // Our own stream, closed by us: SDL_mixer leaks the one Mix_LoadWAV opens when decoding
+        // fails.
         SDL_RWops* rw = SDL_RWFromFile(p.string().c_str(), "rb");
         Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
         if (rw) SDL_RWclose(rw);
@@ -371,7 +397,8 @@ struct Checker {
       return;
     }
     try {
-      if (!nlohmann::json::parse(*text).is_object()) Fault("settings.json", "must be a JSON object");
+      if (!nlohmann::json::parse(*text).is_object())
+        Fault("settings.json", "must be a JSON object");
     } catch (const nlohmann::json::exception& ex) {
       Fault("settings.json", std::string("not valid JSON: ") + ex.what());
     }
@@ -388,7 +415,8 @@ struct Checker {
     std::error_code ec;
     std::vector<fs::path> files;
     for (const auto& e : fs::directory_iterator(root / "Fonts", ec))
-      if (e.path().extension() == ".ttf" || e.path().extension() == ".otf") files.push_back(e.path());
+      if (e.path().extension() == ".ttf" || e.path().extension() == ".otf")
+        files.push_back(e.path());
     std::sort(files.begin(), files.end());
     if (files.empty()) Fault("Fonts", "no .ttf or .otf font for the UI");
     for (const auto& p : files) {
@@ -439,6 +467,7 @@ int AssetCheck::Main(const std::string& root) {
     std::printf("assets ok: %s\n", root.c_str());
     return 0;
   }
-  std::printf("assets: %zu fault%s in %s\n", faults.size(), faults.size() == 1 ? "" : "s", root.c_str());
+  std::printf("assets: %zu fault%s in %s\n", faults.size(), faults.size() == 1 ? "" : "s",
+              root.c_str());
   return 1;
 }

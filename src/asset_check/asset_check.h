@@ -25,9 +25,9 @@ class AssetCheck {
   // standard error and a one-line summary to standard output; 0 when sound, 1 on any fault.
   static int Main(const std::string& root);
 
-  static constexpr int MinTotalLevels = 15;    // random play draws from level 15 on
-  static constexpr int PicturesPerTheme = 40;  // "Textures/{theme}/1" .. "/40"
-  static constexpr int MinPictureSide = 128;   // pixels; smaller pictures blur at play size
-  static constexpr int MaxComboCount = 200;    // matches; 600 pieces no longer fit the play area
-  static constexpr int TutorialComboCount = 3; // nine pieces for the nine fixed tutorial places
+  static constexpr int MinTotalLevels = 15;     // random play draws from level 15 on
+  static constexpr int PicturesPerTheme = 40;   // "Textures/{theme}/1" .. "/40"
+  static constexpr int MinPictureSide = 128;    // pixels; smaller pictures blur at play size
+  static constexpr int MaxComboCount = 200;     // matches; 600 pieces no longer fit the play area
+  static constexpr int TutorialComboCount = 3;  // nine pieces for the nine fixed tutorial places
 };

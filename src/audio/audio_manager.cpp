@@ -6,11 +6,12 @@ using engine::AudioClip;
 using engine::AudioSource;
 using engine::Prefs;
 
-std::vector<std::shared_ptr<AudioClip>> AudioManager::LoadClips(std::initializer_list<std::string_view> names,
-                                                                engine::AudioLoadType type) {
+std::vector<std::shared_ptr<AudioClip>> AudioManager::LoadClips(
+    std::initializer_list<std::string_view> names, engine::AudioLoadType type) {
   std::vector<std::shared_ptr<AudioClip>> out;
   out.reserve(names.size());
-  for (std::string_view n : names) out.push_back(AudioClip::Load(std::string(SoundsFolder) + "/" + std::string(n), type));
+  for (std::string_view n : names)
+    out.push_back(AudioClip::Load(std::string(SoundsFolder) + "/" + std::string(n), type));
   return out;
 }
 
@@ -55,8 +56,8 @@ void AudioManager::SetAllSoundVolume(float volume) {
     if (s) s->SetVolume(volume);
 }
 
-const std::shared_ptr<AudioClip>* AudioManager::Find(const std::vector<std::shared_ptr<AudioClip>>& clips,
-                                                     std::string_view name) {
+const std::shared_ptr<AudioClip>* AudioManager::Find(
+    const std::vector<std::shared_ptr<AudioClip>>& clips, std::string_view name) {
   for (const auto& c : clips)
     if (c && c->name() == name) return &c;
   return nullptr;

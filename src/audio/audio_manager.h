@@ -75,6 +75,6 @@ class AudioManager : public DontDestroyMonoSingleton<AudioManager> {
   void OnAwake() override;
 
  private:
-  static const std::shared_ptr<engine::AudioClip>* Find(const std::vector<std::shared_ptr<engine::AudioClip>>& clips,
-                                                        std::string_view name);
+  static const std::shared_ptr<engine::AudioClip>* Find(
+      const std::vector<std::shared_ptr<engine::AudioClip>>& clips, std::string_view name);
 };

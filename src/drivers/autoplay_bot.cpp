@@ -1,7 +1,7 @@
 #include "drivers/autoplay_bot.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+#include <algorithm>
 #include <map>
 
 #include "drivers/level_end_line.h"
@@ -20,7 +20,8 @@
 #include "ui/ui_manager.h"
 #include "ui/ui_popup.h"
 
-AutoplayBot::AutoplayBot(engine::Engine& engine, Config config) : engine_(engine), config_(config) {}
+AutoplayBot::AutoplayBot(engine::Engine& engine, Config config)
+    : engine_(engine), config_(config) {}
 
 void AutoplayBot::BeginFrame() {
   LateReport();
@@ -69,11 +70,13 @@ bool AutoplayBot::ClosePopups() {
     // Every popup's close button is bound to its Hide; a question has a "no" instead.
     const std::string name = popup->TypeName();
     if (!PressButton((name + ".Hide").c_str()) && !PressButton((name + ".OnClickNo").c_str())) {
-      nextActionTime_ = engine::Time::timeAsDouble() + 0.1;  // still opening: its buttons are not visible yet
+      nextActionTime_ =
+          engine::Time::timeAsDouble() + 0.1;  // still opening: its buttons are not visible yet
       return true;
     }
     closing_ = engine::Ref<UIPopup>(popup);
-    std::fputs(fmt::format("{{\"event\":\"popup_closed\",\"popup\":\"{}\"}}\n", name).c_str(), config_.out);
+    std::fputs(fmt::format("{{\"event\":\"popup_closed\",\"popup\":\"{}\"}}\n", name).c_str(),
+               config_.out);
     std::fflush(config_.out);
     return true;
   }
@@ -97,7 +100,8 @@ void AutoplayBot::Act(const GameProbe& level) {
     return;
   }
   if (level.gameState() == GameState::EndGame) {
-    if (scene.endPanel && scene.endPanel->gameObject()->activeInHierarchy() && !PressButton("EndPanel.OnClickNext")) {
+    if (scene.endPanel && scene.endPanel->gameObject()->activeInHierarchy() &&
+        !PressButton("EndPanel.OnClickNext")) {
       scene.endPanel->OnClickNext();
       nextActionTime_ = engine::Time::timeAsDouble() + config_.pace;
     }
@@ -112,7 +116,8 @@ void AutoplayBot::Act(const GameProbe& level) {
     return;
   }
   const bool pressedAtThisCount = hintLevel_.get() == &gm && hintsAtPress_ == level.hintsLeft();
-  const bool wantHint = !level.isTutorial() && level.hintsLeft() > 0 && !pressedAtThisCount && (config_.hintFirst || searchSteps_ >= 3);
+  const bool wantHint = !level.isTutorial() && level.hintsLeft() > 0 && !pressedAtThisCount &&
+                        (config_.hintFirst || searchSteps_ >= 3);
   if (wantHint && PressButton("PlayPanel.OnClickHint")) {
     hintLevel_ = engine::Ref<GameManager>(&gm);
     hintsAtPress_ = level.hintsLeft();
@@ -127,7 +132,8 @@ void AutoplayBot::Act(const GameProbe& level) {
   // Nothing useful in sight: turn the view, and now and then zoom out to see more.
   ++searchSteps_;
   const bool zoom = searchSteps_ % 6 == 0;
-  if (zoom ? PressButton("PlayPanel.OnClickZoomOut") : PressButton("PlayPanel.OnClickRotateLeft")) return;
+  if (zoom ? PressButton("PlayPanel.OnClickZoomOut") : PressButton("PlayPanel.OnClickRotateLeft"))
+    return;
   if (zoom)
     gm.ZoomOut();
   else
@@ -149,7 +155,8 @@ CubeObject* AutoplayBot::OccluderSynced(const GameProbe& level, const CubeObject
   const glm::vec3 s = camera->WorldToScreenPoint(cube.transform()->position());
   if (s.z <= 0.0f) return nullptr;
   engine::RaycastHit hit;
-  if (!engine::Physics::RaycastSynced(camera->ScreenPointToRay({s.x, s.y}), GameManager::RayLength, GameManager::PickableMask, hit) ||
+  if (!engine::Physics::RaycastSynced(camera->ScreenPointToRay({s.x, s.y}), GameManager::RayLength,
+                                      GameManager::PickableMask, hit) ||
       !hit.collider)
     return nullptr;
   CubeObject* top = hit.collider->gameObject()->GetComponent<CubeObject>();
@@ -160,11 +167,14 @@ bool AutoplayBot::ChooseTap(const GameProbe& level, glm::vec2& point) {
   const GameManager& gm = *level.game();
   // Nothing moves while the bot looks: the world is synced once for all its rays.
   engine::Physics::SyncTransforms();
-  if (level.isTutorial()) return level.targetCube() && gm.ReachablePoint(*level.targetCube(), point, true);
+  if (level.isTutorial())
+    return level.targetCube() && gm.ReachablePoint(*level.targetCube(), point, true);
 
   // Pieces a tap can reach now, by picture, in the order of allCubes: looked for only when
   // needed (a match under way first asks only for its own picture).
-  auto reachable = [&](CubeObject* c, glm::vec2& p) { return c && !c->IsSelecting() && gm.ReachablePoint(*c, p, true); };
+  auto reachable = [&](CubeObject* c, glm::vec2& p) {
+    return c && !c->IsSelecting() && gm.ReachablePoint(*c, p, true);
+  };
   if (!level.currentComboCubes().empty()) {
     const int32_t wanted = level.currentComboCubes().front()->GetImageIndex();
     for (auto& ref : level.allCubes()) {

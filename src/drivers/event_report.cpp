@@ -4,6 +4,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "audio/audio_manager.h"
 #include "drivers/level_end_line.h"
 #include "engine/core/engine.h"
 #include "engine/physics/rigidbody.h"
@@ -12,12 +13,14 @@
 #include "engine/ui/ui_system.h"
 #include "game/game_probe.h"
 #include "player/setting_utils.h"
-#include "audio/audio_manager.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_popup.h"
 
-EventReport::EventReport(const engine::SdlPlatform* platform, Config config) : platform_(platform), config_(config) {
-  GameManager::onCubeSelected = [this](const CubeObject& cube, int selected) { OnSelected(cube, selected); };
+EventReport::EventReport(const engine::SdlPlatform* platform, Config config)
+    : platform_(platform), config_(config) {
+  GameManager::onCubeSelected = [this](const CubeObject& cube, int selected) {
+    OnSelected(cube, selected);
+  };
 }
 
 EventReport::~EventReport() { GameManager::onCubeSelected = nullptr; }
@@ -50,7 +53,8 @@ void EventReport::BeginFrame() {
 bool EventReport::PileAtRest(const GameProbe& level) const {
   for (const auto& ref : level.allCubes()) {
     const CubeObject* c = ref.get();
-    if (!c || c->IsCompleted() || c->IsSelecting() || !c->gameObject()->activeInHierarchy()) continue;
+    if (!c || c->IsCompleted() || c->IsSelecting() || !c->gameObject()->activeInHierarchy())
+      continue;
     const engine::Rigidbody* body = c->gameObject()->GetComponent<engine::Rigidbody>();
     if (body && !body->IsSleeping() && glm::length(body->velocity()) >= RestSpeed) return false;
   }
@@ -80,10 +84,12 @@ bool EventReport::ReportPlayStart(const GameProbe& level) {
   const AudioManager* audio = AudioManager::Instance();
   auto flag = [](bool b) { return b ? "true" : "false"; };
   const std::string settings =
-      fmt::format("{{\"sound\":{},\"music\":{},\"vibration\":{},\"timer\":{}}}", flag(audio && audio->SoundOn()),
-                  flag(audio && audio->MusicOn()), flag(SettingUtils::IsVibration()), flag(SettingUtils::IsTimer()));
+      fmt::format("{{\"sound\":{},\"music\":{},\"vibration\":{},\"timer\":{}}}",
+                  flag(audio && audio->SoundOn()), flag(audio && audio->MusicOn()),
+                  flag(SettingUtils::IsVibration()), flag(SettingUtils::IsTimer()));
   Print(fmt::format(
-      "{{\"event\":\"play_start\",\"level\":{},\"tutorial\":{},\"targets\":[{}],\"settings\":{},\"buttons\":{}}}",
+      "{{\"event\":\"play_start\",\"level\":{},\"tutorial\":{},\"targets\":[{}],\"settings\":{},"
+      "\"buttons\":{}}}",
       gm.GetCurrentLevel(), flag(level.isTutorial()), targets, settings, ButtonsJson()));
   return true;
 }
@@ -97,7 +103,8 @@ std::string EventReport::ButtonsJson() const {
       float x = b.screenCenter.x, y = b.screenCenter.y;
       if (platform_) platform_->ScreenToWindow(b.screenCenter.x, b.screenCenter.y, x, y);
       if (out.size() > 1) out += ',';
-      out += fmt::format("{{\"name\":\"{}\",\"x\":{:.1f},\"y\":{:.1f}}}", b.button->handlerName(), x, y);
+      out += fmt::format("{{\"name\":\"{}\",\"x\":{:.1f},\"y\":{:.1f}}}", b.button->handlerName(),
+                         x, y);
     }
   }
   return out + "]";
@@ -127,9 +134,11 @@ void EventReport::WatchPopups() {
   }
   if (++settledFrames_ < SettledFrames) return;
   shown_ = open;
-  Print(fmt::format("{{\"event\":\"popup_shown\",\"popup\":\"{}\",\"buttons\":{}}}", open, buttons));
+  Print(
+      fmt::format("{{\"event\":\"popup_shown\",\"popup\":\"{}\",\"buttons\":{}}}", open, buttons));
 }
 
 void EventReport::OnSelected(const CubeObject& cube, int selected) {
-  Print(fmt::format("{{\"event\":\"piece_selected\",\"picture\":{},\"selected\":{}}}", cube.GetImageIndex(), selected));
+  Print(fmt::format("{{\"event\":\"piece_selected\",\"picture\":{},\"selected\":{}}}",
+                    cube.GetImageIndex(), selected));
 }

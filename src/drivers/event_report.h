@@ -55,7 +55,8 @@ class EventReport : public engine::EngineSystem {
  private:
   void Print(const std::string& line);
   bool PileAtRest(const GameProbe& level) const;
-  bool ReportPlayStart(const GameProbe& level);  // false (nothing printed) while no piece can be tapped
+  bool ReportPlayStart(
+      const GameProbe& level);  // false (nothing printed) while no piece can be tapped
   void OnSelected(const CubeObject& cube, int selected);
   std::string ButtonsJson() const;
   void WatchPopups();

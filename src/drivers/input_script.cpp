@@ -1,14 +1,15 @@
 #include "drivers/input_script.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
 #include "engine/core/file_read.h"
 
 bool InputScript::hasScreenshots() const {
-  return std::any_of(actions.begin(), actions.end(), [](const InputAction& a) { return a.kind == InputAction::Kind::Screenshot; });
+  return std::any_of(actions.begin(), actions.end(),
+                     [](const InputAction& a) { return a.kind == InputAction::Kind::Screenshot; });
 }
 
 std::optional<InputScript> InputScript::Parse(const std::string& text, std::string& error) {
@@ -32,7 +33,8 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
     try {
       size_t used = 0;
       const long long frame = std::stoll(w[0], &used);
-      if (used != w[0].size() || frame < 0) return fail("the frame must be a whole number of 0 or more");
+      if (used != w[0].size() || frame < 0)
+        return fail("the frame must be a whole number of 0 or more");
       a.frame = static_cast<uint64_t>(frame);
     } catch (const std::exception&) {
       return fail("the line must start with a frame number");
@@ -53,11 +55,13 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
       if (w.size() != 4 || !number(2, a.x1) || !number(3, a.y1)) return fail("tap takes X Y");
     } else if (verb == "drag") {
       a.kind = InputAction::Kind::Drag;
-      if (w.size() != 6 || !number(2, a.x1) || !number(3, a.y1) || !number(4, a.x2) || !number(5, a.y2))
+      if (w.size() != 6 || !number(2, a.x1) || !number(3, a.y1) || !number(4, a.x2) ||
+          !number(5, a.y2))
         return fail("drag takes X1 Y1 X2 Y2");
     } else if (verb == "press") {
       a.kind = InputAction::Kind::Press;
-      if (w.size() != 3 || w[2].find('.') == std::string::npos) return fail("press takes Class.Handler");
+      if (w.size() != 3 || w[2].find('.') == std::string::npos)
+        return fail("press takes Class.Handler");
       a.text = w[2];
     } else if (verb == "screenshot") {
       a.kind = InputAction::Kind::Screenshot;

@@ -10,10 +10,11 @@ std::string LevelEndLine(const GameProbe& level) {
   const GameManager& gm = *level.game();
   const float seconds = level.gameDuration();
   return fmt::format(
-      "{{\"event\":\"level_end\",\"level\":{},\"random\":{},\"result\":\"{}\",\"score\":{},\"pieces\":{},"
+      "{{\"event\":\"level_end\",\"level\":{},\"random\":{},\"result\":\"{}\",\"score\":{},"
+      "\"pieces\":{},"
       "\"taps\":{},\"game_seconds\":{}}}",
-      gm.GetCurrentLevel(), gm.IsRandomMode() ? "true" : "false", gm.IsCompleted() ? "win" : "lose", gm.GetScore(),
-      level.allCubes().size(), level.tapCount(),
+      gm.GetCurrentLevel(), gm.IsRandomMode() ? "true" : "false", gm.IsCompleted() ? "win" : "lose",
+      gm.GetScore(), level.allCubes().size(), level.tapCount(),
       // JSON has no infinity: a clock that overflowed is no number at all
       std::isfinite(seconds) ? fmt::format("{:.1f}", seconds) : std::string("null"));
 }

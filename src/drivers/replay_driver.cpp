@@ -8,7 +8,8 @@
 #include "engine/platform/sdl_platform.h"
 #include "engine/ui/ui_system.h"
 
-ReplayDriver::ReplayDriver(engine::Engine& engine, engine::SdlPlatform* platform, InputScript script)
+ReplayDriver::ReplayDriver(engine::Engine& engine, engine::SdlPlatform* platform,
+                           InputScript script)
     : engine_(engine), platform_(platform), script_(std::move(script)) {}
 
 glm::vec2 ReplayDriver::ToEngine(float x, float y) const {
@@ -41,14 +42,16 @@ void ReplayDriver::BeginFrame() {
         engine_.InjectPointer({Type::Down, 0, p1});
         constexpr int Steps = 6;
         for (int i = 1; i <= Steps; ++i)
-          pending_.push_back({frame + static_cast<uint64_t>(i), {Type::Move, 0, p1 + (p2 - p1) * (float(i) / Steps)}});
+          pending_.push_back({frame + static_cast<uint64_t>(i),
+                              {Type::Move, 0, p1 + (p2 - p1) * (float(i) / Steps)}});
         pending_.push_back({frame + Steps + 1, {Type::Up, 0, p2}});
         break;
       }
       case Kind::Press: {
         engine::UISystem* ui = engine::UISystem::current();
         if (!ui || !ui->ClickButton(a.text)) {
-          engine::Log::Error("Replay line {}: press {}: no visible button is bound to it", a.line, a.text);
+          engine::Log::Error("Replay line {}: press {}: no visible button is bound to it", a.line,
+                             a.text);
           failed_ = true;
         }
         break;
@@ -57,7 +60,8 @@ void ReplayDriver::BeginFrame() {
         if (platform_ && platform_->hasGL())
           platform_->RequestScreenshot(a.text, frame);
         else
-          engine::Log::Error("Replay line {}: screenshot {}: this run draws nothing", a.line, a.text);
+          engine::Log::Error("Replay line {}: screenshot {}: this run draws nothing", a.line,
+                             a.text);
         break;
       case Kind::Quit: engine_.Quit(); break;  // after this frame
     }

@@ -2,8 +2,8 @@
 // Plays an input script (--replay) through the same injected pointer path as the bot and as
 // real touches. Each action runs at the start of its frame.
 
-#include "drivers/input_script.h"
 #include <vector>
+#include "drivers/input_script.h"
 
 #include "engine/core/engine_system.h"
 #include "engine/core/input.h"

@@ -12,5 +12,7 @@ class CircleRotate : public engine::ComponentOf<CircleRotate> {
   static constexpr float DegreesPerSecond = 540.0f;
 
  protected:
-  void Update() override { transform()->Rotate({0.0f, DegreesPerSecond * engine::Time::deltaTime(), 0.0f}); }
+  void Update() override {
+    transform()->Rotate({0.0f, DegreesPerSecond * engine::Time::deltaTime(), 0.0f});
+  }
 };

@@ -9,7 +9,9 @@
 #include <glm/glm.hpp>
 #include "game/global_data.h"
 
-void CubeObject::Awake() { mRigidbody = engine::Ref<engine::Rigidbody>(GetComponent<engine::Rigidbody>()); }
+void CubeObject::Awake() {
+  mRigidbody = engine::Ref<engine::Rigidbody>(GetComponent<engine::Rigidbody>());
+}
 
 void CubeObject::Init(ObjectType type, int32_t index) {
   objectType = type;
@@ -35,7 +37,9 @@ bool CubeObject::IsOnEdge() const {
 
 void CubeObject::TipIfOnEdge() {
   engine::Rigidbody* body = mRigidbody.get();
-  if (objectType != ObjectType::Square || isCompleted || !body || body->isKinematic() || tips_ >= MaxTips) return;
+  if (objectType != ObjectType::Square || isCompleted || !body || body->isKinematic() ||
+      tips_ >= MaxTips)
+    return;
   const float speed = glm::length(body->velocity()) + glm::length(body->angularVelocity());
   if (!body->IsSleeping() && speed > RestSpeed) {
     restingSeconds_ = 0.0f;
@@ -44,7 +48,7 @@ void CubeObject::TipIfOnEdge() {
   restingSeconds_ += engine::Time::deltaTime();
   if (restingSeconds_ < RestSeconds) return;
   restingSeconds_ = 0.0f;
-  if (!IsOnEdge()) return;  // lying flat enough: the picture shows
+  if (!IsOnEdge()) return;                 // lying flat enough: the picture shows
   const glm::vec3 up = transform()->up();  // the picture faces' normal
   // Turn the face normal towards the vertical it is nearer to, about the horizontal axis
   // across it; a nudge up frees the tile from what it leans on. If the last tip did not lay it

@@ -14,7 +14,7 @@
 class CubeObject : public engine::ComponentOf<CubeObject> {
  public:
   ENGINE_COMPONENT_NAME(CubeObject)
-  static constexpr float SelectedHeight = 2.0f;   // world units
+  static constexpr float SelectedHeight = 2.0f;  // world units
   static constexpr float SpinDegreesPerSecond = 360.0f;
   // A tile at rest standing on its edge (its faces tilted more than EdgeDegrees from flat) for
   // RestSeconds is given a turn towards the nearer face, so it falls flat and its picture shows.
@@ -26,7 +26,7 @@ class CubeObject : public engine::ComponentOf<CubeObject> {
   // (6.7 of 180 against 6.4; 8.1 with no tips).
   static constexpr float EdgeDegrees = 60.0f;
   static constexpr float RestSeconds = 0.2f;
-  static constexpr float RestSpeed = 0.4f;     // units (and radians) a second below which it rests
+  static constexpr float RestSpeed = 0.4f;  // units (and radians) a second below which it rests
   static constexpr float TipRadiansPerSecond = 4.0f;
   // Tries before a tile is left as it lies (one each way): a tile wedged in the pile would
   // otherwise be tipped every RestSeconds for ever, and the pile around it never sleep.

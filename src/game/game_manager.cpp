@@ -1,22 +1,22 @@
 // Level flow: scene start, level choice and set-up, the drop, start of play, the clocks.
 #include "game/game_manager.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+#include <algorithm>
 
 #include "audio/audio_manager.h"
-#include "services/ad_manager.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/render/texture.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/platform/haptics.h"
+#include "engine/render/texture.h"
 #include "engine/resources/resources.h"
 #include "engine/tween/tweens.h"
 #include "game/global_data.h"
 #include "player/setting_utils.h"
 #include "player/user_data.h"
+#include "services/ad_manager.h"
 #include "ui/end_panel.h"
 #include "ui/interstitial_loading_panel.h"
 #include "ui/play_panel.h"
@@ -32,7 +32,8 @@ void GameManager::Start() {
   if (groundBox) groundBox->SetActive(false);
   isTutorial = !UserData::IsTutorialCompleted() && startLevel <= 1;
   if (!backgroundColors.empty()) {
-    bgColor = backgroundColors[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(backgroundColors.size())))];
+    bgColor = backgroundColors[static_cast<size_t>(
+        engine::Random::Range(0, static_cast<int>(backgroundColors.size())))];
     if (background) background->color = bgColor;
   } else {
     engine::Log::Error("The game scene has no background colours to choose from");
@@ -62,7 +63,8 @@ void GameManager::Start() {
 
 int32_t GameManager::GetTargetLevel() const {
   if (chosenLevel > 0) return chosenLevel;  // the screens name the level --level chose
-  return std::min(UserData::GetHighestCompletedLevel() + 1, GlobalData::Instance()->GetTotalLevel());
+  return std::min(UserData::GetHighestCompletedLevel() + 1,
+                  GlobalData::Instance()->GetTotalLevel());
 }
 
 bool GameManager::IsMaxLevel() const {
@@ -136,35 +138,44 @@ engine::Task GameManager::CreateObjects() {
   if (spawnPoint) Tweens::DOLocalMoveY(spawnPoint->transform(), 2.0f, 2.0f);
 
   if (isTutorial) {
-    tutorialSpawnPoints = {{-2, 2, 4}, {0, 2, 4}, {2, 2, 4}, {-3, 2, 0}, {0, 2, 0},
+    tutorialSpawnPoints = {{-2, 2, 4}, {0, 2, 4},   {2, 2, 4},  {-3, 2, 0}, {0, 2, 0},
                            {3, 2, 0},  {-2, 2, -4}, {0, 2, -4}, {2, 2, -4}};
   }
   if (UserData::GetHighestCompletedLevel() >= 2) GlobalData::Instance()->RandomTheme();
-  const ObjectType objectType = levelData.objectType == "Square" ? ObjectType::Square : ObjectType::CommonObject;
+  const ObjectType objectType =
+      levelData.objectType == "Square" ? ObjectType::Square : ObjectType::CommonObject;
   cube3d_ = objectType == ObjectType::CommonObject;
   // Only this level's pictures are decoded, a few a frame ahead of their first draw.
   if (objectType == ObjectType::Square)
     for (int32_t i = 0; i < std::min(levelData.imageCount, levelData.comboCount); ++i)
-      if (auto material = GlobalData::Instance()->GetTileMaterial(i)) engine::Texture::Prefetch(material->texture);
+      if (auto material = GlobalData::Instance()->GetTileMaterial(i))
+        engine::Texture::Prefetch(material->texture);
 
   allCubes.reserve(images.size());
   for (int32_t imageIndex : images) {
-    glm::vec3 position = spawnPoint ? spawnPoint->transform()->position() : glm::vec3(0.0f, 10.0f, 0.0f);
+    glm::vec3 position =
+        spawnPoint ? spawnPoint->transform()->position() : glm::vec3(0.0f, 10.0f, 0.0f);
     if (isTutorial && !tutorialSpawnPoints.empty()) {
       position = tutorialSpawnPoints.front();
       tutorialSpawnPoints.pop_front();
     }
-    if (CubeObject* cube = CreateCubeObject(imageIndex, position, objectType)) allCubes.emplace_back(cube);
+    if (CubeObject* cube = CreateCubeObject(imageIndex, position, objectType))
+      allCubes.emplace_back(cube);
     co_await engine::Wait(duration);
   }
   if (circleRotate) circleRotate->SetEnabled(false);
   co_await engine::Wait(0.5f);
-  Tweens::DOLocalMoveY(camera3d->transform(), originalCameraY, 1.0f).OnComplete([this] { StartGame(); });
+  Tweens::DOLocalMoveY(camera3d->transform(), originalCameraY, 1.0f).OnComplete([this] {
+    StartGame();
+  });
 }
 
-CubeObject* GameManager::CreateCubeObject(int32_t imageIndex, glm::vec3 point, ObjectType objectType) {
+CubeObject* GameManager::CreateCubeObject(int32_t imageIndex, glm::vec3 point,
+                                          ObjectType objectType) {
   GlobalData* data = GlobalData::Instance();
-  CubeObject* templ = objectType == ObjectType::CommonObject ? data->GetCommonObjectPrefab(imageIndex) : data->GetSquarePrefab();
+  CubeObject* templ = objectType == ObjectType::CommonObject
+                          ? data->GetCommonObjectPrefab(imageIndex)
+                          : data->GetSquarePrefab();
   if (!templ) return nullptr;
   engine::GameObject* go = gameObject()->engine()->Instantiate(templ->gameObject());
   const float factor = levelData.comboCount <= 25 ? 1.5f : 1.2f;

@@ -24,10 +24,10 @@
 #include <vector>
 
 #include "engine/core/ray.h"
+#include "engine/core/task.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/core/task.h"
 #include "engine/ui/sprite.h"
 #include "game/circle_rotate.h"
 #include "game/cube_object.h"
@@ -91,11 +91,11 @@ class GameManager : public InSceneSingleton<GameManager>,
   static constexpr float FirstLevelBonusSeconds = 60.0f;  // level 2, the first after the tutorial
   static constexpr int PickableLayer = 3;
   static constexpr uint32_t PickableMask = 1u << PickableLayer;  // 8
-  static constexpr float RayLength = 1000.0f;                     // world units
-  static constexpr float MoveSpeed = 22.0f;                       // units a second, matched pieces
+  static constexpr float RayLength = 1000.0f;                    // world units
+  static constexpr float MoveSpeed = 22.0f;                      // units a second, matched pieces
   static constexpr float ZoomStep = 1.0f, ZoomRange = 5.0f, ZoomSeconds = 0.1f;
   static constexpr float RotateStep = 10.0f, RotateSeconds = 0.15f;  // degrees, seconds
-  static constexpr float HandOffsetY = 30.0f;                        // canvas units below the target
+  static constexpr float HandOffsetY = 30.0f;  // canvas units below the target
   // A drag across the whole screen width turns the view half round (degrees).
   static constexpr float DragDegreesPerScreenWidth = 180.0f;
   // Two fingers twice as far apart zoom in by the whole range (camera height units).
@@ -189,8 +189,8 @@ class GameManager : public InSceneSingleton<GameManager>,
   // Gestures and keys beyond the buttons: a horizontal drag turns the view, the wheel and a
   // pinch zoom within the buttons' limits, the back key (Esc) closes the top popup or, on the
   // play screen, asks whether to leave the level.
-  void TurnBy(float degrees);         // at once; not while a button's turn animates
-  void ZoomBy(float units);           // at once, clamped; not while a button's zoom animates
+  void TurnBy(float degrees);  // at once; not while a button's turn animates
+  void ZoomBy(float units);    // at once, clamped; not while a button's zoom animates
   void HandleBackKey();
   void HandleWheel();
 
@@ -262,8 +262,8 @@ class GameManager : public InSceneSingleton<GameManager>,
   int32_t tapCount = 0;       // pieces tapped this level, for the bot's report
 
   int32_t hintsLeft = HintsPerLevel;
-  engine::Ref<CubeObject> hintCube;     // the piece the hint hand points at; none when no hint shows
-  Booster rewardFor = Booster::Count;   // the booster the next earned reward is for; Count: time
+  engine::Ref<CubeObject> hintCube;    // the piece the hint hand points at; none when no hint shows
+  Booster rewardFor = Booster::Count;  // the booster the next earned reward is for; Count: time
 
   std::shared_ptr<CoroutineAction> timeAction_;
   std::vector<std::shared_ptr<CoroutineAction>> endActions_;

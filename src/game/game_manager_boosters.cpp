@@ -36,11 +36,14 @@ bool GameManager::ReachablePoint(const CubeObject& cube, glm::vec2& point, bool 
   engine::UISystem* ui = engine::UISystem::current();
   for (const glm::vec3& p : {c, c + r, c - r, c + f, c - f}) {
     const glm::vec3 s = camera3d->WorldToScreenPoint(p);
-    if (s.z <= 0.0f || s.x < 2 || s.y < 2 || s.x > engine::Screen::width() - 2 || s.y > engine::Screen::height() - 2) continue;
+    if (s.z <= 0.0f || s.x < 2 || s.y < 2 || s.x > engine::Screen::width() - 2 ||
+        s.y > engine::Screen::height() - 2)
+      continue;
     const glm::vec2 at{s.x, s.y};
     engine::RaycastHit hit;
-    if (!engine::Physics::RaycastSynced(camera3d->ScreenPointToRay(at), RayLength, PickableMask, hit) || !hit.collider ||
-        hit.collider->gameObject() != cube.gameObject())
+    if (!engine::Physics::RaycastSynced(camera3d->ScreenPointToRay(at), RayLength, PickableMask,
+                                        hit) ||
+        !hit.collider || hit.collider->gameObject() != cube.gameObject())
       continue;
     if (ui) {
       engine::Graphic* top = ui->Raycast(at);
@@ -58,7 +61,8 @@ CubeObject* GameManager::FindHintTarget() const {
   engine::Physics::SyncTransforms();  // once for all the rays
   for (const auto& ref : allCubes) {
     CubeObject* c = ref.get();
-    if (c && !c->IsSelecting() && ReachablePoint(*c, p, true)) reachable[c->GetImageIndex()].push_back(c);
+    if (c && !c->IsSelecting() && ReachablePoint(*c, p, true))
+      reachable[c->GetImageIndex()].push_back(c);
   }
   if (!currentComboCubes.empty() && currentComboCubes.front()) {
     auto it = reachable.find(currentComboCubes.front()->GetImageIndex());
@@ -72,30 +76,24 @@ CubeObject* GameManager::FindHintTarget() const {
 
 bool GameManager::UseBooster(Booster booster) {
   switch (booster) {
-    case Booster::Hint:
-      return UseHint();
-    case Booster::Count:
-      break;
+    case Booster::Hint: return UseHint();
+    case Booster::Count: break;
   }
   return false;
 }
 
 int32_t* GameManager::BoosterLeft(Booster booster) {
   switch (booster) {
-    case Booster::Hint:
-      return &hintsLeft;
-    case Booster::Count:
-      break;
+    case Booster::Hint: return &hintsLeft;
+    case Booster::Count: break;
   }
   return nullptr;
 }
 
 int32_t GameManager::PerVideo(Booster booster) {
   switch (booster) {
-    case Booster::Hint:
-      return HintsPerVideo;
-    case Booster::Count:
-      break;
+    case Booster::Hint: return HintsPerVideo;
+    case Booster::Count: break;
   }
   return 0;
 }

@@ -30,7 +30,8 @@ void GameManager::EndGame(EndGameState state) {
       VibrationUtils::Peek();
       if (blinkMessage) blinkMessage->Show("COMPLETED");
       AudioManager::Instance()->PlaySound("new_high_score", 0.8f);
-      endActions_.push_back(CoroutineUtils::Delay(this, 1.5f, [this, rating] { ShowEndGame(true, rating); }));
+      endActions_.push_back(
+          CoroutineUtils::Delay(this, 1.5f, [this, rating] { ShowEndGame(true, rating); }));
     }));
   } else {
     AudioManager::Instance()->PlaySound("lose", 0.8f);

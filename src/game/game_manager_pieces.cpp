@@ -26,7 +26,8 @@ void GameManager::OnTouchCube(CubeObject* cube) {
     UpdatePicksRow();
     return;
   }
-  if (!currentComboCubes.empty() && currentComboCubes.front()->GetImageIndex() != cube->GetImageIndex()) {
+  if (!currentComboCubes.empty() &&
+      currentComboCubes.front()->GetImageIndex() != cube->GetImageIndex()) {
     for (auto& c : currentComboCubes)
       if (c) c->Deselect();
     currentComboCubes.clear();
@@ -57,7 +58,8 @@ engine::SpritePtr GameManager::PictureSprite(int32_t imageIndex) const {
   engine::UISystem* ui = engine::UISystem::current();
   GlobalData* data = GlobalData::Instance();
   if (!ui || !data) return nullptr;
-  const std::string path = data->GetPicturePath(cube3d_ ? ObjectType::CommonObject : ObjectType::Square, imageIndex);
+  const std::string path =
+      data->GetPicturePath(cube3d_ ? ObjectType::CommonObject : ObjectType::Square, imageIndex);
   // The row draws them small: a picture is kept no larger than that needs.
   const int drawnPx = picksRow ? picksRow->LargestPicturePx() : 0;
   return path.empty() ? nullptr : ui->resources().LoadSprite(path, glm::vec4(0.0f), 1.0f, drawnPx);
@@ -78,7 +80,8 @@ void GameManager::OnMatchMeet(glm::vec3 worldPoint) {
 
 void GameManager::ComboCompleteEffect() {
   static constexpr float RowX[3] = {-2.0f, 0.0f, 2.0f};
-  std::vector<engine::Ref<CubeObject>> combo(currentComboCubes.begin(), currentComboCubes.begin() + 3);
+  std::vector<engine::Ref<CubeObject>> combo(currentComboCubes.begin(),
+                                             currentComboCubes.begin() + 3);
   auto arrivals = std::make_shared<int>(0);
   auto onArrive = [this, combo, arrivals] {
     if (++*arrivals != 3) return;
@@ -95,7 +98,8 @@ void GameManager::ComboCompleteEffect() {
     if (combo[i]) MoveCube(combo[i].get(), {RowX[i], 2.0f, 0.0f}, onArrive);
 }
 
-void GameManager::MoveCube(CubeObject* cube, glm::vec3 targetPos, std::function<void()> onComplete) {
+void GameManager::MoveCube(CubeObject* cube, glm::vec3 targetPos,
+                           std::function<void()> onComplete) {
   if (auto* box = cube->GetComponent<engine::BoxCollider>()) box->SetEnabled(false);
   if (auto* mesh = cube->GetComponent<engine::MeshCollider>()) mesh->SetEnabled(false);
   engine::Transform* t = cube->transform();
@@ -110,5 +114,6 @@ void GameManager::OnComboCompleted() {
 }
 
 bool GameManager::IsCompleted() const {
-  return std::all_of(allCubes.begin(), allCubes.end(), [](const engine::Ref<CubeObject>& c) { return !c || c->IsCompleted(); });
+  return std::all_of(allCubes.begin(), allCubes.end(),
+                     [](const engine::Ref<CubeObject>& c) { return !c || c->IsCompleted(); });
 }

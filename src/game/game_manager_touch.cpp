@@ -9,7 +9,6 @@
 #include "engine/core/engine.h"
 #include "engine/core/input.h"
 #include "engine/core/screen.h"
-#include "sdk/ads/ad_overlay_view.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/tween/tweens.h"
@@ -17,6 +16,7 @@
 #include "game/bottom_collider.h"
 #include "game/game_manager.h"
 #include "game/touch_handler.h"
+#include "sdk/ads/ad_overlay_view.h"
 #include "ui/confirm_popup.h"
 #include "ui/play_panel.h"
 #include "ui/ui_manager.h"
@@ -25,11 +25,13 @@ void GameManager::InitTouchHandler() {
   if (!touchHandler) return;
   tapState = {};  // one tap state per installation
   auto find = [this](int id) {
-    return std::find_if(tapState.pointers.begin(), tapState.pointers.end(), [id](const auto& p) { return p.first == id; });
+    return std::find_if(tapState.pointers.begin(), tapState.pointers.end(),
+                        [id](const auto& p) { return p.first == id; });
   };
   touchHandler->onDownAction = [this, find](const engine::PointerEventData& e) {
     TapState& state = tapState;
-    if (find(e.pointerId) == state.pointers.end()) state.pointers.emplace_back(e.pointerId, e.position);
+    if (find(e.pointerId) == state.pointers.end())
+      state.pointers.emplace_back(e.pointerId, e.position);
     if (state.pointers.size() == 2) {
       state.pinchDistance = glm::distance(state.pointers[0].second, state.pointers[1].second);
       state.isRotate = true;  // two fingers make a gesture, never a tap
@@ -43,7 +45,8 @@ void GameManager::InitTouchHandler() {
     if (it != state.pointers.end()) it->second = e.position;
     if (state.pointers.size() >= 2) {
       const float d = glm::distance(state.pointers[0].second, state.pointers[1].second);
-      if (state.pinchDistance > 1.0f && d > 1.0f) ZoomBy(-PinchUnitsPerDoubling * std::log2(d / state.pinchDistance));
+      if (state.pinchDistance > 1.0f && d > 1.0f)
+        ZoomBy(-PinchUnitsPerDoubling * std::log2(d / state.pinchDistance));
       state.pinchDistance = d;
     } else {
       const float width = static_cast<float>(std::max(engine::Screen::width(), 1));
@@ -88,7 +91,9 @@ void GameManager::ZoomTo(float y) {
   if (isDoingZoom) return;
   isDoingZoom = true;
   y = std::clamp(y, minCameraY, maxCameraY);
-  engine::Tweens::DOLocalMoveY(camera3d->transform(), y, ZoomSeconds).OnComplete([this] { isDoingZoom = false; });
+  engine::Tweens::DOLocalMoveY(camera3d->transform(), y, ZoomSeconds).OnComplete([this] {
+    isDoingZoom = false;
+  });
 }
 
 void GameManager::RotateLeft() { RotateDelta(RotateStep); }
@@ -99,7 +104,9 @@ void GameManager::RotateDelta(float delta) {
   isDoingRotate = true;
   engine::Transform* pivot = cameraRotate->transform();
   const glm::vec3 e = pivot->localEulerAngles();
-  engine::Tweens::DOLocalRotate(pivot, {e.x, e.y + delta, e.z}, RotateSeconds).OnComplete([this] { isDoingRotate = false; });
+  engine::Tweens::DOLocalRotate(pivot, {e.x, e.y + delta, e.z}, RotateSeconds).OnComplete([this] {
+    isDoingRotate = false;
+  });
 }
 
 void GameManager::TurnBy(float degrees) {
@@ -140,7 +147,8 @@ void GameManager::HandleBackKey() {
       return;
     }
   }
-  if (IsGamePlaying() && playPanel && playPanel->gameObject()->activeInHierarchy()) playPanel->OnClickHome();
+  if (IsGamePlaying() && playPanel && playPanel->gameObject()->activeInHierarchy())
+    playPanel->OnClickHome();
 }
 
 glm::vec2 GameManager::WorldToCanvasPoint(const glm::vec3& worldPosition) const {

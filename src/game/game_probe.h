@@ -24,7 +24,9 @@ class GameProbe {
 
   // ---- reads: the level's state under the names the game gives it
   const std::vector<engine::Ref<CubeObject>>& allCubes() const { return gm_->allCubes; }
-  const std::vector<engine::Ref<CubeObject>>& currentComboCubes() const { return gm_->currentComboCubes; }
+  const std::vector<engine::Ref<CubeObject>>& currentComboCubes() const {
+    return gm_->currentComboCubes;
+  }
   const engine::Ref<CubeObject>& targetCube() const { return gm_->targetCube; }
   const engine::Ref<CubeObject>& hintCube() const { return gm_->hintCube; }
   int32_t hintsLeft() const { return gm_->hintsLeft; }

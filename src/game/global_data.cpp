@@ -1,7 +1,7 @@
 #include "game/global_data.h"
 
-#include <charconv>
 #include <fmt/format.h>
+#include <charconv>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -30,19 +30,23 @@ void GlobalData::LoadLevelCatalogue() {
   auto [end, ec] = std::from_chars(b, e, n);
   const std::string file = engine::Resources::ResolvePath("Levels/total");
   if (ec != std::errc() || end != e) {
-    engine::Log::Error("{} does not hold a whole number: {}; no level can be chosen", file, engine::Log::Quote(std::string_view(b, static_cast<size_t>(e - b))));
+    engine::Log::Error("{} does not hold a whole number: {}; no level can be chosen", file,
+                       engine::Log::Quote(std::string_view(b, static_cast<size_t>(e - b))));
     return;
   }
   if (n < 0 || n > MaxTotalLevels) {
-    engine::Log::Error("{} says {} levels, which is not from 0 to {}; no level can be chosen", file, n, MaxTotalLevels);
+    engine::Log::Error("{} says {} levels, which is not from 0 to {}; no level can be chosen", file,
+                       n, MaxTotalLevels);
     return;
   }
   totalLevel = n;
-  for (int32_t level = FirstRandomLevel; level <= totalLevel; ++level) randomLevels.push_back(level);
+  for (int32_t level = FirstRandomLevel; level <= totalLevel; ++level)
+    randomLevels.push_back(level);
   RandomUtils::Shuffle(randomLevels);
 }
 
-std::vector<std::shared_ptr<engine::Material>> GlobalData::CreateMaterials(const std::string& folder) {
+std::vector<std::shared_ptr<engine::Material>> GlobalData::CreateMaterials(
+    const std::string& folder) {
   std::vector<std::shared_ptr<engine::Material>> materials;
   materials.reserve(PicturesPerTheme);
   for (int k = 1; k <= PicturesPerTheme; ++k) {
@@ -66,7 +70,8 @@ std::string GlobalData::GetPicturePath(ObjectType type, int32_t index) const {
   if (index < 0) return {};
   if (type == ObjectType::CommonObject) {
     if (commonObjects.empty()) return {};
-    const CubeObject* templ = commonObjects[static_cast<size_t>(index) % commonObjects.size()].get();
+    const CubeObject* templ =
+        commonObjects[static_cast<size_t>(index) % commonObjects.size()].get();
     return templ ? "Models/" + templ->gameObject()->name + ".png" : std::string();
   }
   if (themeIndex < 0 || themeIndex >= static_cast<int32_t>(ThemeFolders.size())) return {};
@@ -74,7 +79,9 @@ std::string GlobalData::GetPicturePath(ObjectType type, int32_t index) const {
          std::to_string(index % PicturesPerTheme + 1) + ".png";
 }
 
-void GlobalData::RandomTheme() { themeIndex = engine::Random::Range(0, static_cast<int>(ThemeFolders.size())); }
+void GlobalData::RandomTheme() {
+  themeIndex = engine::Random::Range(0, static_cast<int>(ThemeFolders.size()));
+}
 
 CubeObject* GlobalData::GetCommonObjectPrefab(int32_t index) const {
   if (commonObjects.empty() || index < 0) {
@@ -87,7 +94,8 @@ CubeObject* GlobalData::GetCommonObjectPrefab(int32_t index) const {
 int32_t GlobalData::GetRandomLevel() {
   if (randomLevels.empty()) {
     // Fewer than 15 authored levels: there is no random order to take from.
-    engine::Log::Error("No random levels: Levels/total is {}, random play needs at least {}", totalLevel, FirstRandomLevel);
+    engine::Log::Error("No random levels: Levels/total is {}, random play needs at least {}",
+                       totalLevel, FirstRandomLevel);
     return totalLevel > 0 ? totalLevel : 1;
   }
   const int32_t level = randomLevels[static_cast<size_t>(randomLevelIndex)];

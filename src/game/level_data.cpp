@@ -13,7 +13,8 @@ bool ReadInt32(const nlohmann::json& j, const char* key, int32_t& out, std::stri
   if (it == j.end()) return true;
   std::optional<int32_t> v;
   if (it->is_number_unsigned()) {
-    if (it->get<uint64_t>() <= static_cast<uint64_t>(INT32_MAX)) v = static_cast<int32_t>(it->get<uint64_t>());
+    if (it->get<uint64_t>() <= static_cast<uint64_t>(INT32_MAX))
+      v = static_cast<int32_t>(it->get<uint64_t>());
   } else if (it->is_number_integer()) {
     const int64_t i = it->get<int64_t>();
     if (i >= INT32_MIN && i <= INT32_MAX) v = static_cast<int32_t>(i);
@@ -22,7 +23,8 @@ bool ReadInt32(const nlohmann::json& j, const char* key, int32_t& out, std::stri
   }
   if (!v) {
     if (error)
-      *error = std::string(key) + " is " + it->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).substr(0, 40) +
+      *error = std::string(key) + " is " +
+               it->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).substr(0, 40) +
                ", not a 32-bit whole number";
     return false;
   }
@@ -55,16 +57,18 @@ std::optional<LevelData> LevelData::FromJson(const std::string& text, std::strin
     }
     d.objectType = it->get<std::string>();
   }
-  if (!ReadInt32(j, "comboCount", d.comboCount, error) || !ReadInt32(j, "imageCount", d.imageCount, error))
+  if (!ReadInt32(j, "comboCount", d.comboCount, error) ||
+      !ReadInt32(j, "imageCount", d.imageCount, error))
     return std::nullopt;
   return d;
 }
 
 std::string LevelData::RangeProblem() const {
   if (comboCount < 1 || imageCount < 1)
-    return "comboCount " + std::to_string(comboCount) + " and imageCount " + std::to_string(imageCount) +
-           " must both be 1 or more";
+    return "comboCount " + std::to_string(comboCount) + " and imageCount " +
+           std::to_string(imageCount) + " must both be 1 or more";
   if (comboCount > MaxComboCount)
-    return "comboCount " + std::to_string(comboCount) + " is more than " + std::to_string(MaxComboCount);
+    return "comboCount " + std::to_string(comboCount) + " is more than " +
+           std::to_string(MaxComboCount);
   return {};
 }

@@ -21,11 +21,11 @@ class PileTuning {
  public:
   PileTuning() = delete;
 
-  static constexpr int BigPile = 300;                // bodies
-  static constexpr float BuriedDepth = 1.25f;        // units below the pile's highest body
-  static constexpr float BuriedHoldSeconds = 0.2f;   // seconds
-  static constexpr float BuriedHoldSpeed = 1.0f;     // units per second
-  static constexpr float BuriedWakeSpeed = 2.0f;     // units per second
+  static constexpr int BigPile = 300;               // bodies
+  static constexpr float BuriedDepth = 1.25f;       // units below the pile's highest body
+  static constexpr float BuriedHoldSeconds = 0.2f;  // seconds
+  static constexpr float BuriedHoldSpeed = 1.0f;    // units per second
+  static constexpr float BuriedWakeSpeed = 2.0f;    // units per second
 
   // The engine's defaults with the game's tuning.
   static engine::PhysicsSettings Settings() {

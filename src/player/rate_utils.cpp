@@ -11,5 +11,6 @@ bool RateUtils::IsRated() { return Prefs::GetInt(RatedKey, 0) == 1; }
 
 void RateUtils::Rate() {
   Prefs::SetInt(RatedKey, 1);
-  engine::Application::OpenURL(fmt::format(fmt::runtime(StoreUrlFormat), engine::Application::identifier()));
+  engine::Application::OpenURL(
+      fmt::format(fmt::runtime(StoreUrlFormat), engine::Application::identifier()));
 }

@@ -12,7 +12,8 @@ int32_t UserData::GetTotalScore() { return Prefs::GetInt(TotalScoreKey, 0); }
 void UserData::IncreaseTotalScore(int32_t change) {
   // In 64 bits, so that a huge stored total plus a win saturates instead of wrapping negative.
   const int64_t sum = int64_t{GetTotalScore()} + change;
-  Prefs::SetInt(TotalScoreKey, static_cast<int32_t>(std::clamp<int64_t>(sum, 0, std::numeric_limits<int32_t>::max())));
+  Prefs::SetInt(TotalScoreKey, static_cast<int32_t>(std::clamp<int64_t>(
+                                   sum, 0, std::numeric_limits<int32_t>::max())));
 }
 
 int32_t UserData::GetHighScore() { return Prefs::GetInt(HighScoreKey, 0); }
@@ -30,5 +31,6 @@ void UserData::SetTutorialCompleted() { Prefs::SetInt(TutorialCompletedKey, 1); 
 int32_t UserData::GetHighestCompletedLevel() { return Prefs::GetInt(HighestCompletedLevelKey, 0); }
 
 void UserData::UpdateHighestCompletedLevelIfNeed(int32_t completedLevel) {
-  if (completedLevel > GetHighestCompletedLevel()) Prefs::SetInt(HighestCompletedLevelKey, completedLevel);
+  if (completedLevel > GetHighestCompletedLevel())
+    Prefs::SetInt(HighestCompletedLevelKey, completedLevel);
 }

@@ -35,7 +35,8 @@ void AppController::Start() {
 
 engine::Task AppController::TellIfProgressCannotBeSaved() {
   co_await engine::NextFrame();  // the popups are registered once every service has started
-  if (!engine::Prefs::canSave() && !engine::Prefs::cannotSaveReason().empty() && UIManager::Instance())
+  if (!engine::Prefs::canSave() && !engine::Prefs::cannotSaveReason().empty() &&
+      UIManager::Instance())
     UIManager::Instance()->ShowNotify(CannotSaveText(engine::Prefs::cannotSaveReason()), nullptr);
 }
 
@@ -52,7 +53,9 @@ engine::Task AppController::Init() {
       if (self) self->isLoadConfigDone = true;
     });
   } else {
-    engine::Log::Error("Service start-up: no ConfigManager exists (the boot scene should carry one); ads start without the review flag");
+    engine::Log::Error(
+        "Service start-up: no ConfigManager exists (the boot scene should carry one); ads start "
+        "without the review flag");
   }
   // Nothing cancels this: after a quick answer it only sets its flag.
   CoroutineUtils::Delay(this, LoadConfigTimeout, [self] {
@@ -60,11 +63,12 @@ engine::Task AppController::Init() {
   });
   // Tested once a frame, the first time at once (see ConfigManager for why no WaitUntil).
   while (!isLoadConfigDone && !isLoadConfigTimeout) co_await engine::NextFrame();
-  engine::Log::Info("isLoadConfigDone: {0}, isLoadConfigTimeout: {1}", isLoadConfigDone ? "True" : "False",
-                    isLoadConfigTimeout ? "True" : "False");
+  engine::Log::Info("isLoadConfigDone: {0}, isLoadConfigTimeout: {1}",
+                    isLoadConfigDone ? "True" : "False", isLoadConfigTimeout ? "True" : "False");
   const bool isInReview = ConfigManager::Instance() && ConfigManager::Instance()->IsInReview();
   if (AdManager* ads = AdManager::Instance())
     ads->Init(isInReview);
   else
-    engine::Log::Error("Service start-up: no AdManager exists (the boot scene should carry one); ads stay off");
+    engine::Log::Error(
+        "Service start-up: no AdManager exists (the boot scene should carry one); ads stay off");
 }

@@ -4,8 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "scenes/game_ui.h"
-#include "scenes/piece_templates.h"
 #include "engine/core/engine.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_system.h"
@@ -13,13 +11,15 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/rect_transform.h"
 #include "game/bottom_collider.h"
 #include "game/circle_rotate.h"
 #include "game/game_manager.h"
 #include "game/global_data.h"
 #include "game/pile_tuning.h"
-#include "engine/ui/canvas_scaler.h"
-#include "engine/ui/rect_transform.h"
+#include "scenes/game_ui.h"
+#include "scenes/piece_templates.h"
 #include "ui/play_area_fit.h"
 #include "ui/play_layout.h"
 #include "ui/play_panel.h"
@@ -89,7 +89,9 @@ engine::GameObject* BuildTray(engine::Engine& e) {
   for (const Wall& w : sides(WallThickness)) {
     engine::GameObject* wall = e.CreateObject("Wall", ground->transform());
     wall->transform()->localPosition = {w.center.x, WallHeight / 2, w.center.z};
-    wall->AddComponent<engine::BoxCollider>([&](engine::BoxCollider& c) { c.size = {w.size.x, WallHeight, w.size.z}; });
+    wall->AddComponent<engine::BoxCollider>([&](engine::BoxCollider& c) {
+      c.size = {w.size.x, WallHeight, w.size.z};
+    });
   }
   return ground;
 }
@@ -98,7 +100,8 @@ engine::GameObject* BuildTray(engine::Engine& e) {
 
 void BuildGameScene(engine::Engine& e) {
   // The piles this scene drops want the game's hold for big ones (game/pile_tuning.h).
-  if (auto* physics = e.GetSystem<engine::PhysicsSystem>()) physics->SetBigPileRule(PileTuning::Settings());
+  if (auto* physics = e.GetSystem<engine::PhysicsSystem>())
+    physics->SetBigPileRule(PileTuning::Settings());
   engine::GameObject* bg = e.CreateObject("Background");
   auto* background = bg->AddComponent<engine::SpriteRenderer>();
 
@@ -106,7 +109,8 @@ void BuildGameScene(engine::Engine& e) {
   engine::GameObject* camGo = e.CreateObject("Camera3D", pivot->transform());
   camGo->transform()->localPosition = {0.0f, 17.0f, -5.5f};
   camGo->transform()->SetLocalEulerAngles({72.0f, 0.0f, 0.0f});
-  auto* camera = camGo->AddComponent<engine::Camera>([](engine::Camera& c) { c.fieldOfView = 52.0f; });
+  auto* camera =
+      camGo->AddComponent<engine::Camera>([](engine::Camera& c) { c.fieldOfView = 52.0f; });
 
   engine::GameObject* ground = BuildTray(e);
 
@@ -121,8 +125,11 @@ void BuildGameScene(engine::Engine& e) {
   GameSceneRefs refs;
   refs.groundBox = engine::Ref<engine::GameObject>(ground);
   refs.background = engine::Ref<engine::SpriteRenderer>(background);
-  refs.backgroundColors = {{0.62f, 0.80f, 0.96f, 1.0f}, {0.66f, 0.90f, 0.80f, 1.0f}, {0.99f, 0.80f, 0.68f, 1.0f},
-                           {0.80f, 0.75f, 0.96f, 1.0f}, {0.98f, 0.75f, 0.84f, 1.0f}};
+  refs.backgroundColors = {{0.62f, 0.80f, 0.96f, 1.0f},
+                           {0.66f, 0.90f, 0.80f, 1.0f},
+                           {0.99f, 0.80f, 0.68f, 1.0f},
+                           {0.80f, 0.75f, 0.96f, 1.0f},
+                           {0.98f, 0.75f, 0.84f, 1.0f}};
   refs.camera3d = engine::Ref<engine::Camera>(camera);
   refs.cameraRotate = engine::Ref<engine::GameObject>(pivot);
   if (GlobalData* g = GlobalData::Instance()) refs.cubeMaterial = g->tileBodyMaterial;
@@ -142,5 +149,6 @@ void BuildGameScene(engine::Engine& e) {
     f.topRects = ui.topRects;
     f.controlRects = ui.controlRects;
   });
-  if (ui.playPanel && ui.playPanel->layout) ui.playPanel->layout->fit = engine::Ref<PlayAreaFit>(fit);
+  if (ui.playPanel && ui.playPanel->layout)
+    ui.playPanel->layout->fit = engine::Ref<PlayAreaFit>(fit);
 }

@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "scenes/ui_style.h"
 #include "engine/core/engine.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -18,6 +17,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/game_manager.h"
 #include "game/touch_handler.h"
+#include "scenes/ui_style.h"
 #include "ui/blink_message.h"
 #include "ui/booster_button.h"
 #include "ui/end_panel.h"
@@ -26,9 +26,9 @@
 #include "ui/picks_row.h"
 #include "ui/play_layout.h"
 #include "ui/play_panel.h"
-#include "ui/start_panel.h"
 #include "ui/scale_by_screen_width.h"
 #include "ui/setting_popup.h"
+#include "ui/start_panel.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_sine_scale.h"
 
@@ -63,9 +63,11 @@ Button* PlaceButton(Button* b, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size) 
 // Scattered pieces of confetti over a region (canvas units about the parent's centre), the
 // same every time: a fixed little generator, not the game's random numbers.
 void Confetti(Transform* parent, int count, glm::vec2 halfExtent, float minSize, float maxSize) {
-  static const char* kShapes[] = {"confetti_rect", "confetti_circle", "confetti_triangle", "confetti_ribbon"};
-  static const glm::vec4 kColors[] = {{1.0f, 0.42f, 0.55f, 1}, {0.36f, 0.80f, 0.33f, 1}, {0.27f, 0.60f, 0.98f, 1},
-                                      {1.0f, 0.80f, 0.20f, 1}, {0.62f, 0.42f, 0.95f, 1}, {1.0f, 0.60f, 0.20f, 1}};
+  static const char* kShapes[] = {"confetti_rect", "confetti_circle", "confetti_triangle",
+                                  "confetti_ribbon"};
+  static const glm::vec4 kColors[] = {{1.0f, 0.42f, 0.55f, 1},  {0.36f, 0.80f, 0.33f, 1},
+                                      {0.27f, 0.60f, 0.98f, 1}, {1.0f, 0.80f, 0.20f, 1},
+                                      {0.62f, 0.42f, 0.95f, 1}, {1.0f, 0.60f, 0.20f, 1}};
   uint32_t s = 0x2545F491u;
   auto next = [&s] {
     s ^= s << 13;
@@ -75,8 +77,10 @@ void Confetti(Transform* parent, int count, glm::vec2 halfExtent, float minSize,
   };
   for (int i = 0; i < count; ++i) {
     const float size = minSize + (maxSize - minSize) * next();
-    Image* c = UIStyle::Icon(parent, "Confetti", kShapes[i % 4], {size, size}, kColors[(i * 7) % 6]);
-    c->rectTransform()->anchoredPosition = {(next() * 2.0f - 1.0f) * halfExtent.x, (next() * 2.0f - 1.0f) * halfExtent.y};
+    Image* c =
+        UIStyle::Icon(parent, "Confetti", kShapes[i % 4], {size, size}, kColors[(i * 7) % 6]);
+    c->rectTransform()->anchoredPosition = {(next() * 2.0f - 1.0f) * halfExtent.x,
+                                            (next() * 2.0f - 1.0f) * halfExtent.y};
     c->transform()->SetLocalEulerAngles({0.0f, 0.0f, next() * 360.0f});
   }
 }
@@ -97,11 +101,13 @@ StartPanel* BuildStart(Transform* root) {
   Confetti(sky->transform(), 22, {500.0f, 250.0f}, 40.0f, 78.0f);
 
   // Total score: a translucent plate with a star.
-  Image* plate = UIFactory::CreateImage(t, "ScorePlate", UIStyle::kHudPill, {560.0f, 120.0f}, 60.0f);
+  Image* plate =
+      UIFactory::CreateImage(t, "ScorePlate", UIStyle::kHudPill, {560.0f, 120.0f}, 60.0f);
   plate->rectTransform()->Place(kTop, kCenter, {0.0f, -140.0f}, {560.0f, 120.0f});
   Image* star = UIStyle::Icon(plate->transform(), "Star", "star", {88.0f, 88.0f}, UIStyle::kGold);
   star->rectTransform()->Place({0.0f, 0.5f}, kCenter, {70.0f, 2.0f}, {88.0f, 88.0f});
-  Text* total = UIStyle::HudText(plate->transform(), "TotalScore", "0", 68.0f, {0, 0}, UIStyle::kGold);
+  Text* total =
+      UIStyle::HudText(plate->transform(), "TotalScore", "0", 68.0f, {0, 0}, UIStyle::kGold);
   total->rectTransform()->Stretch(130.0f, 6.0f, 40.0f, 6.0f);
   total->wrap = false;
 
@@ -112,28 +118,33 @@ StartPanel* BuildStart(Transform* root) {
   logo->outlineColor = {0.30f, 0.16f, 0.55f, 1.0f};
   logo->shadowOffset = {0.0f, -14.0f};
   logo->shadowColor = {0.18f, 0.08f, 0.35f, 0.6f};
-  Text* tagline = UIStyle::HudText(t, "Tagline", "Tap three alike, clear the pile!", 54.0f, {960.0f, 90.0f});
+  Text* tagline =
+      UIStyle::HudText(t, "Tagline", "Tap three alike, clear the pile!", 54.0f, {960.0f, 90.0f});
   tagline->rectTransform()->anchorMin = tagline->rectTransform()->anchorMax = kTop;
   tagline->rectTransform()->anchoredPosition = {0.0f, -630.0f};
 
   // The level card.
   Image* card = UIFactory::CreatePanel(t, "LevelCard", {760.0f, 280.0f}, UIFactory::kPanel, 60.0f);
   card->rectTransform()->anchoredPosition = {0.0f, 60.0f};
-  Text* caption = UIFactory::CreateText(card->transform(), "Caption", "NEXT UP", 44.0f, {0.55f, 0.45f, 0.75f, 1.0f});
+  Text* caption = UIFactory::CreateText(card->transform(), "Caption", "NEXT UP", 44.0f,
+                                        {0.55f, 0.45f, 0.75f, 1.0f});
   caption->rectTransform()->Place(kTop, kTop, {0.0f, -28.0f}, {600.0f, 60.0f});
-  Text* level = UIFactory::CreateText(card->transform(), "LevelInfo", "LEVEL 1", 110.0f, UIFactory::kInk);
+  Text* level =
+      UIFactory::CreateText(card->transform(), "LevelInfo", "LEVEL 1", 110.0f, UIFactory::kInk);
   level->rectTransform()->Place(kBottom, kBottom, {0.0f, 36.0f}, {700.0f, 150.0f});
   level->wrap = false;
 
-  Button* play = PlaceButton(UIFactory::CreateButton(t, "Play", "PLAY", {640.0f, 210.0f}, UIFactory::kGreen), kCenter,
-                             {0.0f, -280.0f}, {640.0f, 210.0f});
+  Button* play =
+      PlaceButton(UIFactory::CreateButton(t, "Play", "PLAY", {640.0f, 210.0f}, UIFactory::kGreen),
+                  kCenter, {0.0f, -280.0f}, {640.0f, 210.0f});
   if (Text* l = UIFactory::LabelOf(play)) l->fontSize = 96.0f;
   play->gameObject()->AddComponent<UISineScale>([](UISineScale& s) {
     s.startOnAwake = true;
     s.half = 0.06f;  // a gentle breath on a big button
   });
-  Button* random = PlaceButton(UIFactory::CreateButton(t, "Random", "RANDOM", {520.0f, 170.0f}, UIFactory::kOrange),
-                               kCenter, {0.0f, -530.0f}, {520.0f, 170.0f});
+  Button* random = PlaceButton(
+      UIFactory::CreateButton(t, "Random", "RANDOM", {520.0f, 170.0f}, UIFactory::kOrange), kCenter,
+      {0.0f, -530.0f}, {520.0f, 170.0f});
   if (Text* l = UIFactory::LabelOf(random)) l->fontSize = 70.0f;
 
   auto* panel = go->AddComponent<StartPanel>([&](StartPanel& p) {
@@ -152,14 +163,15 @@ StartPanel* BuildStart(Transform* root) {
 // what it does. A counted booster also gets the count and video badges. A new button is one
 // entry here; a new booster also names itself in Booster and gets its use in the level.
 struct PlayControl {
-  const char* name;     // the object's name
+  const char* name;  // the object's name
   const char* icon;
   glm::vec4 color;
   const char* caption;  // under the button, or null
   PlayLayout::Place place;
   const char* handler;  // the name the bot, scripts and --events press
   void (*click)(PlayPanel&);
-  engine::Ref<engine::GameObject> PlayPanel::*panelField = nullptr;  // where the screen keeps it, if anywhere
+  engine::Ref<engine::GameObject> PlayPanel::*panelField =
+      nullptr;                       // where the screen keeps it, if anywhere
   Booster booster = Booster::Count;  // Count: no count badges
   int startCount = 0;                // the count shown before the level tells it
 };
@@ -169,32 +181,69 @@ using Side = PlayLayout::Side;
 // in, turn right, +TIME; the left column HINT, zoom out, turn left bottom to top, the right
 // one its mirror with +TIME.
 const PlayControl kPlayControls[] = {
-    {"RotateLeft", "rotate_left", UIStyle::kPurple, nullptr, {1, Side::Left, 2}, "PlayPanel.OnClickRotateLeft",
+    {"RotateLeft",
+     "rotate_left",
+     UIStyle::kPurple,
+     nullptr,
+     {1, Side::Left, 2},
+     "PlayPanel.OnClickRotateLeft",
      [](PlayPanel& p) { p.OnClickRotateLeft(); }},
-    {"ZoomOut", "zoom_out", UIFactory::kBlue, nullptr, {2, Side::Left, 1}, "PlayPanel.OnClickZoomOut",
+    {"ZoomOut",
+     "zoom_out",
+     UIFactory::kBlue,
+     nullptr,
+     {2, Side::Left, 1},
+     "PlayPanel.OnClickZoomOut",
      [](PlayPanel& p) { p.OnClickZoomOut(); }},
-    {"ZoomIn", "zoom_in", UIFactory::kBlue, nullptr, {3, Side::Right, 1}, "PlayPanel.OnClickZoonIn",
+    {"ZoomIn",
+     "zoom_in",
+     UIFactory::kBlue,
+     nullptr,
+     {3, Side::Right, 1},
+     "PlayPanel.OnClickZoonIn",
      [](PlayPanel& p) { p.OnClickZoonIn(); }},
-    {"RotateRight", "rotate_right", UIStyle::kPurple, nullptr, {4, Side::Right, 2}, "PlayPanel.OnClickRotateRight",
+    {"RotateRight",
+     "rotate_right",
+     UIStyle::kPurple,
+     nullptr,
+     {4, Side::Right, 2},
+     "PlayPanel.OnClickRotateRight",
      [](PlayPanel& p) { p.OnClickRotateRight(); }},
-    {"AddTime", "video", UIFactory::kGreen, "+TIME", {5, Side::Right, 0}, "PlayPanel.OnClickAddInvalidMoveLimit",
-     [](PlayPanel& p) { p.OnClickAddInvalidMoveLimit(); }, &PlayPanel::addTimeButton},
+    {"AddTime",
+     "video",
+     UIFactory::kGreen,
+     "+TIME",
+     {5, Side::Right, 0},
+     "PlayPanel.OnClickAddInvalidMoveLimit",
+     [](PlayPanel& p) { p.OnClickAddInvalidMoveLimit(); },
+     &PlayPanel::addTimeButton},
     // HINT mirrors +TIME on the left, with the hints left on a badge.
-    {"Hint", "bulb", UIStyle::kGoldButton, "HINT", {0, Side::Left, 0}, "PlayPanel.OnClickHint",
-     [](PlayPanel& p) { p.OnClickHint(); }, nullptr, Booster::Hint, GameManager::HintsPerLevel},
+    {"Hint",
+     "bulb",
+     UIStyle::kGoldButton,
+     "HINT",
+     {0, Side::Left, 0},
+     "PlayPanel.OnClickHint",
+     [](PlayPanel& p) { p.OnClickHint(); },
+     nullptr,
+     Booster::Hint,
+     GameManager::HintsPerLevel},
 };
 
 // The uses left on a pink badge, or a video badge once they are used up and a video can bring
 // more (BoosterButton::UpdateCount switches between them).
 void CountBadges(BoosterButton& booster, int startCount) {
   Transform* t = booster.transform();
-  Image* countBadge = UIFactory::CreateImage(t, "CountBadge", UIFactory::kPink, {62.0f, 62.0f}, 31.0f);
+  Image* countBadge =
+      UIFactory::CreateImage(t, "CountBadge", UIFactory::kPink, {62.0f, 62.0f}, 31.0f);
   countBadge->rectTransform()->Place(kTopRight, kCenter, {-8.0f, -8.0f}, {62.0f, 62.0f});
   countBadge->raycastTarget = false;
-  Text* count = UIStyle::HudText(countBadge->transform(), "Count", std::to_string(startCount), 40.0f, {62.0f, 62.0f});
+  Text* count = UIStyle::HudText(countBadge->transform(), "Count", std::to_string(startCount),
+                                 40.0f, {62.0f, 62.0f});
   count->rectTransform()->Stretch();
   count->wrap = false;
-  Image* videoBadge = UIFactory::CreateImage(t, "VideoBadge", UIFactory::kGreen, {62.0f, 62.0f}, 31.0f);
+  Image* videoBadge =
+      UIFactory::CreateImage(t, "VideoBadge", UIFactory::kGreen, {62.0f, 62.0f}, 31.0f);
   videoBadge->rectTransform()->Place(kTopRight, kCenter, {-8.0f, -8.0f}, {62.0f, 62.0f});
   videoBadge->raycastTarget = false;
   UIStyle::Icon(videoBadge->transform(), "Icon", "video", {40.0f, 40.0f});
@@ -203,7 +252,6 @@ void CountBadges(BoosterButton& booster, int startCount) {
   booster.countBadge = R(countBadge->gameObject());
   booster.videoBadge = R(videoBadge->gameObject());
 }
-
 
 PlayPanel* BuildPlay(Transform* root, PicksRow*& picksOut, GameUI& hud) {
   engine::GameObject* go = Screen(root, "PlayPanel");
@@ -220,14 +268,16 @@ PlayPanel* BuildPlay(Transform* root, PicksRow*& picksOut, GameUI& hud) {
   shade->raycastTarget = false;
 
   constexpr glm::vec2 kTopButton{136.0f, 136.0f};
-  Button* home = PlaceButton(UIStyle::IconButton(t, "Home", "home", kTopButton, UIFactory::kBlue), kTopLeft,
-                             {100.0f, -110.0f}, kTopButton);
-  Button* reload = PlaceButton(UIStyle::IconButton(t, "Reload", "reload", kTopButton, UIFactory::kOrange), kTopLeft,
-                               {256.0f, -110.0f}, kTopButton);
-  Button* setting = PlaceButton(UIStyle::IconButton(t, "Setting", "settings", kTopButton, UIStyle::kPurple), kTopRight,
-                                {-100.0f, -110.0f}, kTopButton);
-  Button* rate = PlaceButton(UIStyle::IconButton(t, "Rate", "star", kTopButton, UIFactory::kPink), kTopRight,
-                             {-256.0f, -110.0f}, kTopButton);
+  Button* home = PlaceButton(UIStyle::IconButton(t, "Home", "home", kTopButton, UIFactory::kBlue),
+                             kTopLeft, {100.0f, -110.0f}, kTopButton);
+  Button* reload =
+      PlaceButton(UIStyle::IconButton(t, "Reload", "reload", kTopButton, UIFactory::kOrange),
+                  kTopLeft, {256.0f, -110.0f}, kTopButton);
+  Button* setting =
+      PlaceButton(UIStyle::IconButton(t, "Setting", "settings", kTopButton, UIStyle::kPurple),
+                  kTopRight, {-100.0f, -110.0f}, kTopButton);
+  Button* rate = PlaceButton(UIStyle::IconButton(t, "Rate", "star", kTopButton, UIFactory::kPink),
+                             kTopRight, {-256.0f, -110.0f}, kTopButton);
 
   Text* level = UIStyle::HudText(t, "LevelText", "LEVEL 1", 66.0f, {400.0f, 84.0f});
   level->rectTransform()->anchorMin = level->rectTransform()->anchorMax = kTop;
@@ -238,7 +288,8 @@ PlayPanel* BuildPlay(Transform* root, PicksRow*& picksOut, GameUI& hud) {
   pill->raycastTarget = false;
   Image* star = UIStyle::Icon(pill->transform(), "Star", "star", {56.0f, 56.0f}, UIStyle::kGold);
   star->rectTransform()->Place({0.0f, 0.5f}, kCenter, {44.0f, 2.0f}, {56.0f, 56.0f});
-  Text* total = UIStyle::HudText(pill->transform(), "TotalScore", "0", 48.0f, {0, 0}, UIStyle::kGold);
+  Text* total =
+      UIStyle::HudText(pill->transform(), "TotalScore", "0", 48.0f, {0, 0}, UIStyle::kGold);
   total->rectTransform()->Stretch(80.0f, 4.0f, 24.0f, 4.0f);
   total->wrap = false;
 
@@ -247,34 +298,42 @@ PlayPanel* BuildPlay(Transform* root, PicksRow*& picksOut, GameUI& hud) {
   time->rectTransform()->anchoredPosition = {0.0f, -270.0f};
   time->wrap = false;
 
-  Text* soon = UIStyle::HudText(t, "LevelComingSoon", "NEW LEVELS COMING SOON!", 46.0f, {900.0f, 70.0f}, UIStyle::kGold);
+  Text* soon = UIStyle::HudText(t, "LevelComingSoon", "NEW LEVELS COMING SOON!", 46.0f,
+                                {900.0f, 70.0f}, UIStyle::kGold);
   soon->rectTransform()->anchorMin = soon->rectTransform()->anchorMax = kTop;
   soon->rectTransform()->anchoredPosition = {0.0f, -535.0f};
   soon->gameObject()->SetActive(false);
 
-  Text* tutorial = UIStyle::HudText(t, "TutorialText", "Tap the piece the hand points at.\nMatch three identical pieces!", 56.0f,
-                                    {940.0f, 150.0f});
+  Text* tutorial = UIStyle::HudText(
+      t, "TutorialText", "Tap the piece the hand points at.\nMatch three identical pieces!", 56.0f,
+      {940.0f, 150.0f});
   tutorial->rectTransform()->anchorMin = tutorial->rectTransform()->anchorMax = kTop;
-  tutorial->rectTransform()->anchoredPosition = {0.0f, -280.0f};  // where the clock is, hidden in the tutorial
+  tutorial->rectTransform()->anchoredPosition = {
+      0.0f, -280.0f};  // where the clock is, hidden in the tutorial
   tutorial->gameObject()->SetActive(false);
 
   // The picks row: two slots under the clock with the pictures picked so far.
-  Image* picksPlate = UIFactory::CreateImage(t, "PicksRow", UIStyle::kHudPill, {280.0f, 112.0f}, 36.0f);
-  picksPlate->rectTransform()->Place(kTop, kCenter, {0.0f, -PlayLayout::PicksRowY}, {280.0f, 112.0f});
+  Image* picksPlate =
+      UIFactory::CreateImage(t, "PicksRow", UIStyle::kHudPill, {280.0f, 112.0f}, 36.0f);
+  picksPlate->rectTransform()->Place(kTop, kCenter, {0.0f, -PlayLayout::PicksRowY},
+                                     {280.0f, 112.0f});
   picksPlate->raycastTarget = false;
   auto* picks = picksPlate->gameObject()->AddComponent<PicksRow>();
   for (int i = 0; i < PicksRow::SlotCount; ++i) {
-    Image* slot = UIFactory::CreateImage(picksPlate->transform(), "Slot", {1.0f, 0.98f, 0.94f, 0.92f}, {94.0f, 94.0f}, 22.0f);
+    Image* slot = UIFactory::CreateImage(picksPlate->transform(), "Slot",
+                                         {1.0f, 0.98f, 0.94f, 0.92f}, {94.0f, 94.0f}, 22.0f);
     slot->rectTransform()->anchoredPosition = {(i == 0 ? -1.0f : 1.0f) * 64.0f, 0.0f};
     slot->raycastTarget = false;
-    Image* picture = UIFactory::CreateImage(slot->transform(), "Picture", UIStyle::kWhite, {PicksRow::PictureSize, PicksRow::PictureSize});
+    Image* picture = UIFactory::CreateImage(slot->transform(), "Picture", UIStyle::kWhite,
+                                            {PicksRow::PictureSize, PicksRow::PictureSize});
     picture->type = Image::Type::Simple;
     picture->preserveAspect = true;
     picture->raycastTarget = false;
     picture->gameObject()->SetActive(false);
     picks->slotPictures[i] = R(picture);
   }
-  Image* third = UIFactory::CreateImage(picksPlate->transform(), "MatchPicture", UIStyle::kWhite, {PicksRow::PictureSize, PicksRow::PictureSize});
+  Image* third = UIFactory::CreateImage(picksPlate->transform(), "MatchPicture", UIStyle::kWhite,
+                                        {PicksRow::PictureSize, PicksRow::PictureSize});
   third->type = Image::Type::Simple;
   third->preserveAspect = true;
   third->raycastTarget = false;
@@ -287,12 +346,15 @@ PlayPanel* BuildPlay(Transform* root, PicksRow*& picksOut, GameUI& hud) {
   std::vector<engine::Ref<BoosterButton>> boosters;
   std::vector<std::pair<Button*, const PlayControl*>> bindings;
   for (const PlayControl& c : kPlayControls) {
-    Button* b = UIStyle::IconButton(t, c.name, c.icon, {PlayLayout::ButtonSize, PlayLayout::ButtonSize}, c.color);
+    Button* b = UIStyle::IconButton(t, c.name, c.icon,
+                                    {PlayLayout::ButtonSize, PlayLayout::ButtonSize}, c.color);
     if (c.caption) {
-      Text* caption = UIStyle::HudText(b->transform(), "Caption", c.caption, 38.0f, {200.0f, 50.0f});
+      Text* caption =
+          UIStyle::HudText(b->transform(), "Caption", c.caption, 38.0f, {200.0f, 50.0f});
       caption->rectTransform()->Place(kBottom, kTop, {0.0f, -4.0f}, {200.0f, 50.0f});
     }
-    auto* booster = b->gameObject()->AddComponent<BoosterButton>([&](BoosterButton& bb) { bb.booster = c.booster; });
+    auto* booster = b->gameObject()->AddComponent<BoosterButton>(
+        [&](BoosterButton& bb) { bb.booster = c.booster; });
     if (c.booster != Booster::Count) {
       CountBadges(*booster, c.startCount);
       boosters.push_back(R(booster));
@@ -321,22 +383,26 @@ PlayPanel* BuildPlay(Transform* root, PicksRow*& picksOut, GameUI& hud) {
   });
   panel->layout = R(layout);
   // What the play area must stay clear of: the top bar down to the picks row, and the buttons.
-  hud.topRects = {home->rectTransform(), reload->rectTransform(), setting->rectTransform(), rate->rectTransform(),
-                  level->rectTransform(), pill->rectTransform(), time->rectTransform(), tutorial->rectTransform(),
-                  soon->rectTransform(), picksPlate->rectTransform()};
+  hud.topRects = {home->rectTransform(),      reload->rectTransform(),   setting->rectTransform(),
+                  rate->rectTransform(),      level->rectTransform(),    pill->rectTransform(),
+                  time->rectTransform(),      tutorial->rectTransform(), soon->rectTransform(),
+                  picksPlate->rectTransform()};
   for (const PlayLayout::Control& c : layout->controls) hud.controlRects.push_back(c.rect);
   setting->Bind("PlayPanel.OnClickSetting", [panel] { panel->OnClickSetting(); });
   rate->Bind("PlayPanel.OnClickRate", [panel] { panel->OnClickRate(); });
   home->Bind("PlayPanel.OnClickHome", [panel] { panel->OnClickHome(); });
   reload->Bind("PlayPanel.OnClickReload", [panel] { panel->OnClickReload(); });
-  for (const auto& [button, c] : bindings) button->Bind(c->handler, [panel, click = c->click] { click(*panel); });
+  for (const auto& [button, c] : bindings)
+    button->Bind(c->handler, [panel, click = c->click] { click(*panel); });
   return panel;
 }
 
 // ---- end screen -----------------------------------------------------------------------------
 
-Text* ScoreRow(Transform* panel, const char* name, float y, float size, glm::vec4 color, glm::vec4 plateColor) {
-  Image* plate = UIFactory::CreateImage(panel, std::string(name) + "Plate", plateColor, {780.0f, size * 1.7f}, size * 0.6f);
+Text* ScoreRow(Transform* panel, const char* name, float y, float size, glm::vec4 color,
+               glm::vec4 plateColor) {
+  Image* plate = UIFactory::CreateImage(panel, std::string(name) + "Plate", plateColor,
+                                        {780.0f, size * 1.7f}, size * 0.6f);
   plate->rectTransform()->Place(kTop, kCenter, {0.0f, y}, {780.0f, size * 1.7f});
   plate->raycastTarget = false;
   Text* t = UIFactory::CreateText(plate->transform(), name, "", size, color);
@@ -347,7 +413,8 @@ Text* ScoreRow(Transform* panel, const char* name, float y, float size, glm::vec
 
 EndPanel* BuildEnd(Transform* root) {
   engine::GameObject* panelGo = nullptr;
-  engine::GameObject* go = UIStyle::PopupFrame(root, "EndPanel", "COMPLETED", {920.0f, 1040.0f}, panelGo);
+  engine::GameObject* go =
+      UIStyle::PopupFrame(root, "EndPanel", "COMPLETED", {920.0f, 1040.0f}, panelGo);
   go->AddComponent<engine::CanvasGroup>();
   auto* cover = go->AddComponent<engine::CanvasGroup>();
   Transform* panel = panelGo->transform();
@@ -355,17 +422,20 @@ EndPanel* BuildEnd(Transform* root) {
   Text* title = panel->Find("Ribbon")->Find("Title")->gameObject()->GetComponent<Text>();
   title->fontSize = 76.0f;
 
-  Text* level = UIFactory::CreateText(panel, "LevelText", "LEVEL: 1", 58.0f, {0.50f, 0.40f, 0.72f, 1.0f});
+  Text* level =
+      UIFactory::CreateText(panel, "LevelText", "LEVEL: 1", 58.0f, {0.50f, 0.40f, 0.72f, 1.0f});
   level->rectTransform()->Place(kTop, kCenter, {0.0f, -125.0f}, {800.0f, 80.0f});
   const glm::vec4 plate{0.96f, 0.93f, 0.99f, 1.0f};
-  Text* score = ScoreRow(panel, "ScoreText", -255.0f, 80.0f, {0.95f, 0.52f, 0.10f, 1.0f}, {1.0f, 0.95f, 0.80f, 1.0f});
+  Text* score = ScoreRow(panel, "ScoreText", -255.0f, 80.0f, {0.95f, 0.52f, 0.10f, 1.0f},
+                         {1.0f, 0.95f, 0.80f, 1.0f});
   Text* high = ScoreRow(panel, "HighScoreText", -395.0f, 54.0f, UIFactory::kInk, plate);
   Text* total = ScoreRow(panel, "TotalScoreText", -500.0f, 54.0f, UIFactory::kInk, plate);
   Text* rating = ScoreRow(panel, "ScoreRatingText", -625.0f, 62.0f, UIStyle::kPurple, plate);
 
   Button* home = UIStyle::IconButton(panel, "Home", "home", {180.0f, 180.0f}, UIFactory::kBlue);
   home->rectTransform()->Place(kBottom, kBottom, {-290.0f, 60.0f}, {180.0f, 180.0f});
-  Button* next = UIFactory::CreateButton(panel, "Next", "NEXT", {500.0f, 180.0f}, UIFactory::kGreen);
+  Button* next =
+      UIFactory::CreateButton(panel, "Next", "NEXT", {500.0f, 180.0f}, UIFactory::kGreen);
   next->rectTransform()->Place(kBottom, kBottom, {95.0f, 60.0f}, {500.0f, 180.0f});
   Text* nextLabel = UIFactory::LabelOf(next);
   nextLabel->fontSize = 80.0f;
@@ -392,7 +462,8 @@ EndPanel* BuildEnd(Transform* root) {
   }
   // The loss: a sad face on a round badge.
   Transform* sad = effect("LoseSadFace");
-  Image* badge = UIFactory::CreateImage(sad, "Badge", {0.55f, 0.62f, 0.85f, 1.0f}, {260.0f, 260.0f}, 130.0f);
+  Image* badge =
+      UIFactory::CreateImage(sad, "Badge", {0.55f, 0.62f, 0.85f, 1.0f}, {260.0f, 260.0f}, 130.0f);
   badge->rectTransform()->anchoredPosition = {0.0f, 10.0f};
   badge->useGradient = true;
   badge->color = {0.64f, 0.72f, 0.94f, 1.0f};
@@ -435,7 +506,8 @@ RectTransform* BuildHand(Transform* root) {
 }
 
 BlinkMessage* BuildBlink(Transform* root) {
-  Text* text = UIStyle::HudText(root, "BlinkMessage", "", 150.0f, {1000.0f, 220.0f}, UIStyle::kGold);
+  Text* text =
+      UIStyle::HudText(root, "BlinkMessage", "", 150.0f, {1000.0f, 220.0f}, UIStyle::kGold);
   text->rectTransform()->anchoredPosition = {0.0f, 180.0f};
   text->wrap = false;
   text->outlineWidth = 12.0f;
@@ -454,19 +526,25 @@ BlinkMessage* BuildBlink(Transform* root) {
 
 MatchBurst* BuildBurst(Transform* root) {
   RectTransform* rt = UIFactory::CreateStretched(root, "MatchBurst");
-  static const char* kShapes[] = {"confetti_circle", "confetti_rect", "confetti_triangle", "confetti_ribbon"};
-  static const glm::vec4 kColors[] = {{1.0f, 0.80f, 0.20f, 1}, {1.0f, 0.42f, 0.55f, 1}, {0.36f, 0.80f, 0.33f, 1},
-                                      {0.27f, 0.60f, 0.98f, 1}, {1.0f, 1.0f, 1.0f, 1}, {0.62f, 0.42f, 0.95f, 1}};
+  static const char* kShapes[] = {"confetti_circle", "confetti_rect", "confetti_triangle",
+                                  "confetti_ribbon"};
+  static const glm::vec4 kColors[] = {{1.0f, 0.80f, 0.20f, 1},  {1.0f, 0.42f, 0.55f, 1},
+                                      {0.36f, 0.80f, 0.33f, 1}, {0.27f, 0.60f, 0.98f, 1},
+                                      {1.0f, 1.0f, 1.0f, 1},    {0.62f, 0.42f, 0.95f, 1}};
   auto* burst = rt->gameObject()->AddComponent<MatchBurst>();
-  Image* ring = UIFactory::CreateImage(rt->transform(), "Flash", {1.0f, 1.0f, 1.0f, 0.9f}, {120.0f, 120.0f});
-  if (engine::UISystem* ui = engine::UISystem::current()) ring->sprite = ui->resources().RoundedFrame(60.0f, 14.0f);
+  Image* ring =
+      UIFactory::CreateImage(rt->transform(), "Flash", {1.0f, 1.0f, 1.0f, 0.9f}, {120.0f, 120.0f});
+  if (engine::UISystem* ui = engine::UISystem::current())
+    ring->sprite = ui->resources().RoundedFrame(60.0f, 14.0f);
   ring->raycastTarget = false;
   ring->rectTransform()->anchorMin = ring->rectTransform()->anchorMax = kCenter;
   ring->gameObject()->SetActive(false);
   burst->flash = R(ring);
   for (int i = 0; i < 24; ++i) {
-    Image* p = UIStyle::Icon(rt->transform(), "Particle", kShapes[i % 4], {60.0f, 60.0f}, kColors[i % 6]);
-    p->rectTransform()->anchorMin = p->rectTransform()->anchorMax = kCenter;  // canvas points about the centre
+    Image* p =
+        UIStyle::Icon(rt->transform(), "Particle", kShapes[i % 4], {60.0f, 60.0f}, kColors[i % 6]);
+    p->rectTransform()->anchorMin = p->rectTransform()->anchorMax =
+        kCenter;  // canvas points about the centre
     p->gameObject()->SetActive(false);
     burst->particles.push_back(R(p));
   }
@@ -529,6 +607,7 @@ GameUI BuildGameUI(engine::Engine& e, GameManager& gm, GameSceneRefs& refs) {
   ui.endPanel->controls = level;
   // The settings popup outlives the scene: it takes the timer setting to this scene's level.
   if (UIManager* popups = UIManager::Instance())
-    if (auto* settings = static_cast<SettingPopup*>(popups->GetPopup<SettingPopup>())) settings->level = level;
+    if (auto* settings = static_cast<SettingPopup*>(popups->GetPopup<SettingPopup>()))
+      settings->level = level;
   return ui;
 }

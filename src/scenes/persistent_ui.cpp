@@ -1,6 +1,5 @@
 #include "scenes/persistent_ui.h"
 
-#include "scenes/ui_style.h"
 #include "engine/core/engine.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -8,12 +7,13 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
+#include "scenes/ui_style.h"
 #include "ui/confirm_popup.h"
 #include "ui/notify_popup.h"
 #include "ui/rate_popup.h"
 #include "ui/setting_popup.h"
-#include "ui/ui_switch.h"
 #include "ui/ui_manager.h"
+#include "ui/ui_switch.h"
 #include "ui/video_reward_popup.h"
 
 using engine::UIFactory;
@@ -24,14 +24,16 @@ constexpr float kPanelWidth = 900.0f;  // canvas units; the reference width is 1
 constexpr glm::vec2 kWideButton{340.0f, 150.0f};
 
 engine::Text* Body(engine::GameObject* panel, const std::string& text, float top, float height) {
-  engine::Text* t = UIFactory::CreateText(panel->transform(), "Message", text, 58.0f, UIFactory::kInk);
-  t->rectTransform()->Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -top}, {kPanelWidth - 120.0f, height});
+  engine::Text* t =
+      UIFactory::CreateText(panel->transform(), "Message", text, 58.0f, UIFactory::kInk);
+  t->rectTransform()->Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -top},
+                            {kPanelWidth - 120.0f, height});
   t->lineSpacing = 1.15f;
   return t;
 }
 
-engine::Button* BottomButton(engine::GameObject* panel, const std::string& name, const std::string& label, glm::vec4 color,
-                             float x) {
+engine::Button* BottomButton(engine::GameObject* panel, const std::string& name,
+                             const std::string& label, glm::vec4 color, float x) {
   engine::Button* b = UIFactory::CreateButton(panel->transform(), name, label, kWideButton, color);
   b->rectTransform()->Place({0.5f, 0.0f}, {0.5f, 0.0f}, {x, 60.0f}, kWideButton);
   return b;
@@ -39,11 +41,13 @@ engine::Button* BottomButton(engine::GameObject* panel, const std::string& name,
 
 void BuildConfirm(engine::Transform* root) {
   engine::GameObject* panel = nullptr;
-  engine::GameObject* go = UIStyle::PopupFrame(root, "ConfirmPopup", "CONFIRM", {kPanelWidth, 640.0f}, panel);
+  engine::GameObject* go =
+      UIStyle::PopupFrame(root, "ConfirmPopup", "CONFIRM", {kPanelWidth, 640.0f}, panel);
   engine::Text* message = Body(panel, "", 130.0f, 240.0f);
   engine::Button* yes = BottomButton(panel, "Yes", "YES", UIFactory::kGreen, 200.0f);
   engine::Button* no = BottomButton(panel, "No", "NO", UIFactory::kPink, -200.0f);
-  auto* popup = go->AddComponent<ConfirmPopup>([&](ConfirmPopup& p) { p.text = engine::Ref<engine::Text>(message); });
+  auto* popup = go->AddComponent<ConfirmPopup>(
+      [&](ConfirmPopup& p) { p.text = engine::Ref<engine::Text>(message); });
   yes->Bind("ConfirmPopup.OnClickYes", [popup] { popup->OnClickYes(); });
   no->Bind("ConfirmPopup.OnClickNo", [popup] { popup->OnClickNo(); });
   UIStyle::FinishPopup(go, panel);
@@ -51,23 +55,27 @@ void BuildConfirm(engine::Transform* root) {
 
 void BuildNotify(engine::Transform* root) {
   engine::GameObject* panel = nullptr;
-  engine::GameObject* go = UIStyle::PopupFrame(root, "NotifyPopup", "NOTICE", {kPanelWidth, 640.0f}, panel);
+  engine::GameObject* go =
+      UIStyle::PopupFrame(root, "NotifyPopup", "NOTICE", {kPanelWidth, 640.0f}, panel);
   engine::Text* message = Body(panel, "", 130.0f, 240.0f);
   engine::Button* ok = BottomButton(panel, "Ok", "OK", UIFactory::kBlue, 0.0f);
-  auto* popup = go->AddComponent<NotifyPopup>([&](NotifyPopup& p) { p.text = engine::Ref<engine::Text>(message); });
+  auto* popup = go->AddComponent<NotifyPopup>(
+      [&](NotifyPopup& p) { p.text = engine::Ref<engine::Text>(message); });
   ok->Bind("NotifyPopup.Hide", [popup] { popup->Hide(); });
   UIStyle::FinishPopup(go, panel);
 }
 
 void BuildRate(engine::Transform* root) {
   engine::GameObject* panel = nullptr;
-  engine::GameObject* go = UIStyle::PopupFrame(root, "RatePopup", "RATE US", {kPanelWidth, 760.0f}, panel);
+  engine::GameObject* go =
+      UIStyle::PopupFrame(root, "RatePopup", "RATE US", {kPanelWidth, 760.0f}, panel);
   // Five gold stars, the middle one a little larger.
   engine::RectTransform* stars = UIFactory::CreateRect(panel->transform(), "Stars");
   stars->Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -120.0f}, {700.0f, 150.0f});
   for (int i = 0; i < 5; ++i) {
     const float size = i == 2 ? 150.0f : 120.0f;
-    engine::Image* star = UIStyle::Icon(stars->transform(), "Star", "star", {size, size}, UIStyle::kGold);
+    engine::Image* star =
+        UIStyle::Icon(stars->transform(), "Star", "star", {size, size}, UIStyle::kGold);
     star->rectTransform()->anchoredPosition = {(i - 2) * 135.0f, i == 2 ? 6.0f : -6.0f};
   }
   Body(panel, "Enjoying the game?\nTap RATE and leave us five stars!", 290.0f, 220.0f);
@@ -80,52 +88,63 @@ void BuildRate(engine::Transform* root) {
 }
 
 // One settings row: a round coloured badge with a glyph, a label, and the switch on the right.
-UISwitch* SettingRow(engine::GameObject* panel, const char* label, const char* picture, glm::vec4 color, float y,
-                     const std::string& handler) {
-  engine::RectTransform* row = UIFactory::CreateRect(panel->transform(), std::string(label) + "Row");
+UISwitch* SettingRow(engine::GameObject* panel, const char* label, const char* picture,
+                     glm::vec4 color, float y, const std::string& handler) {
+  engine::RectTransform* row =
+      UIFactory::CreateRect(panel->transform(), std::string(label) + "Row");
   row->Place({0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, y}, {kPanelWidth - 100.0f, 140.0f});
-  engine::Image* plate = UIFactory::CreateImage(row->transform(), "Plate", {0.96f, 0.93f, 0.99f, 1.0f}, {0, 0}, 44.0f);
+  engine::Image* plate =
+      UIFactory::CreateImage(row->transform(), "Plate", {0.96f, 0.93f, 0.99f, 1.0f}, {0, 0}, 44.0f);
   plate->rectTransform()->Stretch();
   plate->raycastTarget = false;
-  engine::Image* badge = UIFactory::CreateImage(row->transform(), "Badge", color, {96.0f, 96.0f}, 48.0f);
+  engine::Image* badge =
+      UIFactory::CreateImage(row->transform(), "Badge", color, {96.0f, 96.0f}, 48.0f);
   badge->rectTransform()->Place({0.0f, 0.5f}, {0.5f, 0.5f}, {78.0f, 0.0f}, {96.0f, 96.0f});
   badge->raycastTarget = false;
   UIStyle::Icon(badge->transform(), "Icon", picture, {60.0f, 60.0f});
-  engine::Text* text = UIFactory::CreateText(row->transform(), "Label", label, 56.0f, UIFactory::kInk);
+  engine::Text* text =
+      UIFactory::CreateText(row->transform(), "Label", label, 56.0f, UIFactory::kInk);
   text->rectTransform()->Place({0.0f, 0.5f}, {0.0f, 0.5f}, {150.0f, 0.0f}, {420.0f, 100.0f});
   text->alignment = engine::TextAnchor::MiddleLeft;
   text->wrap = false;
   UISwitch* sw = UIStyle::Switch(row->transform(), handler, {0.0f, 0.0f});
-  sw->GetComponent<engine::RectTransform>()->Place({1.0f, 0.5f}, {0.5f, 0.5f}, {-140.0f, 0.0f}, {220.0f, 110.0f});
+  sw->GetComponent<engine::RectTransform>()->Place({1.0f, 0.5f}, {0.5f, 0.5f}, {-140.0f, 0.0f},
+                                                   {220.0f, 110.0f});
   return sw;
 }
 
 void BuildSetting(engine::Transform* root) {
   engine::GameObject* panel = nullptr;
-  engine::GameObject* go = UIStyle::PopupFrame(root, "SettingPopup", "SETTINGS", {kPanelWidth, 1060.0f}, panel);
-  UISwitch* sound = SettingRow(panel, "SOUND", "sound", UIFactory::kBlue, -170.0f, "SettingPopup.soundSwitch");
-  UISwitch* music = SettingRow(panel, "MUSIC", "music", UIStyle::kPurple, -330.0f, "SettingPopup.musicSwitch");
-  UISwitch* vibration = SettingRow(panel, "VIBRATION", "vibration", UIFactory::kOrange, -490.0f, "SettingPopup.vibrationSwitch");
-  UISwitch* timer = SettingRow(panel, "TIMER", "timer", UIFactory::kPink, -650.0f, "SettingPopup.timerSwitch");
+  engine::GameObject* go =
+      UIStyle::PopupFrame(root, "SettingPopup", "SETTINGS", {kPanelWidth, 1060.0f}, panel);
+  UISwitch* sound =
+      SettingRow(panel, "SOUND", "sound", UIFactory::kBlue, -170.0f, "SettingPopup.soundSwitch");
+  UISwitch* music =
+      SettingRow(panel, "MUSIC", "music", UIStyle::kPurple, -330.0f, "SettingPopup.musicSwitch");
+  UISwitch* vibration = SettingRow(panel, "VIBRATION", "vibration", UIFactory::kOrange, -490.0f,
+                                   "SettingPopup.vibrationSwitch");
+  UISwitch* timer =
+      SettingRow(panel, "TIMER", "timer", UIFactory::kPink, -650.0f, "SettingPopup.timerSwitch");
 
   // Two privacy buttons side by side: the policy page, and the consent form again.
   constexpr glm::vec2 kPrivacyButton{400.0f, 130.0f};
-  engine::Button* privacy = UIFactory::CreateButton(panel->transform(), "Privacy", "PRIVACY POLICY", kPrivacyButton,
-                                                    UIFactory::kBlue);
+  engine::Button* privacy = UIFactory::CreateButton(panel->transform(), "Privacy", "PRIVACY POLICY",
+                                                    kPrivacyButton, UIFactory::kBlue);
   privacy->rectTransform()->Place({0.5f, 0.0f}, {0.5f, 0.0f}, {-210.0f, 130.0f}, kPrivacyButton);
-  engine::Button* choices = UIFactory::CreateButton(panel->transform(), "PrivacyChoices", "PRIVACY CHOICES", kPrivacyButton,
-                                                    UIStyle::kPurple);
+  engine::Button* choices = UIFactory::CreateButton(
+      panel->transform(), "PrivacyChoices", "PRIVACY CHOICES", kPrivacyButton, UIStyle::kPurple);
   choices->rectTransform()->Place({0.5f, 0.0f}, {0.5f, 0.0f}, {210.0f, 130.0f}, kPrivacyButton);
   for (engine::Button* b : {privacy, choices})
     if (engine::Text* l = UIFactory::LabelOf(b)) {
       l->fontSize = 38.0f;
       l->wrap = false;
     }
-  engine::Text* caption = UIFactory::CreateText(panel->transform(), "VersionCaption", "VERSION", 40.0f,
-                                                {0.55f, 0.45f, 0.75f, 1.0f});
+  engine::Text* caption = UIFactory::CreateText(panel->transform(), "VersionCaption", "VERSION",
+                                                40.0f, {0.55f, 0.45f, 0.75f, 1.0f});
   caption->rectTransform()->Place({0.5f, 0.0f}, {1.0f, 0.0f}, {-10.0f, 48.0f}, {300.0f, 60.0f});
   caption->alignment = engine::TextAnchor::MiddleRight;
-  engine::Text* version = UIFactory::CreateText(panel->transform(), "Version", "", 40.0f, UIFactory::kInk);
+  engine::Text* version =
+      UIFactory::CreateText(panel->transform(), "Version", "", 40.0f, UIFactory::kInk);
   version->rectTransform()->Place({0.5f, 0.0f}, {0.0f, 0.0f}, {10.0f, 48.0f}, {300.0f, 60.0f});
   version->alignment = engine::TextAnchor::MiddleLeft;
   engine::Button* close = UIStyle::CloseButton(panel);
@@ -145,8 +164,10 @@ void BuildSetting(engine::Transform* root) {
 
 void BuildVideoReward(engine::Transform* root) {
   engine::GameObject* panel = nullptr;
-  engine::GameObject* go = UIStyle::PopupFrame(root, "VideoRewardPopup", "MORE TIME", {kPanelWidth, 800.0f}, panel);
-  engine::Image* badge = UIFactory::CreateImage(panel->transform(), "Badge", UIFactory::kOrange, {200.0f, 200.0f}, 100.0f);
+  engine::GameObject* go =
+      UIStyle::PopupFrame(root, "VideoRewardPopup", "MORE TIME", {kPanelWidth, 800.0f}, panel);
+  engine::Image* badge = UIFactory::CreateImage(panel->transform(), "Badge", UIFactory::kOrange,
+                                                {200.0f, 200.0f}, 100.0f);
   badge->rectTransform()->Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -110.0f}, {200.0f, 200.0f});
   badge->useGradient = true;
   badge->color = UIFactory::Shade(UIFactory::kOrange, 0.25f);

@@ -18,7 +18,8 @@
 
 namespace {
 
-engine::GameObject* MakePieceRoot(engine::Engine& e, engine::GameObject* parent, const std::string& name) {
+engine::GameObject* MakePieceRoot(engine::Engine& e, engine::GameObject* parent,
+                                  const std::string& name) {
   engine::GameObject* go = e.CreateObject(name, parent->transform());
   go->SetActive(false);
   go->layer = GameManager::PickableLayer;
@@ -26,9 +27,12 @@ engine::GameObject* MakePieceRoot(engine::Engine& e, engine::GameObject* parent,
   return go;
 }
 
-CubeObject* BuildSquare(engine::Engine& e, engine::GameObject* parent, const std::shared_ptr<engine::Material>& body) {
+CubeObject* BuildSquare(engine::Engine& e, engine::GameObject* parent,
+                        const std::shared_ptr<engine::Material>& body) {
   engine::GameObject* go = MakePieceRoot(e, parent, "Square");
-  go->AddComponent<engine::BoxCollider>([](engine::BoxCollider& c) { c.size = {TileSize, TileThickness, TileSize}; });
+  go->AddComponent<engine::BoxCollider>([](engine::BoxCollider& c) {
+    c.size = {TileSize, TileThickness, TileSize};
+  });
   go->AddComponent<engine::MeshRenderer>([&](engine::MeshRenderer& r) {
     r.mesh = engine::Mesh::BeveledBox({TileSize, TileThickness, TileSize}, 0.07f);
     r.material = body;
@@ -40,11 +44,15 @@ CubeObject* BuildSquare(engine::Engine& e, engine::GameObject* parent, const std
     f->layer = GameManager::PickableLayer;
     f->transform()->localPosition = {0.0f, y, 0.0f};
     f->transform()->SetLocalEulerAngles({pitch, 0.0f, 0.0f});
-    return f->AddComponent<engine::MeshRenderer>([&](engine::MeshRenderer& r) { r.mesh = faceMesh; });
+    return f->AddComponent<engine::MeshRenderer>(
+        [&](engine::MeshRenderer& r) { r.mesh = faceMesh; });
   };
-  auto* cube = go->AddComponent<CubeObject>([](CubeObject& c) { c.objectType = ObjectType::Square; });
-  cube->face1 = engine::Ref<engine::MeshRenderer>(makeFace("Face1", TileThickness / 2 + 0.002f, 90.0f));
-  cube->face2 = engine::Ref<engine::MeshRenderer>(makeFace("Face2", -TileThickness / 2 - 0.002f, -90.0f));
+  auto* cube =
+      go->AddComponent<CubeObject>([](CubeObject& c) { c.objectType = ObjectType::Square; });
+  cube->face1 =
+      engine::Ref<engine::MeshRenderer>(makeFace("Face1", TileThickness / 2 + 0.002f, 90.0f));
+  cube->face2 =
+      engine::Ref<engine::MeshRenderer>(makeFace("Face2", -TileThickness / 2 - 0.002f, -90.0f));
   return cube;
 }
 
@@ -72,8 +80,10 @@ std::vector<CubeObject*> BuildCommon(engine::Engine& e, engine::GameObject* pare
     std::string name = fileName;
     if (auto n = entry.find("name"); n != entry.end()) {
       if (!n->is_string()) {
-        engine::Log::Error("{}: entry {} ({}) has a \"name\" that is not a text ({}); the piece is skipped", listing, i,
-                           fileName, n->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).substr(0, 40));
+        engine::Log::Error(
+            "{}: entry {} ({}) has a \"name\" that is not a text ({}); the piece is skipped",
+            listing, i, fileName,
+            n->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).substr(0, 40));
         continue;
       }
       name = n->get<std::string>();
@@ -81,8 +91,8 @@ std::vector<CubeObject*> BuildCommon(engine::Engine& e, engine::GameObject* pare
     const std::string path = engine::Resources::ResolvePath(fileName);
     if (path.empty()) {
       const std::string why = engine::Resources::NameProblem(fileName);
-      engine::Log::Error("{}: entry {} ({}): the model file {} {}; the piece is skipped", listing, i, name, fileName,
-                         why.empty() ? "is missing" : "is refused: " + why);
+      engine::Log::Error("{}: entry {} ({}): the model file {} {}; the piece is skipped", listing,
+                         i, name, fileName, why.empty() ? "is missing" : "is refused: " + why);
       continue;
     }
     auto mesh = engine::Mesh::LoadObj(path);
@@ -96,7 +106,8 @@ std::vector<CubeObject*> BuildCommon(engine::Engine& e, engine::GameObject* pare
       r.mesh = mesh;
       r.material = material;
     });
-    out.push_back(go->AddComponent<CubeObject>([](CubeObject& c) { c.objectType = ObjectType::CommonObject; }));
+    out.push_back(go->AddComponent<CubeObject>(
+        [](CubeObject& c) { c.objectType = ObjectType::CommonObject; }));
   }
   return out;
 }

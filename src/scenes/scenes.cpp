@@ -1,16 +1,16 @@
 #include "scenes/scenes.h"
 
+#include "audio/audio_manager.h"
+#include "engine/core/engine.h"
+#include "game/global_data.h"
 #include "scenes/app_controller.h"
 #include "scenes/game_scene.h"
 #include "scenes/persistent_ui.h"
 #include "scenes/piece_templates.h"
-#include "audio/audio_manager.h"
-#include "engine/core/engine.h"
-#include "game/global_data.h"
 #include "services/ad_manager.h"
 #include "services/ad_network_adapter.h"
-#include "services/config_manager.h"
 #include "services/analytics_service.h"
+#include "services/config_manager.h"
 
 void RegisterGameScenes(engine::Engine& engine) {
   engine.RegisterScene(BootSceneName, BuildBootScene);
@@ -21,14 +21,17 @@ void BuildBootScene(engine::Engine& engine) {
   engine::GameObject* app = engine.CreateObject("AppController");
   app->AddComponent<AppController>();
   engine.CreateObject("FirebaseManager")->AddComponent<FirebaseManager>();
-  engine.CreateObject("ConfigManager")->AddComponent<ConfigManager>([](ConfigManager& c) { c.ApplySettings(); });
+  engine.CreateObject("ConfigManager")->AddComponent<ConfigManager>([](ConfigManager& c) {
+    c.ApplySettings();
+  });
   engine::GameObject* ads = engine.CreateObject("AdManager");
   ads->AddComponent<AdManager>([](AdManager& m) { m.ApplySettings(); });
   ads->AddComponent<AdmobManager>([](AdmobManager& m) { m.ApplySettings(); });
   BuildPersistentUI(engine);
   engine::GameObject* audio = engine.CreateObject("AudioManager");
   audio->AddComponent<AudioManager>([](AudioManager& a) {
-    a.sounds = AudioManager::LoadClips({"ready", "click", "bad", "lose", "new_high_score", "finish", "gameover", "match"});
+    a.sounds = AudioManager::LoadClips(
+        {"ready", "click", "bad", "lose", "new_high_score", "finish", "gameover", "match"});
     a.musics = AudioManager::LoadClips({"music_calm"}, engine::AudioLoadType::Streaming);
   });
 

@@ -15,28 +15,31 @@
 
 using engine::UIFactory;
 
-engine::Image* UIStyle::Icon(engine::Transform* parent, const std::string& name, const std::string& picture, glm::vec2 size,
-                             glm::vec4 color) {
+engine::Image* UIStyle::Icon(engine::Transform* parent, const std::string& name,
+                             const std::string& picture, glm::vec2 size, glm::vec4 color) {
   engine::Image* im = UIFactory::CreateImage(parent, name, color, size);
-  if (engine::UISystem* ui = engine::UISystem::current()) im->sprite = ui->resources().LoadSprite("UI/" + picture + ".png");
+  if (engine::UISystem* ui = engine::UISystem::current())
+    im->sprite = ui->resources().LoadSprite("UI/" + picture + ".png");
   im->type = engine::Image::Type::Simple;
   im->preserveAspect = true;
   im->raycastTarget = false;
   return im;
 }
 
-engine::Button* UIStyle::IconButton(engine::Transform* parent, const std::string& name, const std::string& picture,
-                                    glm::vec2 size, glm::vec4 color) {
+engine::Button* UIStyle::IconButton(engine::Transform* parent, const std::string& name,
+                                    const std::string& picture, glm::vec2 size, glm::vec4 color) {
   engine::Button* b = UIFactory::CreateButton(parent, name, "", size, color);
   engine::Image* face = UIFactory::FaceOf(b);
   const float glyph = std::min(size.x, size.y) * 0.58f;
-  engine::Image* icon = Icon(face ? face->transform() : b->transform(), "Icon", picture, {glyph, glyph});
+  engine::Image* icon =
+      Icon(face ? face->transform() : b->transform(), "Icon", picture, {glyph, glyph});
   icon->shadow = false;
   return b;
 }
 
-engine::Text* UIStyle::HudText(engine::Transform* parent, const std::string& name, const std::string& text, float size,
-                               glm::vec2 box, glm::vec4 color) {
+engine::Text* UIStyle::HudText(engine::Transform* parent, const std::string& name,
+                               const std::string& text, float size, glm::vec2 box,
+                               glm::vec4 color) {
   engine::Text* t = UIFactory::CreateText(parent, name, text, size, color, box);
   t->outlineWidth = std::max(3.0f, size * 0.07f);
   t->outlineColor = {0.16f, 0.08f, 0.30f, 0.85f};
@@ -45,16 +48,19 @@ engine::Text* UIStyle::HudText(engine::Transform* parent, const std::string& nam
   return t;
 }
 
-UISwitch* UIStyle::Switch(engine::Transform* parent, const std::string& handlerName, glm::vec2 position) {
+UISwitch* UIStyle::Switch(engine::Transform* parent, const std::string& handlerName,
+                          glm::vec2 position) {
   constexpr glm::vec2 kTrack{220.0f, 110.0f};
   constexpr float kKnob = 92.0f;
-  engine::Image* track = UIFactory::CreateImage(parent, "Switch", kSwitchOff, kTrack, kTrack.y * 0.5f);
+  engine::Image* track =
+      UIFactory::CreateImage(parent, "Switch", kSwitchOff, kTrack, kTrack.y * 0.5f);
   track->rectTransform()->anchoredPosition = position;
   track->shadow = true;
   track->shadowOffset = {0.0f, 4.0f};  // an inner-looking lip along the top edge
   track->shadowBlur = 6.0f;
   track->shadowColor = {0.1f, 0.05f, 0.2f, 0.18f};
-  engine::Image* knob = UIFactory::CreateImage(track->transform(), "Knob", kWhite, {kKnob, kKnob}, kKnob * 0.5f);
+  engine::Image* knob =
+      UIFactory::CreateImage(track->transform(), "Knob", kWhite, {kKnob, kKnob}, kKnob * 0.5f);
   knob->raycastTarget = false;
   knob->shadow = true;
   knob->shadowOffset = {0.0f, -5.0f};
@@ -67,13 +73,15 @@ UISwitch* UIStyle::Switch(engine::Transform* parent, const std::string& handlerN
     s.colorOn = UIFactory::kGreen;
     s.colorOff = kSwitchOff;
   });
-  auto* button = go->AddComponent<engine::Button>([](engine::Button& b) { b.pressedScale = 0.97f; });
+  auto* button =
+      go->AddComponent<engine::Button>([](engine::Button& b) { b.pressedScale = 0.97f; });
   button->Bind(handlerName, [sw] { sw->OnClick(); });
   return sw;
 }
 
-engine::GameObject* UIStyle::PopupFrame(engine::Transform* canvasRoot, const std::string& name, const std::string& title,
-                                        glm::vec2 panelSize, engine::GameObject*& outPanel) {
+engine::GameObject* UIStyle::PopupFrame(engine::Transform* canvasRoot, const std::string& name,
+                                        const std::string& title, glm::vec2 panelSize,
+                                        engine::GameObject*& outPanel) {
   engine::RectTransform* root = UIFactory::CreateStretched(canvasRoot, name);
 
   // The backdrop dims the game and takes every tap that misses the panel.
@@ -85,8 +93,10 @@ engine::GameObject* UIStyle::PopupFrame(engine::Transform* canvasRoot, const std
   outPanel = panel->gameObject();
 
   // A ribbon straddling the panel's top edge carries the title.
-  engine::Image* ribbon = UIFactory::CreateImage(panel->transform(), "Ribbon", kPurple, {panelSize.x * 0.74f, 132.0f}, 66.0f);
-  ribbon->rectTransform()->Place({0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {panelSize.x * 0.74f, 132.0f});
+  engine::Image* ribbon = UIFactory::CreateImage(panel->transform(), "Ribbon", kPurple,
+                                                 {panelSize.x * 0.74f, 132.0f}, 66.0f);
+  ribbon->rectTransform()->Place({0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f},
+                                 {panelSize.x * 0.74f, 132.0f});
   ribbon->useGradient = true;
   ribbon->color = UIFactory::Shade(kPurple, 0.18f);
   ribbon->gradientColor = UIFactory::Shade(kPurple, -0.08f);
@@ -103,7 +113,8 @@ engine::GameObject* UIStyle::PopupFrame(engine::Transform* canvasRoot, const std
 }
 
 engine::Button* UIStyle::CloseButton(engine::GameObject* panel) {
-  engine::Button* b = IconButton(panel->transform(), "Close", "close", {120.0f, 120.0f}, UIFactory::kPink);
+  engine::Button* b =
+      IconButton(panel->transform(), "Close", "close", {120.0f, 120.0f}, UIFactory::kPink);
   b->rectTransform()->Place({1.0f, 1.0f}, {0.5f, 0.5f}, {-36.0f, -36.0f}, {120.0f, 120.0f});
   return b;
 }

@@ -24,32 +24,35 @@ class UIStyle {
 
   // Palette (RGBA 0..1) beyond the toolkit's house colours.
   static constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-  static constexpr glm::vec4 kPurple{0.55f, 0.38f, 0.92f, 1.0f};   // title ribbons
-  static constexpr glm::vec4 kGold{1.0f, 0.80f, 0.20f, 1.0f};      // scores, stars
+  static constexpr glm::vec4 kPurple{0.55f, 0.38f, 0.92f, 1.0f};    // title ribbons
+  static constexpr glm::vec4 kGold{1.0f, 0.80f, 0.20f, 1.0f};       // scores, stars
   static constexpr glm::vec4 kHudPill{0.16f, 0.10f, 0.30f, 0.55f};  // translucent HUD plates
   static constexpr glm::vec4 kTimerRed{1.0f, 0.27f, 0.30f, 1.0f};
   static constexpr glm::vec4 kSwitchOff{0.74f, 0.72f, 0.80f, 1.0f};
   static constexpr glm::vec4 kGoldButton{1.0f, 0.70f, 0.12f, 1.0f};  // the HINT button
 
   // The UI picture "UI/<name>.png", tinted white by default; null sprite when it cannot load.
-  static engine::Image* Icon(engine::Transform* parent, const std::string& name, const std::string& picture, glm::vec2 size,
-                             glm::vec4 color = kWhite);
+  static engine::Image* Icon(engine::Transform* parent, const std::string& name,
+                             const std::string& picture, glm::vec2 size, glm::vec4 color = kWhite);
   // A candy button with a white glyph (and an optional small caption under it).
-  static engine::Button* IconButton(engine::Transform* parent, const std::string& name, const std::string& picture,
-                                    glm::vec2 size, glm::vec4 color);
+  static engine::Button* IconButton(engine::Transform* parent, const std::string& name,
+                                    const std::string& picture, glm::vec2 size, glm::vec4 color);
   // A label with a soft dark outline, readable over the 3D scene.
-  static engine::Text* HudText(engine::Transform* parent, const std::string& name, const std::string& text, float size,
-                               glm::vec2 box, glm::vec4 color = kWhite);
+  static engine::Text* HudText(engine::Transform* parent, const std::string& name,
+                               const std::string& text, float size, glm::vec2 box,
+                               glm::vec4 color = kWhite);
 
   // An on/off switch (track, knob, and a button bound to `handlerName` that clicks it), centred
   // on its parent's point `anchor`; on is the toolkit's green, off a soft grey.
-  static UISwitch* Switch(engine::Transform* parent, const std::string& handlerName, glm::vec2 position);
+  static UISwitch* Switch(engine::Transform* parent, const std::string& handlerName,
+                          glm::vec2 position);
 
   // The frame of a popup below `canvasRoot`: a full-screen root (returned, still active), a
   // dimmed backdrop that swallows taps, and a panel of `panelSize` with a title ribbon. The
   // panel is `outPanel`; content goes below it.
-  static engine::GameObject* PopupFrame(engine::Transform* canvasRoot, const std::string& name, const std::string& title,
-                                        glm::vec2 panelSize, engine::GameObject*& outPanel);
+  static engine::GameObject* PopupFrame(engine::Transform* canvasRoot, const std::string& name,
+                                        const std::string& title, glm::vec2 panelSize,
+                                        engine::GameObject*& outPanel);
   // A round close button at the panel's top-right corner.
   static engine::Button* CloseButton(engine::GameObject* panel);
   // The group, fade and slide every popup opens and closes with; then the popup is hidden.

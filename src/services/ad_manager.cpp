@@ -13,8 +13,11 @@
 namespace {
 // Whole seconds of the wall clock since AdManager::PacingEpoch.
 int32_t PacingClock() {
-  const auto secondsSinceEpoch = std::chrono::duration_cast<std::chrono::seconds>(engine::Application::Now().time_since_epoch()).count();
-  return static_cast<int32_t>(std::clamp<int64_t>(secondsSinceEpoch - AdManager::PacingEpoch, 0, INT32_MAX));
+  const auto secondsSinceEpoch = std::chrono::duration_cast<std::chrono::seconds>(
+                                     engine::Application::Now().time_since_epoch())
+                                     .count();
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(secondsSinceEpoch - AdManager::PacingEpoch, 0, INT32_MAX));
 }
 }  // namespace
 
@@ -25,8 +28,10 @@ void AdManager::ApplySettings() {
   enableRewarded = Settings::Bool("ads.enableRewarded", enableRewarded);
   enableAppOpenAd = Settings::Bool("ads.enableAppOpenAd", enableAppOpenAd);
   // Seconds within a day: anything else from the settings file is reported and ignored.
-  delayShowInterstitial = static_cast<float>(Settings::NumberIn("ads.delayShowInterstitial", delayShowInterstitial, 0, 86400));
-  rewardedGrantSeconds = static_cast<float>(Settings::NumberIn("ads.rewardedGrantSeconds", rewardedGrantSeconds, 0, 86400));
+  delayShowInterstitial = static_cast<float>(
+      Settings::NumberIn("ads.delayShowInterstitial", delayShowInterstitial, 0, 86400));
+  rewardedGrantSeconds = static_cast<float>(
+      Settings::NumberIn("ads.rewardedGrantSeconds", rewardedGrantSeconds, 0, 86400));
 }
 
 IAdNetwork* AdManager::adNetwork() {
@@ -38,8 +43,10 @@ IAdNetwork* AdManager::adNetwork() {
     } else if (!reportedMissingNetwork) {
       // Without an adapter every request is dropped; say so once rather than on every request.
       reportedMissingNetwork = true;
-      engine::Log::Error("AdManager on \"{}\" has no ad network adapter (IAdNetwork) on its object; ad requests are dropped",
-                         gameObject()->name);
+      engine::Log::Error(
+          "AdManager on \"{}\" has no ad network adapter (IAdNetwork) on its object; ad requests "
+          "are dropped",
+          gameObject()->name);
     }
   }
   return _adNetwork;
@@ -106,13 +113,16 @@ void AdManager::ShowInterstitial() {
 
 void AdManager::RestorePacing() {
   if (!engine::Prefs::HasKey(LastInterstitialKey)) return;
-  const int64_t since = static_cast<int64_t>(PacingClock()) - engine::Prefs::GetInt(LastInterstitialKey);
-  const float left = std::clamp(delayShowInterstitial - static_cast<float>(since), 0.0f, delayShowInterstitial);
+  const int64_t since =
+      static_cast<int64_t>(PacingClock()) - engine::Prefs::GetInt(LastInterstitialKey);
+  const float left =
+      std::clamp(delayShowInterstitial - static_cast<float>(since), 0.0f, delayShowInterstitial);
   remainingDelayShowInterstitial = std::max(remainingDelayShowInterstitial, left);
 }
 
 void AdManager::Update() {
-  if (remainingDelayShowInterstitial > 0) remainingDelayShowInterstitial -= engine::Time::deltaTime();
+  if (remainingDelayShowInterstitial > 0)
+    remainingDelayShowInterstitial -= engine::Time::deltaTime();
 }
 
 void AdManager::ShowRewarded(ActionOf<RewardedStatus> callback) {
@@ -131,7 +141,9 @@ void AdManager::ShowRewarded(ActionOf<RewardedStatus> callback) {
 void AdManager::OnRewardedAdClosed() {
   if (IAdNetwork* network = adNetwork()) network->LoadRewarded();
   if (isUserEarnedReward && rewardGrantedCallback) rewardGrantedCallback(rewardedGrantSeconds);
-  if (rewardedCallback) rewardedCallback(isUserEarnedReward ? RewardedStatus::UserEarnedReward : RewardedStatus::UserCancel);
+  if (rewardedCallback)
+    rewardedCallback(isUserEarnedReward ? RewardedStatus::UserEarnedReward
+                                        : RewardedStatus::UserCancel);
 }
 
 void AdManager::ShowBanner() {

@@ -35,12 +35,18 @@ void AdmobManager::ApplySettings() {
     std::string* value;
   };
   const Field fields[] = {
-      {"ads.androidBannerId", &androidBannerId},       {"ads.androidInterstitialId", &androidInterstitialId},
-      {"ads.androidRewardedId", &androidRewardedId},   {"ads.androidAppOpenAdId", &androidAppOpenAdId},
-      {"ads.iOSBannerId", &iOSBannerId},               {"ads.iOSInterstitialId", &iOSInterstitialId},
-      {"ads.iOSRewardedId", &iOSRewardedId},           {"ads.iOSAppOpenAdId", &iOSAppOpenAdId},
-      {"ads.amazonBannerId", &amazonBannerId},         {"ads.amazonInterstitialId", &amazonInterstitialId},
-      {"ads.amazonRewardedId", &amazonRewardedId},     {"ads.amazonAppOpenAdId", &amazonAppOpenAdId},
+      {"ads.androidBannerId", &androidBannerId},
+      {"ads.androidInterstitialId", &androidInterstitialId},
+      {"ads.androidRewardedId", &androidRewardedId},
+      {"ads.androidAppOpenAdId", &androidAppOpenAdId},
+      {"ads.iOSBannerId", &iOSBannerId},
+      {"ads.iOSInterstitialId", &iOSInterstitialId},
+      {"ads.iOSRewardedId", &iOSRewardedId},
+      {"ads.iOSAppOpenAdId", &iOSAppOpenAdId},
+      {"ads.amazonBannerId", &amazonBannerId},
+      {"ads.amazonInterstitialId", &amazonInterstitialId},
+      {"ads.amazonRewardedId", &amazonRewardedId},
+      {"ads.amazonAppOpenAdId", &amazonAppOpenAdId},
   };
   for (const Field& f : fields) *f.value = engine::Settings::String(f.key, *f.value);
 }
@@ -84,14 +90,15 @@ void AdmobManager::GatherConsent(ActionOf<std::string> onComplete) {
       ActionUtils::Execute(onComplete, std::string());
       return;
     }
-    ads::ConsentForm::LoadAndShowConsentFormIfRequired([onComplete](std::optional<ads::FormError> formError) {
-      if (formError) {
-        Log::Error("ConsentForm.LoadAndShowConsentFormIfRequired error: " + formError->message);
-        ActionUtils::Execute(onComplete, formError->message);
-        return;
-      }
-      ActionUtils::Execute(onComplete, std::string());
-    });
+    ads::ConsentForm::LoadAndShowConsentFormIfRequired(
+        [onComplete](std::optional<ads::FormError> formError) {
+          if (formError) {
+            Log::Error("ConsentForm.LoadAndShowConsentFormIfRequired error: " + formError->message);
+            ActionUtils::Execute(onComplete, formError->message);
+            return;
+          }
+          ActionUtils::Execute(onComplete, std::string());
+        });
   });
 }
 
@@ -134,7 +141,8 @@ void AdmobManager::OnInitializationComplete(const ads::InitializationStatus* sta
     return;
   }
   if (const auto* map = status->getAdapterStatusMap())
-    for (const auto& [name, adapter] : *map) Log::Info("Adapter {0} is {1}", name, ads::AdapterStateName(adapter.state));
+    for (const auto& [name, adapter] : *map)
+      Log::Info("Adapter {0} is {1}", name, ads::AdapterStateName(adapter.state));
   Log::Info("Google Mobile Ads initialization complete.");
   _isInitialized = true;
   if (initCompletedCallback) initCompletedCallback();
@@ -161,7 +169,8 @@ void AdmobManager::ShowPrivacyOptionsForm() {
       if (self) self->OnConsentGathered(error->message);
       return;
     }
-    Log::Info(std::string("Personalised ads: ") + (ads::ConsentForm::HasPersonalizedConsent() ? "yes" : "no"));
+    Log::Info(std::string("Personalised ads: ") +
+              (ads::ConsentForm::HasPersonalizedConsent() ? "yes" : "no"));
     if (self) self->OnConsentGathered("");
   });
 }
@@ -181,9 +190,13 @@ void AdmobManager::ShowBanner() {
   if (admobBanner) admobBanner->ShowAd();
 }
 
-bool AdmobManager::IsInterstitialAvailable() { return admobInterstitial && admobInterstitial->IsInterstitialAvailable(); }
+bool AdmobManager::IsInterstitialAvailable() {
+  return admobInterstitial && admobInterstitial->IsInterstitialAvailable();
+}
 
-bool AdmobManager::IsRewardedAvailable() { return admobRewarded && admobRewarded->IsRewardedAvailable(); }
+bool AdmobManager::IsRewardedAvailable() {
+  return admobRewarded && admobRewarded->IsRewardedAvailable();
+}
 
 void AdmobManager::InitInterstitial() {
   admobInterstitial = gameObject()->AddComponent<AdmobInterstitial>();

@@ -13,13 +13,13 @@
 #include <optional>
 #include <string>
 
-#include "sdk/ads/consent_information.h"
 #include "engine/core/task.h"
+#include "sdk/ads/consent_information.h"
 #include "services/app_open_controller.h"
 #include "services/banner_controller.h"
+#include "services/i_ad_network.h"
 #include "services/interstitial_controller.h"
 #include "services/rewarded_controller.h"
-#include "services/i_ad_network.h"
 
 class AdmobManager : public engine::ComponentOf<AdmobManager>, public IAdNetwork {
  public:

@@ -12,7 +12,8 @@ void FirebaseManager::Start() {
     if (status == ea::DependencyStatus::Available)
       self->InitializeFirebase();
     else
-      engine::Log::Error("Could not resolve all Firebase dependencies: {}", ea::DependencyStatusName(status));
+      engine::Log::Error("Could not resolve all Firebase dependencies: {}",
+                         ea::DependencyStatusName(status));
   });
 }
 
@@ -22,7 +23,8 @@ void FirebaseManager::InitializeFirebase() {
   isInitialized = true;
 }
 
-void FirebaseManager::LogEvent(const std::string& eventName, const std::optional<Dictionary>& data) {
+void FirebaseManager::LogEvent(const std::string& eventName,
+                               const std::optional<Dictionary>& data) {
   if (dependencyStatus != ea::DependencyStatus::Available) return;
   if (!data || data->empty()) {
     ea::LogEvent(eventName);
@@ -34,7 +36,8 @@ void FirebaseManager::LogEvent(const std::string& eventName, const std::optional
   ea::LogEvent(eventName, params);
 }
 
-void FirebaseManager::LogAdRevenue(const std::string& adFormat, const std::string& adUnit, double revenue) {
+void FirebaseManager::LogAdRevenue(const std::string& adFormat, const std::string& adUnit,
+                                   double revenue) {
   if (dependencyStatus != ea::DependencyStatus::Available) return;
   ea::LogEvent("ad_impression", {
                                     ea::Parameter::Text("ad_platform", "Admob"),

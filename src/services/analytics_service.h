@@ -20,7 +20,8 @@ class FirebaseManager : public BaseLibs::DontDestroyMonoSingleton<FirebaseManage
   // Text to text, in the order the entries should be sent.
   using Dictionary = std::vector<std::pair<std::string, std::string>>;
 
-  engine::analytics::DependencyStatus dependencyStatus = engine::analytics::DependencyStatus::UnavailableOther;
+  engine::analytics::DependencyStatus dependencyStatus =
+      engine::analytics::DependencyStatus::UnavailableOther;
   bool isInitialized = false;
 
   void InitializeFirebase();

@@ -10,22 +10,24 @@ void AdmobAppOpenAd::LoadAd() {
   if (_appOpenAd) DestroyAd();
   Log::Info("Loading app open ad.");
   engine::Ref<AdmobAppOpenAd> self(this);
-  ads::AppOpenAd::Load(unitId, ads::AdRequest{},
-                       [self](std::shared_ptr<ads::AppOpenAd> ad, std::shared_ptr<ads::LoadAdError> error) {
-                         if (error) {
-                           Log::Error("App open ad failed to load an ad with error : " + error->ToString());
-                           return;
-                         }
-                         if (!ad) {
-                           Log::Error("Unexpected error: App open ad load event fired with  null ad and null error.");
-                           return;
-                         }
-                         Log::Info("App open ad loaded");
-                         if (!self) return;
-                         self->_appOpenAd = ad;
-                         self->_expireTime = engine::Application::Now() + self->TIMEOUT;
-                         self->RegisterEventHandlers(ad);
-                       });
+  ads::AppOpenAd::Load(
+      unitId, ads::AdRequest{},
+      [self](std::shared_ptr<ads::AppOpenAd> ad, std::shared_ptr<ads::LoadAdError> error) {
+        if (error) {
+          Log::Error("App open ad failed to load an ad with error : " + error->ToString());
+          return;
+        }
+        if (!ad) {
+          Log::Error(
+              "Unexpected error: App open ad load event fired with  null ad and null error.");
+          return;
+        }
+        Log::Info("App open ad loaded");
+        if (!self) return;
+        self->_appOpenAd = ad;
+        self->_expireTime = engine::Application::Now() + self->TIMEOUT;
+        self->RegisterEventHandlers(ad);
+      });
 }
 
 bool AdmobAppOpenAd::IsAdAvailable() const {

@@ -14,7 +14,8 @@ void AdmobBanner::LoadAd() {
 void AdmobBanner::CreateBannerView() {
   Log::Info("Creating banner view.");
   if (bannerView) DestroyAd();
-  const ads::AdSize size = ads::AdSize::GetCurrentOrientationAnchoredAdaptiveBannerAdSizeWithWidth(ads::AdSize::FullWidth);
+  const ads::AdSize size = ads::AdSize::GetCurrentOrientationAnchoredAdaptiveBannerAdSizeWithWidth(
+      ads::AdSize::FullWidth);
   bannerView = std::make_shared<ads::BannerView>(unitId, size, ads::AdPosition::Bottom);
   ListenToAdEvents();
 }
@@ -46,6 +47,10 @@ void AdmobBanner::ListenToAdEvents() {
   bannerView->OnAdPaid = [](ads::AdValue) {};
   bannerView->OnAdImpressionRecorded = [] {};
   bannerView->OnAdClicked = [] {};
-  bannerView->OnAdFullScreenContentOpened = [] { Log::Info("Banner view full screen content opened."); };
-  bannerView->OnAdFullScreenContentClosed = [] { Log::Info("Banner view full screen content closed."); };
+  bannerView->OnAdFullScreenContentOpened = [] {
+    Log::Info("Banner view full screen content opened.");
+  };
+  bannerView->OnAdFullScreenContentClosed = [] {
+    Log::Info("Banner view full screen content closed.");
+  };
 }

@@ -20,12 +20,15 @@ bool IsBlank(const std::string& s) {
 }  // namespace
 
 void from_json(const nlohmann::json& j, ConfigManager::AppConfig& c) {
-  if (!j.is_object()) throw nlohmann::json::type_error::create(302, "the configuration is not a JSON object", &j);
+  if (!j.is_object())
+    throw nlohmann::json::type_error::create(302, "the configuration is not a JSON object", &j);
   if (auto it = j.find("androidReviewVersion"); it != j.end() && !it->is_null())
     c.androidReviewVersion = it->get<std::string>();
 }
 
-void ConfigManager::ApplySettings() { configUrl = engine::Settings::String("configUrl", configUrl); }
+void ConfigManager::ApplySettings() {
+  configUrl = engine::Settings::String("configUrl", configUrl);
+}
 
 void ConfigManager::LoadConfig(Action successOrErrorCallback) {
   Log::Info("Load config");
@@ -47,11 +50,13 @@ void ConfigManager::LoadConfig(Action successOrErrorCallback) {
       }));
 }
 
-void ConfigManager::HttpGetText(const std::string& url, ActionOf<std::string> onSuccess, ActionOf<std::string> onError) {
+void ConfigManager::HttpGetText(const std::string& url, ActionOf<std::string> onSuccess,
+                                ActionOf<std::string> onError) {
   StartTask(HttpGetTextCo(url, std::move(onSuccess), std::move(onError)));
 }
 
-engine::Task ConfigManager::HttpGetTextCo(std::string url, ActionOf<std::string> onSuccess, ActionOf<std::string> onError) {
+engine::Task ConfigManager::HttpGetTextCo(std::string url, ActionOf<std::string> onSuccess,
+                                          ActionOf<std::string> onError) {
   engine::HttpRequestHandle request = engine::HttpClient::Default().Get(url, nullptr);
   // A plain loop rather than WaitUntil with a capturing lambda: GCC 12 destroys such a
   // temporary inside co_await twice, which drops a reference to the request too many.

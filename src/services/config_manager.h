@@ -36,7 +36,9 @@ class ConfigManager : public DontDestroyMonoSingleton<ConfigManager> {
   // this call when configUrl is empty).
   void LoadConfig(Action successOrErrorCallback);
   bool IsInReview() const;
-  void HttpGetText(const std::string& url, ActionOf<std::string> onSuccess, ActionOf<std::string> onError);
-  engine::Task HttpGetTextCo(std::string url, ActionOf<std::string> onSuccess, ActionOf<std::string> onError);
+  void HttpGetText(const std::string& url, ActionOf<std::string> onSuccess,
+                   ActionOf<std::string> onError);
+  engine::Task HttpGetTextCo(std::string url, ActionOf<std::string> onSuccess,
+                             ActionOf<std::string> onError);
   void InitConfigJson(const std::string& json);
 };

@@ -10,24 +10,28 @@ void AdmobInterstitial::LoadAd() {
   if (interstitialAd) DestroyAd();
   Log::Info("Loading interstitial ad.");
   engine::Ref<AdmobInterstitial> self(this);
-  ads::InterstitialAd::Load(unitId, ads::AdRequest{},
-                            [self](std::shared_ptr<ads::InterstitialAd> ad, std::shared_ptr<ads::LoadAdError> error) {
-                              if (error) {
-                                Log::Error("Interstitial ad failed to load an ad with error : " + error->ToString());
-                                return;
-                              }
-                              if (!ad) {
-                                Log::Error("Unexpected error: Interstitial load event fired with null ad and null error.");
-                                return;
-                              }
-                              Log::Info("Interstitial ad loaded");
-                              if (!self) return;
-                              self->interstitialAd = ad;
-                              self->RegisterEventHandlers(ad);
-                            });
+  ads::InterstitialAd::Load(
+      unitId, ads::AdRequest{},
+      [self](std::shared_ptr<ads::InterstitialAd> ad, std::shared_ptr<ads::LoadAdError> error) {
+        if (error) {
+          Log::Error("Interstitial ad failed to load an ad with error : " + error->ToString());
+          return;
+        }
+        if (!ad) {
+          Log::Error(
+              "Unexpected error: Interstitial load event fired with null ad and null error.");
+          return;
+        }
+        Log::Info("Interstitial ad loaded");
+        if (!self) return;
+        self->interstitialAd = ad;
+        self->RegisterEventHandlers(ad);
+      });
 }
 
-bool AdmobInterstitial::IsInterstitialAvailable() const { return interstitialAd && interstitialAd->CanShowAd(); }
+bool AdmobInterstitial::IsInterstitialAvailable() const {
+  return interstitialAd && interstitialAd->CanShowAd();
+}
 
 void AdmobInterstitial::ShowAd() {
   if (!IsInterstitialAvailable()) {
@@ -50,12 +54,15 @@ void AdmobInterstitial::RegisterEventHandlers(const std::shared_ptr<ads::Interst
   ad->OnAdPaid = [](ads::AdValue) {};
   ad->OnAdImpressionRecorded = [] { BaseLibs::Tracking::InterstitialImpression(); };
   ad->OnAdClicked = [] {};
-  ad->OnAdFullScreenContentOpened = [] { Log::Info("Interstitial ad full screen content opened."); };
+  ad->OnAdFullScreenContentOpened = [] {
+    Log::Info("Interstitial ad full screen content opened.");
+  };
   ad->OnAdFullScreenContentClosed = [self] {
     Log::Info("Interstitial ad full screen content closed.");
     if (self && self->interstitialClosedCallback) self->interstitialClosedCallback();
   };
   ad->OnAdFullScreenContentFailed = [](ads::AdError error) {
-    Log::Error("Interstitial ad failed to open full screen content with error : " + error.ToString());
+    Log::Error("Interstitial ad failed to open full screen content with error : " +
+               error.ToString());
   };
 }

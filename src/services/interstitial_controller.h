@@ -17,7 +17,8 @@ class AdmobInterstitial : public engine::ComponentOf<AdmobInterstitial> {
  public:
   ENGINE_COMPONENT_NAME(AdmobInterstitial)
   AdmobInterstitial() = default;
-  AdmobInterstitial(const AdmobInterstitial& o) : ComponentOf(o), unitId(o.unitId) {}  // a copy holds no ad
+  AdmobInterstitial(const AdmobInterstitial& o)
+      : ComponentOf(o), unitId(o.unitId) {}  // a copy holds no ad
 
   std::string unitId;
   std::shared_ptr<engine::ads::InterstitialAd> interstitialAd;

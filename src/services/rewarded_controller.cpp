@@ -9,21 +9,22 @@ void AdmobRewarded::LoadAd() {
   if (rewardedAd) DestroyAd();
   Log::Info("Loading rewarded ad.");
   engine::Ref<AdmobRewarded> self(this);
-  ads::RewardedAd::Load(unitId, ads::AdRequest{},
-                        [self](std::shared_ptr<ads::RewardedAd> ad, std::shared_ptr<ads::LoadAdError> error) {
-                          if (error) {
-                            Log::Error("Rewarded ad failed to load an ad with error : " + error->ToString());
-                            return;
-                          }
-                          if (!ad) {
-                            Log::Error("Unexpected error: Rewarded load event fired with null ad and null error.");
-                            return;
-                          }
-                          Log::Info("Rewarded ad loaded");
-                          if (!self) return;
-                          self->rewardedAd = ad;
-                          self->RegisterEventHandlers(ad);
-                        });
+  ads::RewardedAd::Load(
+      unitId, ads::AdRequest{},
+      [self](std::shared_ptr<ads::RewardedAd> ad, std::shared_ptr<ads::LoadAdError> error) {
+        if (error) {
+          Log::Error("Rewarded ad failed to load an ad with error : " + error->ToString());
+          return;
+        }
+        if (!ad) {
+          Log::Error("Unexpected error: Rewarded load event fired with null ad and null error.");
+          return;
+        }
+        Log::Info("Rewarded ad loaded");
+        if (!self) return;
+        self->rewardedAd = ad;
+        self->RegisterEventHandlers(ad);
+      });
 }
 
 bool AdmobRewarded::IsRewardedAvailable() const { return rewardedAd && rewardedAd->CanShowAd(); }

@@ -25,7 +25,8 @@ engine::Tween FadeTo(engine::CanvasGroup* group, float alpha) {
 
 void BlinkMessage::Awake() {
   if (!text) text = engine::Ref<engine::Text>(GetComponent<engine::Text>());
-  if (!canvasGroup) canvasGroup = engine::Ref<engine::CanvasGroup>(GetComponent<engine::CanvasGroup>());
+  if (!canvasGroup)
+    canvasGroup = engine::Ref<engine::CanvasGroup>(GetComponent<engine::CanvasGroup>());
 }
 
 void BlinkMessage::Start() {
@@ -62,7 +63,9 @@ void BlinkMessage::Show(const std::string& message) {
   engine::Sequence s = engine::Sequence::Create();
   if (canvasGroup) s.Append(FadeTo(canvasGroup.get(), 1.0f).SetEase(engine::Ease::OutQuad));
   sequence = s.AppendInterval(BlinkInterval)
-                 .AppendCallback([this] { blinkAction = CoroutineUtils::Repeat(this, BlinkInterval, [this] { OnBlink(); }); })
+                 .AppendCallback([this] {
+                   blinkAction = CoroutineUtils::Repeat(this, BlinkInterval, [this] { OnBlink(); });
+                 })
                  .SetTarget(this);
 }
 

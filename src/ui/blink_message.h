@@ -32,8 +32,8 @@ class BlinkMessage : public engine::ComponentOf<BlinkMessage> {
   engine::Ref<engine::Text> text;
 
   std::shared_ptr<CoroutineAction> blinkAction;  // the running blink repetition, if any
-  engine::Sequence sequence;                     // the fade-in (with the blink start) or the fade-out
-  int32_t blinkCount = 0;                        // blinks since the last Show
+  engine::Sequence sequence;  // the fade-in (with the blink start) or the fade-out
+  int32_t blinkCount = 0;     // blinks since the last Show
 
   // Restarts from the beginning: text drawn, transparent, then fade-in, ten blinks, fade-out.
   void Show(const std::string& message);

@@ -22,7 +22,8 @@ void CameraSizeByScreenWidth::Start() {
 void CameraSizeByScreenWidth::UpdateSize() {
   if (!canvasScaler || !cam) return;
   screenWidthHeightRatio = ScaleByScreenWidth::ScreenRatio();
-  scale = ScaleByScreenWidth::LayoutFactor(screenWidthHeightRatio, 1.0f, canvasWidthHeightRatio, minScale, maxScale);
+  scale = ScaleByScreenWidth::LayoutFactor(screenWidthHeightRatio, 1.0f, canvasWidthHeightRatio,
+                                           minScale, maxScale);
   if (cam->orthographic) {
     cam->orthographicSize = originalSize / scale;
   } else {

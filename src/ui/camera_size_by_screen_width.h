@@ -29,9 +29,9 @@ class CameraSizeByScreenWidth : public engine::ComponentOf<CameraSizeByScreenWid
   float minScale = 0.5f, maxScale = 2.0f;
   float canvasWidthHeightRatio = 1.0f;
   float screenWidthHeightRatio = 1.0f;
-  float originalSize = 5.0f;           // orthographic size at start (half the visible height, world units)
-  float originalFieldOfView = 60.0f;   // perspective cameras: vertical degrees at start
-  engine::Ref<engine::Camera> cam;     // the camera on this object
+  float originalSize = 5.0f;  // orthographic size at start (half the visible height, world units)
+  float originalFieldOfView = 60.0f;  // perspective cameras: vertical degrees at start
+  engine::Ref<engine::Camera> cam;    // the camera on this object
 
   void UpdateSize();
 

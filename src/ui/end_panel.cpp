@@ -30,7 +30,9 @@ void Write(engine::Text* label, const char* prefix, V value) {
   label->SetText(std::string_view(buffer, std::min(r.size, sizeof buffer)));
 }
 
-void Approach(float& displayed, int32_t target, float t) { displayed += (static_cast<float>(target) - displayed) * t; }
+void Approach(float& displayed, int32_t target, float t) {
+  displayed += (static_cast<float>(target) - displayed) * t;
+}
 
 int32_t Rounded(float v) { return static_cast<int32_t>(std::nearbyint(v)); }  // halves to even
 }  // namespace
@@ -57,7 +59,8 @@ void EndPanel::Show(bool isWin, const std::string& scoreRating) {
     if (titleText) titleText->SetText("COMPLETED");
     litStars = gm->GetStars(true);
     for (size_t i = 0; i < stars.size(); ++i)
-      if (engine::Image* s = stars[i].get()) s->color = static_cast<int32_t>(i) < litStars ? starOnColor : starOffColor;
+      if (engine::Image* s = stars[i].get())
+        s->color = static_cast<int32_t>(i) < litStars ? starOnColor : starOffColor;
     if (!winEffects.empty()) {
       int index = engine::Random::Range(0, static_cast<int>(winEffects.size()));
       if (gm->IsTutorial()) index = 0;
@@ -66,8 +69,10 @@ void EndPanel::Show(bool isWin, const std::string& scoreRating) {
     AudioManager::Instance()->PlaySound("finish", 0.7f);
     if (nextButtonText) nextButtonText->SetText("NEXT");
     const int32_t level = gm->GetCurrentLevel();
-    if (!RateUtils::IsRated() && (level == 5 || level == 15)) UIManager::Instance()->ShowPopup<RatePopup>();
-    ratingAction_ = CoroutineUtils::Delay(this, RatingDelaySeconds, [this, scoreRating] { SetScoreRating(scoreRating); });
+    if (!RateUtils::IsRated() && (level == 5 || level == 15))
+      UIManager::Instance()->ShowPopup<RatePopup>();
+    ratingAction_ = CoroutineUtils::Delay(this, RatingDelaySeconds,
+                                          [this, scoreRating] { SetScoreRating(scoreRating); });
   } else {
     litStars = 0;
     if (titleText) titleText->SetText("GAME OVER");
@@ -78,7 +83,8 @@ void EndPanel::Show(bool isWin, const std::string& scoreRating) {
 
   if (engine::CanvasGroup* g = canvasGroup.get()) {
     g->alpha = 0.0f;
-    engine::Tweens::To<float>([g] { return g->alpha; }, [g](float a) { g->alpha = a; }, 1.0f, FadeSeconds)
+    engine::Tweens::To<float>([g] { return g->alpha; }, [g](float a) { g->alpha = a; }, 1.0f,
+                              FadeSeconds)
         .SetEase(engine::Ease::InOutSine)
         .SetTarget(g);
   }
@@ -98,7 +104,8 @@ void EndPanel::Update() {
   if (engine::CanvasGroup* cover = coverGroup.get()) {
     const float target = IsCovered() ? 0.0f : 1.0f;
     const float step = engine::Time::deltaTime() / UIManager::CoverSeconds;
-    cover->alpha = cover->alpha < target ? std::min(target, cover->alpha + step) : std::max(target, cover->alpha - step);
+    cover->alpha = cover->alpha < target ? std::min(target, cover->alpha + step)
+                                         : std::max(target, cover->alpha - step);
     cover->blocksRaycasts = target > 0.0f;
   }
   const float t = std::clamp(CountUpRate * engine::Time::deltaTime(), 0.0f, 1.0f);
@@ -113,7 +120,9 @@ void EndPanel::Update() {
 void EndPanel::SetTotalScore(int32_t value) { Write(totalScoreText.get(), "TOTAL SCORE: ", value); }
 void EndPanel::SetHighScore(int32_t value) { Write(highScoreText.get(), "HIGH SCORE: ", value); }
 void EndPanel::SetScore(int32_t value) { Write(scoreText.get(), "SCORE: ", value); }
-void EndPanel::SetScoreRating(std::string_view rating) { Write(scoreRatingText.get(), "RATING: ", rating); }
+void EndPanel::SetScoreRating(std::string_view rating) {
+  Write(scoreRatingText.get(), "RATING: ", rating);
+}
 
 void EndPanel::OnClickNext() {
   if (controls) controls->ReloadCurrentScene();

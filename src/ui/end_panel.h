@@ -33,21 +33,23 @@ class Text;
 class EndPanel : public engine::ComponentOf<EndPanel> {
  public:
   ENGINE_COMPONENT_NAME(EndPanel)
-  static constexpr float FadeSeconds = 0.15f;         // sine ease-in-out
-  static constexpr float RatingDelaySeconds = 1.3f;   // after a win
-  static constexpr float CountUpRate = 5.0f;          // 1/seconds: the share of the gap closed per second
+  static constexpr float FadeSeconds = 0.15f;        // sine ease-in-out
+  static constexpr float RatingDelaySeconds = 1.3f;  // after a win
+  static constexpr float CountUpRate = 5.0f;  // 1/seconds: the share of the gap closed per second
   static constexpr const char* NoRating = "---";
 
   engine::Ref<LevelView> level;  // null: a screen without a level
   engine::Ref<LevelControls> controls;
-  engine::Ref<engine::Text> titleText, levelText, totalScoreText, highScoreText, scoreText, scoreRatingText;
-  std::vector<engine::Ref<engine::GameObject>> winEffects;   // one is switched on after a win
+  engine::Ref<engine::Text> titleText, levelText, totalScoreText, highScoreText, scoreText,
+      scoreRatingText;
+  std::vector<engine::Ref<engine::GameObject>> winEffects;  // one is switched on after a win
   // The row of stars over the title: after a win the first GetStars of them are lit.
   std::vector<engine::Ref<engine::Image>> stars;
   glm::vec4 starOnColor{1.0f, 0.80f, 0.20f, 1.0f};
   glm::vec4 starOffColor{0.42f, 0.36f, 0.56f, 0.85f};
   int32_t litStars = 0;
-  std::vector<engine::Ref<engine::GameObject>> loseEffects;  // the first is switched on after a loss
+  std::vector<engine::Ref<engine::GameObject>>
+      loseEffects;  // the first is switched on after a loss
   engine::Ref<engine::Text> nextButtonText;
   engine::Ref<engine::CanvasGroup> canvasGroup;
   // A second group on the panel: it steps back (fades out) while a popup, the rate popup after

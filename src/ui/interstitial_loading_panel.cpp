@@ -6,7 +6,8 @@
 
 void InterstitialLoadingPanel::Awake() {
   if (!loadingIcon)
-    if (engine::Transform* icon = transform()->Find("LoadingIcon")) loadingIcon = engine::Ref<engine::GameObject>(icon->gameObject());
+    if (engine::Transform* icon = transform()->Find("LoadingIcon"))
+      loadingIcon = engine::Ref<engine::GameObject>(icon->gameObject());
 }
 
 void InterstitialLoadingPanel::OnCloned(const engine::CloneMap& map) { map.Remap(loadingIcon); }
@@ -23,7 +24,9 @@ engine::Task InterstitialLoadingPanel::TimeOut() {
 }
 
 void InterstitialLoadingPanel::Update() {
-  if (loadingIcon) loadingIcon->transform()->Rotate({0.0f, 0.0f, -SpinDegreesPerSecond * engine::Time::deltaTime()});
+  if (loadingIcon)
+    loadingIcon->transform()->Rotate(
+        {0.0f, 0.0f, -SpinDegreesPerSecond * engine::Time::deltaTime()});
   if (InterstitialReady()) {
     gameObject()->SetActive(false);
     ShowInterstitialAndTracking();

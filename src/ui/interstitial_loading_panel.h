@@ -20,7 +20,7 @@ class InterstitialLoadingPanel : public engine::ComponentOf<InterstitialLoadingP
  public:
   ENGINE_COMPONENT_NAME(InterstitialLoadingPanel)
 
-  static constexpr float TimeOutSeconds = 7.0f;       // game time before the cover gives up
+  static constexpr float TimeOutSeconds = 7.0f;          // game time before the cover gives up
   static constexpr float SpinDegreesPerSecond = 360.0f;  // clockwise, one turn a second
 
   // The spinning icon (its transform turns about its own z axis). When the builder leaves it

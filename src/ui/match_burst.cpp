@@ -23,7 +23,9 @@ void MatchBurst::Play(glm::vec2 canvasPoint) {
     if (!p) continue;
     const float angle = (static_cast<float>(i) + next() * 0.8f) / n * 6.2831853f;
     const float speed = MinSpeed + (MaxSpeed - MinSpeed) * next();
-    motion_[i] = {{std::cos(angle) * speed, std::sin(angle) * speed}, (next() - 0.5f) * 720.0f, 0.7f + 0.6f * next()};
+    motion_[i] = {{std::cos(angle) * speed, std::sin(angle) * speed},
+                  (next() - 0.5f) * 720.0f,
+                  0.7f + 0.6f * next()};
     p->rectTransform()->anchoredPosition = canvasPoint;
     p->transform()->localScale = glm::vec3(motion_[i].size);
     p->color.a = 1.0f;
@@ -47,7 +49,8 @@ void MatchBurst::Update() {
   const float keep = std::exp(-Drag * dt);
   if (engine::Image* f = flash.get(); f && f->gameObject()->activeSelf()) {
     const float u = std::min(time_ / FlashSeconds, 1.0f);
-    f->transform()->localScale = glm::vec3(FlashFrom + (FlashTo - FlashFrom) * (1.0f - (1.0f - u) * (1.0f - u)));
+    f->transform()->localScale =
+        glm::vec3(FlashFrom + (FlashTo - FlashFrom) * (1.0f - (1.0f - u) * (1.0f - u)));
     f->color.a = 0.9f * (1.0f - u);
     if (u >= 1.0f) f->gameObject()->SetActive(false);
   }
@@ -59,7 +62,8 @@ void MatchBurst::Update() {
     rt->anchoredPosition += m.velocity * dt;
     m.velocity *= keep;
     p->transform()->localScale = glm::vec3(m.size * (1.0f - 0.6f * t));
-    p->transform()->SetLocalEulerAngles({0.0f, 0.0f, p->transform()->localEulerAngles().z + m.spin * dt});
+    p->transform()->SetLocalEulerAngles(
+        {0.0f, 0.0f, p->transform()->localEulerAngles().z + m.spin * dt});
     p->color.a = t < 0.5f ? 1.0f : 1.0f - (t - 0.5f) * 2.0f;
     if (t >= 1.0f) p->gameObject()->SetActive(false);
   }

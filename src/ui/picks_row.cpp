@@ -26,7 +26,8 @@ void PicksRow::ResetPop() {
 void PicksRow::ShowPicks(const std::vector<engine::SpritePtr>& pictures) {
   ResetPop();
   for (int i = 0; i < SlotCount; ++i)
-    SetPicture(slotPictures[i].get(), i < static_cast<int>(pictures.size()) ? pictures[static_cast<size_t>(i)] : nullptr);
+    SetPicture(slotPictures[i].get(),
+               i < static_cast<int>(pictures.size()) ? pictures[static_cast<size_t>(i)] : nullptr);
 }
 
 void PicksRow::PopMatch(const engine::SpritePtr& third) {
@@ -35,7 +36,8 @@ void PicksRow::PopMatch(const engine::SpritePtr& third) {
   popping_.reserve(SlotCount + 1);
   for (auto& slot : slotPictures)
     if (slot && slot->gameObject()->activeSelf()) popping_.push_back(slot.get());
-  if (matchPicture && matchPicture->gameObject()->activeSelf()) popping_.push_back(matchPicture.get());
+  if (matchPicture && matchPicture->gameObject()->activeSelf())
+    popping_.push_back(matchPicture.get());
   popTime_ = 0.0f;
 }
 
@@ -47,7 +49,8 @@ engine::SpritePtr PicksRow::SlotSprite(int slot) const {
 
 int PicksRow::LargestPicturePx() const {
   float units = 0.0f;
-  const engine::Image* images[SlotCount + 1] = {slotPictures[0].get(), slotPictures[1].get(), matchPicture.get()};
+  const engine::Image* images[SlotCount + 1] = {slotPictures[0].get(), slotPictures[1].get(),
+                                                matchPicture.get()};
   const engine::Canvas* canvas = nullptr;
   for (const engine::Image* image : images) {
     if (!image) continue;

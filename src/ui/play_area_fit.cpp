@@ -5,9 +5,9 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/screen.h"
-#include "sdk/ads/ads_types.h"
 #include "engine/render/camera.h"
 #include "engine/ui/rect_transform.h"
+#include "sdk/ads/ads_types.h"
 
 void PlayAreaFit::Start() {
   cam_ = engine::Ref<engine::Camera>(GetComponent<engine::Camera>());
@@ -18,15 +18,18 @@ void PlayAreaFit::Start() {
 
 void PlayAreaFit::Fit() {
   engine::Camera* cam = cam_.get();
-  const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
+  const float w = static_cast<float>(engine::Screen::width()),
+              h = static_cast<float>(engine::Screen::height());
   if (!cam || w <= 0.0f || h <= 0.0f) return;
   const float margin = MarginPixelsAt1080 * h / 1080.0f;
 
   // The free rectangle in pixels, origin bottom-left.
   float left = 0.0f, right = w, bottom = 0.0f, top = h;
   if (reserveBanner) {
-    const int banner = engine::ads::AdSize::GetCurrentOrientationAnchoredAdaptiveBannerAdSizeWithWidth(
-                           engine::ads::AdSize::FullWidth).height;
+    const int banner =
+        engine::ads::AdSize::GetCurrentOrientationAnchoredAdaptiveBannerAdSizeWithWidth(
+            engine::ads::AdSize::FullWidth)
+            .height;
     bottom = std::max(bottom, static_cast<float>(banner));
   }
   glm::vec2 c[4];  // bottom-left, top-left, top-right, bottom-right
@@ -49,13 +52,16 @@ void PlayAreaFit::Fit() {
     }
   }
   left += margin, right -= margin, bottom += margin, top -= margin;
-  if (right - left < w * 0.1f || top - bottom < h * 0.1f) return;  // no room to speak of: leave the view be
+  if (right - left < w * 0.1f || top - bottom < h * 0.1f)
+    return;  // no room to speak of: leave the view be
   freeRect = {left, bottom, right, top};
 
   // The box's corners as the starting view sees them: tangents across (u) and up (v).
-  const glm::mat4 parent = transform()->parent() ? glm::translate(glm::mat4(1.0f), transform()->parent()->position())
-                                                 : glm::mat4(1.0f);
-  const glm::mat4 camToWorld = parent * glm::translate(glm::mat4(1.0f), startLocalPosition_) * glm::mat4_cast(startLocalRotation_);
+  const glm::mat4 parent = transform()->parent()
+                               ? glm::translate(glm::mat4(1.0f), transform()->parent()->position())
+                               : glm::mat4(1.0f);
+  const glm::mat4 camToWorld = parent * glm::translate(glm::mat4(1.0f), startLocalPosition_) *
+                               glm::mat4_cast(startLocalRotation_);
   const glm::mat4 worldToCam = glm::inverse(camToWorld);
   float umin = 1e9f, umax = -1e9f, vmin = 1e9f, vmax = -1e9f;
   for (int i = 0; i < 16; ++i) {
@@ -74,5 +80,6 @@ void PlayAreaFit::Fit() {
   const float aspect = w / h;
   const float tanHalf = std::max((vmax - vmin) / (t - b), (umax - umin) / (aspect * (r - l)));
   cam->fieldOfView = glm::degrees(2.0f * std::atan(tanHalf));
-  cam->lensShift = {(l + r) * 0.5f - (umin + umax) * 0.5f / (tanHalf * aspect), (b + t) * 0.5f - (vmin + vmax) * 0.5f / tanHalf};
+  cam->lensShift = {(l + r) * 0.5f - (umin + umax) * 0.5f / (tanHalf * aspect),
+                    (b + t) * 0.5f - (vmin + vmax) * 0.5f / tanHalf};
 }

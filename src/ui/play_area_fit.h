@@ -26,7 +26,8 @@ class RectTransform;
 class PlayAreaFit : public engine::ComponentOf<PlayAreaFit> {
  public:
   ENGINE_COMPONENT_NAME(PlayAreaFit)
-  static constexpr float MarginPixelsAt1080 = 12.0f;  // kept free around the area, per 1080 px of height
+  static constexpr float MarginPixelsAt1080 =
+      12.0f;  // kept free around the area, per 1080 px of height
 
   // World boxes that must stay in view: the tray with its rim (and the pile on it), and where
   // the centres of lifted pieces can be (lifted to height 2 anywhere inside the walls).

@@ -24,18 +24,19 @@ class PlayAreaFit;
 class PlayLayout : public engine::ComponentOf<PlayLayout> {
  public:
   ENGINE_COMPONENT_NAME(PlayLayout)
-  static constexpr float ButtonSize = 150.0f;    // canvas units
-  static constexpr float RowSpacing = 180.0f;    // centre to centre along the bottom row
-  static constexpr float ColumnSpacing = 215.0f;  // centre to centre up a column (a caption fits between)
-  static constexpr float CaptionRoom = 54.0f;    // under HINT and +TIME
-  static constexpr float BannerGap = 30.0f;      // between the banner and the lowest button
+  static constexpr float ButtonSize = 150.0f;  // canvas units
+  static constexpr float RowSpacing = 180.0f;  // centre to centre along the bottom row
+  static constexpr float ColumnSpacing =
+      215.0f;  // centre to centre up a column (a caption fits between)
+  static constexpr float CaptionRoom = 54.0f;  // under HINT and +TIME
+  static constexpr float BannerGap = 30.0f;    // between the banner and the lowest button
   static constexpr float PicksRowY = 385.0f, TutorialPicksRowY = 430.0f;  // from the top edge
 
   enum class Side { Left, Right };
   struct Place {
-    int row = 0;              // portrait: slots left to right in ascending order
-    Side side = Side::Left;   // landscape: the column beside the tray
-    int step = 0;             // landscape: 0 at the bottom of the column, one ColumnSpacing a step
+    int row = 0;             // portrait: slots left to right in ascending order
+    Side side = Side::Left;  // landscape: the column beside the tray
+    int step = 0;            // landscape: 0 at the bottom of the column, one ColumnSpacing a step
   };
   struct Control {
     engine::Ref<engine::RectTransform> rect;

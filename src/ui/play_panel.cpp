@@ -31,10 +31,14 @@ void PlayPanel::Show() {
   if (totalScoreTxt) totalScoreTxt->SetText(std::to_string(UserData::GetTotalScore()));
   if (engine::CanvasGroup* g = canvasGroup.get()) {
     g->alpha = 0.0f;
-    engine::Tweens::To<float>([g] { return g->alpha; }, [g](float a) { g->alpha = a; }, 1.0f, FadeSeconds).SetTarget(g);
+    engine::Tweens::To<float>([g] { return g->alpha; }, [g](float a) { g->alpha = a; }, 1.0f,
+                              FadeSeconds)
+        .SetTarget(g);
   }
   if (!gm) return;
-  if (levelText) levelText->SetText(gm->IsRandomMode() ? std::string("RANDOM") : fmt::format("LEVEL {}", gm->GetTargetLevel()));
+  if (levelText)
+    levelText->SetText(gm->IsRandomMode() ? std::string("RANDOM")
+                                          : fmt::format("LEVEL {}", gm->GetTargetLevel()));
   if (levelComingSoon) levelComingSoon->SetActive(gm->IsMaxLevel());
   if (gm->IsTutorial() && tutorialText) tutorialText->SetActive(true);
   for (const auto& b : boosters)
@@ -81,7 +85,8 @@ void PlayPanel::UpdateTimerStatus() {
 void PlayPanel::MoveDownTimeLimit() {
   engine::RectTransform* rt = timeText ? timeText->rectTransform() : nullptr;
   if (!rt) return;
-  engine::Tweens::To<float>([rt] { return rt->anchoredPosition.y; }, [rt](float y) { rt->anchoredPosition.y = y; }, TimeOutY,
+  engine::Tweens::To<float>([rt] { return rt->anchoredPosition.y; },
+                            [rt](float y) { rt->anchoredPosition.y = y; }, TimeOutY,
                             TimeOutDropSeconds)
       .SetDelay(TimeOutPause)
       .SetEase(engine::Ease::OutBack)
@@ -119,7 +124,8 @@ void PlayPanel::OnClickReload() {
       ReplayQuestion,
       [panel = engine::Ref<PlayPanel>(this)] {
         RequestInterstitial();
-        if (LevelControls* current = panel ? panel->controls.get() : nullptr) current->ReloadCurrentScene();
+        if (LevelControls* current = panel ? panel->controls.get() : nullptr)
+          current->ReloadCurrentScene();
       },
       nullptr);
 }
@@ -144,4 +150,6 @@ void PlayPanel::OnClickBooster(Booster booster) {
   if (controls) controls->UseBooster(booster);
 }
 
-void PlayPanel::OnClickAddInvalidMoveLimit() { UIManager::Instance()->ShowPopup<VideoRewardPopup>(); }
+void PlayPanel::OnClickAddInvalidMoveLimit() {
+  UIManager::Instance()->ShowPopup<VideoRewardPopup>();
+}

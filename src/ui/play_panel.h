@@ -31,15 +31,15 @@ class PlayLayout;
 class PlayPanel : public engine::ComponentOf<PlayPanel> {
  public:
   ENGINE_COMPONENT_NAME(PlayPanel)
-  static constexpr float FadeSeconds = 0.3f;          // the tween library's default easing
-  static constexpr float RedBelowSeconds = 30.0f;     // the clock turns red at 0:30 or less
-  static constexpr float TimeOutPause = 0.3f;         // seconds before the clock drops
-  static constexpr float TimeOutDropSeconds = 0.3f;   // back ease-out
-  static constexpr float TimeOutY = -960.0f;          // anchored y the clock drops to (canvas units)
+  static constexpr float FadeSeconds = 0.3f;         // the tween library's default easing
+  static constexpr float RedBelowSeconds = 30.0f;    // the clock turns red at 0:30 or less
+  static constexpr float TimeOutPause = 0.3f;        // seconds before the clock drops
+  static constexpr float TimeOutDropSeconds = 0.3f;  // back ease-out
+  static constexpr float TimeOutY = -960.0f;         // anchored y the clock drops to (canvas units)
   static constexpr const char* ReplayQuestion = "Replay the current level?";
   static constexpr const char* LeaveQuestion = "Leave this level?";
 
-  engine::Ref<LevelView> level;           // null: a screen without a level
+  engine::Ref<LevelView> level;  // null: a screen without a level
   engine::Ref<LevelControls> controls;
   engine::Ref<engine::Text> totalScoreTxt;
   engine::Ref<engine::Text> levelText;

@@ -9,12 +9,16 @@
 namespace {
 engine::CanvasGroup* GroupOf(const PopupEffectFade* fx) {
   auto* g = fx->GetComponent<engine::CanvasGroup>();
-  if (!g) engine::Log::Error("PopupEffectFade on \"{}\" has no CanvasGroup to fade", fx->gameObject()->name);
+  if (!g)
+    engine::Log::Error("PopupEffectFade on \"{}\" has no CanvasGroup to fade",
+                       fx->gameObject()->name);
   return g;
 }
 
-void FadeTo(engine::CanvasGroup* g, float alpha, float seconds, engine::Ease ease, Action onComplete) {
-  engine::Tweens::To<float>([g] { return g->alpha; }, [g](float a) { g->alpha = a; }, alpha, seconds)
+void FadeTo(engine::CanvasGroup* g, float alpha, float seconds, engine::Ease ease,
+            Action onComplete) {
+  engine::Tweens::To<float>([g] { return g->alpha; }, [g](float a) { g->alpha = a; }, alpha,
+                            seconds)
       .SetEase(ease)
       .SetTarget(g)
       .OnComplete([onComplete = std::move(onComplete)] { ActionUtils::Execute(onComplete); });

@@ -22,7 +22,8 @@ void PopupEffectMove::Show(Action onComplete) {
 
 void PopupEffectMove::Hide(Action onComplete) {
   if (!moveContent) return;
-  engine::Tweens::DOLocalMove(moveContent->transform(), originPosition + glm::vec3(0.0f, moveDistance, 0.0f),
+  engine::Tweens::DOLocalMove(moveContent->transform(),
+                              originPosition + glm::vec3(0.0f, moveDistance, 0.0f),
                               UIConstants::HIDE_DURATION)
       .SetEase(engine::Ease::InBack)
       .OnComplete([onComplete = std::move(onComplete)] { ActionUtils::Execute(onComplete); });

@@ -33,7 +33,8 @@ class PopupParamReader {
     }
     const V* value = std::any_cast<V>(&it->second);
     if (!value) {
-      engine::Log::Error("{} was shown with the parameter \"{}\" holding a value of another type", popup, key);
+      engine::Log::Error("{} was shown with the parameter \"{}\" holding a value of another type",
+                         popup, key);
       return false;
     }
     out = *value;

@@ -7,8 +7,8 @@
 #include "engine/core/transform.h"
 #include "engine/ui/canvas_scaler.h"
 
-float ScaleByScreenWidth::LayoutFactor(float screenWidth, float screenHeight, float canvasRatio, float minScale,
-                                       float maxScale) {
+float ScaleByScreenWidth::LayoutFactor(float screenWidth, float screenHeight, float canvasRatio,
+                                       float minScale, float maxScale) {
   const float screenRatio = screenHeight > 0.0f ? screenWidth / screenHeight : 1.0f;
   const float f = canvasRatio > 0.0f ? screenRatio / canvasRatio : 1.0f;
   // Not std::clamp: a scene may set the limits the wrong way round, and clamp would be undefined.
@@ -21,7 +21,8 @@ float ScaleByScreenWidth::ReferenceRatio(const engine::CanvasScaler& scaler) {
 }
 
 float ScaleByScreenWidth::ScreenRatio() {
-  const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
+  const float w = static_cast<float>(engine::Screen::width()),
+              h = static_cast<float>(engine::Screen::height());
   return h > 0.0f ? w / h : 1.0f;
 }
 

@@ -18,9 +18,12 @@ void SetUp(UISwitch* s, bool stored, ActionOf<bool> onChange) {
 }  // namespace
 
 bool SettingPopup::OnBeforeShow(const PopupParam&) {
-  SetUp(soundSwitch, AudioManager::Instance()->SoundOn(), [](bool on) { AudioManager::Instance()->SetSoundOn(on); });
-  SetUp(musicSwitch, AudioManager::Instance()->MusicOn(), [](bool on) { AudioManager::Instance()->SetMusicOn(on); });
-  SetUp(vibrationSwitch, SettingUtils::IsVibration(), [](bool on) { SettingUtils::SetIsVibration(on); });
+  SetUp(soundSwitch, AudioManager::Instance()->SoundOn(),
+        [](bool on) { AudioManager::Instance()->SetSoundOn(on); });
+  SetUp(musicSwitch, AudioManager::Instance()->MusicOn(),
+        [](bool on) { AudioManager::Instance()->SetMusicOn(on); });
+  SetUp(vibrationSwitch, SettingUtils::IsVibration(),
+        [](bool on) { SettingUtils::SetIsVibration(on); });
   SetUp(timerSwitch, SettingUtils::IsTimer(), [this](bool on) {
     SettingUtils::SetIsTimer(on);
     if (LevelControls* running = level.get()) running->UpdateTimerStatus();
@@ -36,11 +39,14 @@ void SettingPopup::OpenPrivacyPolicy() {
       engine::Application::OpenURL(url);
       return;
     }
-    engine::Log::Error("The settings' \"{}\" is not an http or https address; the shipped privacy policy opens instead",
-                       PrivacyPolicyUrlKey);
+    engine::Log::Error(
+        "The settings' \"{}\" is not an http or https address; the shipped privacy policy opens "
+        "instead",
+        PrivacyPolicyUrlKey);
   }
   const std::string page = engine::Settings::String(PrivacyPolicyPageKey, DefaultPrivacyPolicyPage);
-  if (const std::string url = engine::Application::AssetPageUrl(page); !url.empty()) engine::Application::OpenURL(url);
+  if (const std::string url = engine::Application::AssetPageUrl(page); !url.empty())
+    engine::Application::OpenURL(url);
 }
 
 void SettingPopup::OnClickPrivacyChoices() {

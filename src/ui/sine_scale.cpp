@@ -6,7 +6,8 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 
-float SineScale::Advance(float& angle, float angleSpeed, float twoPI, float half, bool isWaitStop, float dt, bool& ended) {
+float SineScale::Advance(float& angle, float angleSpeed, float twoPI, float half, bool isWaitStop,
+                         float dt, bool& ended) {
   ended = false;
   angle += angleSpeed * dt;
   if (angle >= twoPI) {
@@ -40,7 +41,8 @@ void SineScale::StopEffect(std::function<void()> callback) {
 void SineScale::Update() {
   if (!isStarting || !rectTransform) return;
   bool ended = false;
-  const float f = Advance(angle, angleSpeed, twoPI, half, isWaitStop, engine::Time::deltaTime(), ended);
+  const float f =
+      Advance(angle, angleSpeed, twoPI, half, isWaitStop, engine::Time::deltaTime(), ended);
   rectTransform->localScale = originScale * f;
   if (!ended) return;
   isStarting = false;

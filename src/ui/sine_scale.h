@@ -25,9 +25,9 @@ class SineScale : public engine::ComponentOf<SineScale> {
   float angle = 0.0f;             // current phase, radians
   float twoPI = 6.2831855f;       // phase at which one pulse is complete
   engine::Transform* rectTransform = nullptr;  // this object's own transform, taken at Start
-  glm::vec3 originScale{1.0f};    // the resting scale, taken at Start
-  bool isStarting = false;        // the pulse is running
-  bool isWaitStop = false;        // a stop takes effect at the end of the current pulse
+  glm::vec3 originScale{1.0f};                 // the resting scale, taken at Start
+  bool isStarting = false;                     // the pulse is running
+  bool isWaitStop = false;             // a stop takes effect at the end of the current pulse
   std::function<void()> stopCallback;  // called once the stop has taken effect; kept afterwards
 
   // Starts (or restarts) from phase 0, cancelling a pending stop.
@@ -39,7 +39,8 @@ class SineScale : public engine::ComponentOf<SineScale> {
 
   // One frame of the pulse, shared with UISineScale: advances `angle` by `dt` and answers the
   // scale factor; `ended` is set when a pending stop took effect (the factor is then exactly 1).
-  static float Advance(float& angle, float angleSpeed, float twoPI, float half, bool isWaitStop, float dt, bool& ended);
+  static float Advance(float& angle, float angleSpeed, float twoPI, float half, bool isWaitStop,
+                       float dt, bool& ended);
 
  protected:
   void Start() override;

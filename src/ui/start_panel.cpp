@@ -15,7 +15,8 @@ void StartPanel::Show(const std::string& text) {
   if (levelInfo) levelInfo->SetText(text);
   if (engine::CanvasGroup* g = canvasGroup.get()) {
     g->alpha = 0.0f;
-    engine::Tweens::To<float>([g] { return g->alpha; }, [g](float a) { g->alpha = a; }, 1.0f, FadeSeconds)
+    engine::Tweens::To<float>([g] { return g->alpha; }, [g](float a) { g->alpha = a; }, 1.0f,
+                              FadeSeconds)
         .SetEase(engine::Ease::InOutSine)
         .SetTarget(g);
   }

@@ -8,7 +8,8 @@
 
 void TutorialText::Awake() {
   if (!text) text = engine::Ref<engine::Text>(GetComponent<engine::Text>());
-  if (!canvasGroup) canvasGroup = engine::Ref<engine::CanvasGroup>(GetComponent<engine::CanvasGroup>());
+  if (!canvasGroup)
+    canvasGroup = engine::Ref<engine::CanvasGroup>(GetComponent<engine::CanvasGroup>());
 }
 
 void TutorialText::OnCloned(const engine::CloneMap& map) {
@@ -23,7 +24,8 @@ void TutorialText::Show(float y, const std::string& message) {
   if (text) text->SetText(message);
   if (canvasGroup) {
     canvasGroup->alpha = 0.0f;
-    fade_ = engine::UITweens::DOFade(canvasGroup.get(), 1.0f, FadeSeconds).SetEase(engine::Ease::InOutSine);
+    fade_ = engine::UITweens::DOFade(canvasGroup.get(), 1.0f, FadeSeconds)
+                .SetEase(engine::Ease::InOutSine);
   }
   if (auto* rt = GetComponent<engine::RectTransform>()) rt->anchoredPosition = {0.0f, y};
 }

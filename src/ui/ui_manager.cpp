@@ -17,11 +17,13 @@ void UIManager::Start() {
 void UIManager::Update() {
   // Drop the popups that have gone, then add the ones that came up (in registry order, which is
   // drawing order, when several came up in one frame).
-  std::erase_if(shownOrder_, [](const engine::Ref<UIPopup>& r) { return !r || !r->gameObject()->activeSelf(); });
+  std::erase_if(shownOrder_,
+                [](const engine::Ref<UIPopup>& r) { return !r || !r->gameObject()->activeSelf(); });
   for (const auto& ref : popups) {
     UIPopup* p = ref.get();
     if (!p || !p->gameObject()->activeSelf()) continue;
-    if (std::find(shownOrder_.begin(), shownOrder_.end(), ref) == shownOrder_.end()) shownOrder_.push_back(ref);
+    if (std::find(shownOrder_.begin(), shownOrder_.end(), ref) == shownOrder_.end())
+      shownOrder_.push_back(ref);
   }
   const float step = engine::Time::deltaTime() / CoverSeconds;
   bool coveredFromAbove = false;
@@ -29,7 +31,8 @@ void UIManager::Update() {
     UIPopup* p = it->get();
     if (engine::CanvasGroup* g = p->coverGroup.get()) {
       const float target = coveredFromAbove ? 0.0f : 1.0f;
-      g->alpha = g->alpha < target ? std::min(target, g->alpha + step) : std::max(target, g->alpha - step);
+      g->alpha =
+          g->alpha < target ? std::min(target, g->alpha + step) : std::max(target, g->alpha - step);
       g->blocksRaycasts = !coveredFromAbove;
     }
     if (!p->isClosing) coveredFromAbove = true;
@@ -42,7 +45,9 @@ UIPopup* UIManager::TopPopup() const {
   auto open = [](const UIPopup* p) { return p && p->gameObject()->activeSelf() && !p->isClosing; };
   // One that came up since the last Update is newer than every one in the shown order.
   for (auto it = popups.rbegin(); it != popups.rend(); ++it)
-    if (open(it->get()) && std::find(shownOrder_.begin(), shownOrder_.end(), *it) == shownOrder_.end()) return it->get();
+    if (open(it->get()) &&
+        std::find(shownOrder_.begin(), shownOrder_.end(), *it) == shownOrder_.end())
+      return it->get();
   for (auto it = shownOrder_.rbegin(); it != shownOrder_.rend(); ++it)
     if (open(it->get())) return it->get();
   return nullptr;

@@ -7,7 +7,8 @@
 void UIPopup::CollectEffects() {
   if (effectsCollected_) return;
   effectsCollected_ = true;
-  for (UIPopupEffect* fx : gameObject()->GetComponents<UIPopupEffect>()) popupEffects.emplace_back(fx);
+  for (UIPopupEffect* fx : gameObject()->GetComponents<UIPopupEffect>())
+    popupEffects.emplace_back(fx);
 }
 
 void UIPopup::Show(PopupParam param) {

@@ -26,7 +26,8 @@ void UISineScale::StopEffect(std::function<void()> callback) {
 void UISineScale::Update() {
   if (!isStarting || !rectTransform) return;
   bool ended = false;
-  const float f = SineScale::Advance(angle, angleSpeed, twoPI, half, isWaitStop, engine::Time::deltaTime(), ended);
+  const float f = SineScale::Advance(angle, angleSpeed, twoPI, half, isWaitStop,
+                                     engine::Time::deltaTime(), ended);
   rectTransform->transform()->localScale = originScale * f;
   if (!ended) return;
   isStarting = false;

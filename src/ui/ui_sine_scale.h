@@ -24,7 +24,7 @@ class UISineScale : public engine::ComponentOf<UISineScale> {
   float angleSpeed = 6.2831855f;  // radians per second; 2π: one pulse a second
   float half = 0.1f;              // amplitude, fraction of the resting scale
   bool startOnAwake = false;
-  float angle = 0.0f;       // radians
+  float angle = 0.0f;  // radians
   float twoPI = 6.2831855f;
   engine::Ref<engine::RectTransform> rectTransform;  // this element's own rect, taken at Start
   glm::vec3 originScale{1.0f};

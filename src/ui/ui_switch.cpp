@@ -27,7 +27,8 @@ void UISwitch::OnClick() {
   // effects), so that is what slides.
   if (engine::RectTransform* knob = circle.get()) {
     engine::Tweens::To<float>([knob] { return knob->anchoredPosition.x; },
-                              [knob](float x) { knob->anchoredPosition.x = x; }, GetTargetX(), AnimationSeconds)
+                              [knob](float x) { knob->anchoredPosition.x = x; }, GetTargetX(),
+                              AnimationSeconds)
         .SetEase(engine::Ease::InOutSine)
         .SetTarget(knob);
   }
@@ -37,7 +38,8 @@ void UISwitch::OnClick() {
   engine::Ref<engine::Image> track = border;
   engine::Tweens::DOVirtualFloat(0.0f, 1.0f, AnimationSeconds,
                                  [track, from, to](float t) {
-                                   if (track) track->color = from + (to - from) * std::clamp(t, 0.0f, 1.0f);
+                                   if (track)
+                                     track->color = from + (to - from) * std::clamp(t, 0.0f, 1.0f);
                                  })
       .SetEase(engine::Ease::InOutSine)
       .SetTarget(this)

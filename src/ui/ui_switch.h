@@ -19,7 +19,7 @@ class RectTransform;
 class UISwitch : public engine::ComponentOf<UISwitch> {
  public:
   ENGINE_COMPONENT_NAME(UISwitch)
-  static constexpr float OnX = 50.0f;                // knob position, the knob's parent space
+  static constexpr float OnX = 50.0f;               // knob position, the knob's parent space
   static constexpr float AnimationSeconds = 0.15f;  // knob and colour, sine ease-in-out
 
   ActionOf<bool> onChange;

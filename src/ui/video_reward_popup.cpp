@@ -17,13 +17,10 @@ void VideoRewardPopup::OnClickWatch() {
 
 void VideoRewardPopup::OnRewardedAnswer(RewardedStatus status) {
   switch (status) {
-    case RewardedStatus::UserEarnedReward:
-      Hide();
-      break;
+    case RewardedStatus::UserEarnedReward: Hide(); break;
     case RewardedStatus::AdNotAvailable:
       UIManager::Instance()->ShowNotify(NotAvailableText, nullptr);
       break;
-    case RewardedStatus::UserCancel:
-      break;
+    case RewardedStatus::UserCancel: break;
   }
 }

@@ -10,7 +10,8 @@
 class VideoRewardPopup : public engine::ComponentOf<VideoRewardPopup, UIPopup> {
  public:
   ENGINE_COMPONENT_NAME(VideoRewardPopup)
-  static constexpr const char* NotAvailableText = "The video is not available now, please try it later!";
+  static constexpr const char* NotAvailableText =
+      "The video is not available now, please try it later!";
 
   void OnClickWatch();
   // The facade's answer to one watch request.

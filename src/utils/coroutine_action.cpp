@@ -76,7 +76,8 @@ Task CoroutineAction::RepeatCoroutine(Self self, float seconds, Action action) {
   }
 }
 
-Task CoroutineAction::WaitUntilCoroutine(Self self, std::function<bool()> condition, Action action) {
+Task CoroutineAction::WaitUntilCoroutine(Self self, std::function<bool()> condition,
+                                         Action action) {
   for (;;) {
     if (!self->monoBehaviour || condition()) {
       self->DoAction(action);

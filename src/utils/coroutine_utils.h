@@ -8,9 +8,12 @@
 
 class CoroutineUtils {
  public:
-  static std::shared_ptr<CoroutineAction> Delay(engine::Component* monoBehaviour, float seconds, Action action);
-  static std::shared_ptr<CoroutineAction> Lerp(engine::Component* monoBehaviour, float seconds, ActionOf<float> func);
-  static std::shared_ptr<CoroutineAction> Repeat(engine::Component* monoBehaviour, float seconds, Action action);
-  static std::shared_ptr<CoroutineAction> WaitUntil(engine::Component* monoBehaviour, std::function<bool()> condition,
-                                                    Action action);
+  static std::shared_ptr<CoroutineAction> Delay(engine::Component* monoBehaviour, float seconds,
+                                                Action action);
+  static std::shared_ptr<CoroutineAction> Lerp(engine::Component* monoBehaviour, float seconds,
+                                               ActionOf<float> func);
+  static std::shared_ptr<CoroutineAction> Repeat(engine::Component* monoBehaviour, float seconds,
+                                                 Action action);
+  static std::shared_ptr<CoroutineAction> WaitUntil(engine::Component* monoBehaviour,
+                                                    std::function<bool()> condition, Action action);
 };

@@ -14,23 +14,23 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 
-#define TRIPILE_DONT_DESTROY_SINGLETON_BODY                                   \
- public:                                                                      \
-  static T* Instance() { return instance.get(); }                             \
-                                                                              \
- protected:                                                                   \
-  void Awake() override {                                                     \
-    if (instance) {                                                           \
-      this->gameObject()->engine()->DestroyImmediate(this->gameObject());     \
-      return;                                                                 \
-    }                                                                         \
-    instance = engine::Ref<T>(static_cast<T*>(this));                         \
-    OnAwake();                                                                \
-    this->gameObject()->engine()->DontDestroyOnLoad(this->gameObject());      \
-  }                                                                           \
-  virtual void OnAwake() {}                                                   \
-                                                                              \
- private:                                                                     \
+#define TRIPILE_DONT_DESTROY_SINGLETON_BODY                               \
+ public:                                                                  \
+  static T* Instance() { return instance.get(); }                         \
+                                                                          \
+ protected:                                                               \
+  void Awake() override {                                                 \
+    if (instance) {                                                       \
+      this->gameObject()->engine()->DestroyImmediate(this->gameObject()); \
+      return;                                                             \
+    }                                                                     \
+    instance = engine::Ref<T>(static_cast<T*>(this));                     \
+    OnAwake();                                                            \
+    this->gameObject()->engine()->DontDestroyOnLoad(this->gameObject());  \
+  }                                                                       \
+  virtual void OnAwake() {}                                               \
+                                                                          \
+ private:                                                                 \
   static inline engine::Ref<T> instance;
 
 template <class T>

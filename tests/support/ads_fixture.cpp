@@ -1,9 +1,9 @@
 #include "support/ads_fixture.h"
 
+#include "engine/storage/prefs.h"
 #include "sdk/ads/ads_sandbox.h"
 #include "sdk/ads/consent_information.h"
 #include "sdk/analytics/analytics_sink.h"
-#include "engine/storage/prefs.h"
 #include "services/analytics_service.h"
 
 void AdsFixture::SetUp() {
@@ -40,7 +40,9 @@ void AdsFixture::StartAdsReady(bool isInReview) {
   StepSeconds(1.6);
 }
 
-engine::ads::HeadlessPresenter& AdsFixture::presenter() { return *engine::ads::AdsSandbox::headless(); }
+engine::ads::HeadlessPresenter& AdsFixture::presenter() {
+  return *engine::ads::AdsSandbox::headless();
+}
 
 std::vector<std::string> AdsFixture::Since(size_t mark) const {
   auto all = log_->Texts();

@@ -1,13 +1,13 @@
 #include "support/game_fixture.h"
 
 #include "drivers/autoplay_bot.h"
-#include "scenes/scenes.h"
 #include "engine/core/random.h"
 #include "engine/physics/physics_system.h"
 #include "engine/storage/prefs.h"
 #include "engine/tween/tween_system.h"
 #include "engine/ui/ui_system.h"
 #include "player/user_data.h"
+#include "scenes/scenes.h"
 #include "utils/random_utils.h"
 
 void GameFixture::SetUp() {
@@ -70,7 +70,8 @@ std::map<int, std::vector<CubeObject*>> GameFixture::ReachablePieces() {
   std::map<int, std::vector<CubeObject*>> out;
   for (auto& c : probe().allCubes()) {
     glm::vec2 p;
-    if (c && !c->IsSelecting() && AutoplayBot::VisiblePoint(*gm(), *c, p)) out[c->GetImageIndex()].push_back(c.get());
+    if (c && !c->IsSelecting() && AutoplayBot::VisiblePoint(*gm(), *c, p))
+      out[c->GetImageIndex()].push_back(c.get());
   }
   return out;
 }

@@ -27,10 +27,12 @@ inline bool RunFoundNoGL(const RunResult& r) {
   return r.exitCode != 0 && r.err.find("] Cannot open a ") != std::string::npos;
 }
 
-#define REQUIRE_GL(hasGl)                                                                              \
-  do {                                                                                                 \
-    if (!(hasGl)) {                                                                                    \
-      if (SkipGlTestsAsked()) GTEST_SKIP() << "no GL context; skipped as TRIPILE_SKIP_GL_TESTS=1 asks"; \
-      FAIL() << "no GL context on this machine (set TRIPILE_SKIP_GL_TESTS=1 to skip the GL tests)";    \
-    }                                                                                                  \
+#define REQUIRE_GL(hasGl)                                                                        \
+  do {                                                                                           \
+    if (!(hasGl)) {                                                                              \
+      if (SkipGlTestsAsked())                                                                    \
+        GTEST_SKIP() << "no GL context; skipped as TRIPILE_SKIP_GL_TESTS=1 asks";                \
+      FAIL()                                                                                     \
+          << "no GL context on this machine (set TRIPILE_SKIP_GL_TESTS=1 to skip the GL tests)"; \
+    }                                                                                            \
   } while (0)

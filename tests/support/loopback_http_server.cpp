@@ -35,7 +35,9 @@ LoopbackHttpServer::LoopbackHttpServer(Route route) : route_(std::move(route)) {
   addr.sin_family = AF_INET;
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   addr.sin_port = 0;  // ephemeral
-  if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listenFd_, 16) != 0) return;
+  if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+      ::listen(listenFd_, 16) != 0)
+    return;
   socklen_t len = sizeof addr;
   ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len);
   port_ = ntohs(addr.sin_port);
@@ -58,9 +60,10 @@ std::vector<std::string> LoopbackHttpServer::requests() const {
   return requests_;
 }
 
-std::string LoopbackHttpServer::Reply(const std::string& status, const std::string& body, const std::string& extraHeaders) {
-  return "HTTP/1.1 " + status + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n" + extraHeaders +
-         "Connection: close\r\n\r\n" + body;
+std::string LoopbackHttpServer::Reply(const std::string& status, const std::string& body,
+                                      const std::string& extraHeaders) {
+  return "HTTP/1.1 " + status + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n" +
+         extraHeaders + "Connection: close\r\n\r\n" + body;
 }
 
 std::string LoopbackHttpServer::JsonReply(int status, const std::string& body) {
@@ -128,7 +131,8 @@ void LoopbackHttpServer::Serve() {
       requests_.push_back(line);
     }
     const size_t sp1 = line.find(' '), sp2 = line.rfind(' ');
-    const std::string path = (sp1 != std::string::npos && sp2 > sp1) ? line.substr(sp1 + 1, sp2 - sp1 - 1) : "";
+    const std::string path =
+        (sp1 != std::string::npos && sp2 > sp1) ? line.substr(sp1 + 1, sp2 - sp1 - 1) : "";
     if (auto reply = route_(path)) {
       SendAll(fd, *reply);
       ::shutdown(fd, SHUT_WR);

@@ -39,7 +39,8 @@ class LoopbackHttpServer {
   void AnswerHeld(std::string bytes);
 
   // "HTTP/1.1 <status>" with a Content-Length and the body.
-  static std::string Reply(const std::string& status, const std::string& body, const std::string& extraHeaders = "");
+  static std::string Reply(const std::string& status, const std::string& body,
+                           const std::string& extraHeaders = "");
   // The same with the usual reason phrase of a status code, for a JSON body.
   static std::string JsonReply(int status, const std::string& body);
 

@@ -45,7 +45,8 @@ glm::vec3 OffscreenRender::Pixel(glm::vec2 screen) const {
   if (pixels_.empty()) return glm::vec3(0.0f);
   const int x = std::clamp(static_cast<int>(screen.x), 0, width_ - 1);
   const int y = std::clamp(static_cast<int>(screen.y), 0, height_ - 1);
-  const uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
+  const uint8_t* p =
+      &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
   return glm::vec3(p[0], p[1], p[2]) / 255.0f;
 }
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "scenes/persistent_ui.h"
 #include "engine/tween/tween_system.h"
+#include "scenes/persistent_ui.h"
 #include "support/ui_fixture.h"
 #include "ui/ui_manager.h"
 

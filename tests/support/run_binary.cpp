@@ -47,7 +47,8 @@ RunResult RunProgram(std::vector<std::string> argv, const std::string& env) {
   std::vector<std::string> envs;
   for (char** e = environ; *e; ++e) {
     const std::string kv(*e);
-    if (std::none_of(given.begin(), given.end(), [&](const std::string& g) { return nameOf(g) == nameOf(kv); }))
+    if (std::none_of(given.begin(), given.end(),
+                     [&](const std::string& g) { return nameOf(g) == nameOf(kv); }))
       envs.push_back(kv);
   }
   for (auto& kv : given) envs.push_back(kv);
@@ -86,5 +87,6 @@ TempDir::~TempDir() {
 void KeepFileIfAsked(const char* envVar, const std::string& path) {
   const char* keep = std::getenv(envVar);
   std::error_code ec;
-  if (keep) std::filesystem::copy_file(path, keep, std::filesystem::copy_options::overwrite_existing, ec);
+  if (keep)
+    std::filesystem::copy_file(path, keep, std::filesystem::copy_options::overwrite_existing, ec);
 }

@@ -4,7 +4,8 @@
 #include <sqlite3.h>
 
 SaveStoreFile::SaveStoreFile(const std::string& path, Mode mode) {
-  const int flags = mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  const int flags =
+      mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
   if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
     ADD_FAILURE() << "cannot open " << path << ": " << sqlite3_errmsg(db_);
     sqlite3_close(db_);
@@ -17,7 +18,8 @@ SaveStoreFile::~SaveStoreFile() { sqlite3_close(db_); }
 void SaveStoreFile::Exec(const std::string& sql) {
   if (!db_) return;
   char* err = nullptr;
-  EXPECT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << sql << ": " << (err ? err : "");
+  EXPECT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK)
+      << sql << ": " << (err ? err : "");
   sqlite3_free(err);
 }
 
@@ -25,7 +27,8 @@ std::vector<std::string> SaveStoreFile::Column(const std::string& sql) {
   std::vector<std::string> out;
   if (!db_) return out;
   sqlite3_stmt* st = nullptr;
-  EXPECT_EQ(sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr), SQLITE_OK) << sql << ": " << sqlite3_errmsg(db_);
+  EXPECT_EQ(sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr), SQLITE_OK)
+      << sql << ": " << sqlite3_errmsg(db_);
   while (st && sqlite3_step(st) == SQLITE_ROW) {
     auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
     out.push_back(t ? t : "NULL");
@@ -38,7 +41,8 @@ int SaveStoreFile::Int(const std::string& key, int missing) {
   if (!db_) return missing;
   sqlite3_stmt* st = nullptr;
   int value = missing;
-  EXPECT_EQ(sqlite3_prepare_v2(db_, "SELECT value FROM prefs WHERE key = ?", -1, &st, nullptr), SQLITE_OK)
+  EXPECT_EQ(sqlite3_prepare_v2(db_, "SELECT value FROM prefs WHERE key = ?", -1, &st, nullptr),
+            SQLITE_OK)
       << sqlite3_errmsg(db_);
   sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
   if (st && sqlite3_step(st) == SQLITE_ROW) value = sqlite3_column_int(st, 0);

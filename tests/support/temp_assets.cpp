@@ -2,8 +2,8 @@
 
 #include <unistd.h>
 
-#include <filesystem>
 #include <fmt/format.h>
+#include <filesystem>
 #include <fstream>
 
 namespace fs = std::filesystem;
@@ -13,8 +13,10 @@ TempAssets::TempAssets() {
   path = mkdtemp(tmpl);
   const fs::path shipped = TRIPILE_TEST_ASSETS;
   for (const char* dir : {"Textures", "Models", "Sounds", "Fonts", "UI"})
-    if (fs::exists(shipped / dir)) fs::create_directory_symlink(shipped / dir, fs::path(path) / dir);
-  if (fs::exists(shipped / "settings.json")) fs::copy_file(shipped / "settings.json", fs::path(path) / "settings.json");
+    if (fs::exists(shipped / dir))
+      fs::create_directory_symlink(shipped / dir, fs::path(path) / dir);
+  if (fs::exists(shipped / "settings.json"))
+    fs::copy_file(shipped / "settings.json", fs::path(path) / "settings.json");
   fs::create_directories(fs::path(path) / "Levels");
   WriteTotal(0);
 }
@@ -31,7 +33,8 @@ void TempAssets::WriteFile(const std::string& relative, const std::string& conte
 
 void TempAssets::WriteLevel(int n, const std::string& objectType, int comboCount, int imageCount) {
   WriteFile(fmt::format("Levels/{}.json", n),
-            fmt::format(R"({{"objectType": "{}", "comboCount": {}, "imageCount": {}}})", objectType, comboCount, imageCount));
+            fmt::format(R"({{"objectType": "{}", "comboCount": {}, "imageCount": {}}})", objectType,
+                        comboCount, imageCount));
 }
 
 void TempAssets::WriteTotal(int total) { WriteFile("Levels/total.txt", std::to_string(total)); }

@@ -30,8 +30,8 @@ class UIFixture : public EngineFixture {
   engine::Transform* root() { return canvas->transform(); }
 
   // An element placed by anchor, pivot, position and size under `parent`.
-  engine::RectTransform* Rect(engine::Transform* parent, const char* name, glm::vec2 anchor, glm::vec2 pivot, glm::vec2 pos,
-                              glm::vec2 size) {
+  engine::RectTransform* Rect(engine::Transform* parent, const char* name, glm::vec2 anchor,
+                              glm::vec2 pivot, glm::vec2 pos, glm::vec2 size) {
     auto* rt = engine::UIFactory::CreateRect(parent, name);
     rt->Place(anchor, pivot, pos, size);
     return rt;

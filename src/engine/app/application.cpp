@@ -20,7 +20,9 @@ std::string Application::version() { return VersionName(); }
 void Application::SetVersion(std::string v) { VersionName() = std::move(v); }
 void Application::ResetVersion() { VersionName() = TRIPILE_VERSION; }
 
-int Application::targetFrameRate() { return Engine::current() ? Engine::current()->targetFrameRate : -1; }
+int Application::targetFrameRate() {
+  return Engine::current() ? Engine::current()->targetFrameRate : -1;
+}
 
 void Application::SetHeadless(bool h) {
   headless_ = h;
@@ -48,7 +50,8 @@ std::string Application::AssetPageUrl(const std::string& relativePath) {
     }
   }
   if (!plain) {
-    Log::Error("The page \"{}\" is not a plain file name inside the assets; it is not opened", relativePath);
+    Log::Error("The page \"{}\" is not a plain file name inside the assets; it is not opened",
+               relativePath);
     return {};
   }
   return ShippedPageUrl(assetsPath_, relativePath);

@@ -48,7 +48,9 @@ class Application {
   static void ClearOpenedUrls() { openedUrls_.clear(); }
 
   // Local wall-clock time, plus an offset that tests advance.
-  static std::chrono::system_clock::time_point Now() { return std::chrono::system_clock::now() + clockOffset_; }
+  static std::chrono::system_clock::time_point Now() {
+    return std::chrono::system_clock::now() + clockOffset_;
+  }
   static void AdvanceClock(std::chrono::system_clock::duration d) { clockOffset_ += d; }
   static void ResetClock() { clockOffset_ = {}; }
 

@@ -27,7 +27,8 @@ std::set<std::string>& Reported() {
 void ReportBad(const std::string& key, const nlohmann::json& value, const std::string& wanted) {
   if (!Reported().insert(key).second) return;
   Log::Error("{}: {} is {}, not {}; using the default", SourceName(), key,
-             value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).substr(0, 80), wanted);
+             value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).substr(0, 80),
+             wanted);
 }
 
 nlohmann::json& Root() {
@@ -96,7 +97,8 @@ int64_t Settings::Int(const std::string& key, int64_t fallback, int64_t lo, int6
   if (!n) return fallback;
   if (n->is_number_unsigned()) {
     const uint64_t u = n->get<uint64_t>();
-    if (hi >= 0 && u <= static_cast<uint64_t>(hi) && static_cast<int64_t>(u) >= lo) return static_cast<int64_t>(u);
+    if (hi >= 0 && u <= static_cast<uint64_t>(hi) && static_cast<int64_t>(u) >= lo)
+      return static_cast<int64_t>(u);
   } else if (n->is_number_integer()) {
     const int64_t v = n->get<int64_t>();
     if (v >= lo && v <= hi) return v;

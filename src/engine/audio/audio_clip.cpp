@@ -48,14 +48,16 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path, AudioLoa
   // widest step (a mono file's is four times its stereo result): what the sound does not use
   // goes back.
   if (chunk->allocated && chunk->abuf && chunk->alen > 0)
-    if (auto* tight = static_cast<Uint8*>(SDL_realloc(chunk->abuf, chunk->alen))) chunk->abuf = tight;
+    if (auto* tight = static_cast<Uint8*>(SDL_realloc(chunk->abuf, chunk->alen)))
+      chunk->abuf = tight;
   return std::make_shared<AudioClip>(name, chunk);
 }
 
 AudioClip::AudioClip(std::string name, Mix_Chunk* chunk) : name_(std::move(name)), chunk_(chunk) {
   if (chunk_)
-    duration_ = static_cast<float>(static_cast<double>(chunk_->alen) /
-                                   (static_cast<double>(AudioSystem::Frequency) * AudioSystem::FrameBytes()));
+    duration_ = static_cast<float>(
+        static_cast<double>(chunk_->alen) /
+        (static_cast<double>(AudioSystem::Frequency) * AudioSystem::FrameBytes()));
 }
 
 AudioClip::AudioClip(std::string name, Mix_Music* music, float duration)

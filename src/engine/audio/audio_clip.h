@@ -27,12 +27,13 @@ class AudioClip {
  public:
   // A packaged sound by resource name without extension ("Sounds/ready"): the first of
   // <name>.wav, <name>.ogg, <name> in the asset folder.
-  static std::shared_ptr<AudioClip> Load(std::string_view name, AudioLoadType type = AudioLoadType::DecompressOnLoad);
+  static std::shared_ptr<AudioClip> Load(std::string_view name,
+                                         AudioLoadType type = AudioLoadType::DecompressOnLoad);
   // A sound file by path (WAV or Ogg Vorbis).
   static std::shared_ptr<AudioClip> LoadFile(const std::string& path,
                                              AudioLoadType type = AudioLoadType::DecompressOnLoad);
 
-  AudioClip(std::string name, Mix_Chunk* chunk);  // takes the chunk
+  AudioClip(std::string name, Mix_Chunk* chunk);                  // takes the chunk
   AudioClip(std::string name, Mix_Music* music, float duration);  // takes the stream
   ~AudioClip();
   AudioClip(const AudioClip&) = delete;

@@ -65,7 +65,8 @@ void AudioSource::Play() {
     AudioSystem::ClaimStream(this);
     ApplyVolume();
     if (Mix_PlayMusic(clip_->music(), loop_ ? -1 : 0) < 0)
-      Log::Error("Cannot play the sound \"{}\" on the music stream: {}", clip_->name(), Mix_GetError());
+      Log::Error("Cannot play the sound \"{}\" on the music stream: {}", clip_->name(),
+                 Mix_GetError());
     return;
   }
   if (!clip_->chunk()) return;
@@ -76,7 +77,8 @@ void AudioSource::Play() {
   if (channel_ < 0) return;
   ApplyVolume();
   if (Mix_PlayChannel(channel_, clip_->chunk(), loop_ ? -1 : 0) < 0)
-    Log::Error("Cannot play the sound \"{}\" on mixer channel {}: {}", clip_->name(), channel_, Mix_GetError());
+    Log::Error("Cannot play the sound \"{}\" on mixer channel {}: {}", clip_->name(), channel_,
+               Mix_GetError());
 }
 
 void AudioSource::Pause() {
@@ -109,7 +111,9 @@ void AudioSource::Stop() {
     Mix_HaltChannel(channel_);
 }
 
-double AudioSource::Elapsed() const { return paused_ ? pausedElapsed_ : Time::timeAsDouble() - startTime_; }
+double AudioSource::Elapsed() const {
+  return paused_ ? pausedElapsed_ : Time::timeAsDouble() - startTime_;
+}
 
 bool AudioSource::isPlaying() const {
   if (!started_ || paused_ || !clip_) return false;

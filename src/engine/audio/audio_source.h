@@ -10,8 +10,8 @@
 //
 // Depends on AudioClip and AudioSystem (a channel is taken at the first Play and given back
 // when the source is destroyed; a streamed clip plays on the mixer's music stream instead, and
-// a later streamed clip on another source takes that stream over). Volume changes reach a sounding channel at once; a change of
-// `loop` takes effect at the next Play. Does no work per frame.
+// a later streamed clip on another source takes that stream over). Volume changes reach a sounding
+// channel at once; a change of `loop` takes effect at the next Play. Does no work per frame.
 
 #include <cstdint>
 #include <memory>
@@ -68,10 +68,10 @@ class AudioSource : public ComponentOf<AudioSource> {
   std::shared_ptr<AudioClip> clip_;
   float volume_ = 1.0f;
   bool loop_ = false;
-  bool started_ = false;  // Play called and no Stop since
+  bool started_ = false;      // Play called and no Stop since
   bool playingLoop_ = false;  // `loop` as it was at Play
   bool paused_ = false;
-  double startTime_ = 0.0;    // game time the clip would have started at, pauses removed
+  double startTime_ = 0.0;  // game time the clip would have started at, pauses removed
   double pausedElapsed_ = 0.0;
   int channel_ = -1;
   uint32_t channelGeneration_ = 0;

@@ -39,8 +39,8 @@ bool TryOpen(std::string& error) {
     error = SDL_GetError();
     return false;
   }
-  if (Mix_OpenAudioDevice(AudioSystem::Frequency, AUDIO_S16SYS, AudioSystem::Channels, AudioSystem::ChunkFrames,
-                          nullptr, 0) != 0) {
+  if (Mix_OpenAudioDevice(AudioSystem::Frequency, AUDIO_S16SYS, AudioSystem::Channels,
+                          AudioSystem::ChunkFrames, nullptr, 0) != 0) {
     error = Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
@@ -60,7 +60,8 @@ AudioSystem::~AudioSystem() { Close(); }
 bool AudioSystem::Open() {
   DeviceState& s = State();
   if (s.open) return true;
-  if (Application::isHeadless() && !EnvSet("SDL_AUDIODRIVER")) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+  if (Application::isHeadless() && !EnvSet("SDL_AUDIODRIVER"))
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
   if (!Application::isHeadless() && !EnvSet("SDL_AUDIODRIVER")) {
     if (!SoundOutputLikely()) {
       Log::Info("No sound server or sound card on this machine; sound goes to SDL's dummy driver");
@@ -76,7 +77,8 @@ bool AudioSystem::Open() {
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     ok = TryOpen(error);
     if (!ok) {
-      Log::Error("Cannot open SDL's dummy audio driver either: {}; the game runs without sound", error);
+      Log::Error("Cannot open SDL's dummy audio driver either: {}; the game runs without sound",
+                 error);
       SDL_ResetHint(SDL_HINT_AUDIODRIVER);
       return false;
     }
@@ -131,7 +133,8 @@ int AudioSystem::AcquireChannel() {
 
 void AudioSystem::ReleaseChannel(int channel, uint32_t generation) {
   DeviceState& s = State();
-  if (!s.open || generation != s.generation || channel < 0 || channel >= static_cast<int>(s.channelUsed.size()))
+  if (!s.open || generation != s.generation || channel < 0 ||
+      channel >= static_cast<int>(s.channelUsed.size()))
     return;
   Mix_HaltChannel(channel);
   s.channelUsed[channel] = false;
@@ -141,7 +144,9 @@ void AudioSystem::ClaimStream(const void* source) {
   if (isOpen()) State().streamOwner = source;
 }
 
-bool AudioSystem::OwnsStream(const void* source) { return isOpen() && source && State().streamOwner == source; }
+bool AudioSystem::OwnsStream(const void* source) {
+  return isOpen() && source && State().streamOwner == source;
+}
 
 void AudioSystem::ReleaseStream(const void* source) {
   if (!OwnsStream(source)) return;

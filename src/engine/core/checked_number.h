@@ -25,7 +25,8 @@ std::optional<Int> WholeNumberIn(double v, Int lo = std::numeric_limits<Int>::mi
   return out;
 }
 
-// `v` rounded towards zero and clamped into [lo, hi] (infinities to the nearer end); `ifNaN` for NaN.
+// `v` rounded towards zero and clamped into [lo, hi] (infinities to the nearer end); `ifNaN` for
+// NaN.
 template <class Int>
 Int ClampToInt(double v, Int lo, Int hi, Int ifNaN) {
   static_assert(std::is_integral_v<Int>);

@@ -86,19 +86,25 @@ class Component : public Object {
     return !std::is_same_v<decltype(&T::Start), void (Component::*)()>;
   }
   template <class T>
-  static constexpr bool OwnStart(...) { return true; }
+  static constexpr bool OwnStart(...) {
+    return true;
+  }
   template <class T>
   static constexpr auto OwnUpdate(int) -> decltype(&T::Update, bool()) {
     return !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
   }
   template <class T>
-  static constexpr bool OwnUpdate(...) { return true; }
+  static constexpr bool OwnUpdate(...) {
+    return true;
+  }
   template <class T>
   static constexpr auto OwnLateUpdate(int) -> decltype(&T::LateUpdate, bool()) {
     return !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
   }
   template <class T>
-  static constexpr bool OwnLateUpdate(...) { return true; }
+  static constexpr bool OwnLateUpdate(...) {
+    return true;
+  }
 
   GameObject* gameObject_ = nullptr;
   bool enabled_ = true;

@@ -13,7 +13,9 @@ namespace engine {
 namespace {
 using Clock = std::chrono::steady_clock;
 
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+double Seconds(Clock::time_point a, Clock::time_point b) {
+  return std::chrono::duration<double>(b - a).count();
+}
 
 // Times one phase into the frame profile.
 class PhaseTimer {
@@ -65,7 +67,8 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent) {
   return go;
 }
 
-GameObject* Engine::CloneTree(const GameObject* src, Transform* parent, CloneMap& map, std::vector<Component*>& cloned) {
+GameObject* Engine::CloneTree(const GameObject* src, Transform* parent, CloneMap& map,
+                              std::vector<Component*>& cloned) {
   GameObject* go = CreateObject(src->name, parent);
   go->layer = src->layer;
   go->activeSelf_ = src->activeSelf_;
@@ -115,8 +118,9 @@ void Engine::NoteHooked(GameObject* go, uint8_t hooks) {
     hooked_.push_back(go);
     return;
   }
-  auto at = std::lower_bound(hooked_.begin(), hooked_.end(), go->serial_,
-                             [](const GameObject* g, uint64_t serial) { return g->serial_ < serial; });
+  auto at =
+      std::lower_bound(hooked_.begin(), hooked_.end(), go->serial_,
+                       [](const GameObject* g, uint64_t serial) { return g->serial_ < serial; });
   hooked_.insert(at, go);
 }
 
@@ -180,7 +184,9 @@ void Engine::DestroyComponentNow(Component* c) {
   if (c->awoken_) c->OnDestroy();
   c->MarkDestroyed();
   auto& v = g->components_;
-  v.erase(std::remove_if(v.begin(), v.end(), [c](const std::unique_ptr<Component>& p) { return p.get() == c; }), v.end());
+  v.erase(std::remove_if(v.begin(), v.end(),
+                         [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
+          v.end());
 }
 
 void Engine::DontDestroyOnLoad(GameObject* go) {
@@ -200,7 +206,9 @@ std::vector<GameObject*> Engine::RootObjects() const {
   return out;
 }
 
-void Engine::RegisterScene(const std::string& name, SceneBuilder builder) { scenes_[name] = std::move(builder); }
+void Engine::RegisterScene(const std::string& name, SceneBuilder builder) {
+  scenes_[name] = std::move(builder);
+}
 
 void Engine::LoadScene(const std::string& name) { pendingScene_ = name; }
 
@@ -233,9 +241,11 @@ void Engine::DoSceneLoad(const std::string& name) {
 void Engine::CompactObjects() {
   if (!hasDeadObjects_) return;
   hasDeadObjects_ = false;
-  hooked_.erase(std::remove_if(hooked_.begin(), hooked_.end(), [](const GameObject* g) { return !g->IsAlive(); }),
+  hooked_.erase(std::remove_if(hooked_.begin(), hooked_.end(),
+                               [](const GameObject* g) { return !g->IsAlive(); }),
                 hooked_.end());
-  objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](const std::unique_ptr<GameObject>& o) { return !o->IsAlive(); }),
+  objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                [](const std::unique_ptr<GameObject>& o) { return !o->IsAlive(); }),
                  objects_.end());
 }
 
@@ -407,8 +417,9 @@ void Engine::RunFrame(double dt) {
   profile_[Phase::Frame].Add(frameSeconds);
   const double step = profile_.charged[static_cast<size_t>(Phase::PhysicsStep)];
   profile_[Phase::PhysicsStep].Add(step);
-  profile_[Phase::GameWork].Add(std::max(0.0, frameSeconds - step - profile_.current[static_cast<size_t>(Phase::Render)] -
-                                                  profile_.current[static_cast<size_t>(Phase::Present)]));
+  profile_[Phase::GameWork].Add(
+      std::max(0.0, frameSeconds - step - profile_.current[static_cast<size_t>(Phase::Render)] -
+                        profile_.current[static_cast<size_t>(Phase::Present)]));
   if (config_.maxFrames && frame_ >= config_.maxFrames) quit_ = true;
 }
 
@@ -476,7 +487,8 @@ void Engine::Run() {
       continue;
     }
     if (targetFrameRate > 0) {
-      const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / targetFrameRate));
+      const auto period = std::chrono::duration_cast<Clock::duration>(
+          std::chrono::duration<double>(1.0 / targetFrameRate));
       deadline += period;
       const auto after = Clock::now();
       if (after > deadline + period)

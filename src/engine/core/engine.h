@@ -21,8 +21,8 @@
 #include "engine/core/frame_profile.h"
 #include "engine/core/game_object.h"
 #include "engine/core/input.h"
-#include "engine/core/type_cast.h"
 #include "engine/core/task.h"
+#include "engine/core/type_cast.h"
 
 namespace engine {
 
@@ -49,10 +49,10 @@ class Engine {
   // Copies a template tree; the copy's root is active. Awake runs for the whole copy before
   // this returns, after references into the tree have been remapped.
   GameObject* Instantiate(const GameObject* templ, Transform* parent = nullptr);
-  void Destroy(GameObject* go);       // at the end of the frame
-  void Destroy(Component* c);         // at the end of the frame
+  void Destroy(GameObject* go);  // at the end of the frame
+  void Destroy(Component* c);    // at the end of the frame
   void DestroyImmediate(GameObject* go);
-  void DontDestroyOnLoad(GameObject* go);  // marks the object's root persistent
+  void DontDestroyOnLoad(GameObject* go);         // marks the object's root persistent
   GameObject* Find(std::string_view name) const;  // first live active object with that name
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
@@ -150,7 +150,8 @@ class Engine {
   friend class GameObject;
   friend class Component;
 
-  GameObject* CloneTree(const GameObject* src, Transform* parent, CloneMap& map, std::vector<Component*>& cloned);
+  GameObject* CloneTree(const GameObject* src, Transform* parent, CloneMap& map,
+                        std::vector<Component*>& cloned);
   void QueueAwake(Component* c) { awakeQueue_.push_back(Ref<Component>(c)); }
   // Enters an object into hooked_ once one of its components has a per-frame hook.
   void NoteHooked(GameObject* go, uint8_t hooks);

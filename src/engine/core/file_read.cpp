@@ -9,12 +9,14 @@
 namespace engine {
 
 std::string ByteCount(size_t bytes) {
-  if (bytes >= (size_t{1} << 20) && bytes % (size_t{1} << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
+  if (bytes >= (size_t{1} << 20) && bytes % (size_t{1} << 20) == 0)
+    return std::to_string(bytes >> 20) + " MiB";
   if (bytes >= 1024 && bytes % 1024 == 0) return std::to_string(bytes >> 10) + " KiB";
   return std::to_string(bytes) + " bytes";
 }
 
-std::optional<std::string> ReadFileCapped(const std::string& path, size_t maxBytes, std::string& error) {
+std::optional<std::string> ReadFileCapped(const std::string& path, size_t maxBytes,
+                                          std::string& error) {
   struct stat st {};
   if (stat(path.c_str(), &st) != 0) {
     error = std::strerror(errno);
@@ -29,7 +31,8 @@ std::optional<std::string> ReadFileCapped(const std::string& path, size_t maxByt
     return std::nullopt;
   }
   if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
-    error = "it has " + std::to_string(st.st_size) + " bytes, more than the " + ByteCount(maxBytes) + " allowed";
+    error = "it has " + std::to_string(st.st_size) + " bytes, more than the " +
+            ByteCount(maxBytes) + " allowed";
     return std::nullopt;
   }
   FILE* f = std::fopen(path.c_str(), "rb");

@@ -11,7 +11,8 @@ namespace engine {
 
 // The whole file, or nothing with the reason in `error` ("is a folder, not a file", "is 3 GB,
 // more than the 16 MiB a model may have", the system's error text).
-std::optional<std::string> ReadFileCapped(const std::string& path, size_t maxBytes, std::string& error);
+std::optional<std::string> ReadFileCapped(const std::string& path, size_t maxBytes,
+                                          std::string& error);
 
 // "16 MiB", "64 KiB", "512 bytes".
 std::string ByteCount(size_t bytes);

@@ -15,8 +15,20 @@
 namespace engine {
 
 enum class Phase {
-  Events, Physics, Input, Start, Update, Tasks, Tweens, LateUpdate, EndOfFrame, Render, Present, Frame,
-  PhysicsStep, GameWork,
+  Events,
+  Physics,
+  Input,
+  Start,
+  Update,
+  Tasks,
+  Tweens,
+  LateUpdate,
+  EndOfFrame,
+  Render,
+  Present,
+  Frame,
+  PhysicsStep,
+  GameWork,
   Count
 };
 const char* PhaseName(Phase p);

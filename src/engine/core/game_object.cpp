@@ -4,7 +4,8 @@
 
 namespace engine {
 
-GameObject::GameObject(Engine* engine, std::string n) : name(std::move(n)), engine_(engine), transform_(this) {}
+GameObject::GameObject(Engine* engine, std::string n)
+    : name(std::move(n)), engine_(engine), transform_(this) {}
 
 GameObject::~GameObject() {
   for (auto& c : components_) c->MarkDestroyed();
@@ -50,7 +51,8 @@ void GameObject::PropagateActivation(bool nowActive) {
   std::vector<Transform*> kids = transform_.children();
   for (Transform* ch : kids) {
     GameObject* g = ch->gameObject();
-    if (g->IsAlive() && g->activeSelf_ && ch->parent() == &transform_) g->PropagateActivation(nowActive);
+    if (g->IsAlive() && g->activeSelf_ && ch->parent() == &transform_)
+      g->PropagateActivation(nowActive);
   }
 }
 

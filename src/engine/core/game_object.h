@@ -96,7 +96,8 @@ class GameObject : public Object {
     for (auto& c : go->components_)
       if (c->IsAlive())
         if (auto* t = FastCast<T>(c.get())) out.push_back(t);
-    for (Transform* ch : go->transform_.children()) CollectInChildren<T>(ch->gameObject(), includeInactive, out);
+    for (Transform* ch : go->transform_.children())
+      CollectInChildren<T>(ch->gameObject(), includeInactive, out);
   }
 
   void OnHierarchyActiveMaybeChanged(bool wasActive);

@@ -22,6 +22,7 @@ struct ImageData {
 // no dark fringes at the edges. An odd last row or column is left out (floor, as GL sizes a mip
 // level) or, with `keepOddEdge`, averaged with itself (ceil). `width` and `height` are updated;
 // both must be at least 2.
-std::vector<uint8_t> HalvePixels(const std::vector<uint8_t>& pixels, int& width, int& height, int bpp, bool keepOddEdge);
+std::vector<uint8_t> HalvePixels(const std::vector<uint8_t>& pixels, int& width, int& height,
+                                 int bpp, bool keepOddEdge);
 
 }  // namespace engine

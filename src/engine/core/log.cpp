@@ -11,7 +11,8 @@ namespace {
 
 std::shared_ptr<spdlog::logger>& Logger() {
   static std::shared_ptr<spdlog::logger> logger = [] {
-    auto l = std::make_shared<spdlog::logger>("tripile", std::make_shared<spdlog::sinks::stderr_sink_mt>());
+    auto l = std::make_shared<spdlog::logger>("tripile",
+                                              std::make_shared<spdlog::sinks::stderr_sink_mt>());
     l->set_pattern("[%H:%M:%S.%e] [%l] %v");
     l->set_level(spdlog::level::info);
     l->flush_on(spdlog::level::info);
@@ -33,7 +34,8 @@ void Log::Configure(const std::string& filePath, const std::string& level) {
     try {
       // At MaxFileBytes the file becomes "<name>.1.<ext>" (replacing the one before) and a new
       // one starts, so a player's disk never fills with the log.
-      l->sinks().push_back(std::make_shared<spdlog::sinks::rotating_file_sink_mt>(filePath, MaxFileBytes, 1));
+      l->sinks().push_back(
+          std::make_shared<spdlog::sinks::rotating_file_sink_mt>(filePath, MaxFileBytes, 1));
     } catch (const spdlog::spdlog_ex& e) {
       l->error("Cannot open the log file {}: {}", filePath, e.what());
     }
@@ -89,7 +91,8 @@ std::vector<std::string> Log::Capture::Texts(LogLevel level) const {
 bool Log::Capture::Contains(std::string_view text) const { return Count(text) > 0; }
 
 int Log::Capture::Count(std::string_view text) const {
-  return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.text == text; }));
+  return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
+                                        [&](const LogLine& l) { return l.text == text; }));
 }
 
 }  // namespace engine

@@ -25,7 +25,8 @@ glm::quat Random::rotation() {
   const float u1 = Range(0.0f, 1.0f), u2 = Range(0.0f, 1.0f), u3 = Range(0.0f, 1.0f);
   const float a = std::sqrt(1.0f - u1), b = std::sqrt(u1);
   const float t2 = glm::two_pi<float>() * u2, t3 = glm::two_pi<float>() * u3;
-  return glm::normalize(glm::quat(b * std::cos(t3), a * std::sin(t2), a * std::cos(t2), b * std::sin(t3)));
+  return glm::normalize(
+      glm::quat(b * std::cos(t3), a * std::sin(t2), a * std::cos(t2), b * std::sin(t3)));
 }
 
 }  // namespace engine

@@ -20,7 +20,8 @@ std::coroutine_handle<> Task::await_suspend(std::coroutine_handle<TaskPromise> p
   return h_;  // run the child's first step now
 }
 
-std::coroutine_handle<> TaskPromise::FinalAwaiter::await_suspend(std::coroutine_handle<TaskPromise> h) noexcept {
+std::coroutine_handle<> TaskPromise::FinalAwaiter::await_suspend(
+    std::coroutine_handle<TaskPromise> h) noexcept {
   TaskPromise& p = h.promise();
   if (p.continuation) {
     if (p.state) p.state->current = p.continuation;
@@ -122,8 +123,9 @@ void TaskScheduler::Collect() {
   for (auto& t : tasks_)
     if ((t->finished || t->stopped) && !t->running) ended.push_back(t);
   if (ended.empty()) return;
-  tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(),
-                              [](const TaskHandle& t) { return (t->finished || t->stopped) && !t->running; }),
+  tasks_.erase(std::remove_if(
+                   tasks_.begin(), tasks_.end(),
+                   [](const TaskHandle& t) { return (t->finished || t->stopped) && !t->running; }),
                tasks_.end());
   for (auto& t : ended) ReleaseFrame(*t);
 }
@@ -138,8 +140,9 @@ void TaskScheduler::Clear() {
 }
 
 size_t TaskScheduler::activeCount() const {
-  return static_cast<size_t>(std::count_if(tasks_.begin(), tasks_.end(),
-                                           [](const TaskHandle& t) { return !t->finished && !t->stopped; }));
+  return static_cast<size_t>(std::count_if(tasks_.begin(), tasks_.end(), [](const TaskHandle& t) {
+    return !t->finished && !t->stopped;
+  }));
 }
 
 }  // namespace engine

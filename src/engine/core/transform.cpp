@@ -18,7 +18,8 @@ void Transform::DetachFromParent() {
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent == parent_) return;
-  for (Transform* p = parent; p; p = p->parent_) assert(p != this && "a transform cannot become its own ancestor");
+  for (Transform* p = parent; p; p = p->parent_)
+    assert(p != this && "a transform cannot become its own ancestor");
   const glm::vec3 wp = position();
   const glm::quat wr = rotation();
   const bool wasActive = gameObject_->activeInHierarchy();
@@ -105,14 +106,18 @@ glm::mat4 Transform::localToWorldMatrix() const {
 glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 
 glm::vec3 Transform::position() const {
-  return parent_ ? glm::vec3(parent_->localToWorldMatrix() * glm::vec4(localPosition, 1.0f)) : localPosition;
+  return parent_ ? glm::vec3(parent_->localToWorldMatrix() * glm::vec4(localPosition, 1.0f))
+                 : localPosition;
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
-  localPosition = parent_ ? glm::vec3(parent_->worldToLocalMatrix() * glm::vec4(world, 1.0f)) : world;
+  localPosition =
+      parent_ ? glm::vec3(parent_->worldToLocalMatrix() * glm::vec4(world, 1.0f)) : world;
 }
 
-glm::quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation : localRotation; }
+glm::quat Transform::rotation() const {
+  return parent_ ? parent_->rotation() * localRotation : localRotation;
+}
 
 void Transform::SetRotation(const glm::quat& world) {
   localRotation = parent_ ? glm::inverse(parent_->rotation()) * world : world;
@@ -120,9 +125,13 @@ void Transform::SetRotation(const glm::quat& world) {
 
 glm::vec3 Transform::eulerAngles() const { return ToEuler(rotation()); }
 
-glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale : localScale; }
+glm::vec3 Transform::lossyScale() const {
+  return parent_ ? parent_->lossyScale() * localScale : localScale;
+}
 
-void Transform::Rotate(const glm::vec3& eulerDegrees) { localRotation = localRotation * Euler(eulerDegrees); }
+void Transform::Rotate(const glm::vec3& eulerDegrees) {
+  localRotation = localRotation * Euler(eulerDegrees);
+}
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
   return glm::vec3(localToWorldMatrix() * glm::vec4(local, 1.0f));

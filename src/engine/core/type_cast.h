@@ -44,7 +44,8 @@ inline size_t CastHash(const void* t) {
 // dynamic_cast<T*>(p) for a polymorphic Base, remembered per class of *p. Null stays null.
 template <class T, class Base>
 T* FastCast(Base* p) {
-  static_assert(std::is_polymorphic_v<std::remove_cv_t<Base>>, "FastCast needs a polymorphic source");
+  static_assert(std::is_polymorphic_v<std::remove_cv_t<Base>>,
+                "FastCast needs a polymorphic source");
   using Target = std::remove_cv_t<T>;
   using Source = std::remove_cv_t<Base>;
   if constexpr (std::is_base_of_v<Target, Source>) {

@@ -60,11 +60,11 @@ class HttpClient {
   int Deliver();
   void Cancel(HttpRequest& r);
   void Finish(HttpRequest& r, int curlCode);  // the libcurl backend's
-  void Detach(HttpRequest& r);  // each backend's own: releases its transfer handle
+  void Detach(HttpRequest& r);                // each backend's own: releases its transfer handle
 
-  void* multi_ = nullptr;                  // CURLM*
-  std::vector<HttpRequestHandle> active_;  // transfers in curl
-  std::vector<HttpRequestHandle> ended_;   // finished or refused, callback not yet called
+  void* multi_ = nullptr;                   // CURLM*
+  std::vector<HttpRequestHandle> active_;   // transfers in curl
+  std::vector<HttpRequestHandle> ended_;    // finished or refused, callback not yet called
   std::vector<HttpRequestHandle> calling_;  // reused each poll (no allocation when idle)
 };
 

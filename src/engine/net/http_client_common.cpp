@@ -52,7 +52,8 @@ int HttpClient::Deliver() {
 void HttpClient::Cancel(HttpRequest& r) {
   Detach(r);
   auto drop = [&](std::vector<HttpRequestHandle>& list) {
-    list.erase(std::remove_if(list.begin(), list.end(), [&](auto& h) { return h.get() == &r; }), list.end());
+    list.erase(std::remove_if(list.begin(), list.end(), [&](auto& h) { return h.get() == &r; }),
+               list.end());
   };
   drop(active_);
   drop(ended_);  // calling_ is left alone: Deliver skips cancelled requests

@@ -10,7 +10,8 @@
 
 namespace engine {
 
-std::unique_ptr<btCollisionShape> BoxCollider::MakeShape(const glm::vec3& absScale, const PhysicsSettings& settings,
+std::unique_ptr<btCollisionShape> BoxCollider::MakeShape(const glm::vec3& absScale,
+                                                         const PhysicsSettings& settings,
                                                          glm::vec3& offset) const {
   // A flat box (a size of 0 on one axis) still needs a little thickness to collide.
   const glm::vec3 half = glm::max(glm::abs(size) * absScale * 0.5f, glm::vec3(1e-3f));

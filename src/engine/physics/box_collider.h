@@ -16,7 +16,8 @@ class BoxCollider : public ComponentOf<BoxCollider, Collider> {
   glm::vec3 size{1.0f};
 
  protected:
-  std::unique_ptr<btCollisionShape> MakeShape(const glm::vec3& absScale, const PhysicsSettings& settings,
+  std::unique_ptr<btCollisionShape> MakeShape(const glm::vec3& absScale,
+                                              const PhysicsSettings& settings,
                                               glm::vec3& offset) const override;
   bool FieldsChanged() const override { return builtCenter_ != center || builtSize_ != size; }
   void RememberFields() override {

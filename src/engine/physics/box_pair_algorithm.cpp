@@ -1,11 +1,11 @@
 #include "engine/physics/box_pair_algorithm.h"
 
+#include <BulletCollision/BroadphaseCollision/btBroadphaseProxy.h>
 #include <BulletCollision/CollisionDispatch/btBoxBoxDetector.h>
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
-#include <BulletCollision/BroadphaseCollision/btBroadphaseProxy.h>
 
 #include <cmath>
 #include <cstdint>
@@ -36,7 +36,8 @@ struct PointBuffer : btDiscreteCollisionDetectorInterface::Result {
 
   void setShapeIdentifiersA(int, int) override {}
   void setShapeIdentifiersB(int, int) override {}
-  void addContactPoint(const btVector3& normal, const btVector3& position, btScalar depth) override {
+  void addContactPoint(const btVector3& normal, const btVector3& position,
+                       btScalar depth) override {
     if (count < kMax) points[count++] = {normal, position, depth};
   }
 };
@@ -45,7 +46,9 @@ struct PointBuffer : btDiscreteCollisionDetectorInterface::Result {
 // wasm32's pointer included): the sum of the two travel totals below which the boxes cannot
 // touch, as a float's bits. It is always above zero, so Bullet's zero reads as no note.
 float ReadNote(const btBroadphasePair& pair) { return BitsAs<float>(pair.m_internalTmpValue); }
-void WriteNote(btBroadphasePair& pair, float below) { pair.m_internalTmpValue = BitsAs<int>(below); }
+void WriteNote(btBroadphasePair& pair, float below) {
+  pair.m_internalTmpValue = BitsAs<int>(below);
+}
 
 // A body's published travel total; NaN (Bullet's -1 in the word) for one nobody tracks.
 float TravelOf(const btCollisionObject* o) { return BitsAs<float>(o->getUserIndex3()); }
@@ -63,16 +66,19 @@ btScalar Travel(const btTransform& from, const btTransform& to, btScalar reach) 
 // A lower bound on the distance between two boxes (half extents with margin, centred on their
 // poses): the widest gap along any of the six face normals, or between the spheres about their
 // corners. Negative when neither separates them.
-btScalar Gap(const btVector3& ha, const btTransform& ta, const btVector3& hb, const btTransform& tb) {
+btScalar Gap(const btVector3& ha, const btTransform& ta, const btVector3& hb,
+             const btTransform& tb) {
   const btVector3 d = tb.getOrigin() - ta.getOrigin();
   btScalar best = d.length() - ha.length() - hb.length();
   const btMatrix3x3 r = ta.getBasis().transposeTimes(tb.getBasis());  // b's axes in a's frame
   const btVector3 da = d * ta.getBasis();                             // the offset in a's frame
   const btVector3 db = d * tb.getBasis();                             // and in b's
   for (int i = 0; i < 3; ++i) {
-    const btScalar bOnA = hb.x() * btFabs(r[i][0]) + hb.y() * btFabs(r[i][1]) + hb.z() * btFabs(r[i][2]);
+    const btScalar bOnA =
+        hb.x() * btFabs(r[i][0]) + hb.y() * btFabs(r[i][1]) + hb.z() * btFabs(r[i][2]);
     best = btMax(best, btFabs(da[i]) - ha[i] - bOnA);
-    const btScalar aOnB = ha.x() * btFabs(r[0][i]) + ha.y() * btFabs(r[1][i]) + ha.z() * btFabs(r[2][i]);
+    const btScalar aOnB =
+        ha.x() * btFabs(r[0][i]) + ha.y() * btFabs(r[1][i]) + ha.z() * btFabs(r[2][i]);
     best = btMax(best, btFabs(db[i]) - hb[i] - aOnB);
   }
   return best;
@@ -84,23 +90,29 @@ btScalar Slack(btScalar size) { return 1e-4f + 1e-6f * size; }
 
 }  // namespace
 
-BoxPairAlgorithm::BoxPairAlgorithm(btPersistentManifold* shared, const btCollisionAlgorithmConstructionInfo& ci,
-                                   const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b)
+BoxPairAlgorithm::BoxPairAlgorithm(btPersistentManifold* shared,
+                                   const btCollisionAlgorithmConstructionInfo& ci,
+                                   const btCollisionObjectWrapper* a,
+                                   const btCollisionObjectWrapper* b)
     : btActivatingCollisionAlgorithm(ci, a, b), manifold_(shared) {}
 
 BoxPairAlgorithm::~BoxPairAlgorithm() {
   if (own_ && manifold_) m_dispatcher->releaseManifold(manifold_);
 }
 
-void BoxPairAlgorithm::processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+void BoxPairAlgorithm::processCollision(const btCollisionObjectWrapper* a,
+                                        const btCollisionObjectWrapper* b,
                                         const btDispatcherInfo& info, btManifoldResult* out) {
   const auto* boxA = static_cast<const btBoxShape*>(a->getCollisionShape());
   const auto* boxB = static_cast<const btBoxShape*>(b->getCollisionShape());
   if (!manifold_) {
     // Centres farther apart than the boxes' corners reach cannot touch (a quarter of the
     // pairs of a pile of tiles): no need for the detector.
-    const btScalar reach = boxA->getHalfExtentsWithMargin().length() + boxB->getHalfExtentsWithMargin().length();
-    if ((a->getWorldTransform().getOrigin() - b->getWorldTransform().getOrigin()).length2() > reach * reach) return;
+    const btScalar reach =
+        boxA->getHalfExtentsWithMargin().length() + boxB->getHalfExtentsWithMargin().length();
+    if ((a->getWorldTransform().getOrigin() - b->getWorldTransform().getOrigin()).length2() >
+        reach * reach)
+      return;
   }
   btDiscreteCollisionDetectorInterface::ClosestPointInput input;
   input.m_maximumDistanceSquared = BT_LARGE_FLOAT;
@@ -117,7 +129,8 @@ void BoxPairAlgorithm::processCollision(const btCollisionObjectWrapper* a, const
     manifold_ = m_dispatcher->getNewManifold(a->getCollisionObject(), b->getCollisionObject());
     own_ = true;
     out->setPersistentManifold(manifold_);
-    for (int i = 0; i < found.count; ++i) out->addContactPoint(found.points[i].normal, found.points[i].position, found.points[i].depth);
+    for (int i = 0; i < found.count; ++i)
+      out->addContactPoint(found.points[i].normal, found.points[i].position, found.points[i].depth);
   }
   if (!own_) return;  // the owner of a shared manifold refreshes it
   out->refreshContactPoints();
@@ -132,21 +145,23 @@ void BoxPairAlgorithm::getAllContactManifolds(btManifoldArray& manifolds) {
   if (manifold_ && own_) manifolds.push_back(manifold_);
 }
 
-btCollisionAlgorithm* BoxPairAlgorithm::CreateFunc::CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
-                                                                             const btCollisionObjectWrapper* a,
-                                                                             const btCollisionObjectWrapper* b) {
+btCollisionAlgorithm* BoxPairAlgorithm::CreateFunc::CreateCollisionAlgorithm(
+    btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* a,
+    const btCollisionObjectWrapper* b) {
   void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(Size());
   return new (mem) BoxPairAlgorithm(ci.m_manifold, ci, a, b);
 }
 
-std::unique_ptr<btCollisionAlgorithmCreateFunc> BoxPairAlgorithm::Register(btCollisionDispatcher& dispatcher) {
+std::unique_ptr<btCollisionAlgorithmCreateFunc> BoxPairAlgorithm::Register(
+    btCollisionDispatcher& dispatcher) {
   auto func = std::make_unique<CreateFunc>();
   dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, func.get());
   dispatcher.setNearCallback(&BoxPairAlgorithm::NearCallback);
   return func;
 }
 
-void BoxPairAlgorithm::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+void BoxPairAlgorithm::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                    const btDispatcherInfo& info) {
   if (info.m_dispatchFunc != btDispatcherInfo::DISPATCH_DISCRETE) {
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
     return;
@@ -163,12 +178,15 @@ void BoxPairAlgorithm::NearCallback(btBroadphasePair& pair, btCollisionDispatche
 
   const btCollisionShape* sa = a->getCollisionShape();
   const btCollisionShape* sb = b->getCollisionShape();
-  if (!pair.m_algorithm || sa->getShapeType() != BOX_SHAPE_PROXYTYPE || sb->getShapeType() != BOX_SHAPE_PROXYTYPE) return;
+  if (!pair.m_algorithm || sa->getShapeType() != BOX_SHAPE_PROXYTYPE ||
+      sb->getShapeType() != BOX_SHAPE_PROXYTYPE)
+    return;
   if (static_cast<const BoxPairAlgorithm*>(pair.m_algorithm)->touching()) return;
   const float travel = TravelOf(a) + TravelOf(b);
   if (!std::isfinite(travel)) return;  // a body nobody tracks
-  const btScalar gap = Gap(static_cast<const btBoxShape*>(sa)->getHalfExtentsWithMargin(), a->getWorldTransform(),
-                           static_cast<const btBoxShape*>(sb)->getHalfExtentsWithMargin(), b->getWorldTransform());
+  const btScalar gap =
+      Gap(static_cast<const btBoxShape*>(sa)->getHalfExtentsWithMargin(), a->getWorldTransform(),
+          static_cast<const btBoxShape*>(sb)->getHalfExtentsWithMargin(), b->getWorldTransform());
   const btScalar below = travel + gap - Slack(travel + btFabs(gap));
   if (below > travel) WriteNote(pair, below);
 }
@@ -198,6 +216,8 @@ btScalar BodyTravel::ReachOf(const btCollisionShape& shape) {
   return btMax(mn.length(), mx.length());
 }
 
-void BodyTravel::Publish(btCollisionObject& o) const { o.setUserIndex3(BitsAs<int>(static_cast<float>(total_))); }
+void BodyTravel::Publish(btCollisionObject& o) const {
+  o.setUserIndex3(BitsAs<int>(static_cast<float>(total_)));
+}
 
 }  // namespace engine

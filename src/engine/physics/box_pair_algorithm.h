@@ -55,9 +55,11 @@ class BoxPairAlgorithm : public btActivatingCollisionAlgorithm {
   static int Size() { return static_cast<int>(sizeof(BoxPairAlgorithm)); }
   // Box against box on this dispatcher from now on, and its pair walk passing over pairs
   // known to be apart; the result must outlive the dispatcher.
-  static std::unique_ptr<btCollisionAlgorithmCreateFunc> Register(btCollisionDispatcher& dispatcher);
+  static std::unique_ptr<btCollisionAlgorithmCreateFunc> Register(
+      btCollisionDispatcher& dispatcher);
   // The dispatcher's near callback (Bullet's default with the pass-over in front).
-  static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+  static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                           const btDispatcherInfo& info);
 
   // The pair holds the note of boxes found apart (for tests and counters).
   static bool KnownApart(const btBroadphasePair& pair);

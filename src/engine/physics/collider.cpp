@@ -26,7 +26,9 @@ void Collider::OnDisable() {
 // Unlinks again: a destroyed object's components are not all told OnDisable first.
 void Collider::OnDestroy() { OnDisable(); }
 
-bool Collider::ShapeOutdated(const glm::vec3& absScale) const { return state_.builtScale != absScale || FieldsChanged(); }
+bool Collider::ShapeOutdated(const glm::vec3& absScale) const {
+  return state_.builtScale != absScale || FieldsChanged();
+}
 
 void Collider::BuildShape(const glm::vec3& absScale, const PhysicsSettings& settings) {
   glm::vec3 offset(0.0f);

@@ -41,7 +41,8 @@ class Collider : public Component {
   void OnDestroy() final;
 
   // The shape at the given scale, and its offset; `absScale` has no negative components.
-  virtual std::unique_ptr<btCollisionShape> MakeShape(const glm::vec3& absScale, const PhysicsSettings& settings,
+  virtual std::unique_ptr<btCollisionShape> MakeShape(const glm::vec3& absScale,
+                                                      const PhysicsSettings& settings,
                                                       glm::vec3& offset) const = 0;
   // True when the fields that MakeShape reads changed since the last MakeShape.
   virtual bool FieldsChanged() const = 0;

@@ -57,7 +57,8 @@ std::vector<glm::vec3> ConvexHull::Simplify(std::span<const glm::vec3> points, i
   if (points.empty()) return {};
   std::vector<glm::vec3> verts;
   btConvexHullComputer hull;
-  hull.compute(&points[0].x, sizeof(glm::vec3), static_cast<int>(points.size()), 0.0f, 0.0f);  // returns the shrink
+  hull.compute(&points[0].x, sizeof(glm::vec3), static_cast<int>(points.size()), 0.0f,
+               0.0f);  // returns the shrink
   {
     verts.reserve(static_cast<size_t>(hull.vertices.size()));
     for (int i = 0; i < hull.vertices.size(); ++i)
@@ -68,7 +69,8 @@ std::vector<glm::vec3> ConvexHull::Simplify(std::span<const glm::vec3> points, i
       if (std::find(verts.begin(), verts.end(), p) == verts.end()) verts.push_back(p);
   }
   if (static_cast<int>(verts.size()) <= maxPoints) return verts;
-  // Denser and denser direction sets, a quarter more each time, until the next one would give too many points.
+  // Denser and denser direction sets, a quarter more each time, until the next one would give too
+  // many points.
   std::vector<glm::vec3> best = Supports(verts, 0);
   for (int n = 8; n <= 4096; n += n / 4 + 1) {
     std::vector<glm::vec3> next = Supports(verts, n);

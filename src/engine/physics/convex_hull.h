@@ -11,7 +11,8 @@ namespace engine {
 
 class ConvexHull {
  public:
-  // At most `maxPoints` (6 or more: the six axis extremes stay) distinct points of the hull of `points`, in a stable order.
+  // At most `maxPoints` (6 or more: the six axis extremes stay) distinct points of the hull of
+  // `points`, in a stable order.
   static std::vector<glm::vec3> Simplify(std::span<const glm::vec3> points, int maxPoints);
 };
 

@@ -28,11 +28,14 @@ const std::vector<glm::vec3>& MeshCollider::hullPoints() const {
   return hull_ ? *hull_ : kNone;
 }
 
-std::unique_ptr<btCollisionShape> MeshCollider::MakeShape(const glm::vec3& absScale, const PhysicsSettings& settings,
+std::unique_ptr<btCollisionShape> MeshCollider::MakeShape(const glm::vec3& absScale,
+                                                          const PhysicsSettings& settings,
                                                           glm::vec3& offset) const {
   offset = glm::vec3(0.0f);
   const char* name = gameObject() ? gameObject()->name.c_str() : "?";
-  if (!convex) Log::Error("MeshCollider on \"{}\": concave meshes are not simulated; using the convex hull", name);
+  if (!convex)
+    Log::Error("MeshCollider on \"{}\": concave meshes are not simulated; using the convex hull",
+               name);
   if (!hull_ || hull_->empty()) {
     Log::Error("MeshCollider on \"{}\" has no points: it collides with nothing", name);
     return nullptr;

@@ -31,7 +31,8 @@ class MeshCollider : public ComponentOf<MeshCollider, Collider> {
   const std::vector<glm::vec3>& hullPoints() const;
 
  protected:
-  std::unique_ptr<btCollisionShape> MakeShape(const glm::vec3& absScale, const PhysicsSettings& settings,
+  std::unique_ptr<btCollisionShape> MakeShape(const glm::vec3& absScale,
+                                              const PhysicsSettings& settings,
                                               glm::vec3& offset) const override;
   bool FieldsChanged() const override { return builtHull_ != hull_.get(); }
   void RememberFields() override { builtHull_ = hull_.get(); }

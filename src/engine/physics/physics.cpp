@@ -17,7 +17,8 @@ void Physics::SyncTransforms() {
   if (PhysicsSystem* system = PhysicsSystem::current()) system->SyncTransforms();
 }
 
-bool Physics::RaycastSynced(const Ray& ray, float maxDistance, uint32_t layerMask, RaycastHit& hit) {
+bool Physics::RaycastSynced(const Ray& ray, float maxDistance, uint32_t layerMask,
+                            RaycastHit& hit) {
   PhysicsSystem* system = PhysicsSystem::current();
   if (!system) {
     hit = RaycastHit{};

@@ -17,7 +17,8 @@ constexpr float kWakeMargin = 0.05f;
 }  // namespace
 
 namespace {
-btRigidBody::btRigidBodyConstructionInfo BodyInfo(const PhysicsSettings& s, btCollisionShape* shape) {
+btRigidBody::btRigidBodyConstructionInfo BodyInfo(const PhysicsSettings& s,
+                                                  btCollisionShape* shape) {
   btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, shape);
   // Only settable here: Bullet reads it from the construction info alone.
   info.m_additionalDamping = s.settleDamping;
@@ -44,7 +45,8 @@ void PhysicsBody::SetRigidbody(Rigidbody* rb) {
 
 void PhysicsBody::AddCollider(Collider* c) {
   Detach();
-  if (std::find(colliders_.begin(), colliders_.end(), c) == colliders_.end()) colliders_.push_back(c);
+  if (std::find(colliders_.begin(), colliders_.end(), c) == colliders_.end())
+    colliders_.push_back(c);
 }
 
 void PhysicsBody::RemoveCollider(Collider* c) {
@@ -54,7 +56,8 @@ void PhysicsBody::RemoveCollider(Collider* c) {
 
 Collider* PhysicsBody::ColliderForHit(int childIndex) const {
   if (shapeOwners_.empty()) return nullptr;
-  if (compound_ && childIndex >= 0 && childIndex < static_cast<int>(shapeOwners_.size())) return shapeOwners_[childIndex];
+  if (compound_ && childIndex >= 0 && childIndex < static_cast<int>(shapeOwners_.size()))
+    return shapeOwners_[childIndex];
   return shapeOwners_.front();
 }
 
@@ -119,7 +122,8 @@ void PhysicsBody::ApplyMass() {
 btVector3 PhysicsBody::InertiaFor(float mass) const {
   btVector3 inertia(0, 0, 0);
   // A body without colliders does not turn (Bullet's empty shape has no inertia).
-  if (body_.getCollisionShape() != &emptyShape_) body_.getCollisionShape()->calculateLocalInertia(mass, inertia);
+  if (body_.getCollisionShape() != &emptyShape_)
+    body_.getCollisionShape()->calculateLocalInertia(mass, inertia);
   return inertia;
 }
 
@@ -127,7 +131,9 @@ void PhysicsBody::Rebuild() {
   if (inWorld_) Detach();
   dirty_ = false;
   const PhysicsSettings& s = system_.settings();
-  const Kind kind = !rigidbody_ ? Kind::Static : rigidbody_->isKinematic() ? Kind::Kinematic : Kind::Dynamic;
+  const Kind kind = !rigidbody_                 ? Kind::Static
+                    : rigidbody_->isKinematic() ? Kind::Kinematic
+                                                : Kind::Dynamic;
   const bool keepMotion = built_ && kind_ == Kind::Dynamic && kind == Kind::Dynamic;
   kind_ = kind;
   built_ = true;
@@ -145,7 +151,8 @@ void PhysicsBody::Rebuild() {
   }
   btCollisionShape* shape = &emptyShape_;
   poseOffset_ = glm::vec3(0.0f);
-  if (shapeOwners_.size() == 1 && (kind == Kind::Static || shapeOwners_.front()->shapeOffset() == glm::vec3(0.0f))) {
+  if (shapeOwners_.size() == 1 &&
+      (kind == Kind::Static || shapeOwners_.front()->shapeOffset() == glm::vec3(0.0f))) {
     shape = shapeOwners_.front()->shape();
     poseOffset_ = shapeOwners_.front()->shapeOffset();
   } else if (!shapeOwners_.empty()) {
@@ -231,7 +238,8 @@ bool PhysicsBody::SyncFromTransform() {
   for (Collider* c : colliders_)
     if (c->ShapeOutdated(scale)) return false;
 
-  if (kind_ == Kind::Dynamic && (rigidbody_->mass != builtMass_ || rigidbody_->useGravity != builtGravity_)) {
+  if (kind_ == Kind::Dynamic &&
+      (rigidbody_->mass != builtMass_ || rigidbody_->useGravity != builtGravity_)) {
     builtMass_ = rigidbody_->mass;
     builtGravity_ = rigidbody_->useGravity;
     held_ = false;  // the new mass lets go of a hold

@@ -78,7 +78,9 @@ class PhysicsBody {
     int index = 0, parent = 0;
   } holdCounts;
   // The fastest any point of the body moves (units per second).
-  float Speed() const { return body_.getLinearVelocity().length() + body_.getAngularVelocity().length() * reach_; }
+  float Speed() const {
+    return body_.getLinearVelocity().length() + body_.getAngularVelocity().length() * reach_;
+  }
 
   // Before a step, after the sync: how far it has come, for pairs of boxes found apart.
   void TrackTravel() {
@@ -100,7 +102,8 @@ class PhysicsBody {
   std::vector<Collider*> colliders_;
   btEmptyShape emptyShape_;
   std::unique_ptr<btCompoundShape> compound_;
-  std::vector<Collider*> shapeOwners_;  // the collider of the single shape or of each compound child
+  std::vector<Collider*>
+      shapeOwners_;  // the collider of the single shape or of each compound child
   btRigidBody body_;
   Kind kind_ = Kind::Static;
   bool inWorld_ = false;
@@ -112,7 +115,8 @@ class PhysicsBody {
   glm::vec3 syncedPos_{0.0f};
   glm::quat syncedRot_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 builtScale_{1.0f};
-  glm::vec3 poseOffset_{0.0f};  // where the shape sits in the object's frame, when the pose carries it
+  glm::vec3 poseOffset_{
+      0.0f};  // where the shape sits in the object's frame, when the pose carries it
   float builtMass_ = 0.0f;
   bool builtGravity_ = true;
   BodyTravel travel_;

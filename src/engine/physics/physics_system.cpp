@@ -53,7 +53,8 @@ struct RayCandidates : btBroadphaseRayCallback {
   using List = std::vector<std::pair<float, btCollisionObject*>>;
   static constexpr float kBoundsSlack = 1e-3f;  // units, for the rounding of the shape's own cast
 
-  RayCandidates(const btVector3& from, const btVector3& to, const btCollisionWorld::RayResultCallback& result, List& out)
+  RayCandidates(const btVector3& from, const btVector3& to,
+                const btCollisionWorld::RayResultCallback& result, List& out)
       : from_(from), to_(to), result_(result), out_(out) {
     btVector3 dir = to - from;
     dir.normalize();
@@ -98,7 +99,8 @@ struct RayCandidates : btBroadphaseRayCallback {
 // Rolling (and so spinning) friction of a contact: none where one side is a moving box, which
 // does not roll (a tile on the floor, the floor having some for round pieces); else Bullet's.
 bool MovingBox(const btCollisionObject* o) {
-  return !o->isStaticOrKinematicObject() && o->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
+  return !o->isStaticOrKinematicObject() &&
+         o->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
 }
 btScalar CombinedRollingFriction(const btCollisionObject* a, const btCollisionObject* b) {
   if (MovingBox(a) || MovingBox(b)) return 0.0f;
@@ -131,14 +133,16 @@ PhysicsSystem::PhysicsSystem(PhysicsSettings settings) : settings_(settings) {
   btDefaultCollisionConstructionInfo pools;
   pools.m_defaultMaxPersistentManifoldPoolSize = 2048;
   pools.m_defaultMaxCollisionAlgorithmPoolSize = 2048;
-  pools.m_customCollisionAlgorithmMaxElementSize = std::max(BoxPairAlgorithm::Size(), WarmConvexContactBytes());
+  pools.m_customCollisionAlgorithmMaxElementSize =
+      std::max(BoxPairAlgorithm::Size(), WarmConvexContactBytes());
   config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   boxPairs_ = BoxPairAlgorithm::Register(*dispatcher_);
   RegisterWarmConvexContacts(*dispatcher_, *config_);
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                     solver_.get(), config_.get());
   world_->setGravity(ToBt(settings_.gravity));
   world_->getSolverInfo().m_numIterations = std::max(1, settings_.solverIterations);
   // Only awake bodies get new bounds each step; a sleeping pile then costs almost nothing.
@@ -146,7 +150,8 @@ PhysicsSystem::PhysicsSystem(PhysicsSettings settings) : settings_(settings) {
   // theirs when they move (PhysicsBody::SyncFromTransform).
   world_->setForceUpdateAllAabbs(false);
   gDeactivationTime = settings_.sleepSeconds;
-  gCalculateCombinedRollingFrictionCallback = &CombinedRollingFriction;  // Bullet's, one for the process
+  gCalculateCombinedRollingFrictionCallback =
+      &CombinedRollingFriction;  // Bullet's, one for the process
   bodies_.reserve(256);
 }
 
@@ -178,7 +183,8 @@ void PhysicsSystem::ReleaseIfEmpty(PhysicsBody& b) {
   }
   b.Detach();
   byObject_.erase(b.gameObject());
-  auto it = std::find_if(bodies_.begin(), bodies_.end(), [&](const std::unique_ptr<PhysicsBody>& p) { return p.get() == &b; });
+  auto it = std::find_if(bodies_.begin(), bodies_.end(),
+                         [&](const std::unique_ptr<PhysicsBody>& p) { return p.get() == &b; });
   if (it != bodies_.end()) {
     std::swap(*it, bodies_.back());
     bodies_.pop_back();
@@ -226,7 +232,8 @@ void PhysicsSystem::AddToWorld(PhysicsBody& b) {
   btRigidBody& body = b.body();
   const bool moving = b.kind() == PhysicsBody::Kind::Dynamic;
   int group = moving ? btBroadphaseProxy::DefaultFilter : btBroadphaseProxy::StaticFilter;
-  int mask = moving ? btBroadphaseProxy::AllFilter : btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
+  int mask = moving ? btBroadphaseProxy::AllFilter
+                    : btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
   if (!b.hasShape()) group = mask = 0;  // a body without colliders touches nothing
   world_->addRigidBody(&body, group, mask);
   // addRigidBody gives every dynamic body the world's gravity; a body may opt out.
@@ -287,7 +294,8 @@ void PhysicsSystem::FixedStep(float dt) {
   ++stats_.steps;
   stats_.totalStepSeconds += stats_.lastStepSeconds;
   stats_.totalBulletSeconds += stats_.lastBulletSeconds;
-  if (Engine* e = Engine::current()) e->profile().Charge(Phase::PhysicsStep, stats_.lastBulletSeconds);
+  if (Engine* e = Engine::current())
+    e->profile().Charge(Phase::PhysicsStep, stats_.lastBulletSeconds);
 }
 
 void PhysicsSystem::SetBigPileRule(const PhysicsSettings& rule) {
@@ -304,7 +312,9 @@ PhysicsSystem::Pile PhysicsSystem::FindPile() {
   // A body moving faster than lets a buried one go (a piece falling onto the pile, pieces
   // meeting in the air) joins nothing: a stream of pieces falling from high up is no pile.
   const int n = static_cast<int>(bodies_.size());
-  auto fixed = [](const PhysicsBody* b) { return !b || b->kind() != PhysicsBody::Kind::Dynamic || !b->inWorld() || b->held(); };
+  auto fixed = [](const PhysicsBody* b) {
+    return !b || b->kind() != PhysicsBody::Kind::Dynamic || !b->inWorld() || b->held();
+  };
   for (int i = 0; i < n; ++i) {
     PhysicsBody::HoldCounts& c = bodies_[i]->holdCounts;
     c.parent = c.index = i;
@@ -342,7 +352,8 @@ PhysicsSystem::Pile PhysicsSystem::FindPile() {
     const bool free = !fixed(&b);
     b.holdCounts.inPile = b.held() || (free && root(i)->holdCounts.grounded);
     pile.bodies += b.holdCounts.inPile;
-    if (b.holdCounts.inPile) pile.top = std::max(pile.top, b.body().getWorldTransform().getOrigin().y());
+    if (b.holdCounts.inPile)
+      pile.top = std::max(pile.top, b.body().getWorldTransform().getOrigin().y());
   }
   return pile;
 }
@@ -352,8 +363,9 @@ void PhysicsSystem::HoldResting(float dt) {
   struct Rule {
     float seconds, speed, wake;
   };
-  const Rule rules[2] = {{settings_.holdSeconds, settings_.holdSpeed, settings_.wakeSpeed},
-                         {settings_.buriedHoldSeconds, settings_.buriedHoldSpeed, settings_.buriedWakeSpeed}};
+  const Rule rules[2] = {
+      {settings_.holdSeconds, settings_.holdSpeed, settings_.wakeSpeed},
+      {settings_.buriedHoldSeconds, settings_.buriedHoldSpeed, settings_.buriedWakeSpeed}};
   auto ruleOf = [&](const PhysicsBody& b) -> const Rule& { return rules[b.holdCounts.buried]; };
 
   // Below this line a body of a big pile is buried (PhysicsSettings::bigPile).
@@ -367,7 +379,8 @@ void PhysicsSystem::HoldResting(float dt) {
   int heldOrDue = 0, fast = 0;
   for (auto& b : bodies_) {
     b->holdCounts.nearMotion = false;
-    b->holdCounts.buried = b->holdCounts.inPile && b->body().getWorldTransform().getOrigin().y() < buriedLine;
+    b->holdCounts.buried =
+        b->holdCounts.inPile && b->body().getWorldTransform().getOrigin().y() < buriedLine;
     heldOrDue += b->held();
     if (!MovingFreely(*b)) {
       b->holdCounts.speed = 0.0f;
@@ -376,7 +389,8 @@ void PhysicsSystem::HoldResting(float dt) {
     }
     const Rule& rule = ruleOf(*b);
     b->holdCounts.speed = b->Speed();
-    b->holdCounts.restSeconds = b->holdCounts.speed < rule.speed ? b->holdCounts.restSeconds + dt : 0.0f;
+    b->holdCounts.restSeconds =
+        b->holdCounts.speed < rule.speed ? b->holdCounts.restSeconds + dt : 0.0f;
     heldOrDue += b->holdCounts.restSeconds >= rule.seconds;
     fast += b->holdCounts.speed > settings_.holdSpeed;
   }
@@ -399,18 +413,22 @@ void PhysicsSystem::HoldResting(float dt) {
   }
   int held = 0;
   for (auto& b : bodies_) {
-    if (MovingFreely(*b) && !b->holdCounts.nearMotion && b->holdCounts.restSeconds >= ruleOf(*b).seconds) b->Hold();
+    if (MovingFreely(*b) && !b->holdCounts.nearMotion &&
+        b->holdCounts.restSeconds >= ruleOf(*b).seconds)
+      b->Hold();
     held += b->held();
   }
   stats_.heldBodies = held;
 }
 
-bool PhysicsSystem::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask, RaycastHit& hit) {
+bool PhysicsSystem::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask,
+                            RaycastHit& hit) {
   SyncTransforms();
   return RaycastSynced(ray, maxDistance, layerMask, hit);
 }
 
-bool PhysicsSystem::RaycastSynced(const Ray& ray, float maxDistance, uint32_t layerMask, RaycastHit& hit) {
+bool PhysicsSystem::RaycastSynced(const Ray& ray, float maxDistance, uint32_t layerMask,
+                                  RaycastHit& hit) {
   hit = RaycastHit{};
   const float len = glm::length(ray.direction);
   if (!(maxDistance > 0.0f) || !(len > 0.0f) || !std::isfinite(len)) return false;
@@ -429,12 +447,14 @@ bool PhysicsSystem::RaycastSynced(const Ray& ray, float maxDistance, uint32_t la
   rayCandidates_.clear();
   RayCandidates candidates(from, to, cb, rayCandidates_);
   broadphase_->rayTest(from, to, candidates);
-  std::sort(rayCandidates_.begin(), rayCandidates_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::sort(rayCandidates_.begin(), rayCandidates_.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
   const btTransform fromT(btQuaternion::getIdentity(), from), toT(btQuaternion::getIdentity(), to);
   const float slack = RayCandidates::kBoundsSlack / reach;
   for (const auto& [enter, object] : rayCandidates_) {
     if (cb.hasHit() && enter > cb.m_closestHitFraction + slack) break;
-    btCollisionWorld::rayTestSingle(fromT, toT, object, object->getCollisionShape(), object->getWorldTransform(), cb);
+    btCollisionWorld::rayTestSingle(fromT, toT, object, object->getCollisionShape(),
+                                    object->getWorldTransform(), cb);
   }
   if (!cb.hasHit()) return false;
   auto* b = static_cast<const PhysicsBody*>(cb.m_collisionObject->getUserPointer());

@@ -40,14 +40,14 @@ class PhysicsBody;
 class Rigidbody;
 
 struct PhysicsStats {
-  int bodies = 0;               // bodies in the world now, static ones included
-  int peakBodies = 0;           // most bodies in the world at once since start
-  int awakeBodies = 0;          // dynamic bodies that moved in the last step
-  int heldBodies = 0;           // resting bodies held as fixed ground (PhysicsSettings::holdSeconds)
-  double lastStepSeconds = 0;   // wall time of the last FixedStep, all of it
-  double lastBulletSeconds = 0; // of that, inside Bullet's stepSimulation
-  uint64_t steps = 0;           // FixedSteps since start
-  double totalStepSeconds = 0;  // wall time of all FixedSteps since start
+  int bodies = 0;              // bodies in the world now, static ones included
+  int peakBodies = 0;          // most bodies in the world at once since start
+  int awakeBodies = 0;         // dynamic bodies that moved in the last step
+  int heldBodies = 0;          // resting bodies held as fixed ground (PhysicsSettings::holdSeconds)
+  double lastStepSeconds = 0;  // wall time of the last FixedStep, all of it
+  double lastBulletSeconds = 0;   // of that, inside Bullet's stepSimulation
+  uint64_t steps = 0;             // FixedSteps since start
+  double totalStepSeconds = 0;    // wall time of all FixedSteps since start
   double totalBulletSeconds = 0;  // of that, inside Bullet's stepSimulation
 };
 
@@ -111,7 +111,8 @@ class PhysicsSystem : public EngineSystem {
 
   PhysicsSettings settings_;
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
-  std::unique_ptr<btCollisionAlgorithmCreateFunc> boxPairs_;  // box against box; outlives the dispatcher
+  std::unique_ptr<btCollisionAlgorithmCreateFunc>
+      boxPairs_;  // box against box; outlives the dispatcher
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<btBroadphaseInterface> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;

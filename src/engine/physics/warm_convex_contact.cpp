@@ -41,11 +41,14 @@ void OneRollingPoint(btPersistentManifold& m) {
 class WarmConvexAlgorithm : public btConvexConvexAlgorithm {
  public:
   WarmConvexAlgorithm(btPersistentManifold* shared, const btCollisionAlgorithmConstructionInfo& ci,
-                      const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b, btConvexPenetrationDepthSolver* pd)
-      : btConvexConvexAlgorithm(shared, ci, a, b, pd, 0, 3), manifold_(shared), shared_(shared != nullptr) {}
+                      const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                      btConvexPenetrationDepthSolver* pd)
+      : btConvexConvexAlgorithm(shared, ci, a, b, pd, 0, 3),
+        manifold_(shared),
+        shared_(shared != nullptr) {}
 
-  void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b, const btDispatcherInfo& info,
-                        btManifoldResult* out) override {
+  void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                        const btDispatcherInfo& info, btManifoldResult* out) override {
     if (manifold_ && StillApart(a, b)) return;
     if (!manifold_ || !Warm(a, b, out)) {
       gap_ = -1.0f;
@@ -78,22 +81,27 @@ class WarmConvexAlgorithm : public btConvexConvexAlgorithm {
     if (!(gap_ > 0.0f) || manifold_->getNumContacts() != 0) return false;
     const btTransform& ta = a->getWorldTransform();
     const btTransform& tb = b->getWorldTransform();
-    const btScalar moved = (ta.getOrigin() - seenA_.getOrigin()).length() + (tb.getOrigin() - seenB_.getOrigin()).length() +
-                           Turn(ta.getBasis(), seenA_.getBasis()) * discA_ + Turn(tb.getBasis(), seenB_.getBasis()) * discB_;
+    const btScalar moved = (ta.getOrigin() - seenA_.getOrigin()).length() +
+                           (tb.getOrigin() - seenB_.getOrigin()).length() +
+                           Turn(ta.getBasis(), seenA_.getBasis()) * discA_ +
+                           Turn(tb.getBasis(), seenB_.getBasis()) * discB_;
     return moved < gap_;
   }
   // The Frobenius norm of the difference: at least how far the turn moves a point at distance 1.
   static btScalar Turn(const btMatrix3x3& now, const btMatrix3x3& then) {
-    return btSqrt((now[0] - then[0]).length2() + (now[1] - then[1]).length2() + (now[2] - then[2]).length2());
+    return btSqrt((now[0] - then[0]).length2() + (now[1] - then[1]).length2() +
+                  (now[2] - then[2]).length2());
   }
 
-  bool Warm(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b, btManifoldResult* out) {
+  bool Warm(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+            btManifoldResult* out) {
     const auto* sa = static_cast<const btConvexShape*>(a->getCollisionShape());
     const auto* sb = static_cast<const btConvexShape*>(b->getCollisionShape());
     const btTransform& ta = a->getWorldTransform();
     const btTransform& tb = b->getWorldTransform();
     btGjkEpaSolver2::sResults r;
-    if (!btGjkEpaSolver2::Distance(sa, ta, sb, tb, guess_, r)) return false;  // cores overlap, or no answer
+    if (!btGjkEpaSolver2::Distance(sa, ta, sb, tb, guess_, r))
+      return false;                                             // cores overlap, or no answer
     const btVector3 between = r.witnesses[0] - r.witnesses[1];  // core to core, world, B towards A
     const btScalar core = between.length();
     if (!(core > SIMD_EPSILON)) return false;
@@ -104,8 +112,10 @@ class WarmConvexAlgorithm : public btConvexConvexAlgorithm {
     out->setPersistentManifold(manifold_);
     // The reach Bullet's test gives its search: margins, the manifold's breaking distance and
     // the caller's closest-point distance (the manifold then keeps only what is within its own).
-    const btScalar reach = marginA + marginB + manifold_->getContactBreakingThreshold() + out->m_closestPointDistanceThreshold;
-    if (distance < reach) out->addContactPoint(normalOnB, r.witnesses[1] + normalOnB * marginB, distance);
+    const btScalar reach = marginA + marginB + manifold_->getContactBreakingThreshold() +
+                           out->m_closestPointDistanceThreshold;
+    if (distance < reach)
+      out->addContactPoint(normalOnB, r.witnesses[1] + normalOnB * marginB, distance);
     if (!shared_) out->refreshContactPoints();
     gap_ = distance - reach;
     if (gap_ > 0.0f) {
@@ -129,7 +139,8 @@ class WarmConvexAlgorithm : public btConvexConvexAlgorithm {
 
 struct WarmConvexCreateFunc : btCollisionAlgorithmCreateFunc {
   btGjkEpaPenetrationDepthSolver penetration;  // what Bullet's default configuration uses
-  btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* a,
+  btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                 const btCollisionObjectWrapper* a,
                                                  const btCollisionObjectWrapper* b) override {
     void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(WarmConvexAlgorithm));
     return new (mem) WarmConvexAlgorithm(ci.m_manifold, ci, a, b, &penetration);
@@ -140,11 +151,15 @@ struct WarmConvexCreateFunc : btCollisionAlgorithmCreateFunc {
 
 int WarmConvexContactBytes() { return static_cast<int>(sizeof(WarmConvexAlgorithm)); }
 
-void RegisterWarmConvexContacts(btCollisionDispatcher& dispatcher, btDefaultCollisionConfiguration& config) {
+void RegisterWarmConvexContacts(btCollisionDispatcher& dispatcher,
+                                btDefaultCollisionConfiguration& config) {
   // The dispatcher hands out algorithms from the configuration's pool without checking sizes.
-  if (config.getCollisionAlgorithmPool()->getElementSize() < static_cast<int>(sizeof(WarmConvexAlgorithm))) return;
+  if (config.getCollisionAlgorithmPool()->getElementSize() <
+      static_cast<int>(sizeof(WarmConvexAlgorithm)))
+    return;
   static WarmConvexCreateFunc create;
-  dispatcher.registerCollisionCreateFunc(CONVEX_HULL_SHAPE_PROXYTYPE, CONVEX_HULL_SHAPE_PROXYTYPE, &create);
+  dispatcher.registerCollisionCreateFunc(CONVEX_HULL_SHAPE_PROXYTYPE, CONVEX_HULL_SHAPE_PROXYTYPE,
+                                         &create);
   dispatcher.registerCollisionCreateFunc(CONVEX_HULL_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &create);
   dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CONVEX_HULL_SHAPE_PROXYTYPE, &create);
 }

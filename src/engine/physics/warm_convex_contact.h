@@ -25,6 +25,7 @@ int WarmConvexContactBytes();
 
 // Registers the test for hull–hull and hull–box pairs with `dispatcher`. Does nothing (Bullet's
 // test stays) when the configuration's algorithm pool cannot hold it.
-void RegisterWarmConvexContacts(btCollisionDispatcher& dispatcher, btDefaultCollisionConfiguration& config);
+void RegisterWarmConvexContacts(btCollisionDispatcher& dispatcher,
+                                btDefaultCollisionConfiguration& config);
 
 }  // namespace engine

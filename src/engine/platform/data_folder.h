@@ -1,10 +1,11 @@
 #pragma once
 // The data folder (save store, analytics, log): where it is by default, and its persistence.
-// On the desktop the folder is on disk and a committed write is kept by the file system: nothing to do here. In the browser it is
-// mounted on IndexedDB by the start-up glue (web/pre.js) and restored before main(); written back
-// from here. Every committed write of the save store asks for a write-back, which starts at once
-// when none is running; requests made while one runs are coalesced into one more after it, so a
-// save reaches IndexedDB within a few milliseconds without a write-back per key.
+// On the desktop the folder is on disk and a committed write is kept by the file system: nothing to
+// do here. In the browser it is mounted on IndexedDB by the start-up glue (web/pre.js) and restored
+// before main(); written back from here. Every committed write of the save store asks for a
+// write-back, which starts at once when none is running; requests made while one runs are coalesced
+// into one more after it, so a save reaches IndexedDB within a few milliseconds without a
+// write-back per key.
 //
 // Only the newest tab of the game writes back (pre.js takes a Web Lock from older tabs, which
 // then stop writing): a tab holds a whole copy of the file, and two writing tabs would undo each

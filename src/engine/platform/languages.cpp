@@ -7,8 +7,9 @@ namespace engine {
 namespace {
 
 bool Letters(const std::string& s, bool digitsToo) {
-  return std::all_of(s.begin(), s.end(),
-                     [digitsToo](unsigned char c) { return std::isalpha(c) || (digitsToo && std::isdigit(c)); });
+  return std::all_of(s.begin(), s.end(), [digitsToo](unsigned char c) {
+    return std::isalpha(c) || (digitsToo && std::isdigit(c));
+  });
 }
 
 // One tag tidied, or empty when it names no language.
@@ -40,7 +41,8 @@ std::vector<std::string> TidyLanguageTags(const std::vector<std::string>& tags) 
   std::vector<std::string> out;
   for (const std::string& raw : tags) {
     std::string tag = Tidy(raw);
-    if (!tag.empty() && std::find(out.begin(), out.end(), tag) == out.end()) out.push_back(std::move(tag));
+    if (!tag.empty() && std::find(out.begin(), out.end(), tag) == out.end())
+      out.push_back(std::move(tag));
   }
   if (out.empty()) out.push_back("en");
   return out;

@@ -23,7 +23,8 @@ bool ParseHex(std::string_view text, uintptr_t& out) {
 
 }  // namespace
 
-std::vector<ResidentCode::Range> ResidentCode::Find(std::string_view maps, std::string_view library) {
+std::vector<ResidentCode::Range> ResidentCode::Find(std::string_view maps,
+                                                    std::string_view library) {
   std::vector<Range> ranges;
   if (library.empty()) return ranges;
   while (!maps.empty()) {

@@ -40,12 +40,14 @@ ImageData SdlPlatform::HalveTo(const ImageData& image, int maxSide) {
         uint32_t sum[3] = {0, 0, 0}, alpha = 0;
         for (int dy = 0; dy < 2; ++dy)
           for (int dx = 0; dx < 2; ++dx) {
-            const uint8_t* p = &out.pixels[(static_cast<size_t>(2 * y + dy) * out.width + (2 * x + dx)) * 4];
+            const uint8_t* p =
+                &out.pixels[(static_cast<size_t>(2 * y + dy) * out.width + (2 * x + dx)) * 4];
             for (int c = 0; c < 3; ++c) sum[c] += p[c] * p[3];
             alpha += p[3];
           }
         uint8_t* q = &half.pixels[(static_cast<size_t>(y) * half.width + x) * 4];
-        for (int c = 0; c < 3; ++c) q[c] = static_cast<uint8_t>(alpha ? (sum[c] + alpha / 2) / alpha : 0);
+        for (int c = 0; c < 3; ++c)
+          q[c] = static_cast<uint8_t>(alpha ? (sum[c] + alpha / 2) / alpha : 0);
         q[3] = static_cast<uint8_t>((alpha + 2) / 4);
       }
     out = std::move(half);
@@ -53,8 +55,10 @@ ImageData SdlPlatform::HalveTo(const ImageData& image, int maxSide) {
   return out;
 }
 
-SdlPlatform::SdlPlatform(Engine& engine, PlatformConfig config) : engine_(engine), config_(std::move(config)) {
-  if (!config_.screenshotPath.empty()) RequestScreenshot(config_.screenshotPath, config_.screenshotFrame);
+SdlPlatform::SdlPlatform(Engine& engine, PlatformConfig config)
+    : engine_(engine), config_(std::move(config)) {
+  if (!config_.screenshotPath.empty())
+    RequestScreenshot(config_.screenshotPath, config_.screenshotFrame);
 }
 
 SdlPlatform::~SdlPlatform() {
@@ -79,9 +83,11 @@ bool SdlPlatform::Init() {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as touches
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");  // the back key reaches the game as AC Back
-  const Uint32 sub = (config_.headless && !config_.wantPixels) ? SDL_INIT_EVENTS : (SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  const Uint32 sub = (config_.headless && !config_.wantPixels) ? SDL_INIT_EVENTS
+                                                               : (SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   if (SDL_InitSubSystem(sub) != 0) {
-    Log::Error("SDL could not start its {} subsystem: {}", (sub & SDL_INIT_VIDEO) ? "video" : "event", SDL_GetError());
+    Log::Error("SDL could not start its {} subsystem: {}",
+               (sub & SDL_INIT_VIDEO) ? "video" : "event", SDL_GetError());
     return false;
   }
   if (config_.headless && !config_.wantPixels) return true;
@@ -93,14 +99,16 @@ bool SdlPlatform::Init() {
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
   // Hidden until the context is settled.
-  const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+  const Uint32 flags =
+      SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   const int askSamples = std::max(config_.msaaSamples, 0);
   if (GlMultisamplesInWindow()) {
     // The window's own multisampling: its context cannot be made again, so a software renderer
     // is recognised before the first (the backend names it without a context, see gl_context.h).
     softwareRenderer_ = IsSoftwareRenderer();
     const bool noSamples = softwareRenderer_ && config_.noMultisamplingOnSoftware;
-    if (noSamples && askSamples > 0) Log::Info("{} draws on the CPU: no multisampling", rendererName_);
+    if (noSamples && askSamples > 0)
+      Log::Info("{} draws on the CPU: no multisampling", rendererName_);
     if (!OpenWindow(flags, noSamples ? 0 : askSamples)) return false;
     SDL_GL_MakeCurrent(window_, glContext_);
     SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples_);
@@ -112,7 +120,8 @@ bool SdlPlatform::Init() {
     SDL_GL_MakeCurrent(window_, glContext_);
     if (config_.releaseDriverStartupCode) {
       if (const size_t bytes = ResidentCode::Release("libLLVM"))
-        Log::Info("Gave back the resident pages of the GL driver's LLVM code ({} MB mapped)", bytes >> 20);
+        Log::Info("Gave back the resident pages of the GL driver's LLVM code ({} MB mapped)",
+                  bytes >> 20);
     }
     softwareRenderer_ = IsSoftwareRenderer();
     if (softwareRenderer_ && config_.noMultisamplingOnSoftware) {
@@ -125,8 +134,9 @@ bool SdlPlatform::Init() {
   }
   if (!config_.headless && !config_.icon.empty()) {
     ImageData small = HalveTo(config_.icon, MaxWindowIconSide);
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(small.pixels.data(), small.width, small.height, 32,
-                                                           small.width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* icon =
+        SDL_CreateRGBSurfaceWithFormatFrom(small.pixels.data(), small.width, small.height, 32,
+                                           small.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (icon) {
       SDL_SetWindowIcon(window_, icon);
       SDL_FreeSurface(icon);
@@ -139,13 +149,15 @@ bool SdlPlatform::Init() {
   glVersion_ = ver ? ver : "";
   UpdateDrawableSize();
   EnsureMultisampleTarget();
-  Log::Info("Window {}x{} with {}, {}x multisampling", config_.width, config_.height, glVersion_, samples_);
+  Log::Info("Window {}x{} with {}, {}x multisampling", config_.width, config_.height, glVersion_,
+            samples_);
   return true;
 }
 
 bool SdlPlatform::IsSoftwareRenderer() {
   rendererName_ = GlRendererName();
-  return rendererName_.find("llvmpipe") != std::string::npos || rendererName_.find("softpipe") != std::string::npos ||
+  return rendererName_.find("llvmpipe") != std::string::npos ||
+         rendererName_.find("softpipe") != std::string::npos ||
          rendererName_.find("SwiftShader") != std::string::npos;
 }
 
@@ -159,8 +171,10 @@ void SdlPlatform::EnsureMultisampleTarget() {
   GLint bits[4] = {0, 0, 0, 0};
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   const GLenum kinds[4] = {GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE, GL_FRAMEBUFFER_ATTACHMENT_GREEN_SIZE,
-                           GL_FRAMEBUFFER_ATTACHMENT_BLUE_SIZE, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE};
-  for (int i = 0; i < 4; ++i) glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, kinds[i], &bits[i]);
+                           GL_FRAMEBUFFER_ATTACHMENT_BLUE_SIZE,
+                           GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE};
+  for (int i = 0; i < 4; ++i)
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, kinds[i], &bits[i]);
   const GLenum format = bits[0] == 5 && bits[1] == 6 ? GL_RGB565 : bits[3] > 0 ? GL_RGBA8 : GL_RGB8;
   GLuint fbo = 0, rb[2] = {0, 0};
   glGenFramebuffers(1, &fbo);
@@ -180,7 +194,8 @@ void SdlPlatform::EnsureMultisampleTarget() {
   msaaBuffers_[1] = rb[1];
   if (!complete) {
     // The driver refuses it: go on without multisampling.
-    Log::Info("The driver cannot multisample {}x{} pixels {} times: no multisampling", w, h, msaaAsked_);
+    Log::Info("The driver cannot multisample {}x{} pixels {} times: no multisampling", w, h,
+              msaaAsked_);
     DeleteMultisampleTarget();
     msaaAsked_ = 0;
     samples_ = 0;
@@ -204,7 +219,8 @@ void SdlPlatform::ResolveMultisampleTarget() {
   if (!msaaFbo_) return;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, msaaWidth_, msaaHeight_, 0, 0, msaaWidth_, msaaHeight_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBlitFramebuffer(0, 0, msaaWidth_, msaaHeight_, 0, 0, msaaWidth_, msaaHeight_,
+                    GL_COLOR_BUFFER_BIT, GL_NEAREST);
   // The samples are not needed after the resolve (a tiled GPU then need not write them out).
   const GLenum attachments[2] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_STENCIL_ATTACHMENT};
   glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
@@ -217,8 +233,8 @@ bool SdlPlatform::OpenWindow(uint32_t flags, int samples) {
   for (const int n : {samples, 0}) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, n > 0 ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, n);
-    window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.width,
-                               config_.height, flags);
+    window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, config_.width, config_.height, flags);
     if (window_) glContext_ = SDL_GL_CreateContext(window_);
     if (glContext_ || n == 0) break;
     if (window_) SDL_DestroyWindow(window_);
@@ -290,13 +306,17 @@ void SdlPlatform::HandleEvents() {
       case SDL_MOUSEBUTTONUP:
         engine_.RequestRedraw();
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-        engine_.InjectPointer({e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Type::Down : PointerEvent::Type::Up, -1,
-                               {e.button.x * pixelScaleX_, h - e.button.y * pixelScaleY_}});
+        engine_.InjectPointer(
+            {e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Type::Down : PointerEvent::Type::Up,
+             -1,
+             {e.button.x * pixelScaleX_, h - e.button.y * pixelScaleY_}});
         break;
       case SDL_MOUSEMOTION:
         engine_.RequestRedraw();
         if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) break;
-        engine_.InjectPointer({PointerEvent::Type::Move, -1, {e.motion.x * pixelScaleX_, h - e.motion.y * pixelScaleY_}});
+        engine_.InjectPointer({PointerEvent::Type::Move,
+                               -1,
+                               {e.motion.x * pixelScaleX_, h - e.motion.y * pixelScaleY_}});
         break;
       case SDL_MOUSEWHEEL: {
         engine_.RequestRedraw();
@@ -308,8 +328,8 @@ void SdlPlatform::HandleEvents() {
       case SDL_KEYDOWN:
         engine_.RequestRedraw();
         // Esc on a desktop or in a browser, the back key on a phone (SDL reports it as AC Back).
-        if (e.key.repeat == 0 &&
-            (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
+        if (e.key.repeat == 0 && (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
+                                  e.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
           engine_.InjectBackKey();
         break;
       case SDL_FINGERDOWN:
@@ -319,7 +339,8 @@ void SdlPlatform::HandleEvents() {
         const auto type = e.type == SDL_FINGERDOWN ? PointerEvent::Type::Down
                           : e.type == SDL_FINGERUP ? PointerEvent::Type::Up
                                                    : PointerEvent::Type::Move;
-        engine_.InjectPointer({type, static_cast<int>(e.tfinger.fingerId), {e.tfinger.x * w, h - e.tfinger.y * h}});
+        engine_.InjectPointer(
+            {type, static_cast<int>(e.tfinger.fingerId), {e.tfinger.x * w, h - e.tfinger.y * h}});
         break;
       }
       default: break;
@@ -383,12 +404,14 @@ void SdlPlatform::Present() {
     return;
   }
   if (!engine_.drawsThisFrame()) {
-    if (config_.headless && config_.drawOnlyCapturedFrames) NoteFrameShown();  // nobody sees it: done
+    if (config_.headless && config_.drawOnlyCapturedFrames)
+      NoteFrameShown();  // nobody sees it: done
     return;
   }
   ResolveMultisampleTarget();
   if (!pendingShotPath_.empty() && Time::frameCount() == pendingShotFrame_) {
-    if (!WritePng(pendingShotPath_, engine_.config().screenWidth, engine_.config().screenHeight)) ++screenshotFailures_;
+    if (!WritePng(pendingShotPath_, engine_.config().screenWidth, engine_.config().screenHeight))
+      ++screenshotFailures_;
     pendingShotPath_.clear();
   }
   if (config_.lateSwapOnSoftware && softwareRenderer_ && !config_.headless) {
@@ -407,7 +430,9 @@ void SdlPlatform::SwapIfPending() {
   const auto start = std::chrono::steady_clock::now();
   SDL_GL_SwapWindow(window_);
   NoteFrameShown();
-  engine_.profile().Charge(Phase::Present, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  engine_.profile().Charge(
+      Phase::Present,
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
 }
 
 }  // namespace engine

@@ -22,8 +22,8 @@ namespace engine {
 class Engine;
 
 struct PlatformConfig {
-  bool headless = false;       // no window; with wantPixels an offscreen one
-  bool wantPixels = true;      // a GL context is needed (window, or a screenshot when headless)
+  bool headless = false;   // no window; with wantPixels an offscreen one
+  bool wantPixels = true;  // a GL context is needed (window, or a screenshot when headless)
   int width = 540;
   int height = 960;
   std::string title = "Tripile";
@@ -31,7 +31,7 @@ struct PlatformConfig {
   // menu entry and icon; empty leaves SDL's default (the binary's name). SDL_VIDEO_X11_WMCLASS
   // and SDL_VIDEO_WAYLAND_WMCLASS, when set, win.
   std::string appId;
-  ImageData icon;  // the window's icon (RGBA8); empty: none
+  ImageData icon;              // the window's icon (RGBA8); empty: none
   std::string screenshotPath;  // empty: none
   uint64_t screenshotFrame = 0;
   bool vsync = true;

@@ -13,7 +13,9 @@ struct Bounds {
   glm::vec3 min() const { return center - extents; }
   glm::vec3 max() const { return center + extents; }
   glm::vec3 size() const { return extents * 2.0f; }
-  static Bounds FromMinMax(const glm::vec3& lo, const glm::vec3& hi) { return {(lo + hi) * 0.5f, (hi - lo) * 0.5f}; }
+  static Bounds FromMinMax(const glm::vec3& lo, const glm::vec3& hi) {
+    return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+  }
 };
 
 }  // namespace engine

@@ -19,7 +19,9 @@ float SafeSize(float halfHeight) { return std::max(halfHeight, 1e-4f); }
 // frustum; orthographic: straight ahead).
 glm::vec3 ViewportToCameraSpace(const Camera& c, glm::vec2 vp, float z) {
   const glm::vec2 ndc = vp * 2.0f - 1.0f - c.lensShift;
-  if (c.orthographic) return {ndc.x * SafeSize(c.orthographicSize) * c.aspect(), ndc.y * SafeSize(c.orthographicSize), z};
+  if (c.orthographic)
+    return {ndc.x * SafeSize(c.orthographicSize) * c.aspect(), ndc.y * SafeSize(c.orthographicSize),
+            z};
   const float tanHalf = std::tan(glm::radians(SafeFov(c.fieldOfView)) * 0.5f);
   return {ndc.x * tanHalf * c.aspect() * z, ndc.y * tanHalf * z, z};
 }
@@ -41,7 +43,8 @@ float Camera::aspect() const {
 
 glm::mat4 Camera::worldToCameraMatrix() const {
   const Transform* t = transform();
-  return glm::mat4_cast(glm::conjugate(glm::normalize(t->rotation()))) * glm::translate(glm::mat4(1.0f), -t->position());
+  return glm::mat4_cast(glm::conjugate(glm::normalize(t->rotation()))) *
+         glm::translate(glm::mat4(1.0f), -t->position());
 }
 
 glm::mat4 Camera::projectionMatrix() const {
@@ -69,7 +72,8 @@ Ray Camera::ViewportPointToRay(glm::vec2 viewport) const {
 }
 
 Ray Camera::ScreenPointToRay(glm::vec2 px) const {
-  const float w = static_cast<float>(std::max(Screen::width(), 1)), h = static_cast<float>(std::max(Screen::height(), 1));
+  const float w = static_cast<float>(std::max(Screen::width(), 1)),
+              h = static_cast<float>(std::max(Screen::height(), 1));
   return ViewportPointToRay({px.x / w, px.y / h});
 }
 
@@ -90,16 +94,19 @@ glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
   const glm::vec3 v = WorldToViewportPoint(world);
-  return {v.x * static_cast<float>(Screen::width()), v.y * static_cast<float>(Screen::height()), v.z};
+  return {v.x * static_cast<float>(Screen::width()), v.y * static_cast<float>(Screen::height()),
+          v.z};
 }
 
 glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& viewport) const {
   const Transform* t = transform();
-  return t->position() + glm::normalize(t->rotation()) * ViewportToCameraSpace(*this, {viewport.x, viewport.y}, viewport.z);
+  return t->position() + glm::normalize(t->rotation()) *
+                             ViewportToCameraSpace(*this, {viewport.x, viewport.y}, viewport.z);
 }
 
 glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
-  const float w = static_cast<float>(std::max(Screen::width(), 1)), h = static_cast<float>(std::max(Screen::height(), 1));
+  const float w = static_cast<float>(std::max(Screen::width(), 1)),
+              h = static_cast<float>(std::max(Screen::height(), 1));
   return ViewportToWorldPoint({screen.x / w, screen.y / h, screen.z});
 }
 

@@ -23,12 +23,12 @@ class Camera : public ComponentOf<Camera> {
   ENGINE_COMPONENT_NAME(Camera)
   ~Camera() override;
 
-  float fieldOfView = 60.0f;       // vertical, degrees; typical 40–60
-  float nearClipPlane = 0.3f;      // world units
-  float farClipPlane = 1000.0f;    // world units
+  float fieldOfView = 60.0f;     // vertical, degrees; typical 40–60
+  float nearClipPlane = 0.3f;    // world units
+  float farClipPlane = 1000.0f;  // world units
   bool orthographic = false;
-  float orthographicSize = 5.0f;   // half the visible height, world units
-  float depth = 0.0f;              // cameras draw in increasing depth
+  float orthographicSize = 5.0f;       // half the visible height, world units
+  float depth = 0.0f;                  // cameras draw in increasing depth
   uint32_t cullingMask = 0xffffffffu;  // bit n set: objects on layer n are drawn
   // Moves the image across the screen without turning the camera (a shift lens), in normalised
   // device units (2 = the whole screen): (0, 0.2) shows what was at the centre a tenth of the
@@ -39,7 +39,7 @@ class Camera : public ComponentOf<Camera> {
   static Camera* main();
   static const std::vector<Camera*>& allCameras() { return ComponentRegistry<Camera>::All(); }
 
-  float aspect() const;  // width / height of the screen; 1 when it has no size
+  float aspect() const;                   // width / height of the screen; 1 when it has no size
   glm::mat4 worldToCameraMatrix() const;  // view matrix: world → camera space (+Z forward)
   glm::mat4 projectionMatrix() const;     // camera space → clip space (GL's -1..1 depth)
   glm::mat4 viewProjectionMatrix() const { return projectionMatrix() * worldToCameraMatrix(); }
@@ -48,7 +48,7 @@ class Camera : public ComponentOf<Camera> {
   Ray ViewportPointToRay(glm::vec2 viewport) const;
   Ray ScreenPointToRay(glm::vec2 screenPx) const;
   glm::vec3 WorldToViewportPoint(const glm::vec3& world) const;
-  glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;  // x, y pixels; z distance
+  glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;       // x, y pixels; z distance
   glm::vec3 ViewportToWorldPoint(const glm::vec3& viewport) const;  // z: distance along the view
   glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
 

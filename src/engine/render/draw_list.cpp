@@ -66,10 +66,12 @@ glm::mat4 WorldMatrix(const Transform* t) {
 // Material and mesh ids are cut to 16 bits: two that collide only split a group, since groups
 // are formed by comparing the pointers themselves.
 uint64_t SortKey(const Material& mat, const Mesh& mesh, float depth01) {
-  const uint64_t queue = static_cast<uint64_t>(std::clamp(mat.renderQueue, 0, 0x7fff)) | (mat.transparent ? 0x8000u : 0u);
+  const uint64_t queue = static_cast<uint64_t>(std::clamp(mat.renderQueue, 0, 0x7fff)) |
+                         (mat.transparent ? 0x8000u : 0u);
   uint64_t d = static_cast<uint64_t>(std::clamp(depth01, 0.0f, 1.0f) * 65535.0f);
   if (mat.transparent) d = 65535u - d;  // back to front
-  return (queue << 48) | (static_cast<uint64_t>(mat.id() & 0xffffu) << 32) | (static_cast<uint64_t>(mesh.id() & 0xffffu) << 16) | d;
+  return (queue << 48) | (static_cast<uint64_t>(mat.id() & 0xffffu) << 32) |
+         (static_cast<uint64_t>(mesh.id() & 0xffffu) << 16) | d;
 }
 
 }  // namespace
@@ -82,7 +84,8 @@ void DrawList::Clear() {
   culled_ = 0;
 }
 
-void DrawList::Add(Mesh* mesh, Material* material, const glm::mat4& model, const glm::vec4& tint, float viewDepth) {
+void DrawList::Add(Mesh* mesh, Material* material, const glm::mat4& model, const glm::vec4& tint,
+                   float viewDepth) {
   pending_.push_back({mesh, material, viewDepth, {model, tint}});
 }
 
@@ -102,16 +105,18 @@ void DrawList::Collect(const Camera& camera) {
     GameObject* go = r->gameObject();
     if (!(camera.cullingMask & (1u << (static_cast<unsigned>(go->layer) & 31u)))) continue;
     const Transform* t = go->transform();
-    const glm::mat4 model = (cachedParent && t->parent() == cachedParent) ? AffineMul(cachedWorld, LocalMatrix(*t))
-                                                                           : WorldMatrix(t);
+    const glm::mat4 model = (cachedParent && t->parent() == cachedParent)
+                                ? AffineMul(cachedWorld, LocalMatrix(*t))
+                                : WorldMatrix(t);
     if (t->childCount() > 0) {
       cachedParent = t;
       cachedWorld = model;
     }
     const Bounds& b = mesh->bounds();
     const glm::vec3 centre = glm::vec3(model * glm::vec4(b.center, 1.0f));
-    const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
-                                  glm::length(glm::vec3(model[2]))});
+    const float scale =
+        std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                  glm::length(glm::vec3(model[2]))});
     if (!frustum.SphereVisible(centre, glm::length(b.extents) * scale)) {
       ++culled_;
       continue;
@@ -125,11 +130,13 @@ void DrawList::Build() {
   order_.clear();
   for (size_t i = 0; i < pending_.size(); ++i) {
     const Pending& p = pending_[i];
-    order_.push_back({SortKey(*p.material, *p.mesh, p.depth / depthRange_), static_cast<uint32_t>(i)});
+    order_.push_back(
+        {SortKey(*p.material, *p.mesh, p.depth / depthRange_), static_cast<uint32_t>(i)});
   }
   // Ties keep the order they were added in, so equal frames draw identically.
-  std::sort(order_.begin(), order_.end(),
-            [](const Item& a, const Item& b) { return a.key != b.key ? a.key < b.key : a.index < b.index; });
+  std::sort(order_.begin(), order_.end(), [](const Item& a, const Item& b) {
+    return a.key != b.key ? a.key < b.key : a.index < b.index;
+  });
   instances_.clear();
   groups_.clear();
   for (const Item& it : order_) {
@@ -145,9 +152,11 @@ void DrawList::Build() {
   // the draw order changes; each group keeps its run of instances.
   // An insertion sort: stable like std::stable_sort, without its temporary buffer (a frame has a
   // few dozen groups).
-  const auto opaqueEnd = std::find_if(groups_.begin(), groups_.end(), [](const DrawGroup& g) { return g.material->transparent; });
+  const auto opaqueEnd = std::find_if(groups_.begin(), groups_.end(),
+                                      [](const DrawGroup& g) { return g.material->transparent; });
   const auto nearer = [](const DrawGroup& a, const DrawGroup& b) {
-    if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
+    if (a.material->renderQueue != b.material->renderQueue)
+      return a.material->renderQueue < b.material->renderQueue;
     return a.nearestDepth < b.nearestDepth;
   };
   for (auto i = groups_.begin(); i != opaqueEnd; ++i)
@@ -156,4 +165,3 @@ void DrawList::Build() {
 }
 
 }  // namespace engine
-

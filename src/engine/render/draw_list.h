@@ -6,8 +6,9 @@
 // Order: opaque before transparent, then renderQueue, then material and mesh (so state changes
 // are few); inside a group opaque instances run front to back (the depth test then skips hidden
 // pixels early) and transparent ones back to front. Opaque groups of one queue then run nearest
-// group first, for the same reason. The buffers are kept between frames: once they have grown, building a list does not
-// allocate. No GL here, so the grouping is testable and measurable headless.
+// group first, for the same reason. The buffers are kept between frames: once they have grown,
+// building a list does not allocate. No GL here, so the grouping is testable and measurable
+// headless.
 
 #include <cstdint>
 #include <vector>
@@ -44,7 +45,8 @@ class DrawList {
   // Depth beyond which instances are no longer told apart in the ordering (world units).
   void SetDepthRange(float farDepth) { depthRange_ = farDepth > 0.0f ? farDepth : 1.0f; }
   // Adds one instance at `viewDepth` along the camera's view; call Build() after the last one.
-  void Add(Mesh* mesh, Material* material, const glm::mat4& model, const glm::vec4& tint, float viewDepth = 0.0f);
+  void Add(Mesh* mesh, Material* material, const glm::mat4& model, const glm::vec4& tint,
+           float viewDepth = 0.0f);
   void Build();
 
   const std::vector<DrawGroup>& groups() const { return groups_; }

@@ -26,15 +26,16 @@ class Material {
   static constexpr int kOpaqueQueue = 2000;
   static constexpr int kTransparentQueue = 3000;
 
-  static std::shared_ptr<Material> CreateUnlit(std::shared_ptr<Texture> texture, Color color = Color(1.0f));
+  static std::shared_ptr<Material> CreateUnlit(std::shared_ptr<Texture> texture,
+                                               Color color = Color(1.0f));
   static std::shared_ptr<Material> CreateLit(Color color = Color(1.0f));
   Material(ShaderKind shader, std::shared_ptr<Texture> texture, Color color);
 
   ShaderKind shader;
   std::shared_ptr<Texture> texture;  // null samples white
   Color color{1.0f};                 // the main colour, straight alpha
-  bool transparent = false;          // alpha-blended, drawn after the opaque pass without depth writes
-  bool doubleSided = false;          // draws back faces too
+  bool transparent = false;  // alpha-blended, drawn after the opaque pass without depth writes
+  bool doubleSided = false;  // draws back faces too
   int renderQueue = kOpaqueQueue;
   std::string name;
 

@@ -62,7 +62,8 @@ void Mesh::RecalculateNormals() {
   std::vector<glm::vec3> acc(vertices.size(), glm::vec3(0.0f));
   for (size_t i = 0; i + 2 < indices.size(); i += 3) {
     const uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
-    const glm::vec3 n = FaceNormalUnnormalised(vertices[a].position, vertices[b].position, vertices[c].position);
+    const glm::vec3 n =
+        FaceNormalUnnormalised(vertices[a].position, vertices[b].position, vertices[c].position);
     acc[a] += n;
     acc[b] += n;
     acc[c] += n;
@@ -135,10 +136,12 @@ std::shared_ptr<Mesh> Mesh::RoundedBox(const glm::vec3& size, float radius, int 
     // Coordinates along one face axis: the rounded band, the flat middle, the other band.
     auto axis = [&](float in) {
       std::vector<float> t;
-      for (int i = band; i >= 1; --i) t.push_back(-in - r * std::tan(kQuarter * static_cast<float>(i) / band));
+      for (int i = band; i >= 1; --i)
+        t.push_back(-in - r * std::tan(kQuarter * static_cast<float>(i) / band));
       t.push_back(-in);
       if (in > 1e-6f) t.push_back(in);
-      for (int i = 1; i <= band; ++i) t.push_back(in + r * std::tan(kQuarter * static_cast<float>(i) / band));
+      for (int i = 1; i <= band; ++i)
+        t.push_back(in + r * std::tan(kQuarter * static_cast<float>(i) / band));
       return t;
     };
     const std::vector<float> us = axis(innerR), vs = axis(innerU);
@@ -237,7 +240,8 @@ std::shared_ptr<Mesh> Mesh::BeveledBox(const glm::vec3& size, float radius) {
     for (int sy = 0; sy < 2; ++sy)
       for (int sz = 0; sz < 2; ++sz) {
         const int s[3] = {sx, sy, sz};
-        tri(at(0, s), at(1, s), at(2, s), glm::vec3(sx ? 1.0f : -1.0f, sy ? 1.0f : -1.0f, sz ? 1.0f : -1.0f));
+        tri(at(0, s), at(1, s), at(2, s),
+            glm::vec3(sx ? 1.0f : -1.0f, sy ? 1.0f : -1.0f, sz ? 1.0f : -1.0f));
       }
   m->RecalculateBounds();
   return m;
@@ -251,7 +255,8 @@ bool Mesh::Bind() {
     const uint32_t count = static_cast<uint32_t>(vertices.size());
     for (uint32_t i : indices) {
       if (i >= count) {
-        if (!reportedBadIndex_) Log::Error("Cannot draw the mesh {}: index {} past its {} vertices", name, i, count);
+        if (!reportedBadIndex_)
+          Log::Error("Cannot draw the mesh {}: index {} past its {} vertices", name, i, count);
         reportedBadIndex_ = true;
         return false;
       }
@@ -272,22 +277,27 @@ bool Mesh::Bind() {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     const GLsizei stride = sizeof(Vertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, uv)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, color)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
   } else {
     glBindVertexArray(vao_);
   }
   if (uploadedVersion_ != version_) {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
-                 GL_STATIC_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
+                 vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
                  GL_STATIC_DRAW);
     uploadedVersion_ = version_;
     uploadedIndexCount_ = indices.size();

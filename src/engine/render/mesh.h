@@ -74,7 +74,8 @@ class Mesh {
   static constexpr size_t MaxObjBytes = size_t{16} << 20;  // the shipped pieces are under 100 KiB
   static constexpr size_t MaxMtlBytes = size_t{1} << 20;
   // Parses OBJ text; `name` names the source in errors and `baseDir` is where mtllib files are.
-  static std::shared_ptr<Mesh> ParseObj(const std::string& text, const std::string& name, const std::string& baseDir = "");
+  static std::shared_ptr<Mesh> ParseObj(const std::string& text, const std::string& name,
+                                        const std::string& baseDir = "");
 
   // ---- render phase only
   // Binds the mesh's vertex array, uploading or refreshing the buffers first; false when empty.

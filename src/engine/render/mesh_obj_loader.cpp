@@ -13,8 +13,8 @@
 
 #include "engine/core/file_read.h"
 #include "engine/core/log.h"
-#include "engine/resources/resources.h"
 #include "engine/render/mesh.h"
+#include "engine/resources/resources.h"
 
 namespace engine {
 
@@ -33,7 +33,8 @@ struct ObjError {
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+    s.remove_suffix(1);
   return s;
 }
 
@@ -51,7 +52,8 @@ std::string_view NextWord(std::string_view& s) {
 // power of ten, so one division rounds as the correctly rounded reading does. Much faster where
 // the C library reads through long double in software (the browser's). False for anything else.
 bool ParseShortDecimal(std::string_view w, float& out) {
-  static constexpr float kTens[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+  static constexpr float kTens[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                    1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
   size_t i = 0;
   const bool negative = !w.empty() && w[0] == '-';
   if (negative) ++i;
@@ -110,13 +112,15 @@ bool ResolveIndex(std::string_view w, int count, int& out) {
   return out >= 0 && out < count;
 }
 
-std::unordered_map<std::string, glm::vec3> ReadMtl(const std::filesystem::path& file, const std::string& model) {
+std::unordered_map<std::string, glm::vec3> ReadMtl(const std::filesystem::path& file,
+                                                   const std::string& model) {
   std::unordered_map<std::string, glm::vec3> out;
   std::string error;
   auto text = ReadFileCapped(file.string(), Mesh::MaxMtlBytes, error);
   if (!text) {
-    Log::Error("Model {}: its material file {} cannot be read ({}); the model keeps its own colours", model,
-               file.string(), error);
+    Log::Error(
+        "Model {}: its material file {} cannot be read ({}); the model keeps its own colours",
+        model, file.string(), error);
     return out;
   }
   std::istringstream in(*text);
@@ -154,7 +158,9 @@ struct CornerKeyHash {
 };
 
 uint32_t QuantiseNormal(const glm::vec3& n) {
-  const auto q = [](float x) { return static_cast<uint32_t>(std::lround((x * 0.5f + 0.5f) * 1023.0f)) & 1023u; };
+  const auto q = [](float x) {
+    return static_cast<uint32_t>(std::lround((x * 0.5f + 0.5f) * 1023.0f)) & 1023u;
+  };
   return (q(n.x) << 20) | (q(n.y) << 10) | q(n.z) | (1u << 30);
 }
 
@@ -164,7 +170,8 @@ std::shared_ptr<Mesh> Mesh::LoadObj(const std::string& path) {
   std::string error;
   auto text = ReadFileCapped(path, MaxObjBytes, error);
   if (!text) {
-    Log::Error("Cannot load the model {}: {}", path.empty() ? std::string("(no file given)") : path, error);
+    Log::Error("Cannot load the model {}: {}", path.empty() ? std::string("(no file given)") : path,
+               error);
     return nullptr;
   }
   auto m = ParseObj(*text, path, std::filesystem::path(path).parent_path().string());
@@ -172,7 +179,8 @@ std::shared_ptr<Mesh> Mesh::LoadObj(const std::string& path) {
   return m;
 }
 
-std::shared_ptr<Mesh> Mesh::ParseObj(const std::string& text, const std::string& name, const std::string& baseDir) {
+std::shared_ptr<Mesh> Mesh::ParseObj(const std::string& text, const std::string& name,
+                                     const std::string& baseDir) {
   std::vector<glm::vec3> positions, normals;
   std::vector<glm::vec4> colors;  // per position; alpha 0 marks "no colour given"
   std::vector<glm::vec2> uvs;
@@ -205,7 +213,8 @@ std::shared_ptr<Mesh> Mesh::ParseObj(const std::string& text, const std::string&
     if (key == "v") {
       const int n = ParseFloats(s, f, 7, bad);
       if (bad || (n != 3 && n != 4 && n != 6 && n != 7))
-        return fail(lineNo, "a vertex needs x y z (and optionally r g b): \"" + std::string(Trim(lineBuf)) + "\"");
+        return fail(lineNo, "a vertex needs x y z (and optionally r g b): \"" +
+                                std::string(Trim(lineBuf)) + "\"");
       positions.push_back({-f[0], f[1], f[2]});  // right-handed file, left-handed world
       if (n >= 6) {
         const int o = n == 7 ? 4 : 3;  // "x y z w r g b" is rare but seen
@@ -222,7 +231,9 @@ std::shared_ptr<Mesh> Mesh::ParseObj(const std::string& text, const std::string&
       normals.push_back(len > 1e-12f ? n / len : glm::vec3(0, 1, 0));
     } else if (key == "vt") {
       const int n = ParseFloats(s, f, 3, bad);
-      if (bad || n < 1) return fail(lineNo, "a texture coordinate needs u [v]: \"" + std::string(Trim(lineBuf)) + "\"");
+      if (bad || n < 1)
+        return fail(lineNo,
+                    "a texture coordinate needs u [v]: \"" + std::string(Trim(lineBuf)) + "\"");
       uvs.push_back({f[0], n > 1 ? f[1] : 0.0f});
     } else if (key == "f") {
       poly.clear();
@@ -241,21 +252,28 @@ std::shared_ptr<Mesh> Mesh::ParseObj(const std::string& text, const std::string&
           }
         }
         if (!ResolveIndex(parts[0], static_cast<int>(positions.size()), c.v))
-          return fail(lineNo, "face corner \"" + std::string(w) + "\" refers to a vertex that does not exist (" +
+          return fail(lineNo, "face corner \"" + std::string(w) +
+                                  "\" refers to a vertex that does not exist (" +
                                   std::to_string(positions.size()) + " so far)");
-        if (np > 1 && !parts[1].empty() && !ResolveIndex(parts[1], static_cast<int>(uvs.size()), c.t))
-          return fail(lineNo, "face corner \"" + std::string(w) + "\" refers to a texture coordinate that does not exist");
-        if (np > 2 && !parts[2].empty() && !ResolveIndex(parts[2], static_cast<int>(normals.size()), c.n))
-          return fail(lineNo, "face corner \"" + std::string(w) + "\" refers to a normal that does not exist");
+        if (np > 1 && !parts[1].empty() &&
+            !ResolveIndex(parts[1], static_cast<int>(uvs.size()), c.t))
+          return fail(lineNo, "face corner \"" + std::string(w) +
+                                  "\" refers to a texture coordinate that does not exist");
+        if (np > 2 && !parts[2].empty() &&
+            !ResolveIndex(parts[2], static_cast<int>(normals.size()), c.n))
+          return fail(lineNo, "face corner \"" + std::string(w) +
+                                  "\" refers to a normal that does not exist");
         poly.push_back(c);
       }
       if (poly.size() < 3) return fail(lineNo, "a face needs at least three corners");
-      for (size_t i = 1; i + 1 < poly.size(); ++i) corners.insert(corners.end(), {poly[0], poly[i], poly[i + 1]});
+      for (size_t i = 1; i + 1 < poly.size(); ++i)
+        corners.insert(corners.end(), {poly[0], poly[i], poly[i + 1]});
     } else if (key == "mtllib") {
       // Only a file beside the model (or below its folder): a model names no other path.
       const std::string mtlName(Trim(s));
       if (const std::string problem = Resources::NameProblem(mtlName); !problem.empty()) {
-        Log::Error("Model {}: line {}: mtllib \"{}\" is refused: {}", name, lineNo, mtlName.substr(0, 80), problem);
+        Log::Error("Model {}: line {}: mtllib \"{}\" is refused: {}", name, lineNo,
+                   mtlName.substr(0, 80), problem);
         continue;
       }
       for (auto& [k, v] : ReadMtl(std::filesystem::path(baseDir) / mtlName, name)) mtl[k] = v;
@@ -275,8 +293,10 @@ std::shared_ptr<Mesh> Mesh::ParseObj(const std::string& text, const std::string&
   const size_t triCount = corners.size() / 3;
   std::vector<glm::vec3> faceN(triCount);
   for (size_t t = 0; t < triCount; ++t) {
-    const glm::vec3 n = glm::cross(positions[static_cast<size_t>(corners[t * 3 + 2].v)] - positions[static_cast<size_t>(corners[t * 3].v)],
-                                   positions[static_cast<size_t>(corners[t * 3 + 1].v)] - positions[static_cast<size_t>(corners[t * 3].v)]);
+    const glm::vec3 n = glm::cross(positions[static_cast<size_t>(corners[t * 3 + 2].v)] -
+                                       positions[static_cast<size_t>(corners[t * 3].v)],
+                                   positions[static_cast<size_t>(corners[t * 3 + 1].v)] -
+                                       positions[static_cast<size_t>(corners[t * 3].v)]);
     faceN[t] = n;  // area-weighted
   }
 
@@ -308,7 +328,8 @@ std::shared_ptr<Mesh> Mesh::ParseObj(const std::string& text, const std::string&
   {
     double agree = 0.0;
     for (size_t i = 0; i < corners.size(); ++i)
-      if (corners[i].n >= 0) agree += glm::dot(normals[static_cast<size_t>(corners[i].n)], faceN[i / 3]);
+      if (corners[i].n >= 0)
+        agree += glm::dot(normals[static_cast<size_t>(corners[i].n)], faceN[i / 3]);
     if (agree < 0.0)
       for (glm::vec3& n : normals) n = -n;
   }
@@ -316,11 +337,13 @@ std::shared_ptr<Mesh> Mesh::ParseObj(const std::string& text, const std::string&
   // Computed normals: each corner averages the faces around its position that meet it at a
   // gentle angle, so a cube stays faceted and a sphere smooth.
   std::vector<glm::vec3> cornerN;
-  const bool fileNormals = std::all_of(corners.begin(), corners.end(), [](const Corner& c) { return c.n >= 0; });
+  const bool fileNormals =
+      std::all_of(corners.begin(), corners.end(), [](const Corner& c) { return c.n >= 0; });
   if (!fileNormals) {
     // Weighted by the corner angle, so how a polygon was cut into triangles does not tilt it.
     std::vector<std::vector<uint32_t>> cornersOf(positions.size());
-    for (size_t i = 0; i < corners.size(); ++i) cornersOf[static_cast<size_t>(corners[i].v)].push_back(static_cast<uint32_t>(i));
+    for (size_t i = 0; i < corners.size(); ++i)
+      cornersOf[static_cast<size_t>(corners[i].v)].push_back(static_cast<uint32_t>(i));
     auto angleAt = [&](size_t corner) {
       const size_t t = corner / 3, k = corner % 3;
       const glm::vec3 p = positions[static_cast<size_t>(corners[corner].v)];

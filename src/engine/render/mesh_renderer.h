@@ -1,8 +1,9 @@
 #pragma once
 // Draws a mesh with a material at its object's Transform (position, rotation and scale, through
-// every parent), for the cameras whose cullingMask holds the object's layer. Renderers that share a mesh and a material are drawn together in one instanced
-// draw, so a pile of hundreds of tiles costs a few dozen draws. A multi-part piece uses one
-// renderer per part on child objects (the tile's body and its two picture faces).
+// every parent), for the cameras whose cullingMask holds the object's layer. Renderers that share a
+// mesh and a material are drawn together in one instanced draw, so a pile of hundreds of tiles
+// costs a few dozen draws. A multi-part piece uses one renderer per part on child objects (the
+// tile's body and its two picture faces).
 //
 // Enabled renderers on active objects are listed class-wide (OnEnable/OnDisable), so the render
 // system never walks the scene. No GL here.
@@ -33,7 +34,9 @@ class MeshRenderer : public ComponentOf<MeshRenderer> {
   const std::shared_ptr<Material>& sharedMaterial() const { return material; }
 
   // The enabled renderers on active objects, in no particular order.
-  static const std::vector<MeshRenderer*>& ActiveRenderers() { return ComponentRegistry<MeshRenderer>::All(); }
+  static const std::vector<MeshRenderer*>& ActiveRenderers() {
+    return ComponentRegistry<MeshRenderer>::All();
+  }
 
  protected:
   void OnEnable() override { ComponentRegistry<MeshRenderer>::Add(this); }

@@ -43,7 +43,9 @@ void main() {
 )";
 }  // namespace
 
-std::string MeshVertex() { return std::string("#version 300 es\n") + kMeshPlacement + kMeshVertexBody; }
+std::string MeshVertex() {
+  return std::string("#version 300 es\n") + kMeshPlacement + kMeshVertexBody;
+}
 
 const char* const kUnlitFragment = R"(#version 300 es
 precision mediump float;
@@ -131,11 +133,13 @@ void main() {
 }  // namespace
 
 std::string LitFragment(bool textured) {
-  return std::string("#version 300 es\n#define TEXTURED ") + (textured ? "1" : "0") + "\nprecision highp float;\n" +
-         kLighting + kLitFragmentBody;
+  return std::string("#version 300 es\n#define TEXTURED ") + (textured ? "1" : "0") +
+         "\nprecision highp float;\n" + kLighting + kLitFragmentBody;
 }
 
-std::string VertexLitVertex() { return std::string("#version 300 es\n") + kMeshPlacement + kLighting + kVertexLitBody; }
+std::string VertexLitVertex() {
+  return std::string("#version 300 es\n") + kMeshPlacement + kLighting + kVertexLitBody;
+}
 
 const char* const kColorFragment = R"(#version 300 es
 precision mediump float;

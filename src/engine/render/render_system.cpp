@@ -42,7 +42,6 @@ void BindTexture(Texture* t) {
 
 }  // namespace
 
-
 RenderSystem::RenderSystem(Engine& engine) : engine_(engine) {
   GpuResources::ContextCreated();
   Texture::QueryDriverLimits();
@@ -60,7 +59,8 @@ int RenderSystem::AddOverlay(std::function<void()> draw) {
 }
 
 void RenderSystem::RemoveOverlay(int id) {
-  overlays_.erase(std::remove_if(overlays_.begin(), overlays_.end(), [id](const Overlay& o) { return o.id == id; }),
+  overlays_.erase(std::remove_if(overlays_.begin(), overlays_.end(),
+                                 [id](const Overlay& o) { return o.id == id; }),
                   overlays_.end());
 }
 
@@ -153,17 +153,20 @@ void RenderSystem::PrepareRender() {
     for (const DrawGroup& g : list.groups()) {
       const Material& m = *g.material;
       // Whole words only: padding bytes would make equal frames differ.
-      const uint64_t group[4] = {reinterpret_cast<uintptr_t>(g.mesh), reinterpret_cast<uintptr_t>(m.texture.get()),
-                                 (uint64_t{g.instanceCount} << 32) | static_cast<uint32_t>(m.renderQueue),
-                                 static_cast<uint64_t>(m.shader) | (uint64_t{m.transparent} << 8) | (uint64_t{m.doubleSided} << 9)};
+      const uint64_t group[4] = {
+          reinterpret_cast<uintptr_t>(g.mesh), reinterpret_cast<uintptr_t>(m.texture.get()),
+          (uint64_t{g.instanceCount} << 32) | static_cast<uint32_t>(m.renderQueue),
+          static_cast<uint64_t>(m.shader) | (uint64_t{m.transparent} << 8) |
+              (uint64_t{m.doubleSided} << 9)};
       engine_.NoteVisible(group);
     }
     const auto& inst = list.instances();
     if (!inst.empty()) engine_.NoteVisible(inst.data(), inst.size() * sizeof(InstanceData));
   }
   for (const SpriteRenderer* sp : SpriteRenderer::ActiveSprites()) {
-    const uint64_t sprite[2] = {reinterpret_cast<uintptr_t>(sp->sprite.get()),
-                                (static_cast<uint64_t>(static_cast<uint32_t>(sp->sortingOrder)) << 1) | sp->preserveAspect};
+    const uint64_t sprite[2] = {
+        reinterpret_cast<uintptr_t>(sp->sprite.get()),
+        (static_cast<uint64_t>(static_cast<uint32_t>(sp->sortingOrder)) << 1) | sp->preserveAspect};
     engine_.NoteVisible(sprite);
     engine_.NoteVisible(sp->color);
   }
@@ -208,7 +211,8 @@ void RenderSystem::Render() {
   if (!GlReportsErrorsItself() && !reportedGlError_ && engine_.frameCount() % 64 == 1) {
     if (const GLenum err = glGetError(); err != GL_NO_ERROR) {
       reportedGlError_ = true;  // once: a broken driver must not flood the log
-      Log::Error("OpenGL reported error 0x{:04x} while drawing frame {}", static_cast<unsigned>(err), engine_.frameCount());
+      Log::Error("OpenGL reported error 0x{:04x} while drawing frame {}",
+                 static_cast<unsigned>(err), engine_.frameCount());
     }
   }
   GpuResources::EndPass();
@@ -218,7 +222,9 @@ void RenderSystem::DrawSprites(bool behindDepth) {
   spritesDrawn_ = true;
   sprites_.assign(SpriteRenderer::ActiveSprites().begin(), SpriteRenderer::ActiveSprites().end());
   if (sprites_.empty()) return;
-  InsertionSort(sprites_, [](const SpriteRenderer* a, const SpriteRenderer* b) { return a->sortingOrder < b->sortingOrder; });
+  InsertionSort(sprites_, [](const SpriteRenderer* a, const SpriteRenderer* b) {
+    return a->sortingOrder < b->sortingOrder;
+  });
   // Sprites lie on the far plane. Drawn after the opaque geometry, the depth test keeps them to
   // the pixels nothing covers (on a software rasteriser a full-screen picture is dear).
   if (behindDepth) {
@@ -278,10 +284,12 @@ void RenderSystem::DrawCamera(const Camera& camera, const DrawList& list, bool c
   const size_t bytes = instances.size() * sizeof(InstanceData);
   if (bytes > instanceCapacity_) {
     instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr,
+                 GL_STREAM_DRAW);
   } else {
     // Orphan the old storage so the driver need not wait for last frame's draws.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr,
+                 GL_STREAM_DRAW);
   }
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
 
@@ -295,7 +303,8 @@ void RenderSystem::DrawCamera(const Camera& camera, const DrawList& list, bool c
   glUniformMatrix4fv(loc_.shadowViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
   // The lit programs this camera's list needs, built at their first use.
   for (const DrawGroup& g : list.groups())
-    if (g.material->shader == ShaderKind::Lit) EnsureLit(g.material->texture ? 0 : perVertexLighting ? 2 : 1);
+    if (g.material->shader == ShaderKind::Lit)
+      EnsureLit(g.material->texture ? 0 : perVertexLighting ? 2 : 1);
   for (size_t i = 0; i < 3; ++i) {
     if (!LitProgram(i).valid()) continue;
     const LitUniforms& u = loc_.lit[i];
@@ -307,7 +316,8 @@ void RenderSystem::DrawCamera(const Camera& camera, const DrawList& list, bool c
     glUniform3fv(u.ground, 1, glm::value_ptr(lighting.groundColor));
     glUniform3fv(u.halfDir, 1, glm::value_ptr(halfDir));
     glUniform1f(u.specular, lighting.specular);
-    glUniform3f(u.occlusion, lighting.floorY, lighting.occlusionHeight, std::clamp(lighting.occlusionStrength, 0.0f, 1.0f));
+    glUniform3f(u.occlusion, lighting.floorY, lighting.occlusionHeight,
+                std::clamp(lighting.occlusionStrength, 0.0f, 1.0f));
     if (u.viewDir >= 0) glUniform3fv(u.viewDir, 1, glm::value_ptr(camera.transform()->forward()));
   }
 
@@ -323,7 +333,8 @@ void RenderSystem::DrawCamera(const Camera& camera, const DrawList& list, bool c
     if (!seen) ++frame_.materials;
   }
   size_t firstTransparent = 0;
-  while (firstTransparent < groups.size() && !groups[firstTransparent].material->transparent) ++firstTransparent;
+  while (firstTransparent < groups.size() && !groups[firstTransparent].material->transparent)
+    ++firstTransparent;
   DrawGroups(0, firstTransparent);
   if (!spritesDrawn_) DrawSprites(true);
   DrawShadows();
@@ -382,8 +393,9 @@ void RenderSystem::DrawGroups(size_t begin, size_t end) {
     const size_t base = static_cast<size_t>(g.firstInstance) * sizeof(InstanceData);
     for (GLuint c = 0; c < 4; ++c) {
       glEnableVertexAttribArray(kInstanceAttrib + c);
-      glVertexAttribPointer(kInstanceAttrib + c, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                            reinterpret_cast<void*>(base + offsetof(InstanceData, model) + c * sizeof(glm::vec4)));
+      glVertexAttribPointer(
+          kInstanceAttrib + c, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+          reinterpret_cast<void*>(base + offsetof(InstanceData, model) + c * sizeof(glm::vec4)));
       glVertexAttribDivisor(kInstanceAttrib + c, 1);
     }
     glEnableVertexAttribArray(kInstanceAttrib + 4);
@@ -391,7 +403,8 @@ void RenderSystem::DrawGroups(size_t begin, size_t end) {
                           reinterpret_cast<void*>(base + offsetof(InstanceData, tint)));
     glVertexAttribDivisor(kInstanceAttrib + 4, 1);
     const GLsizei indexCount = static_cast<GLsizei>(g.mesh->indices.size());
-    glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(g.instanceCount));
+    glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(g.instanceCount));
     ++frame_.drawCalls;
     frame_.instances += static_cast<int>(g.instanceCount);
     frame_.triangles += static_cast<int>(g.mesh->triangleCount() * g.instanceCount);
@@ -403,7 +416,8 @@ void RenderSystem::DrawShadows() {
   const float opacity = std::clamp(lighting.shadowOpacity, 0.0f, 1.0f);
   const float fade = std::max(lighting.shadowFadeHeight, 1e-3f);
   if (opacity <= 0.0f) return;
-  const glm::quat flat = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));  // the quad faces up
+  const glm::quat flat =
+      glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));  // the quad faces up
   for (const DrawGroup& g : drawList_->groups()) {
     if (g.material->transparent || g.material->shader != ShaderKind::Lit) continue;
     const Bounds& b = g.mesh->bounds();
@@ -411,15 +425,20 @@ void RenderSystem::DrawShadows() {
       const glm::mat4& m = drawList_->instances()[i].model;
       const glm::vec3 centre = glm::vec3(m * glm::vec4(b.center, 1.0f));
       // Lowest point of the piece's box: a tile lying flat sits right on the floor.
-      const float lowest = centre.y - (std::abs(m[0].y) * b.extents.x + std::abs(m[1].y) * b.extents.y + std::abs(m[2].y) * b.extents.z);
+      const float lowest =
+          centre.y - (std::abs(m[0].y) * b.extents.x + std::abs(m[1].y) * b.extents.y +
+                      std::abs(m[2].y) * b.extents.z);
       const float h = lowest - lighting.floorY;
       if (h < -0.05f || h > fade) continue;
       const float k = 1.0f - std::clamp(h / fade, 0.0f, 1.0f);
       // Footprint: the box's extent across the floor (x and z).
-      const float wx = std::abs(m[0].x) * b.extents.x + std::abs(m[1].x) * b.extents.y + std::abs(m[2].x) * b.extents.z;
-      const float wz = std::abs(m[0].z) * b.extents.x + std::abs(m[1].z) * b.extents.y + std::abs(m[2].z) * b.extents.z;
+      const float wx = std::abs(m[0].x) * b.extents.x + std::abs(m[1].x) * b.extents.y +
+                       std::abs(m[2].x) * b.extents.z;
+      const float wz = std::abs(m[0].z) * b.extents.x + std::abs(m[1].z) * b.extents.y +
+                       std::abs(m[2].z) * b.extents.z;
       if (2.0f * std::max(wx, wz) > lighting.shadowMaxWidth) continue;
-      const float d = 2.0f * std::max(wx, wz) * lighting.shadowScale * (1.0f + 0.3f * std::max(h, 0.0f));
+      const float d =
+          2.0f * std::max(wx, wz) * lighting.shadowScale * (1.0f + 0.3f * std::max(h, 0.0f));
       glm::mat4 model = glm::mat4_cast(flat) * glm::mat4(glm::mat3(d));
       model[3] = glm::vec4(centre.x, lighting.floorY + 0.002f, centre.z, 1.0f);
       shadows_.push_back({model, glm::vec4(1.0f, 1.0f, 1.0f, opacity * k * k)});
@@ -433,8 +452,9 @@ void RenderSystem::DrawShadows() {
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), shadows_.data());
   for (GLuint c = 0; c < 4; ++c) {
     glEnableVertexAttribArray(kInstanceAttrib + c);
-    glVertexAttribPointer(kInstanceAttrib + c, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                          reinterpret_cast<void*>(offsetof(InstanceData, model) + c * sizeof(glm::vec4)));
+    glVertexAttribPointer(
+        kInstanceAttrib + c, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+        reinterpret_cast<void*>(offsetof(InstanceData, model) + c * sizeof(glm::vec4)));
     glVertexAttribDivisor(kInstanceAttrib + c, 1);
   }
   glEnableVertexAttribArray(kInstanceAttrib + 4);
@@ -449,8 +469,8 @@ void RenderSystem::DrawShadows() {
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glUseProgram(shadow_.id());
-  glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(shadowQuad_->indices.size()), GL_UNSIGNED_INT, nullptr,
-                          static_cast<GLsizei>(shadows_.size()));
+  glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(shadowQuad_->indices.size()),
+                          GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(shadows_.size()));
   ++frame_.drawCalls;
 }
 

@@ -27,8 +27,8 @@
 #include "engine/core/engine_system.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/mesh.h"
-#include "engine/render/texture.h"
 #include "engine/render/shader_program.h"
+#include "engine/render/texture.h"
 
 namespace engine {
 
@@ -37,34 +37,34 @@ class Camera;
 class SpriteRenderer;
 
 struct RenderStats {
-  int drawCalls = 0;   // GL draw calls, sprites included
-  int instances = 0;   // mesh instances drawn
-  int triangles = 0;   // triangles drawn, all instances
-  int culled = 0;      // renderers outside every camera's view
-  int materials = 0;   // distinct materials the 3D pass drew (each camera counts its own)
+  int drawCalls = 0;  // GL draw calls, sprites included
+  int instances = 0;  // mesh instances drawn
+  int triangles = 0;  // triangles drawn, all instances
+  int culled = 0;     // renderers outside every camera's view
+  int materials = 0;  // distinct materials the 3D pass drew (each camera counts its own)
 };
 
 // The fixed light of the 3D pass. Directions point towards the light; colours are linear.
 struct SceneLighting {
   glm::vec3 keyDirection = glm::normalize(glm::vec3(-0.45f, 0.8f, -0.5f));  // above, front left
-  glm::vec3 keyColor{0.78f, 0.75f, 0.70f};     // warm
+  glm::vec3 keyColor{0.78f, 0.75f, 0.70f};                                  // warm
   glm::vec3 skyColor{0.36f, 0.38f, 0.43f};     // cool ambient from above
   glm::vec3 groundColor{0.20f, 0.19f, 0.18f};  // bounce from below: dim, never black
   float specular = 0.25f;                      // plastic highlight strength, 0..1
   // Lit surfaces at floorY get (1 − occlusionStrength) of the light, rising to full light at
   // floorY + occlusionHeight: the bottom of a pile is darker than its top. Strength 0 turns it off.
-  float floorY = 0.0f;            // world units; the floor the pile lies on
-  float occlusionHeight = 2.0f;   // world units; about the depth of a pile
+  float floorY = 0.0f;             // world units; the floor the pile lies on
+  float occlusionHeight = 2.0f;    // world units; about the depth of a pile
   float occlusionStrength = 0.4f;  // 0..1
   // Soft round shadows on the floor under lit, opaque pieces that are near it (one instanced
   // draw after the opaque pass, hidden where anything opaque stands above the floor). Opacity
   // falls to 0 at shadowFadeHeight above the floor.
-  float shadowOpacity = 0.45f;     // 0 turns them off
-  float shadowFadeHeight = 0.5f;   // world units
-  float shadowScale = 1.5f;        // blob diameter over the piece's width
+  float shadowOpacity = 0.45f;    // 0 turns them off
+  float shadowFadeHeight = 0.5f;  // world units
+  float shadowScale = 1.5f;       // blob diameter over the piece's width
   // Wider things (the tray's rim, about 10 units long) cast none: their blob would shade the
   // whole floor. Pieces are 1.2-1.8 units across.
-  float shadowMaxWidth = 4.0f;     // world units
+  float shadowMaxWidth = 4.0f;  // world units
 };
 
 class RenderSystem : public EngineSystem {
@@ -97,7 +97,9 @@ class RenderSystem : public EngineSystem {
   bool EnsurePrograms();
   bool EnsureLit(size_t i);  // LitProgram(i), built at its first use
   bool litTried_[3] = {false, false, false};
-  const ShaderProgram& LitProgram(size_t i) const { return i == 0 ? lit_ : i == 1 ? litPlain_ : litVertex_; }
+  const ShaderProgram& LitProgram(size_t i) const {
+    return i == 0 ? lit_ : i == 1 ? litPlain_ : litVertex_;
+  }
   void DrawSprites(bool behindDepth);
   void DrawCamera(const Camera& camera, const DrawList& list, bool clearDepth);
   void DrawGroups(size_t begin, size_t end);  // of drawList_.groups()
@@ -110,8 +112,8 @@ class RenderSystem : public EngineSystem {
   ShaderProgram unlit_, lit_, litPlain_, litVertex_, shadow_, sprite_;
   // Uniform locations, looked up once when the programs are built.
   struct LitUniforms {
-    int viewProj = -1, lightDir = -1, lightColor = -1, sky = -1, ground = -1, halfDir = -1, specular = -1, occlusion = -1,
-        viewDir = -1;
+    int viewProj = -1, lightDir = -1, lightColor = -1, sky = -1, ground = -1, halfDir = -1,
+        specular = -1, occlusion = -1, viewDir = -1;
   };
   struct {
     int unlitViewProj = -1, shadowViewProj = -1, spriteUvRect = -1, spriteColor = -1;

@@ -21,8 +21,8 @@ GLuint Compile(const char* name, GLenum type, const char* src) {
     glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
     std::vector<char> log(static_cast<size_t>(std::max(len, 1)));
     glGetShaderInfoLog(s, len, nullptr, log.data());
-    Log::Error("Cannot compile the {} shader of {}: {}", type == GL_VERTEX_SHADER ? "vertex" : "fragment", name,
-               log.data());
+    Log::Error("Cannot compile the {} shader of {}: {}",
+               type == GL_VERTEX_SHADER ? "vertex" : "fragment", name, log.data());
     glDeleteShader(s);
     return 0;
   }

@@ -1,9 +1,9 @@
 #pragma once
 // A 2D picture that fills the screen behind the 3D pass: the game's background. The picture is
 // scaled to cover the whole screen, keeping its aspect (the overflow is cropped) when
-// preserveAspect is set, and multiplied by `color`, the tint the game sets. Without a sprite a soft vertical gradient (white at the
-// top to a light grey at the bottom) is used, so a tint alone gives a gently shaded backdrop.
-// Sprites draw in increasing sortingOrder. No GL here.
+// preserveAspect is set, and multiplied by `color`, the tint the game sets. Without a sprite a soft
+// vertical gradient (white at the top to a light grey at the bottom) is used, so a tint alone gives
+// a gently shaded backdrop. Sprites draw in increasing sortingOrder. No GL here.
 
 #include <memory>
 #include <vector>
@@ -26,7 +26,9 @@ class SpriteRenderer : public ComponentOf<SpriteRenderer> {
   bool preserveAspect = true;  // false stretches the picture to the screen (the gradient always is)
 
   static const std::shared_ptr<Texture>& DefaultSprite();
-  static const std::vector<SpriteRenderer*>& ActiveSprites() { return ComponentRegistry<SpriteRenderer>::All(); }
+  static const std::vector<SpriteRenderer*>& ActiveSprites() {
+    return ComponentRegistry<SpriteRenderer>::All();
+  }
 
  protected:
   void OnEnable() override { ComponentRegistry<SpriteRenderer>::Add(this); }

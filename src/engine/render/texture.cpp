@@ -46,11 +46,12 @@ float MaxAnisotropy() {
 
 void Texture::QueryDriverLimits() { MaxAnisotropy(); }
 
-std::shared_ptr<Texture> Texture::FromPixels(int width, int height, std::vector<uint8_t> rgba, std::string name) {
+std::shared_ptr<Texture> Texture::FromPixels(int width, int height, std::vector<uint8_t> rgba,
+                                             std::string name) {
   if (width <= 0 || height <= 0 ||
       rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
-    Log::Error("Cannot make the texture {}: {}x{} pixels need {} bytes, got {}", name, width, height,
-               static_cast<long long>(width) * height * 4, rgba.size());
+    Log::Error("Cannot make the texture {}: {}x{} pixels need {} bytes, got {}", name, width,
+               height, static_cast<long long>(width) * height * 4, rgba.size());
     return nullptr;
   }
   std::shared_ptr<Texture> t(new Texture());
@@ -74,7 +75,8 @@ void Texture::Decode() const {
   decodePending_ = false;
   if (auto image = Resources::LoadImage(name_);
       image && image->width > 0 && image->height > 0 &&
-      image->pixels.size() == static_cast<size_t>(image->width) * static_cast<size_t>(image->height) * 4) {
+      image->pixels.size() ==
+          static_cast<size_t>(image->width) * static_cast<size_t>(image->height) * 4) {
     width_ = image->width;
     height_ = image->height;
     pixels_ = std::move(image->pixels);
@@ -100,16 +102,19 @@ int Texture::UploadPending(int maxCount) {
   int done = 0;
   size_t i = 0;
   for (; i < pendingUploads_.size() && done < maxCount; ++i) {
-    if (auto t = pendingUploads_[i].lock(); t && !t->uploaded() && (t->decodePending_ || !t->pixels_.empty())) {
+    if (auto t = pendingUploads_[i].lock();
+        t && !t->uploaded() && (t->decodePending_ || !t->pixels_.empty())) {
       t->GetGlTexture();
       ++done;
     }
   }
-  pendingUploads_.erase(pendingUploads_.begin(), pendingUploads_.begin() + static_cast<std::ptrdiff_t>(i));
+  pendingUploads_.erase(pendingUploads_.begin(),
+                        pendingUploads_.begin() + static_cast<std::ptrdiff_t>(i));
   return done;
 }
 
-std::shared_ptr<Texture> Texture::FromDecoded(unsigned char* data, int w, int h, const std::string& name) {
+std::shared_ptr<Texture> Texture::FromDecoded(unsigned char* data, int w, int h,
+                                              const std::string& name) {
   std::vector<uint8_t> px(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
   stbi_image_free(data);
   return FromPixels(w, h, std::move(px), name);
@@ -120,19 +125,22 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path) {
   stbi_set_flip_vertically_on_load_thread(0);
   unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
   if (!data) {
-    Log::Error("Cannot load the texture {}: {}", path, stbi_failure_reason() ? stbi_failure_reason() : "unreadable");
+    Log::Error("Cannot load the texture {}: {}", path,
+               stbi_failure_reason() ? stbi_failure_reason() : "unreadable");
     return nullptr;
   }
   return FromDecoded(data, w, h, path);
 }
 
-std::shared_ptr<Texture> Texture::LoadFromMemory(const void* bytes, size_t size, const std::string& name) {
+std::shared_ptr<Texture> Texture::LoadFromMemory(const void* bytes, size_t size,
+                                                 const std::string& name) {
   int w = 0, h = 0, n = 0;
   stbi_set_flip_vertically_on_load_thread(0);
-  unsigned char* data =
-      stbi_load_from_memory(static_cast<const stbi_uc*>(bytes), static_cast<int>(size), &w, &h, &n, 4);
+  unsigned char* data = stbi_load_from_memory(static_cast<const stbi_uc*>(bytes),
+                                              static_cast<int>(size), &w, &h, &n, 4);
   if (!data) {
-    Log::Error("Cannot load the texture {}: {}", name, stbi_failure_reason() ? stbi_failure_reason() : "unreadable");
+    Log::Error("Cannot load the texture {}: {}", name,
+               stbi_failure_reason() ? stbi_failure_reason() : "unreadable");
     return nullptr;
   }
   return FromDecoded(data, w, h, name);
@@ -148,7 +156,8 @@ const std::shared_ptr<Texture>& Texture::White() {
   return white;
 }
 
-std::shared_ptr<Texture> Texture::VerticalGradient(int width, int height, glm::vec4 top, glm::vec4 bottom) {
+std::shared_ptr<Texture> Texture::VerticalGradient(int width, int height, glm::vec4 top,
+                                                   glm::vec4 bottom) {
   width = std::max(width, 1);
   height = std::max(height, 2);
   std::vector<uint8_t> px(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
@@ -158,7 +167,8 @@ std::shared_ptr<Texture> Texture::VerticalGradient(int width, int height, glm::v
     t = t * t * (3.0f - 2.0f * t);
     const glm::vec4 c = glm::clamp(glm::mix(top, bottom, t), 0.0f, 1.0f);
     for (int x = 0; x < width; ++x) {
-      uint8_t* p = &px[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+      uint8_t* p =
+          &px[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
       for (int k = 0; k < 4; ++k) p[k] = static_cast<uint8_t>(std::lround(c[k] * 255.0f));
     }
   }
@@ -167,15 +177,19 @@ std::shared_ptr<Texture> Texture::VerticalGradient(int width, int height, glm::v
   return t;
 }
 
-Texture::~Texture() { GpuResources::QueueDelete(GpuResources::Kind::Texture, glName_, glGeneration_); }
+Texture::~Texture() {
+  GpuResources::QueueDelete(GpuResources::Kind::Texture, glName_, glGeneration_);
+}
 
 glm::vec4 Texture::GetPixel(int x, int y) const {
   EnsureDecoded();
   if (pixels_.empty() || x < 0 || y < 0 || x >= width_ || y >= height_) return glm::vec4(0.0f);
-  const uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
+  const uint8_t* p =
+      &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
   const float a = p[3] / 255.0f;
   if (a <= 0.0f) return glm::vec4(0.0f);
-  return {std::min(p[0] / 255.0f / a, 1.0f), std::min(p[1] / 255.0f / a, 1.0f), std::min(p[2] / 255.0f / a, 1.0f), a};
+  return {std::min(p[0] / 255.0f / a, 1.0f), std::min(p[1] / 255.0f / a, 1.0f),
+          std::min(p[2] / 255.0f / a, 1.0f), a};
 }
 
 int Texture::LargestSampledSide(float largestDrawnPx, bool trilinear) {
@@ -185,14 +199,17 @@ int Texture::LargestSampledSide(float largestDrawnPx, bool trilinear) {
   return side;
 }
 
-std::vector<uint8_t> Texture::HalvedToFit(std::vector<uint8_t> rgba, int& width, int& height, int maxSide) {
+std::vector<uint8_t> Texture::HalvedToFit(std::vector<uint8_t> rgba, int& width, int& height,
+                                          int maxSide) {
   if (maxSide < 1) return rgba;
   while ((width > maxSide || height > maxSide) && width >= 2 && height >= 2)
     rgba = HalvePixels(rgba, width, height, 4, false);
   return rgba;
 }
 
-bool Texture::uploaded() const { return glName_ != 0 && glGeneration_ == GpuResources::generation(); }
+bool Texture::uploaded() const {
+  return glName_ != 0 && glGeneration_ == GpuResources::generation();
+}
 
 uint32_t Texture::GetGlTexture() {
   assert(GpuResources::inRenderPhase() && "GL is only called in the render phase");
@@ -212,16 +229,19 @@ uint32_t Texture::GetGlTexture() {
   const size_t row = static_cast<size_t>(sendW) * 4;
   std::vector<uint8_t> flipped(source.size());
   for (int y = 0; y < sendH; ++y)
-    std::memcpy(&flipped[static_cast<size_t>(sendH - 1 - y) * row], &source[static_cast<size_t>(y) * row], row);
+    std::memcpy(&flipped[static_cast<size_t>(sendH - 1 - y) * row],
+                &source[static_cast<size_t>(y) * row], row);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sendW, sendH, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sendW, sendH, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               flipped.data());
   const GLint wrapMode = wrap == Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapMode);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapMode);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   if (mipmaps && (sendW > 1 || sendH > 1)) {
     glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filtering.trilinear ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    filtering.trilinear ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
     if (const float aniso = std::min(MaxAnisotropy(), filtering.maxAnisotropy); aniso > 1.0f)
       glTexParameterf(GL_TEXTURE_2D, kTextureMaxAnisotropy, aniso);
   } else {

@@ -31,7 +31,8 @@ class Texture {
   // Reads an image file; null with one error line naming the file when it cannot be read.
   static std::shared_ptr<Texture> Load(const std::string& path);
   // Decodes an encoded image held in memory; `name` is used in the error line.
-  static std::shared_ptr<Texture> LoadFromMemory(const void* data, size_t size, const std::string& name);
+  static std::shared_ptr<Texture> LoadFromMemory(const void* data, size_t size,
+                                                 const std::string& name);
   // A packaged picture (Resources::LoadImage(name)) decoded only when it is first needed: drawn,
   // sent ahead by Prefetch, or its size or pixels asked for. Until then it holds no pixels, so a
   // run that never shows it never decodes it. One that cannot be read logs the loader's error at
@@ -48,7 +49,8 @@ class Texture {
   // A shared 1×1 white texture (materials without a texture sample it).
   static const std::shared_ptr<Texture>& White();
   // A soft vertical gradient from `top` to `bottom` (the default background sprite).
-  static std::shared_ptr<Texture> VerticalGradient(int width, int height, glm::vec4 top, glm::vec4 bottom);
+  static std::shared_ptr<Texture> VerticalGradient(int width, int height, glm::vec4 top,
+                                                   glm::vec4 bottom);
 
   ~Texture();
   Texture(const Texture&) = delete;
@@ -72,7 +74,7 @@ class Texture {
   // still on the CPU; transparent black outside the picture or after the upload.
   glm::vec4 GetPixel(int x, int y) const;
 
-  bool mipmaps = true;     // mipmapped filtering keeps small, tilted pictures sharp and calm
+  bool mipmaps = true;  // mipmapped filtering keeps small, tilted pictures sharp and calm
   // How mipmapped textures are filtered when they shrink, for every upload from then on:
   // trilinear and anisotropic by default; a software rasteriser is better off with the nearest
   // mip level sampled bilinearly, which costs about a third less per picture pixel.
@@ -94,7 +96,8 @@ class Texture {
   // Premultiplied RGBA pixels (width × height × 4 bytes) halved in 2×2 boxes, as a mip chain's
   // next level, until neither side exceeds maxSide (an odd last row or column is dropped);
   // width and height are updated. Unchanged when they already fit or maxSide is below 1.
-  static std::vector<uint8_t> HalvedToFit(std::vector<uint8_t> rgba, int& width, int& height, int maxSide);
+  static std::vector<uint8_t> HalvedToFit(std::vector<uint8_t> rgba, int& width, int& height,
+                                          int maxSide);
   Wrap wrap = Wrap::Clamp;
   // Keeps the CPU copy after the upload, so the texture survives a new GL context (the shared
   // built-in textures do; pictures let it go to save memory).
@@ -112,7 +115,8 @@ class Texture {
   Texture() = default;
   static void TrackForUpload(const std::shared_ptr<Texture>& t);
   static inline std::vector<std::weak_ptr<Texture>> pendingUploads_;
-  static std::shared_ptr<Texture> FromDecoded(unsigned char* data, int w, int h, const std::string& name);
+  static std::shared_ptr<Texture> FromDecoded(unsigned char* data, int w, int h,
+                                              const std::string& name);
 
   void EnsureDecoded() const {
     if (decodePending_) Decode();

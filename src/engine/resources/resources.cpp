@@ -29,7 +29,8 @@ std::string Resources::NameProblem(std::string_view name) {
   if (name.empty()) return "the name is empty";
   if (name.find('\0') != std::string_view::npos) return "the name holds a NUL byte";
   const fs::path p(name);
-  if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return "the name is an absolute path";
+  if (p.is_absolute() || p.has_root_name() || p.has_root_directory())
+    return "the name is an absolute path";
   for (const auto& part : p)
     if (part == "..") return "the name climbs out of the asset folder";
   return {};
@@ -43,7 +44,8 @@ fs::path Candidate(std::string_view name, const char* extension) {
   return fs::path(Application::assetsPath()) / (std::string(name) + extension);
 }
 
-std::optional<fs::path> Resolve(std::string_view name, std::initializer_list<const char*> extensions) {
+std::optional<fs::path> Resolve(std::string_view name,
+                                std::initializer_list<const char*> extensions) {
   if (!NameProblem(name).empty()) return std::nullopt;
   for (const char* ext : extensions) {
     fs::path p = Candidate(name, ext);
@@ -54,7 +56,8 @@ std::optional<fs::path> Resolve(std::string_view name, std::initializer_list<con
 }
 
 // Resolves and logs the one error line when nothing fits.
-std::optional<fs::path> ResolveOrLog(std::string_view name, std::initializer_list<const char*> extensions,
+std::optional<fs::path> ResolveOrLog(std::string_view name,
+                                     std::initializer_list<const char*> extensions,
                                      const char* kind) {
   if (std::string problem = NameProblem(name); !problem.empty()) {
     Log::Error("Bad {} resource name \"{}\": {}", kind, name, problem);
@@ -82,13 +85,18 @@ size_t FirstBadUtf8(std::string_view s) {
   size_t i = 0;
   while (i < s.size()) {
     const auto c = static_cast<unsigned char>(s[i]);
-    size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    size_t len = c < 0x80           ? 1
+                 : (c >> 5) == 0x6  ? 2
+                 : (c >> 4) == 0xE  ? 3
+                 : (c >> 3) == 0x1E ? 4
+                                    : 0;
     if (len == 0 || (len == 2 && c < 0xC2) || i + len > s.size()) return i;
     for (size_t k = 1; k < len; ++k)
       if ((static_cast<unsigned char>(s[i + k]) >> 6) != 0x2) return i;
     const auto c1 = static_cast<unsigned char>(s[i + 1 < s.size() ? i + 1 : i]);
     if ((len == 3 && c == 0xE0 && c1 < 0xA0) || (len == 3 && c == 0xED && c1 >= 0xA0) ||
-        (len == 4 && c == 0xF0 && c1 < 0x90) || (len == 4 && (c > 0xF4 || (c == 0xF4 && c1 >= 0x90))))
+        (len == 4 && c == 0xF0 && c1 < 0x90) ||
+        (len == 4 && (c > 0xF4 || (c == 0xF4 && c1 >= 0x90))))
       return i;  // overlong forms, surrogates, beyond U+10FFFF
     i += len;
   }
@@ -118,13 +126,17 @@ std::optional<ImageData> Resources::LoadImage(std::string_view name) {
   const auto* data = reinterpret_cast<const stbi_uc*>(bytes->data());
   const int size = static_cast<int>(bytes->size());
   int w = 0, h = 0, channels = 0;
-  if (bytes->size() > static_cast<size_t>(INT32_MAX) || !stbi_info_from_memory(data, size, &w, &h, &channels)) {
-    Log::Error("Cannot decode picture {}: not a picture format stb_image reads, or a header it refuses (stb_image: {})",
-               path->string(), stbi_failure_reason() ? stbi_failure_reason() : "no reason given");
+  if (bytes->size() > static_cast<size_t>(INT32_MAX) ||
+      !stbi_info_from_memory(data, size, &w, &h, &channels)) {
+    Log::Error(
+        "Cannot decode picture {}: not a picture format stb_image reads, or a header it refuses "
+        "(stb_image: {})",
+        path->string(), stbi_failure_reason() ? stbi_failure_reason() : "no reason given");
     return std::nullopt;
   }
   if (w <= 0 || h <= 0 || w > MaxImageSide || h > MaxImageSide) {
-    Log::Error("Picture {} is {}x{} pixels; each side must be 1 to {}", path->string(), w, h, MaxImageSide);
+    Log::Error("Picture {} is {}x{} pixels; each side must be 1 to {}", path->string(), w, h,
+               MaxImageSide);
     return std::nullopt;
   }
   // Another part of the program may have asked stb for flipped rows; this one wants them as stored.
@@ -132,8 +144,8 @@ std::optional<ImageData> Resources::LoadImage(std::string_view name) {
   stbi_uc* pixels = stbi_load_from_memory(data, size, &w, &h, &channels, 4);
   if (!pixels) {
     // stb's own reasons are terse ("I", "bad zlib"): say what they mean and keep them for detail.
-    Log::Error("Cannot decode picture {}: the data is corrupt or truncated (stb_image: {})", path->string(),
-               stbi_failure_reason() ? stbi_failure_reason() : "no reason given");
+    Log::Error("Cannot decode picture {}: the data is corrupt or truncated (stb_image: {})",
+               path->string(), stbi_failure_reason() ? stbi_failure_reason() : "no reason given");
     return std::nullopt;
   }
   ImageData image;

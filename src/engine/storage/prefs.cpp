@@ -21,7 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kCreateTable = "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)";
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)";
 // Milliseconds a statement waits for another process's lock (a second copy of the game, the
 // sqlite3 shell) before it gives up; short, because it stalls the frame.
 constexpr int kBusyTimeoutMs = 250;
@@ -47,7 +48,7 @@ struct Store {
   bool readErrorLogged = false;
   bool writeErrorLogged = false;  // one line for a run of failing writes, not one per write
   bool recovering = false;
-  std::string cannotSave;    // why progress cannot be saved; empty while it can
+  std::string cannotSave;  // why progress cannot be saved; empty while it can
 
   ~Store() { Reset(); }
 
@@ -70,7 +71,9 @@ struct Store {
     cannotSave.clear();
   }
 
-  std::string Where() const { return path.empty() ? std::string("the in-memory preferences store") : path; }
+  std::string Where() const {
+    return path.empty() ? std::string("the in-memory preferences store") : path;
+  }
 };
 
 // A write reached the file. In the browser the file lives in memory until the data folder is
@@ -225,12 +228,15 @@ bool Prepare(Store& s, std::string& error) {
     const char* sql;
   } statements[] = {
       {&s.get, "SELECT value FROM prefs WHERE key = ?1"},
-      {&s.set, "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
+      {&s.set,
+       "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = "
+       "excluded.value"},
       {&s.has, "SELECT 1 FROM prefs WHERE key = ?1"},
       {&s.del, "DELETE FROM prefs WHERE key = ?1"},
   };
   for (auto& p : statements) {
-    if (sqlite3_prepare_v3(s.db, p.sql, -1, SQLITE_PREPARE_PERSISTENT, p.st, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v3(s.db, p.sql, -1, SQLITE_PREPARE_PERSISTENT, p.st, nullptr) !=
+        SQLITE_OK) {
       error = sqlite3_errmsg(s.db);
       return false;
     }
@@ -271,22 +277,27 @@ std::map<std::string, sqlite3_int64> Salvage(const std::string& file) {
   {
     ReadOnlyPeek peek(file);
     if (peek.db()) {
-      for (const char* sql : {"SELECT rowid, key, value FROM prefs NOT INDEXED ORDER BY rowid",
-                              "SELECT rowid, key, value FROM prefs NOT INDEXED ORDER BY rowid DESC"}) {
+      for (const char* sql :
+           {"SELECT rowid, key, value FROM prefs NOT INDEXED ORDER BY rowid",
+            "SELECT rowid, key, value FROM prefs NOT INDEXED ORDER BY rowid DESC"}) {
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(peek.db(), sql, -1, &st, nullptr) != SQLITE_OK) break;
         while (sqlite3_step(st) == SQLITE_ROW) {
-          if (sqlite3_column_type(st, 1) != SQLITE_TEXT || sqlite3_column_type(st, 2) != SQLITE_INTEGER) continue;
+          if (sqlite3_column_type(st, 1) != SQLITE_TEXT ||
+              sqlite3_column_type(st, 2) != SQLITE_INTEGER)
+            continue;
           const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-          byRowid[sqlite3_column_int64(st, 0)] = {std::string(k, static_cast<size_t>(sqlite3_column_bytes(st, 1))),
-                                                  sqlite3_column_int64(st, 2)};
+          byRowid[sqlite3_column_int64(st, 0)] = {
+              std::string(k, static_cast<size_t>(sqlite3_column_bytes(st, 1))),
+              sqlite3_column_int64(st, 2)};
         }
         sqlite3_finalize(st);
       }
     }
   }
   std::map<std::string, sqlite3_int64> best;
-  for (const auto& [rowid, row] : byRowid) {  // in row id order: a later row replaces an earlier one
+  for (const auto& [rowid, row] :
+       byRowid) {  // in row id order: a later row replaces an earlier one
     auto [it, fresh] = best.try_emplace(row.key, row.value);
     if (fresh) continue;
     it->second = KeepHighestKeys().count(row.key) ? std::max(it->second, row.value) : row.value;
@@ -316,7 +327,8 @@ bool Connect(Store& s, const std::string& file, Verdict& verdict, std::string& e
   verdict = inMemory ? Verdict::Usable : InspectFile(file, error);
   if (verdict != Verdict::Usable) return false;
   verdict = Verdict::Failed;
-  const int rc = sqlite3_open_v2(file.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  const int rc =
+      sqlite3_open_v2(file.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
     error = s.db ? sqlite3_errmsg(s.db) : sqlite3_errstr(rc);
     lastFailure = rc;
@@ -335,13 +347,15 @@ bool Connect(Store& s, const std::string& file, Verdict& verdict, std::string& e
   // frames: a journal deleted in between made it fail ("FS error") when a run ended right after
   // a save. The browser's SQLite has no WAL, so the WAL pragma below leaves this mode as it is.
   if (!inMemory && DataFolderIsPrivateCopy() &&
-      (!Exec(s.db, "PRAGMA locking_mode=EXCLUSIVE", &error) || !Exec(s.db, "PRAGMA journal_mode=TRUNCATE", &error))) {
+      (!Exec(s.db, "PRAGMA locking_mode=EXCLUSIVE", &error) ||
+       !Exec(s.db, "PRAGMA journal_mode=TRUNCATE", &error))) {
     lastFailure = sqlite3_extended_errcode(s.db);
     s.CloseDb();
     return false;
   }
-  if ((!inMemory && (!Exec(s.db, "PRAGMA journal_mode=WAL", &error) || !Exec(s.db, "PRAGMA synchronous=FULL", &error) ||
-                     !Exec(s.db, kWalLimits, &error))) ||
+  if ((!inMemory &&
+       (!Exec(s.db, "PRAGMA journal_mode=WAL", &error) ||
+        !Exec(s.db, "PRAGMA synchronous=FULL", &error) || !Exec(s.db, kWalLimits, &error))) ||
       !Exec(s.db, kCreateTable, &error) || !Prepare(s, error)) {
     lastFailure = sqlite3_extended_errcode(s.db);
     s.CloseDb();
@@ -364,7 +378,8 @@ bool ConnectReadOnly(Store& s, const std::string& file) {
       sqlite3_busy_timeout(s.db, kBusyTimeoutMs);
       std::string unused;
       sqlite3_stmt* probe = nullptr;
-      const bool readable = sqlite3_prepare_v2(s.db, "SELECT count(*) FROM prefs", -1, &probe, nullptr) == SQLITE_OK &&
+      const bool readable = sqlite3_prepare_v2(s.db, "SELECT count(*) FROM prefs", -1, &probe,
+                                               nullptr) == SQLITE_OK &&
                             sqlite3_step(probe) == SQLITE_ROW;
       sqlite3_finalize(probe);
       if (readable && Prepare(s, unused)) return true;
@@ -378,9 +393,11 @@ bool ConnectReadOnly(Store& s, const std::string& file) {
 std::string WhyNotWritable(const std::string& file, const std::string& sqliteError) {
   const fs::path folder = fs::path(file).parent_path();
   const std::string dir = folder.empty() ? std::string(".") : folder.string();
-  if (access(dir.c_str(), W_OK) != 0) return std::string("the save folder cannot be written (") + std::strerror(errno) + ")";
+  if (access(dir.c_str(), W_OK) != 0)
+    return std::string("the save folder cannot be written (") + std::strerror(errno) + ")";
   struct statvfs fsInfo {};
-  if (statvfs(dir.c_str(), &fsInfo) == 0 && static_cast<uint64_t>(fsInfo.f_bavail) * fsInfo.f_frsize < 64 * 1024)
+  if (statvfs(dir.c_str(), &fsInfo) == 0 &&
+      static_cast<uint64_t>(fsInfo.f_bavail) * fsInfo.f_frsize < 64 * 1024)
     return "the disk that holds the save folder is full";
   if (access(file.c_str(), F_OK) == 0 && access(file.c_str(), W_OK) != 0)
     return std::string("the save file cannot be written (") + std::strerror(errno) + ")";
@@ -403,7 +420,8 @@ bool MoveAside(const std::string& path, std::string& aside, std::string& error) 
   const std::string base = path + ".corrupt-" + Timestamp();
   aside = base;
   std::error_code ec;
-  for (int n = 1; fs::exists(aside, ec) || fs::exists(aside + "-wal", ec); ++n) aside = base + "-" + std::to_string(n);
+  for (int n = 1; fs::exists(aside, ec) || fs::exists(aside + "-wal", ec); ++n)
+    aside = base + "-" + std::to_string(n);
   fs::rename(path, aside, ec);
   if (ec) {
     error = ec.message();
@@ -441,19 +459,24 @@ bool ReplaceBroken(Store& s, const std::string& path, const std::string& why) {
   const auto rows = Salvage(path);
   std::string aside, moveError;
   if (!MoveAside(path, aside, moveError)) {
-    Log::Error("Save file {} is damaged ({}) and could not be moved to {}: {}; playing on the defaults without saving",
-               path, why, aside, moveError);
+    Log::Error(
+        "Save file {} is damaged ({}) and could not be moved to {}: {}; playing on the defaults "
+        "without saving",
+        path, why, aside, moveError);
     s.path.clear();
     s.unavailable = true;
-    SetCannotSave(s, "the damaged save file " + path + " cannot be moved aside (" + moveError + ")");
+    SetCannotSave(s,
+                  "the damaged save file " + path + " cannot be moved aside (" + moveError + ")");
     return false;
   }
   Verdict verdict;
   std::string freshError;
   if (!Connect(s, path, verdict, freshError)) {
-    Log::Error("Save file {} is damaged ({}); moved it to {}, but a fresh store cannot be created there: {}; "
-               "playing on the defaults without saving",
-               path, why, aside, freshError);
+    Log::Error(
+        "Save file {} is damaged ({}); moved it to {}, but a fresh store cannot be created there: "
+        "{}; "
+        "playing on the defaults without saving",
+        path, why, aside, freshError);
     s.path.clear();
     s.unavailable = true;
     SetCannotSave(s, WhyNotWritable(path, freshError));
@@ -462,8 +485,9 @@ bool ReplaceBroken(Store& s, const std::string& path, const std::string& why) {
   s.path = path;
   const bool written = WriteRows(s, rows);
   Committed(s);
-  Log::Error("Save file {} is damaged ({}); moved it to {} and saved {} of its rows into a fresh store{}", path, why,
-             aside, written ? rows.size() : 0, written ? "" : " (writing them failed)");
+  Log::Error(
+      "Save file {} is damaged ({}); moved it to {} and saved {} of its rows into a fresh store{}",
+      path, why, aside, written ? rows.size() : 0, written ? "" : " (writing them failed)");
   return true;
 }
 
@@ -518,8 +542,9 @@ bool Prefs::Open(const std::string& path) {
   }
   if (verdict == Verdict::NotOurs) return ReplaceBroken(s, path, error);
   const int primary = lastFailure & 0xff;
-  const bool cannotWrite = primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_FULL ||
-                           primary == SQLITE_IOERR || primary == SQLITE_PERM;
+  const bool cannotWrite = primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN ||
+                           primary == SQLITE_FULL || primary == SQLITE_IOERR ||
+                           primary == SQLITE_PERM;
   if (cannotWrite) {
     // A sound file that cannot be opened for writing: play on it without saving.
     const std::string why = WhyNotWritable(path, error);
@@ -527,11 +552,13 @@ bool Prefs::Open(const std::string& path) {
       s.path = path;
       s.readOnly = true;
       SetCannotSave(s, why);
-      Log::Error("Progress cannot be saved: {}; playing on the saved progress in {}, read-only", why, path);
+      Log::Error("Progress cannot be saved: {}; playing on the saved progress in {}, read-only",
+                 why, path);
       return true;
     }
   }
-  Log::Error("Cannot open the preferences store {}: {}; playing on the defaults without saving", path, error);
+  Log::Error("Cannot open the preferences store {}: {}; playing on the defaults without saving",
+             path, error);
   s.path.clear();
   s.unavailable = true;
   SetCannotSave(s, WhyNotWritable(path, error));
@@ -547,7 +574,8 @@ int32_t Prefs::GetInt(std::string_view key, int32_t defaultValue) {
     const int rc = StepWithKey(s.get, key);
     if (rc == SQLITE_ROW && sqlite3_column_type(s.get, 0) == SQLITE_INTEGER) {
       const sqlite3_int64 v = sqlite3_column_int64(s.get, 0);
-      constexpr sqlite3_int64 lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
+      constexpr sqlite3_int64 lo = std::numeric_limits<int32_t>::min(),
+                              hi = std::numeric_limits<int32_t>::max();
       result = static_cast<int32_t>(v < lo ? lo : v > hi ? hi : v);
     }
     sqlite3_reset(s.get);
@@ -586,8 +614,10 @@ bool Prefs::SetInt(std::string_view key, int32_t value) {
     }
     if (!s.writeErrorLogged) {
       s.writeErrorLogged = true;
-      Log::Error("Cannot save {} = {} to {}: {}; progress is not being saved, further failed writes are not logged",
-                 key, value, s.Where(), error);
+      Log::Error(
+          "Cannot save {} = {} to {}: {}; progress is not being saved, further failed writes are "
+          "not logged",
+          key, value, s.Where(), error);
     }
     SetCannotSave(s, WhyNotWritable(s.path, error));
     return false;
@@ -611,7 +641,8 @@ bool Prefs::HasKey(std::string_view key) {
 bool Prefs::DeleteKey(std::string_view key) {
   Store& s = TheStore();
   if (!s.db || s.readOnly) {
-    Log::Error("Cannot delete {}: {}", key, s.cannotSave.empty() ? "the preferences store is not available" : s.cannotSave);
+    Log::Error("Cannot delete {}: {}", key,
+               s.cannotSave.empty() ? "the preferences store is not available" : s.cannotSave);
     return false;
   }
   for (int attempt = 0; attempt < 2 && s.db; ++attempt) {

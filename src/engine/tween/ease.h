@@ -18,7 +18,7 @@ enum class Ease {
   InCubic,
   OutCubic,
   InOutCubic,
-  InBack,  // pulls back before leaving
+  InBack,   // pulls back before leaving
   OutBack,  // overshoots the end before settling
   InOutBack,
   InElastic,

@@ -5,7 +5,8 @@
 
 namespace engine {
 
-RotationValue::RotationValue(std::function<glm::quat()> getter, std::function<void(glm::quat)> setter, glm::quat end)
+RotationValue::RotationValue(std::function<glm::quat()> getter,
+                             std::function<void(glm::quat)> setter, glm::quat end)
     : get_(std::move(getter)), set_(std::move(setter)), start_(end), end_(end) {}
 
 void RotationValue::Capture() {

@@ -15,7 +15,8 @@ namespace engine {
 
 class RotationValue final : public TweenValue {
  public:
-  RotationValue(std::function<glm::quat()> getter, std::function<void(glm::quat)> setter, glm::quat end);
+  RotationValue(std::function<glm::quat()> getter, std::function<void(glm::quat)> setter,
+                glm::quat end);
 
   void Capture() override;
   void Apply(float eased) override;

@@ -43,7 +43,8 @@ class Sequence : public Tween {
 
  private:
   friend class TweenSystem;
-  Sequence(uint32_t index, uint32_t generation, uint32_t system) : Tween(index, generation, system) {}
+  Sequence(uint32_t index, uint32_t generation, uint32_t system)
+      : Tween(index, generation, system) {}
   // Adds a child at `at` (negative: after everything); false if it could not be added.
   bool Add(double at, const Tween& tween, const char* operation) const;
   bool AddCallback(double at, std::function<void()> callback, const char* operation) const;

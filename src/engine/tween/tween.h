@@ -57,7 +57,8 @@ class Tween {
 
  protected:
   friend class TweenSystem;
-  Tween(uint32_t index, uint32_t generation, uint32_t system) : index_(index), generation_(generation), system_(system) {}
+  Tween(uint32_t index, uint32_t generation, uint32_t system)
+      : index_(index), generation_(generation), system_(system) {}
   TweenRecord* Record() const;  // null unless active
 
   uint32_t index_ = 0;

@@ -34,15 +34,15 @@ struct SequenceData {
 
 struct TweenRecord {
   uint32_t generation = 1;
-  bool alive = false;      // in use: neither killed nor completed
-  bool started = false;    // the delay is over and the start value has been read
+  bool alive = false;    // in use: neither killed nor completed
+  bool started = false;  // the delay is over and the start value has been read
   bool paused = false;
   bool hasTarget = false;
-  int32_t parent = -1;     // the sequence that drives this record; -1: driven by the system
+  int32_t parent = -1;  // the sequence that drives this record; -1: driven by the system
   uint64_t createdFrame = 0;
-  double elapsed = 0.0;    // seconds on the game clock since it began, delay included
-  double delay = 0.0;      // seconds
-  double duration = 0.0;   // seconds; for a sequence, the end of its last item or interval
+  double elapsed = 0.0;   // seconds on the game clock since it began, delay included
+  double delay = 0.0;     // seconds
+  double duration = 0.0;  // seconds; for a sequence, the end of its last item or interval
   Ease ease = Ease::OutQuad;
   Ref<Object> target;
   std::unique_ptr<TweenValue> value;       // empty for sequences and pure timers

@@ -43,7 +43,9 @@ uint32_t TweenSystem::Allocate() {
   return index;
 }
 
-Tween TweenSystem::HandleOf(uint32_t index) const { return Tween(index, records_[index].generation, serial_); }
+Tween TweenSystem::HandleOf(uint32_t index) const {
+  return Tween(index, records_[index].generation, serial_);
+}
 
 Tween TweenSystem::Create(std::unique_ptr<TweenValue> value, float duration) {
   const uint32_t index = Allocate();
@@ -73,7 +75,8 @@ bool TweenSystem::Still(uint32_t index, uint32_t generation) const {
 bool TweenSystem::TargetLost(const TweenRecord& r) const { return r.hasTarget && !r.target; }
 
 size_t TweenSystem::activeCount() const {
-  return static_cast<size_t>(std::count_if(records_.begin(), records_.end(), [](const TweenRecord& r) { return r.alive; }));
+  return static_cast<size_t>(std::count_if(records_.begin(), records_.end(),
+                                           [](const TweenRecord& r) { return r.alive; }));
 }
 
 void TweenSystem::UpdateTweens(float dt) {
@@ -87,9 +90,10 @@ void TweenSystem::UpdateTweens(float dt) {
     r.elapsed += static_cast<double>(dt);
     Goto(index, r.elapsed);
   }
-  active_.erase(std::remove_if(active_.begin(), active_.end(),
-                               [this](uint32_t i) { return !records_[i].alive || records_[i].parent >= 0; }),
-                active_.end());
+  active_.erase(
+      std::remove_if(active_.begin(), active_.end(),
+                     [this](uint32_t i) { return !records_[i].alive || records_[i].parent >= 0; }),
+      active_.end());
   inPass_ = false;
   Recycle();
 }
@@ -221,16 +225,19 @@ void TweenSystem::KillAll(bool complete) {
   }
 }
 
-bool TweenSystem::AddToSequence(const Tween& sequence, double at, const Tween& child, const char* operation) {
+bool TweenSystem::AddToSequence(const Tween& sequence, double at, const Tween& child,
+                                const char* operation) {
   TweenRecord* s = Find(sequence);
   if (!s || !s->sequence) return false;
   TweenRecord* c = Find(child);
   if (!c) {
-    Log::Error("Sequence.{}: the tween is not active (null, completed or killed); nothing added", operation);
+    Log::Error("Sequence.{}: the tween is not active (null, completed or killed); nothing added",
+               operation);
     return false;
   }
   if (s->started) {
-    Log::Error("Sequence.{}: the sequence has already started; the tween runs on its own", operation);
+    Log::Error("Sequence.{}: the sequence has already started; the tween runs on its own",
+               operation);
     return false;
   }
   if (c->parent >= 0) {
@@ -258,7 +265,8 @@ bool TweenSystem::AddToSequence(const Tween& sequence, double at, const Tween& c
   return true;
 }
 
-bool TweenSystem::AddCallbackToSequence(const Tween& sequence, double at, std::function<void()> cb, const char* operation) {
+bool TweenSystem::AddCallbackToSequence(const Tween& sequence, double at, std::function<void()> cb,
+                                        const char* operation) {
   TweenRecord* s = Find(sequence);
   if (!s || !s->sequence) return false;
   if (s->started) {

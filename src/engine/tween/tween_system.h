@@ -63,7 +63,8 @@ class TweenSystem final : public EngineSystem {
   // Puts `child` under `sequence` at `at` seconds (negative: at its end). Logs and answers false
   // when that is not possible.
   bool AddToSequence(const Tween& sequence, double at, const Tween& child, const char* operation);
-  bool AddCallbackToSequence(const Tween& sequence, double at, std::function<void()> cb, const char* operation);
+  bool AddCallbackToSequence(const Tween& sequence, double at, std::function<void()> cb,
+                             const char* operation);
 
   uint32_t Allocate();
   Tween HandleOf(uint32_t index) const;
@@ -83,8 +84,8 @@ class TweenSystem final : public EngineSystem {
   uint32_t serial_;
   std::deque<TweenRecord> records_;  // a deque, so records never move while callbacks add more
   std::vector<uint32_t> free_;
-  std::vector<uint32_t> active_;     // records driven by the system, in creation order
-  std::vector<uint32_t> ended_;      // dead records waiting for the end of the tween phase
+  std::vector<uint32_t> active_;  // records driven by the system, in creation order
+  std::vector<uint32_t> ended_;   // dead records waiting for the end of the tween phase
   bool inPass_ = false;
 };
 

@@ -15,9 +15,9 @@ namespace engine {
 class TweenValue {
  public:
   virtual ~TweenValue() = default;
-  virtual void Capture() = 0;            // the start value, read when the tween starts moving
-  virtual void Apply(float eased) = 0;   // start + (end - start) × eased; eased may leave 0..1
-  virtual void ApplyEnd() = 0;           // exactly the end value
+  virtual void Capture() = 0;           // the start value, read when the tween starts moving
+  virtual void Apply(float eased) = 0;  // start + (end - start) × eased; eased may leave 0..1
+  virtual void ApplyEnd() = 0;          // exactly the end value
 };
 
 template <class T>
@@ -27,7 +27,8 @@ class LerpValue final : public TweenValue {
   LerpValue(std::function<T()> getter, std::function<void(T)> setter, T end)
       : get_(std::move(getter)), set_(std::move(setter)), start_(end), end_(end) {}
   // From a fixed `start` to `end` (the getter is not needed).
-  LerpValue(T start, T end, std::function<void(T)> setter) : set_(std::move(setter)), start_(start), end_(end) {}
+  LerpValue(T start, T end, std::function<void(T)> setter)
+      : set_(std::move(setter)), start_(start), end_(end) {}
 
   void Capture() override {
     if (get_) start_ = get_();

@@ -9,8 +9,9 @@
 //       .SetTarget(g)
 //       .OnComplete(onComplete);
 //   // An anchored position (glm::vec2), a colour (glm::vec4 RGBA) or any glm::vec3 likewise.
-//   Tweens::DOLocalRotate(pivot, {x, y + 45.0f, z}, 0.15f).OnComplete([this] { isDoingRotate = false; });
-//   Tweens::DOVirtualFloat(0.0f, 1.0f, 0.15f, [=](float t) { track->color = glm::mix(from, to, t); })
+//   Tweens::DOLocalRotate(pivot, {x, y + 45.0f, z}, 0.15f).OnComplete([this] { isDoingRotate =
+//   false; }); Tweens::DOVirtualFloat(0.0f, 1.0f, 0.15f, [=](float t) { track->color =
+//   glm::mix(from, to, t); })
 //       .SetEase(Ease::InOutSine);
 //
 // Lifetime: the Transform shortcuts are bound to the transform's GameObject. A getter/setter
@@ -38,10 +39,11 @@ class Tweens {
   // From the getter's value when the tween starts moving to `endValue`. T is float, glm::vec2,
   // glm::vec3 or glm::vec4 (colours), taken from `endValue`.
   template <class T>
-  static Tween To(std::type_identity_t<std::function<T()>> getter, std::type_identity_t<std::function<void(T)>> setter,
-                  T endValue, float duration);
+  static Tween To(std::type_identity_t<std::function<T()>> getter,
+                  std::type_identity_t<std::function<void(T)>> setter, T endValue, float duration);
   // A number from `from` to `to`, handed to `onUpdate` at every update (the last one is `to`).
-  static Tween DOVirtualFloat(float from, float to, float duration, std::function<void(float)> onUpdate);
+  static Tween DOVirtualFloat(float from, float to, float duration,
+                              std::function<void(float)> onUpdate);
   // Nothing moves; `callback` runs once `seconds` have passed (game clock).
   static Tween DelayedCall(float seconds, std::function<void()> callback);
 
@@ -61,26 +63,32 @@ class Tweens {
 
  private:
   static Tween Make(std::unique_ptr<TweenValue> value, float duration, const char* factory);
-  static Tween OnTransform(Transform* t, std::unique_ptr<TweenValue> value, float duration, const char* factory);
+  static Tween OnTransform(Transform* t, std::unique_ptr<TweenValue> value, float duration,
+                           const char* factory);
   template <int Axis>
   static Tween LocalAxis(Transform* t, float value, float duration, const char* factory);
   template <class T>
   static constexpr bool kSupported = std::is_same_v<T, float> || std::is_same_v<T, glm::vec2> ||
                                      std::is_same_v<T, glm::vec3> || std::is_same_v<T, glm::vec4>;
   template <class T>
-  static Tween MakeTo(std::function<T()> getter, std::function<void(T)> setter, T endValue, float duration);
+  static Tween MakeTo(std::function<T()> getter, std::function<void(T)> setter, T endValue,
+                      float duration);
 };
 
 template <class T>
-Tween Tweens::To(std::type_identity_t<std::function<T()>> getter, std::type_identity_t<std::function<void(T)>> setter,
-                 T endValue, float duration) {
+Tween Tweens::To(std::type_identity_t<std::function<T()>> getter,
+                 std::type_identity_t<std::function<void(T)>> setter, T endValue, float duration) {
   static_assert(kSupported<T>, "Tweens::To animates float, glm::vec2, glm::vec3 or glm::vec4");
   return MakeTo<T>(std::move(getter), std::move(setter), endValue, duration);
 }
 
-extern template Tween Tweens::MakeTo<float>(std::function<float()>, std::function<void(float)>, float, float);
-extern template Tween Tweens::MakeTo<glm::vec2>(std::function<glm::vec2()>, std::function<void(glm::vec2)>, glm::vec2, float);
-extern template Tween Tweens::MakeTo<glm::vec3>(std::function<glm::vec3()>, std::function<void(glm::vec3)>, glm::vec3, float);
-extern template Tween Tweens::MakeTo<glm::vec4>(std::function<glm::vec4()>, std::function<void(glm::vec4)>, glm::vec4, float);
+extern template Tween Tweens::MakeTo<float>(std::function<float()>, std::function<void(float)>,
+                                            float, float);
+extern template Tween Tweens::MakeTo<glm::vec2>(std::function<glm::vec2()>,
+                                                std::function<void(glm::vec2)>, glm::vec2, float);
+extern template Tween Tweens::MakeTo<glm::vec3>(std::function<glm::vec3()>,
+                                                std::function<void(glm::vec3)>, glm::vec3, float);
+extern template Tween Tweens::MakeTo<glm::vec4>(std::function<glm::vec4()>,
+                                                std::function<void(glm::vec4)>, glm::vec4, float);
 
 }  // namespace engine

@@ -15,7 +15,8 @@ void Button::Bind(std::string handlerName, std::function<void()> handler) {
 }
 
 bool Button::IsInteractable() const {
-  return interactable && isActiveAndEnabled() && CanvasGroup::EffectiveState(gameObject()).interactable;
+  return interactable && isActiveAndEnabled() &&
+         CanvasGroup::EffectiveState(gameObject()).interactable;
 }
 
 RectTransform* Button::rectTransform() const { return GetComponent<RectTransform>(); }

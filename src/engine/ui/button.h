@@ -31,7 +31,8 @@ class Button : public ComponentOf<Button>,
   ENGINE_COMPONENT_NAME(Button)
 
   bool interactable = true;
-  Ref<Graphic> targetGraphic;  // the face that takes the tints; defaults to a Graphic on this object
+  Ref<Graphic>
+      targetGraphic;  // the face that takes the tints; defaults to a Graphic on this object
   std::function<void()> onClick;
 
   // Feedback. Scales are fractions of the resting size; tints multiply the face colour.

@@ -25,14 +25,19 @@ UIRect Canvas::rect() const {
   return {-s.x * 0.5f, -s.y * 0.5f, s.x, s.y};
 }
 
-glm::vec2 Canvas::CanvasToScreen(glm::vec2 p) const { return p * scaleFactor() + screenSize() * 0.5f; }
+glm::vec2 Canvas::CanvasToScreen(glm::vec2 p) const {
+  return p * scaleFactor() + screenSize() * 0.5f;
+}
 
-glm::vec2 Canvas::ScreenToCanvas(glm::vec2 p) const { return (p - screenSize() * 0.5f) / scaleFactor(); }
+glm::vec2 Canvas::ScreenToCanvas(glm::vec2 p) const {
+  return (p - screenSize() * 0.5f) / scaleFactor();
+}
 
 glm::mat4 Canvas::canvasToScreenMatrix() const {
   const glm::vec2 half = screenSize() * 0.5f;
   const float sf = scaleFactor();
-  return glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(half, 0.0f)), glm::vec3(sf, sf, 1.0f));
+  return glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(half, 0.0f)),
+                    glm::vec3(sf, sf, 1.0f));
 }
 
 bool Canvas::isRootCanvas() const {

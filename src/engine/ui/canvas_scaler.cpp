@@ -8,11 +8,12 @@
 namespace engine {
 
 float CanvasScaler::scaleFactor() const {
-  return ScaleFactorFor({static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}, referenceResolution,
-                        screenMatchMode, matchWidthOrHeight);
+  return ScaleFactorFor({static_cast<float>(Screen::width()), static_cast<float>(Screen::height())},
+                        referenceResolution, screenMatchMode, matchWidthOrHeight);
 }
 
-float CanvasScaler::ScaleFactorFor(glm::vec2 screen, glm::vec2 ref, ScreenMatchMode mode, float match) {
+float CanvasScaler::ScaleFactorFor(glm::vec2 screen, glm::vec2 ref, ScreenMatchMode mode,
+                                   float match) {
   if (screen.x <= 0.0f || screen.y <= 0.0f || ref.x <= 0.0f || ref.y <= 0.0f) return 1.0f;
   const float rw = screen.x / ref.x;
   const float rh = screen.y / ref.y;

@@ -27,8 +27,8 @@ class CanvasScaler : public ComponentOf<CanvasScaler> {
   // Screen pixels per canvas unit for the current screen.
   float scaleFactor() const;
   // The same for a given screen size in pixels (pure; used by tests and tools).
-  static float ScaleFactorFor(glm::vec2 screenPixels, glm::vec2 referenceResolution, ScreenMatchMode mode,
-                              float matchWidthOrHeight);
+  static float ScaleFactorFor(glm::vec2 screenPixels, glm::vec2 referenceResolution,
+                              ScreenMatchMode mode, float matchWidthOrHeight);
 };
 
 }  // namespace engine

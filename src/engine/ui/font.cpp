@@ -23,7 +23,8 @@ struct Font::FreeTypeState {
   }
 };
 
-Font::Font(std::string path, UIAtlas& atlas) : ft_(std::make_unique<FreeTypeState>()), path_(std::move(path)), atlas_(atlas) {}
+Font::Font(std::string path, UIAtlas& atlas)
+    : ft_(std::make_unique<FreeTypeState>()), path_(std::move(path)), atlas_(atlas) {}
 
 Font::~Font() = default;
 
@@ -71,7 +72,8 @@ float Font::Advance(uint32_t cp, float size) {
     float adv = 0.0f;
     const FT_UInt gi = FT_Get_Char_Index(ft_->face, cp);
     if (FT_Load_Glyph(ft_->face, gi, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) == 0)
-      adv = static_cast<float>(ft_->face->glyph->advance.x) / static_cast<float>(ft_->face->units_per_EM);
+      adv = static_cast<float>(ft_->face->glyph->advance.x) /
+            static_cast<float>(ft_->face->units_per_EM);
     it = advances_.emplace(cp, adv).first;
   }
   return it->second * size;
@@ -80,16 +82,18 @@ float Font::Advance(uint32_t cp, float size) {
 float Font::Kerning(uint32_t left, uint32_t right, float size) {
   if (!FT_HAS_KERNING(ft_->face) || FontFor(left) != this || FontFor(right) != this) return 0.0f;
   FT_Vector k{0, 0};
-  FT_Get_Kerning(ft_->face, FT_Get_Char_Index(ft_->face, left), FT_Get_Char_Index(ft_->face, right), FT_KERNING_UNSCALED,
-                 &k);
+  FT_Get_Kerning(ft_->face, FT_Get_Char_Index(ft_->face, left), FT_Get_Char_Index(ft_->face, right),
+                 FT_KERNING_UNSCALED, &k);
   return static_cast<float>(k.x) / static_cast<float>(ft_->face->units_per_EM) * size;
 }
 
 const Font::Glyph* Font::GetGlyph(uint32_t cp, int pixelSize, float outlinePixels) {
   if (Font* f = FontFor(cp); f != this) return f->GetGlyph(cp, pixelSize, outlinePixels);
   pixelSize = std::clamp(pixelSize, 1, 1024);
-  const int outlineQuarter = std::clamp(static_cast<int>(std::lround(outlinePixels * 4.0f)), 0, 4095);
-  const uint64_t key = (static_cast<uint64_t>(cp) << 32) | (static_cast<uint64_t>(pixelSize) << 12) |
+  const int outlineQuarter =
+      std::clamp(static_cast<int>(std::lround(outlinePixels * 4.0f)), 0, 4095);
+  const uint64_t key = (static_cast<uint64_t>(cp) << 32) |
+                       (static_cast<uint64_t>(pixelSize) << 12) |
                        static_cast<uint64_t>(outlineQuarter);
   if (auto it = glyphs_.find(key); it != glyphs_.end()) return &it->second;
 
@@ -111,21 +115,24 @@ const Font::Glyph* Font::GetGlyph(uint32_t cp, int pixelSize, float outlinePixel
         g.top = face->glyph->bitmap_top;
         g.width = static_cast<int>(bm.width);
         g.height = static_cast<int>(bm.rows);
-        if (g.width > 0 && g.height > 0) g.region = atlas_.AddCoverage(g.width, g.height, bm.buffer, bm.pitch, what);
+        if (g.width > 0 && g.height > 0)
+          g.region = atlas_.AddCoverage(g.width, g.height, bm.buffer, bm.pitch, what);
       }
     } else {
       FT_Glyph glyph = nullptr;
       if (FT_Get_Glyph(face->glyph, &glyph) == 0) {
-        FT_Stroker_Set(ft_->stroker, static_cast<FT_Fixed>(outlineQuarter * 16), FT_STROKER_LINECAP_ROUND,
-                       FT_STROKER_LINEJOIN_ROUND, 0);
-        if (FT_Glyph_Stroke(&glyph, ft_->stroker, 1) == 0 && FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1) == 0) {
+        FT_Stroker_Set(ft_->stroker, static_cast<FT_Fixed>(outlineQuarter * 16),
+                       FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
+        if (FT_Glyph_Stroke(&glyph, ft_->stroker, 1) == 0 &&
+            FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1) == 0) {
           auto* bg = reinterpret_cast<FT_BitmapGlyph>(glyph);
           g.left = bg->left;
           g.top = bg->top;
           g.width = static_cast<int>(bg->bitmap.width);
           g.height = static_cast<int>(bg->bitmap.rows);
           if (g.width > 0 && g.height > 0)
-            g.region = atlas_.AddCoverage(g.width, g.height, bg->bitmap.buffer, bg->bitmap.pitch, what + " (outline)");
+            g.region = atlas_.AddCoverage(g.width, g.height, bg->bitmap.buffer, bg->bitmap.pitch,
+                                          what + " (outline)");
         }
         FT_Done_Glyph(glyph);
       }

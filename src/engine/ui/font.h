@@ -61,7 +61,7 @@ class Font {
   std::string path_;
   UIAtlas& atlas_;
   float ascender_ = 0.8f, descender_ = -0.2f, lineHeight_ = 1.2f;  // fractions of the em
-  std::unordered_map<uint32_t, float> advances_;                   // per codepoint, fractions of the em
+  std::unordered_map<uint32_t, float> advances_;  // per codepoint, fractions of the em
   std::unordered_map<uint64_t, Glyph> glyphs_;
   int currentPixelSize_ = 0;
 };

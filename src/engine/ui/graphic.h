@@ -26,7 +26,9 @@ class Graphic : public Component {
   // Appends this graphic's quads; ctx.rect is the element's rect in its own space.
   virtual void Populate(UIDrawContext& ctx) = 0;
   // Whether a point of the element's own space hits it (the whole rect by default).
-  virtual bool HitTest(glm::vec2 localPoint, const UIRect& rect) const { return rect.Contains(localPoint); }
+  virtual bool HitTest(glm::vec2 localPoint, const UIRect& rect) const {
+    return rect.Contains(localPoint);
+  }
 };
 
 }  // namespace engine

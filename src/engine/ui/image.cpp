@@ -10,8 +10,8 @@ namespace {
 // Quads for `sprite` over `r`: nine slices when it has borders (corners keep their size, shrunk
 // together when the rect is smaller than them), else one. Colours run from `bottom` at the
 // rect's bottom edge to `top` at its top edge.
-void AddSprite(UIDrawContext& ctx, const Sprite* sprite, const UIRect& r, float ppuMultiplier, bool sliced, bool fillCenter,
-               glm::vec4 top, glm::vec4 bottom) {
+void AddSprite(UIDrawContext& ctx, const Sprite* sprite, const UIRect& r, float ppuMultiplier,
+               bool sliced, bool fillCenter, glm::vec4 top, glm::vec4 bottom) {
   // Colours are packed once per distinct height: four rows at most for nine slices.
   const bool flat = top == bottom;
   const uint32_t flatColour = flat ? PackPremultiplied(top, ctx.groupAlpha) : 0;
@@ -20,9 +20,11 @@ void AddSprite(UIDrawContext& ctx, const Sprite* sprite, const UIRect& r, float 
     const float t = r.height > 0.0f ? std::clamp((y - r.y) / r.height, 0.0f, 1.0f) : 1.0f;
     return PackPremultiplied(bottom + (top - bottom) * t, ctx.groupAlpha);
   };
-  auto quad = [&](int page, float x0, float y0, float x1, float y1, glm::vec2 uv0, glm::vec2 uv1, uint32_t c0, uint32_t c1) {
+  auto quad = [&](int page, float x0, float y0, float x1, float y1, glm::vec2 uv0, glm::vec2 uv1,
+                  uint32_t c0, uint32_t c1) {
     if (x1 <= x0 || y1 <= y0) return;
-    const glm::vec2 pos[4] = {ctx.ToScreen({x0, y0}), ctx.ToScreen({x0, y1}), ctx.ToScreen({x1, y1}), ctx.ToScreen({x1, y0})};
+    const glm::vec2 pos[4] = {ctx.ToScreen({x0, y0}), ctx.ToScreen({x0, y1}),
+                              ctx.ToScreen({x1, y1}), ctx.ToScreen({x1, y0})};
     const glm::vec2 uv[4] = {uv0, {uv0.x, uv1.y}, uv1, {uv1.x, uv0.y}};
     const uint32_t col[4] = {c0, c1, c1, c0};
     ctx.mesh->AddQuad(page, pos, uv, col);
@@ -34,11 +36,13 @@ void AddSprite(UIDrawContext& ctx, const Sprite* sprite, const UIRect& r, float 
   }
   const AtlasRegion& reg = sprite->region;
   if (!sliced || !sprite->hasBorder()) {
-    quad(reg.page, r.xMin(), r.yMin(), r.xMax(), r.yMax(), reg.uvMin, reg.uvMax, colourAt(r.yMin()), colourAt(r.yMax()));
+    quad(reg.page, r.xMin(), r.yMin(), r.xMax(), r.yMax(), reg.uvMin, reg.uvMax, colourAt(r.yMin()),
+         colourAt(r.yMax()));
     return;
   }
   const float ppu = std::max(1e-4f, sprite->pixelsPerUnit * ppuMultiplier);
-  float l = sprite->border.x / ppu, b = sprite->border.y / ppu, rr = sprite->border.z / ppu, t = sprite->border.w / ppu;
+  float l = sprite->border.x / ppu, b = sprite->border.y / ppu, rr = sprite->border.z / ppu,
+        t = sprite->border.w / ppu;
   if (l + rr > r.width) {
     const float k = r.width / (l + rr);
     l *= k;
@@ -61,7 +65,8 @@ void AddSprite(UIDrawContext& ctx, const Sprite* sprite, const UIRect& r, float 
   for (int j = 0; j < 3; ++j)
     for (int i = 0; i < 3; ++i) {
       if (i == 1 && j == 1 && !fillCenter) continue;
-      quad(reg.page, xs[i], ys[j], xs[i + 1], ys[j + 1], {us[i], vs[j]}, {us[i + 1], vs[j + 1]}, rows[j], rows[j + 1]);
+      quad(reg.page, xs[i], ys[j], xs[i + 1], ys[j + 1], {us[i], vs[j]}, {us[i + 1], vs[j + 1]},
+           rows[j], rows[j + 1]);
     }
 }
 }  // namespace
@@ -83,14 +88,16 @@ void Image::Populate(UIDrawContext& ctx) {
   const UIRect r = DrawRect(ctx.rect);
   if (r.width <= 0.0f || r.height <= 0.0f) return;
   if (shadow) PopulateShadow(ctx, r);
-  AddSprite(ctx, sprite.get(), r, pixelsPerUnitMultiplier, type == Type::Sliced, fillCenter, top, bottom);
+  AddSprite(ctx, sprite.get(), r, pixelsPerUnitMultiplier, type == Type::Sliced, fillCenter, top,
+            bottom);
 }
 
 void Image::PopulateShadow(UIDrawContext& ctx, const UIRect& r) {
   const float radius = sprite ? sprite->shapeRadius : 0.0f;
   const float blur = std::max(0.0f, shadowBlur);
   if (!shadowSprite_ || shadowKeyRadius_ != radius || shadowKeyBlur_ != blur) {
-    shadowSprite_ = blur > 0.0f ? ctx.resources->SoftShadow(radius, blur) : ctx.resources->RoundedRect(radius);
+    shadowSprite_ =
+        blur > 0.0f ? ctx.resources->SoftShadow(radius, blur) : ctx.resources->RoundedRect(radius);
     shadowKeyRadius_ = radius;
     shadowKeyBlur_ = blur;
   }
@@ -99,7 +106,8 @@ void Image::PopulateShadow(UIDrawContext& ctx, const UIRect& r) {
   if (!s || alpha * ctx.groupAlpha <= 0.0f) return;
   // Grown by the sprites' margins so the shadow's shape edge meets the image's shape edge.
   const float grow = s->shapeMargin - (sprite ? sprite->shapeMargin : 0.0f) + shadowSpread;
-  const UIRect sr{r.x + shadowOffset.x - grow, r.y + shadowOffset.y - grow, r.width + 2 * grow, r.height + 2 * grow};
+  const UIRect sr{r.x + shadowOffset.x - grow, r.y + shadowOffset.y - grow, r.width + 2 * grow,
+                  r.height + 2 * grow};
   const glm::vec4 c(glm::vec3(shadowColor) * glm::vec3(stateTint), alpha);
   AddSprite(ctx, s, sr, 1.0f, true, true, c, c);
 }

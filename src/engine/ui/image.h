@@ -18,9 +18,9 @@ class Image : public ComponentOf<Image, Graphic> {
   enum class Type { Sliced, Simple };
 
   SpritePtr sprite;
-  Type type = Type::Sliced;  // a sprite without borders draws as Simple either way
-  bool preserveAspect = false;  // Simple only: fit the sprite inside the rect, centred
-  bool fillCenter = true;       // Sliced only: false leaves a frame
+  Type type = Type::Sliced;              // a sprite without borders draws as Simple either way
+  bool preserveAspect = false;           // Simple only: fit the sprite inside the rect, centred
+  bool fillCenter = true;                // Sliced only: false leaves a frame
   float pixelsPerUnitMultiplier = 1.0f;  // Sliced only: > 1 makes the corners smaller
   bool useGradient = false;
   glm::vec4 gradientColor{1.0f};  // the bottom edge's colour when useGradient

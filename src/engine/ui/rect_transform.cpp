@@ -16,7 +16,8 @@ const Canvas* EnabledCanvas(const GameObject* go) {
 
 glm::mat4 TRS(glm::vec2 translation, const Transform* t, float extraScale) {
   const glm::vec3 offset = t->localPosition;
-  glm::mat4 m = glm::translate(glm::mat4(1.0f), glm::vec3(translation.x + offset.x, translation.y + offset.y, 0.0f));
+  glm::mat4 m = glm::translate(glm::mat4(1.0f),
+                               glm::vec3(translation.x + offset.x, translation.y + offset.y, 0.0f));
   m = m * glm::mat4_cast(t->localRotation);
   return glm::scale(m, glm::vec3(t->localScale.x * extraScale, t->localScale.y * extraScale, 1.0f));
 }
@@ -32,8 +33,8 @@ RectTransform::Placement RectTransform::Layout(const UIRect& parent) const {
   return p;
 }
 
-glm::mat4 RectTransform::LocalMatrix(const GameObject* go, const UIRect& parentRect, UIRect& outRect, bool withFeedback,
-                                     bool mayBeRootCanvas) {
+glm::mat4 RectTransform::LocalMatrix(const GameObject* go, const UIRect& parentRect,
+                                     UIRect& outRect, bool withFeedback, bool mayBeRootCanvas) {
   if (const Canvas* c = mayBeRootCanvas ? EnabledCanvas(go) : nullptr; c && c->isRootCanvas()) {
     outRect = c->rect();
     return glm::mat4(1.0f);
@@ -139,7 +140,8 @@ void RectTransform::Stretch(float left, float bottom, float right, float top) {
   anchoredPosition = {left - (left + right) * pivot.x, bottom - (bottom + top) * pivot.y};
 }
 
-void RectTransform::Place(glm::vec2 anchor, glm::vec2 pivotFraction, glm::vec2 position, glm::vec2 size) {
+void RectTransform::Place(glm::vec2 anchor, glm::vec2 pivotFraction, glm::vec2 position,
+                          glm::vec2 size) {
   anchorMin = anchorMax = anchor;
   pivot = pivotFraction;
   anchoredPosition = position;

@@ -82,8 +82,8 @@ class RectTransform : public ComponentOf<RectTransform> {
   // Local space of `go` → its parent's space, for a parent rect. Handles root canvases, plain
   // objects and RectTransforms; `withFeedback` adds feedbackScale (drawing only).
   // `mayBeRootCanvas` = false skips the canvas test for objects known to sit below a canvas.
-  static glm::mat4 LocalMatrix(const GameObject* go, const UIRect& parentRect, UIRect& outRect, bool withFeedback,
-                               bool mayBeRootCanvas = true);
+  static glm::mat4 LocalMatrix(const GameObject* go, const UIRect& parentRect, UIRect& outRect,
+                               bool withFeedback, bool mayBeRootCanvas = true);
   // The rect and local→canvas matrix of `go`, walking up to its root canvas.
   static UIRect RectOf(const GameObject* go);
   static glm::mat4 LocalToCanvas(const GameObject* go);

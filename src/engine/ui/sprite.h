@@ -23,7 +23,9 @@ struct Sprite {
   float shapeRadius = 0.0f;
   float shapeMargin = 0.0f;
 
-  glm::vec2 pixelSize() const { return {static_cast<float>(region.w), static_cast<float>(region.h)}; }
+  glm::vec2 pixelSize() const {
+    return {static_cast<float>(region.w), static_cast<float>(region.h)};
+  }
   bool hasBorder() const { return border.x > 0 || border.y > 0 || border.z > 0 || border.w > 0; }
 };
 

@@ -40,7 +40,11 @@ void Text::DecodeUtf8(std::vector<uint32_t>& out) const {
   const size_t n = text.size();
   for (size_t i = 0; i < n;) {
     uint32_t c = s[i];
-    int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
+    int extra = c < 0x80           ? 0
+                : (c >> 5) == 0x6  ? 1
+                : (c >> 4) == 0xE  ? 2
+                : (c >> 3) == 0x1E ? 3
+                                   : -1;
     if (extra < 0 || (extra > 0 && i + static_cast<size_t>(extra) >= n)) {
       ++i;  // a stray byte: skip it rather than show garbage
       continue;
@@ -127,7 +131,8 @@ bool Text::BreakLines(float size, float maxWidth, bool doWrap, float& widest) {
 float Text::BlockHeight(float size) {
   Font* f = ResolveFont();
   if (lines_.empty() || !f) return 0.0f;
-  return static_cast<float>(lines_.size() - 1) * f->LineHeight(size) * lineSpacing + (f->Ascender(size) - f->Descender(size));
+  return static_cast<float>(lines_.size() - 1) * f->LineHeight(size) * lineSpacing +
+         (f->Ascender(size) - f->Descender(size));
 }
 
 void Text::Place(const UIRect& rect, float size) {
@@ -137,12 +142,16 @@ void Text::Place(const UIRect& rect, float size) {
   if (!f || lines_.empty()) return;
   const float blockH = BlockHeight(size);
   const int v = VerticalIndex(alignment), h = HorizontalIndex(alignment);
-  const float top = v == 0 ? rect.yMax() : v == 1 ? rect.center().y + blockH * 0.5f : rect.yMin() + blockH;
+  const float top = v == 0   ? rect.yMax()
+                    : v == 1 ? rect.center().y + blockH * 0.5f
+                             : rect.yMin() + blockH;
   const float step = f->LineHeight(size) * lineSpacing;
   float minX = rect.xMax(), maxX = rect.xMin();
   for (size_t li = 0; li < lines_.size(); ++li) {
     const Line& line = lines_[li];
-    const float x0 = h == 0 ? rect.xMin() : h == 1 ? rect.center().x - line.width * 0.5f : rect.xMax() - line.width;
+    const float x0 = h == 0   ? rect.xMin()
+                     : h == 1 ? rect.center().x - line.width * 0.5f
+                              : rect.xMax() - line.width;
     minX = std::min(minX, x0);
     maxX = std::max(maxX, x0 + line.width);
     glm::vec2 pen{x0, top - f->Ascender(size) - step * static_cast<float>(li)};
@@ -165,7 +174,8 @@ void Text::LayoutNow(const UIRect& rect, float sf) {
   auto fits = [&](float size) {
     float widest = 0.0f;
     const bool ok = BreakLines(size, rect.width, wrap && limitW, widest);
-    return ok && (!limitW || widest <= rect.width + kFitSlack) && (!limitH || BlockHeight(size) <= rect.height + kFitSlack);
+    return ok && (!limitW || widest <= rect.width + kFitSlack) &&
+           (!limitH || BlockHeight(size) <= rect.height + kFitSlack);
   };
   float size = quantize(fontSize);
   if (autoShrink && !fits(size)) {
@@ -191,9 +201,10 @@ void Text::LayoutNow(const UIRect& rect, float sf) {
 
 void Text::EnsureLayout(const UIRect& rect, float sf) {
   Font* f = ResolveFont();
-  if (laidValid_ && laidFont_ == f && laidRect_ == rect && laidScale_ == sf && laidSize_ == fontSize &&
-      laidMin_ == minFontSize && laidSpacing_ == lineSpacing && laidAlign_ == alignment && laidWrap_ == wrap &&
-      laidShrink_ == autoShrink && laidText_ == text)
+  if (laidValid_ && laidFont_ == f && laidRect_ == rect && laidScale_ == sf &&
+      laidSize_ == fontSize && laidMin_ == minFontSize && laidSpacing_ == lineSpacing &&
+      laidAlign_ == alignment && laidWrap_ == wrap && laidShrink_ == autoShrink &&
+      laidText_ == text)
     return;
   LayoutNow(rect, sf);
   laidText_ = text;  // reuses its capacity: no allocation unless the text grew
@@ -246,7 +257,8 @@ float Text::preferredHeight() {
   Font* f = ResolveFont();
   if (!f) return 0.0f;
   const auto lines = 1 + std::count(text.begin(), text.end(), '\n');
-  return static_cast<float>(lines - 1) * f->LineHeight(fontSize) * lineSpacing + (f->Ascender(fontSize) - f->Descender(fontSize));
+  return static_cast<float>(lines - 1) * f->LineHeight(fontSize) * lineSpacing +
+         (f->Ascender(fontSize) - f->Descender(fontSize));
 }
 
 void Text::Populate(UIDrawContext& ctx) {
@@ -267,7 +279,10 @@ void Text::Populate(UIDrawContext& ctx) {
     if (ctx.axisAligned) {
       // Whole-pixel glyph origins keep small text crisp.
       const glm::vec2 o = glm::round(ctx.ToScreen(pen));
-      const glm::vec2 pos[4] = {{o.x + gl, o.y + gt - gh}, {o.x + gl, o.y + gt}, {o.x + gl + gw, o.y + gt}, {o.x + gl + gw, o.y + gt - gh}};
+      const glm::vec2 pos[4] = {{o.x + gl, o.y + gt - gh},
+                                {o.x + gl, o.y + gt},
+                                {o.x + gl + gw, o.y + gt},
+                                {o.x + gl + gw, o.y + gt - gh}};
       ctx.mesh->AddQuad(g->region.page, pos, g->region.uvMin, g->region.uvMax, colour);
     } else {
       const UIRect r{pen.x + gl / sf, pen.y + (gt - gh) / sf, gw / sf, gh / sf};
@@ -276,12 +291,14 @@ void Text::Populate(UIDrawContext& ctx) {
   };
   const float alphaOf = fill.a;  // outline and shadow fade with the text
   if (shadow) {
-    const uint32_t c = PackPremultiplied(glm::vec4(glm::vec3(shadowColor), shadowColor.a * alphaOf), ctx.groupAlpha);
+    const uint32_t c = PackPremultiplied(glm::vec4(glm::vec3(shadowColor), shadowColor.a * alphaOf),
+                                         ctx.groupAlpha);
     for (const Placed& p : placed_)
       emit(f->GetGlyph(p.codepoint, px, outlinePx), p.pen + shadowOffset, c);
   }
   if (outlinePx > 0.0f) {
-    const uint32_t c = PackPremultiplied(glm::vec4(glm::vec3(outlineColor), outlineColor.a * alphaOf), ctx.groupAlpha);
+    const uint32_t c = PackPremultiplied(
+        glm::vec4(glm::vec3(outlineColor), outlineColor.a * alphaOf), ctx.groupAlpha);
     for (const Placed& p : placed_) emit(f->GetGlyph(p.codepoint, px, outlinePx), p.pen, c);
   }
   const uint32_t c = PackPremultiplied(fill, ctx.groupAlpha);

@@ -22,7 +22,17 @@ namespace engine {
 
 class Font;
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
 
 class Text : public ComponentOf<Text, Graphic> {
  public:
@@ -34,8 +44,8 @@ class Text : public ComponentOf<Text, Graphic> {
   std::shared_ptr<Font> font;  // null: the UI default font
   float fontSize = 48.0f;      // canvas units
   TextAnchor alignment = TextAnchor::MiddleCenter;
-  bool wrap = true;         // break lines at the rect's width
-  bool autoShrink = true;   // shrink down to minFontSize to fit the rect
+  bool wrap = true;           // break lines at the rect's width
+  bool autoShrink = true;     // shrink down to minFontSize to fit the rect
   float minFontSize = 12.0f;  // canvas units
   float lineSpacing = 1.0f;   // multiple of the font's line height
   float outlineWidth = 0.0f;  // canvas units; 0: no outline
@@ -48,9 +58,9 @@ class Text : public ComponentOf<Text, Graphic> {
   }
 
   // ---- measurement (canvas units, laid out in the current rect)
-  float renderedFontSize();   // after shrinking
+  float renderedFontSize();  // after shrinking
   int lineCount();
-  UIRect textBounds();        // the laid-out lines' boxes, element space
+  UIRect textBounds();  // the laid-out lines' boxes, element space
   // Width of the widest line and height of all lines at fontSize, without wrapping or shrinking.
   float preferredWidth();
   float preferredHeight();

@@ -42,8 +42,10 @@ void UIAtlas::Reset() {
 void UIAtlas::UploadsSent() {
   if (uploads_.empty()) return;
   uploads_.clear();
-  if (staged_.capacity() > kKeptStaging) std::vector<uint8_t>().swap(staged_);
-  else staged_.clear();
+  if (staged_.capacity() > kKeptStaging)
+    std::vector<uint8_t>().swap(staged_);
+  else
+    staged_.clear();
   sentThisEpoch_ = true;
 }
 
@@ -63,7 +65,9 @@ bool UIAtlas::Allocate(Format f, int w, int h, int& page, int& x, int& y) {
     // The lowest shelf that is tall enough without wasting more than a third of its height.
     Page::Shelf* best = nullptr;
     for (auto& s : p.shelves)
-      if (s.height >= ph && ph * 3 >= s.height * 2 && s.x + pw <= p.width && (!best || s.height < best->height)) best = &s;
+      if (s.height >= ph && ph * 3 >= s.height * 2 && s.x + pw <= p.width &&
+          (!best || s.height < best->height))
+        best = &s;
     if (!best && p.nextShelfY + ph <= p.height) {
       p.shelves.push_back({p.nextShelfY, ph, 0});
       p.nextShelfY += ph;
@@ -96,9 +100,12 @@ AtlasRegion UIAtlas::MakeRegion(int page, int x, int y, int w, int h) const {
   return r;
 }
 
-uint8_t* UIAtlas::Reserve(Format f, int w, int h, const std::string& what, int& page, int& x, int& y) {
+uint8_t* UIAtlas::Reserve(Format f, int w, int h, const std::string& what, int& page, int& x,
+                          int& y) {
   if (!Allocate(f, w, h, page, x, y)) {
-    if (!reportedFull_) Log::Info("The UI atlas is full ({} pages) at {} ({}x{}): it starts afresh next frame", kMaxPages, what, w, h);
+    if (!reportedFull_)
+      Log::Info("The UI atlas is full ({} pages) at {} ({}x{}): it starts afresh next frame",
+                kMaxPages, what, w, h);
     reportedFull_ = true;
     wantsReset_ = true;
     return nullptr;
@@ -106,27 +113,32 @@ uint8_t* UIAtlas::Reserve(Format f, int w, int h, const std::string& what, int& 
   ++pages_[static_cast<size_t>(page)].generation;
   const size_t offset = staged_.size();
   uploads_.push_back({page, x, y, w, h, offset});
-  staged_.resize(offset + static_cast<size_t>(w) * static_cast<size_t>(h) * static_cast<size_t>(BytesPerPixel(f)));
+  staged_.resize(offset + static_cast<size_t>(w) * static_cast<size_t>(h) *
+                              static_cast<size_t>(BytesPerPixel(f)));
   return staged_.data() + offset;
 }
 
-AtlasRegion UIAtlas::AddRgba(int w, int h, const uint8_t* rgba, int pitch, const std::string& what) {
+AtlasRegion UIAtlas::AddRgba(int w, int h, const uint8_t* rgba, int pitch,
+                             const std::string& what) {
   if (w <= 0 || h <= 0) return {};
   int page = 0, x = 0, y = 0;
   uint8_t* dst = Reserve(Format::Rgba, w, h, what, page, x, y);
   if (!dst) return {};
   const size_t row = static_cast<size_t>(w) * 4;
-  for (int r = 0; r < h; ++r) std::memcpy(dst + static_cast<size_t>(r) * row, rgba + static_cast<ptrdiff_t>(r) * pitch, row);
+  for (int r = 0; r < h; ++r)
+    std::memcpy(dst + static_cast<size_t>(r) * row, rgba + static_cast<ptrdiff_t>(r) * pitch, row);
   return MakeRegion(page, x, y, w, h);
 }
 
-AtlasRegion UIAtlas::AddCoverage(int w, int h, const uint8_t* alpha, int pitch, const std::string& what) {
+AtlasRegion UIAtlas::AddCoverage(int w, int h, const uint8_t* alpha, int pitch,
+                                 const std::string& what) {
   if (w <= 0 || h <= 0) return {};
   int page = 0, x = 0, y = 0;
   uint8_t* dst = Reserve(Format::Coverage, w, h, what, page, x, y);
   if (!dst) return {};
   const size_t row = static_cast<size_t>(w);
-  for (int r = 0; r < h; ++r) std::memcpy(dst + static_cast<size_t>(r) * row, alpha + static_cast<ptrdiff_t>(r) * pitch, row);
+  for (int r = 0; r < h; ++r)
+    std::memcpy(dst + static_cast<size_t>(r) * row, alpha + static_cast<ptrdiff_t>(r) * pitch, row);
   return MakeRegion(page, x, y, w, h);
 }
 

@@ -31,7 +31,8 @@ glm::vec4 UIFactory::Shade(glm::vec4 c, float t) {
   return {glm::clamp(out, glm::vec3(0.0f), glm::vec3(1.0f)), c.a};
 }
 
-Canvas* UIFactory::CreateCanvas(Engine& engine, const std::string& name, int sortingOrder, Transform* parent) {
+Canvas* UIFactory::CreateCanvas(Engine& engine, const std::string& name, int sortingOrder,
+                                Transform* parent) {
   GameObject* go = engine.CreateObject(name, parent);
   go->AddComponent<RectTransform>();
   go->AddComponent<CanvasScaler>();
@@ -48,7 +49,8 @@ RectTransform* UIFactory::CreateStretched(Transform* parent, const std::string& 
   return rt;
 }
 
-Image* UIFactory::CreateImage(Transform* parent, const std::string& name, glm::vec4 color, glm::vec2 size, float radius) {
+Image* UIFactory::CreateImage(Transform* parent, const std::string& name, glm::vec4 color,
+                              glm::vec2 size, float radius) {
   GameObject* go = NewChild(parent, name);
   go->AddComponent<RectTransform>([size](RectTransform& rt) { rt.sizeDelta = size; });
   return go->AddComponent<Image>([&](Image& im) {
@@ -57,7 +59,8 @@ Image* UIFactory::CreateImage(Transform* parent, const std::string& name, glm::v
   });
 }
 
-Image* UIFactory::CreatePanel(Transform* parent, const std::string& name, glm::vec2 size, glm::vec4 color, float radius) {
+Image* UIFactory::CreatePanel(Transform* parent, const std::string& name, glm::vec2 size,
+                              glm::vec4 color, float radius) {
   Image* im = CreateImage(parent, name, color, size, radius);
   im->shadow = true;
   im->shadowOffset = {0.0f, -14.0f};
@@ -66,8 +69,8 @@ Image* UIFactory::CreatePanel(Transform* parent, const std::string& name, glm::v
   return im;
 }
 
-Text* UIFactory::CreateText(Transform* parent, const std::string& name, const std::string& text, float fontSize, glm::vec4 color,
-                            glm::vec2 size) {
+Text* UIFactory::CreateText(Transform* parent, const std::string& name, const std::string& text,
+                            float fontSize, glm::vec4 color, glm::vec2 size) {
   GameObject* go = NewChild(parent, name);
   go->AddComponent<RectTransform>([size](RectTransform& rt) {
     if (size.x > 0.0f && size.y > 0.0f)
@@ -83,8 +86,9 @@ Text* UIFactory::CreateText(Transform* parent, const std::string& name, const st
   });
 }
 
-Button* UIFactory::CreateButton(Transform* parent, const std::string& name, const std::string& label, glm::vec2 size,
-                                glm::vec4 color, float radius) {
+Button* UIFactory::CreateButton(Transform* parent, const std::string& name,
+                                const std::string& label, glm::vec2 size, glm::vec4 color,
+                                float radius) {
   if (radius < 0.0f) radius = std::min(size.x, size.y) * 0.3f;
   constexpr float kLip = 12.0f;  // canvas units of darker base showing under the face
   GameObject* go = NewChild(parent, name);
@@ -99,7 +103,8 @@ Button* UIFactory::CreateButton(Transform* parent, const std::string& name, cons
     im.shadowColor = {0.1f, 0.05f, 0.2f, 0.22f};
   });
   GameObject* faceGo = NewChild(go->transform(), "Face");
-  faceGo->AddComponent<RectTransform>([&](RectTransform& rt) { rt.Stretch(0.0f, kLip, 0.0f, 0.0f); });
+  faceGo->AddComponent<RectTransform>(
+      [&](RectTransform& rt) { rt.Stretch(0.0f, kLip, 0.0f, 0.0f); });
   Image* face = faceGo->AddComponent<Image>([&](Image& im) {
     im.color = Shade(color, 0.22f);
     im.useGradient = true;
@@ -108,10 +113,12 @@ Button* UIFactory::CreateButton(Transform* parent, const std::string& name, cons
     im.raycastTarget = false;
   });
   if (!label.empty()) {
-    Text* t = CreateText(faceGo->transform(), "Label", label, std::min(size.y * 0.42f, 64.0f), glm::vec4(1.0f));
+    Text* t = CreateText(faceGo->transform(), "Label", label, std::min(size.y * 0.42f, 64.0f),
+                         glm::vec4(1.0f));
     t->rectTransform()->Stretch(radius * 0.4f, 4.0f, radius * 0.4f, 4.0f);
     t->shadowOffset = {0.0f, -4.0f};
-    t->shadowColor = {Shade(color, -0.55f).r, Shade(color, -0.55f).g, Shade(color, -0.55f).b, 0.55f};
+    t->shadowColor = {Shade(color, -0.55f).r, Shade(color, -0.55f).g, Shade(color, -0.55f).b,
+                      0.55f};
   }
   return go->AddComponent<Button>([face](Button& b) {
     b.targetGraphic = face;

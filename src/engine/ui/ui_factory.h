@@ -7,9 +7,9 @@
 //
 //   Canvas* canvas = UIFactory::CreateCanvas(engine, "GameCanvas");
 //   Image* panel = UIFactory::CreatePanel(canvas->transform(), "Panel", {900, 600});
-//   Text* title = UIFactory::CreateText(panel->transform(), "Title", "SETTINGS", 72, UIFactory::kInk);
-//   title->rectTransform()->Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0, -40}, {800, 100});
-//   Button* ok = UIFactory::CreateButton(panel->transform(), "Ok", "OK", {360, 130});
+//   Text* title = UIFactory::CreateText(panel->transform(), "Title", "SETTINGS", 72,
+//   UIFactory::kInk); title->rectTransform()->Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0, -40}, {800,
+//   100}); Button* ok = UIFactory::CreateButton(panel->transform(), "Ok", "OK", {360, 130});
 //   ok->Bind("SettingPopup.Hide", [popup] { popup->Hide(); });
 
 #include <string>
@@ -31,32 +31,34 @@ class PointerReceiver;
 class UIFactory {
  public:
   // House palette (RGBA 0..1).
-  static constexpr glm::vec4 kInk{0.24f, 0.20f, 0.36f, 1.0f};        // dark text on light panels
-  static constexpr glm::vec4 kPanel{1.0f, 0.98f, 0.95f, 1.0f};       // warm white
-  static constexpr glm::vec4 kGreen{0.36f, 0.80f, 0.33f, 1.0f};      // primary action
-  static constexpr glm::vec4 kOrange{1.0f, 0.62f, 0.18f, 1.0f};      // secondary action
-  static constexpr glm::vec4 kBlue{0.27f, 0.60f, 0.98f, 1.0f};       // neutral action
-  static constexpr glm::vec4 kPink{0.97f, 0.38f, 0.55f, 1.0f};       // warnings, close
-  static constexpr glm::vec4 kDim{0.05f, 0.03f, 0.12f, 0.55f};       // behind popups
+  static constexpr glm::vec4 kInk{0.24f, 0.20f, 0.36f, 1.0f};    // dark text on light panels
+  static constexpr glm::vec4 kPanel{1.0f, 0.98f, 0.95f, 1.0f};   // warm white
+  static constexpr glm::vec4 kGreen{0.36f, 0.80f, 0.33f, 1.0f};  // primary action
+  static constexpr glm::vec4 kOrange{1.0f, 0.62f, 0.18f, 1.0f};  // secondary action
+  static constexpr glm::vec4 kBlue{0.27f, 0.60f, 0.98f, 1.0f};   // neutral action
+  static constexpr glm::vec4 kPink{0.97f, 0.38f, 0.55f, 1.0f};   // warnings, close
+  static constexpr glm::vec4 kDim{0.05f, 0.03f, 0.12f, 0.55f};   // behind popups
 
   // A root canvas with a 1080x1920 "Expand" scaler; created active.
-  static Canvas* CreateCanvas(Engine& engine, const std::string& name, int sortingOrder = 0, Transform* parent = nullptr);
+  static Canvas* CreateCanvas(Engine& engine, const std::string& name, int sortingOrder = 0,
+                              Transform* parent = nullptr);
   // An empty element, centred in its parent, 100x100.
   static RectTransform* CreateRect(Transform* parent, const std::string& name);
   // An element stretched over its parent (insets in canvas units).
   static RectTransform* CreateStretched(Transform* parent, const std::string& name);
   // A flat or rounded coloured rectangle (radius 0: square corners).
-  static Image* CreateImage(Transform* parent, const std::string& name, glm::vec4 color, glm::vec2 size, float radius = 0.0f);
+  static Image* CreateImage(Transform* parent, const std::string& name, glm::vec4 color,
+                            glm::vec2 size, float radius = 0.0f);
   // A rounded panel with a soft drop shadow.
-  static Image* CreatePanel(Transform* parent, const std::string& name, glm::vec2 size, glm::vec4 color = kPanel,
-                            float radius = 48.0f);
+  static Image* CreatePanel(Transform* parent, const std::string& name, glm::vec2 size,
+                            glm::vec4 color = kPanel, float radius = 48.0f);
   // A label over `size` (0x0: stretched over the parent).
-  static Text* CreateText(Transform* parent, const std::string& name, const std::string& text, float fontSize,
-                          glm::vec4 color = kInk, glm::vec2 size = {0.0f, 0.0f});
+  static Text* CreateText(Transform* parent, const std::string& name, const std::string& text,
+                          float fontSize, glm::vec4 color = kInk, glm::vec2 size = {0.0f, 0.0f});
   // A candy button: the object carries the Button, its lip Image (the raycast target) and a
   // "Face" child (gradient) with a "Label" child. An empty label makes no Label.
-  static Button* CreateButton(Transform* parent, const std::string& name, const std::string& label, glm::vec2 size,
-                              glm::vec4 color = kGreen, float radius = -1.0f);
+  static Button* CreateButton(Transform* parent, const std::string& name, const std::string& label,
+                              glm::vec2 size, glm::vec4 color = kGreen, float radius = -1.0f);
   // An invisible full-screen pointer target (put it first under the canvas, beneath the buttons).
   static PointerReceiver* CreateFullScreenReceiver(Transform* parent, const std::string& name);
 

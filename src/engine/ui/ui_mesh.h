@@ -65,9 +65,12 @@ struct UIDrawContext {
   // text can snap its glyphs to whole pixels.
   bool axisAligned = true;
 
-  glm::vec2 ToScreen(glm::vec2 local) const { return glm::vec2(localToScreen * glm::vec4(local, 0.0f, 1.0f)); }
+  glm::vec2 ToScreen(glm::vec2 local) const {
+    return glm::vec2(localToScreen * glm::vec4(local, 0.0f, 1.0f));
+  }
   // A quad covering `local` (element space) with texture corners uvMin (bottom-left) and uvMax.
-  void AddRect(int page, const UIRect& local, glm::vec2 uvMin, glm::vec2 uvMax, uint32_t color) const;
+  void AddRect(int page, const UIRect& local, glm::vec2 uvMin, glm::vec2 uvMax,
+               uint32_t color) const;
 };
 
 }  // namespace engine

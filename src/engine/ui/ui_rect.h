@@ -12,7 +12,9 @@ struct UIRect {
   float width = 0.0f;
   float height = 0.0f;
 
-  static UIRect FromMinMax(glm::vec2 mn, glm::vec2 mx) { return {mn.x, mn.y, mx.x - mn.x, mx.y - mn.y}; }
+  static UIRect FromMinMax(glm::vec2 mn, glm::vec2 mx) {
+    return {mn.x, mn.y, mx.x - mn.x, mx.y - mn.y};
+  }
 
   float xMin() const { return x; }
   float yMin() const { return y; }
@@ -23,7 +25,9 @@ struct UIRect {
   glm::vec2 size() const { return {width, height}; }
   glm::vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
   // Edges count as inside, so a tap exactly on a shared edge still lands somewhere.
-  bool Contains(glm::vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+  bool Contains(glm::vec2 p) const {
+    return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
+  }
   bool operator==(const UIRect&) const = default;
 };
 

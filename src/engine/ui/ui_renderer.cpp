@@ -69,7 +69,8 @@ constexpr size_t kMaxQuadsPerDraw = 65536 / 4;
 UIRenderer::~UIRenderer() {
   if (!initialised_) return;
   // The GL context may already be gone at shutdown; deleting names then is harmless.
-  if (!textures_.empty()) glDeleteTextures(static_cast<GLsizei>(textures_.size()), textures_.data());
+  if (!textures_.empty())
+    glDeleteTextures(static_cast<GLsizei>(textures_.size()), textures_.data());
   if (vbo_) glDeleteBuffers(1, &vbo_);
   if (ibo_) glDeleteBuffers(1, &ibo_);
   if (vao_) glDeleteVertexArrays(1, &vao_);
@@ -81,7 +82,8 @@ bool UIRenderer::Init() {
   uScreen_ = program_.Uniform("uScreen");
   uCoverage_ = program_.Uniform("uCoverage");
   glUseProgram(program_.id());
-  for (int i = 0; i < kPageUnits; ++i) glUniform1i(program_.Uniform(("uPages[" + std::to_string(i) + "]").c_str()), i);
+  for (int i = 0; i < kPageUnits; ++i)
+    glUniform1i(program_.Uniform(("uPages[" + std::to_string(i) + "]").c_str()), i);
   glUseProgram(0);
 
   glGenVertexArrays(1, &vao_);
@@ -90,11 +92,14 @@ bool UIRenderer::Init() {
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UIVertex), reinterpret_cast<void*>(offsetof(UIVertex, position)));
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UIVertex),
+                        reinterpret_cast<void*>(offsetof(UIVertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UIVertex), reinterpret_cast<void*>(offsetof(UIVertex, uv)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UIVertex),
+                        reinterpret_cast<void*>(offsetof(UIVertex, uv)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UIVertex), reinterpret_cast<void*>(offsetof(UIVertex, color)));
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UIVertex),
+                        reinterpret_cast<void*>(offsetof(UIVertex, color)));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
   glBindVertexArray(0);
   return true;
@@ -131,17 +136,21 @@ void UIRenderer::SyncTextures(UIAtlas& atlas) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, coverage ? GL_R8 : GL_RGBA8, p.width, p.height, 0, format, GL_UNSIGNED_BYTE, nullptr);
-    const size_t rowBytes = static_cast<size_t>(p.width) * static_cast<size_t>(UIAtlas::BytesPerPixel(p.format));
+    glTexImage2D(GL_TEXTURE_2D, 0, coverage ? GL_R8 : GL_RGBA8, p.width, p.height, 0, format,
+                 GL_UNSIGNED_BYTE, nullptr);
+    const size_t rowBytes =
+        static_cast<size_t>(p.width) * static_cast<size_t>(UIAtlas::BytesPerPixel(p.format));
     const int rows = std::clamp(static_cast<int>(kClearBytes / rowBytes), 1, p.height);
     const std::vector<uint8_t> zeros(rowBytes * static_cast<size_t>(rows), 0);
     for (int y = 0; y < p.height; y += rows)
-      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, p.width, std::min(rows, p.height - y), format, GL_UNSIGNED_BYTE, zeros.data());
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, p.width, std::min(rows, p.height - y), format,
+                      GL_UNSIGNED_BYTE, zeros.data());
   }
   for (const UIAtlas::Upload& u : atlas.uploads()) {
     const bool coverage = atlas.page(u.page).format == UIAtlas::Format::Coverage;
     glBindTexture(GL_TEXTURE_2D, textures_[static_cast<size_t>(u.page)]);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, u.x, u.y, u.w, u.h, coverage ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, atlas.pixels(u));
+    glTexSubImage2D(GL_TEXTURE_2D, 0, u.x, u.y, u.w, u.h, coverage ? GL_RED : GL_RGBA,
+                    GL_UNSIGNED_BYTE, atlas.pixels(u));
   }
   atlas.UploadsSent();
 }
@@ -178,7 +187,8 @@ int UIRenderer::Draw(const UIMesh& mesh, UIAtlas& atlas, int w, int h) {
     }
     run.quads += b.quadCount;
     const float shift = 4.0f * static_cast<float>(slot) + 1.0f;
-    const size_t v0 = static_cast<size_t>(b.firstQuad) * 4, v1 = v0 + static_cast<size_t>(b.quadCount) * 4;
+    const size_t v0 = static_cast<size_t>(b.firstQuad) * 4,
+                 v1 = v0 + static_cast<size_t>(b.quadCount) * 4;
     for (size_t v = v0; v < v1 && v < verts.size(); ++v) {
       staged_[v] = verts[v];
       staged_[v].uv.x += shift;
@@ -191,7 +201,8 @@ int UIRenderer::Draw(const UIMesh& mesh, UIAtlas& atlas, int w, int h) {
   const size_t bytes = verts.size() * sizeof(UIVertex);
   if (bytes > vertexCapacity_) {
     vertexCapacity_ = std::max(bytes, vertexCapacity_ * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_), nullptr, GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_), nullptr,
+                 GL_STREAM_DRAW);
   }
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), staged_.data());
 
@@ -206,7 +217,8 @@ int UIRenderer::Draw(const UIMesh& mesh, UIAtlas& atlas, int w, int h) {
       std::copy(idx, idx + 6, indices_.begin() + static_cast<std::ptrdiff_t>(q * 6));
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(uint16_t)), indices_.data(),
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices_.size() * sizeof(uint16_t)), indices_.data(),
                  GL_STATIC_DRAW);
   }
 
@@ -231,14 +243,18 @@ int UIRenderer::Draw(const UIMesh& mesh, UIAtlas& atlas, int w, int h) {
     glUniform1i(uCoverage_, coverage);
     // Runs longer than the 16-bit index range are drawn in slices, each from its own base.
     for (uint32_t done = 0; done < r.quads;) {
-      const uint32_t n = std::min<uint32_t>(r.quads - done, static_cast<uint32_t>(kMaxQuadsPerDraw));
+      const uint32_t n =
+          std::min<uint32_t>(r.quads - done, static_cast<uint32_t>(kMaxQuadsPerDraw));
       const uint32_t first = r.firstQuad + done;
-      glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UIVertex),
-                            reinterpret_cast<void*>(first * 4 * sizeof(UIVertex) + offsetof(UIVertex, position)));
-      glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UIVertex),
-                            reinterpret_cast<void*>(first * 4 * sizeof(UIVertex) + offsetof(UIVertex, uv)));
-      glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UIVertex),
-                            reinterpret_cast<void*>(first * 4 * sizeof(UIVertex) + offsetof(UIVertex, color)));
+      glVertexAttribPointer(
+          0, 2, GL_FLOAT, GL_FALSE, sizeof(UIVertex),
+          reinterpret_cast<void*>(first * 4 * sizeof(UIVertex) + offsetof(UIVertex, position)));
+      glVertexAttribPointer(
+          1, 2, GL_FLOAT, GL_FALSE, sizeof(UIVertex),
+          reinterpret_cast<void*>(first * 4 * sizeof(UIVertex) + offsetof(UIVertex, uv)));
+      glVertexAttribPointer(
+          2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UIVertex),
+          reinterpret_cast<void*>(first * 4 * sizeof(UIVertex) + offsetof(UIVertex, color)));
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_SHORT, nullptr);
       ++calls;
       done += n;

@@ -9,8 +9,8 @@
 
 #include "engine/app/application.h"
 #include "engine/app/settings.h"
-#include "engine/core/log.h"
 #include "engine/core/image_data.h"
+#include "engine/core/log.h"
 #include "engine/ui/font.h"
 
 namespace fs = std::filesystem;
@@ -46,7 +46,8 @@ Shape RasteriseShape(float rPx, float blurPx, float thickPx) {
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
       // Signed distance from the pixel centre to the rounded box (negative inside).
-      const float px = std::abs(static_cast<float>(x) + 0.5f - half), py = std::abs(static_cast<float>(y) + 0.5f - half);
+      const float px = std::abs(static_cast<float>(x) + 0.5f - half),
+                  py = std::abs(static_cast<float>(y) + 0.5f - half);
       const float qx = px - (inner - rPx), qy = py - (inner - rPx);
       const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
       const float d = outside + std::min(std::max(qx, qy), 0.0f) - rPx;
@@ -76,7 +77,8 @@ bool DecodePicture(const std::string& full, Picture& out) {
   int w = 0, h = 0, n = 0;
   stbi_uc* px = stbi_load(full.c_str(), &w, &h, &n, 4);
   if (!px) {
-    Log::Error("Cannot load the UI image {}: {}", full, stbi_failure_reason() ? stbi_failure_reason() : "unknown error");
+    Log::Error("Cannot load the UI image {}: {}", full,
+               stbi_failure_reason() ? stbi_failure_reason() : "unknown error");
     return false;
   }
   bool white = true;
@@ -142,32 +144,42 @@ std::shared_ptr<Font> UIResources::DefaultFont() {
     const bool usable = fs::is_regular_file(c, ec) && (defaultFont_ = LoadFont(c));
     if (!usable && c == chosen) chosenFailed = true;
     if (!usable) continue;
-    if (chosenFailed && c != chosen && Settings::Has("ui.font"))  // a set font that does not load is said, once
+    if (chosenFailed && c != chosen &&
+        Settings::Has("ui.font"))  // a set font that does not load is said, once
       Log::Error("Setting ui.font names {}, which {}; using {}", chosen,
-                 fs::is_regular_file(chosen, ec) ? "is no font FreeType can open" : "is not a file", c);
+                 fs::is_regular_file(chosen, ec) ? "is no font FreeType can open" : "is not a file",
+                 c);
     {
-      for (const std::string& f : {Resolve(Settings::String("ui.symbolFont", "Fonts/DejaVuSans-Bold.ttf")),
-                                   std::string("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")}) {
+      for (const std::string& f :
+           {Resolve(Settings::String("ui.symbolFont", "Fonts/DejaVuSans-Bold.ttf")),
+            std::string("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")}) {
         if (f == defaultFont_->path() || !fs::is_regular_file(f, ec)) continue;
         if ((defaultFont_->fallback = LoadFont(f))) break;
       }
       return defaultFont_;
     }
   }
-  if (!reportedNoFont_) Log::Error("No UI font could be loaded (tried {} first); texts will not be drawn", candidates.front());
+  if (!reportedNoFont_)
+    Log::Error("No UI font could be loaded (tried {} first); texts will not be drawn",
+               candidates.front());
   reportedNoFont_ = true;
   return nullptr;
 }
 
-SpritePtr UIResources::RoundedRect(float radius) { return MakeShape("rounded", radius, 0.0f, 0.0f); }
+SpritePtr UIResources::RoundedRect(float radius) {
+  return MakeShape("rounded", radius, 0.0f, 0.0f);
+}
 
-SpritePtr UIResources::SoftShadow(float radius, float blur) { return MakeShape("shadow", radius, blur, 0.0f); }
+SpritePtr UIResources::SoftShadow(float radius, float blur) {
+  return MakeShape("shadow", radius, blur, 0.0f);
+}
 
 SpritePtr UIResources::RoundedFrame(float radius, float thickness) {
   return MakeShape("frame", radius, 0.0f, thickness);
 }
 
-SpritePtr UIResources::MakeShape(const std::string& kind, float radius, float blur, float thickness) {
+SpritePtr UIResources::MakeShape(const std::string& kind, float radius, float blur,
+                                 float thickness) {
   radius = std::max(radius, 0.0f);
   blur = std::max(blur, 0.0f);
   // Pixels per unit: as fine as allowed, coarser for large shapes.
@@ -200,7 +212,8 @@ bool UIResources::RebuildAtlasIfFull() {
   for (auto& src : sources_) {
     if (src.path.empty()) {
       const Shape sh = RasteriseShape(src.radiusPx, src.blurPx, src.thicknessPx);
-      src.sprite->region = atlas_.AddCoverage(sh.size, sh.size, sh.alpha.data(), sh.size, src.sprite->name);
+      src.sprite->region =
+          atlas_.AddCoverage(sh.size, sh.size, sh.alpha.data(), sh.size, src.sprite->name);
       continue;
     }
     Picture p;
@@ -216,10 +229,11 @@ bool UIResources::RebuildAtlasIfFull() {
   return true;
 }
 
-SpritePtr UIResources::LoadSprite(const std::string& path, glm::vec4 border, float pixelsPerUnit, int detailPx) {
+SpritePtr UIResources::LoadSprite(const std::string& path, glm::vec4 border, float pixelsPerUnit,
+                                  int detailPx) {
   const std::string full = Resolve(path);
-  const std::string key =
-      fmt::format("file:{}:{}:{}:{}:{}:{}:{}", full, border.x, border.y, border.z, border.w, pixelsPerUnit, detailPx);
+  const std::string key = fmt::format("file:{}:{}:{}:{}:{}:{}:{}", full, border.x, border.y,
+                                      border.z, border.w, pixelsPerUnit, detailPx);
   if (auto it = sprites_.find(key); it != sprites_.end()) return it->second;
   Picture p;
   if (!DecodePicture(full, p)) return nullptr;

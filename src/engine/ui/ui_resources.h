@@ -52,8 +52,8 @@ class UIResources {
   // `detailPx` > 0: a picture drawn small is kept at the smallest halving of the file whose
   // longer side is still at least that many pixels (border and pixels per unit halve with it,
   // so the sprite's size in canvas units is the file's).
-  SpritePtr LoadSprite(const std::string& path, glm::vec4 border = glm::vec4(0.0f), float pixelsPerUnit = 1.0f,
-                       int detailPx = 0);
+  SpritePtr LoadSprite(const std::string& path, glm::vec4 border = glm::vec4(0.0f),
+                       float pixelsPerUnit = 1.0f, int detailPx = 0);
 
   // Between frames: when the atlas asked for it, empties it, puts every sprite back (their
   // regions change in place; SpritePtrs stay valid; pictures are read from their files again)

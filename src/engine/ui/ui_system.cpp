@@ -31,11 +31,13 @@ template <class F>
 void Walk(GameObject* go, const NodeState& parent, bool withFeedback, F& visit, bool isRoot) {
   if (!go->activeSelf() || !go->IsAlive()) return;
   NodeState s;
-  s.toCanvas = parent.toCanvas * RectTransform::LocalMatrix(go, parent.rect, s.rect, withFeedback, isRoot);
+  s.toCanvas =
+      parent.toCanvas * RectTransform::LocalMatrix(go, parent.rect, s.rect, withFeedback, isRoot);
   s.group = CanvasGroup::Apply(go, parent.group);
   if (!visit(go, s)) return;
   const auto& children = go->transform()->children();
-  for (size_t i = 0; i < children.size(); ++i) Walk(children[i]->gameObject(), s, withFeedback, visit, false);
+  for (size_t i = 0; i < children.size(); ++i)
+    Walk(children[i]->gameObject(), s, withFeedback, visit, false);
 }
 
 template <class F>
@@ -44,7 +46,8 @@ void WalkCanvas(Canvas* c, bool withFeedback, F& visit) {
   if (!root->activeInHierarchy()) return;
   // A root canvas under a plain holder object: the holder's groups still count.
   NodeState start;
-  if (Transform* p = root->transform()->parent()) start.group = CanvasGroup::EffectiveState(p->gameObject());
+  if (Transform* p = root->transform()->parent())
+    start.group = CanvasGroup::EffectiveState(p->gameObject());
   Walk(root, start, withFeedback, visit, true);
 }
 
@@ -78,8 +81,8 @@ void Execute(GameObject* go, F&& f) {
 
 bool IsAxisAligned(const glm::mat4& m) {
   constexpr float eps = 1e-4f;
-  return std::abs(m[0][0] - 1.0f) < eps && std::abs(m[1][1] - 1.0f) < eps && std::abs(m[0][1]) < eps &&
-         std::abs(m[1][0]) < eps;
+  return std::abs(m[0][0] - 1.0f) < eps && std::abs(m[1][1] - 1.0f) < eps &&
+         std::abs(m[0][1]) < eps && std::abs(m[1][0]) < eps;
 }
 
 bool HitsGraphic(const Graphic* g, const NodeState& s, glm::vec2 canvasPoint) {
@@ -109,7 +112,9 @@ UISystem::~UISystem() {
   if (current_ == this) current_ = nullptr;
 }
 
-float UISystem::dragThresholdPixels() const { return std::max(4.0f, kDragThresholdAt160Dpi * dpi_ / kDefaultDpi); }
+float UISystem::dragThresholdPixels() const {
+  return std::max(4.0f, kDragThresholdAt160Dpi * dpi_ / kDefaultDpi);
+}
 
 void UISystem::RegisterCanvas(Canvas* c) {
   for (auto& r : canvases_)
@@ -119,18 +124,23 @@ void UISystem::RegisterCanvas(Canvas* c) {
 }
 
 void UISystem::UnregisterCanvas(Canvas* c) {
-  canvases_.erase(std::remove_if(canvases_.begin(), canvases_.end(), [c](const Ref<Canvas>& r) { return r.raw() == c || !r; }),
+  canvases_.erase(std::remove_if(canvases_.begin(), canvases_.end(),
+                                 [c](const Ref<Canvas>& r) { return r.raw() == c || !r; }),
                   canvases_.end());
 }
 
 void UISystem::SortCanvases() {
-  canvases_.erase(std::remove_if(canvases_.begin(), canvases_.end(), [](const Ref<Canvas>& r) { return !r; }), canvases_.end());
+  canvases_.erase(
+      std::remove_if(canvases_.begin(), canvases_.end(), [](const Ref<Canvas>& r) { return !r; }),
+      canvases_.end());
   // Insertion sort: a handful of canvases, nearly always already in order, and no allocation.
   for (size_t i = 1; i < canvases_.size(); ++i)
     for (size_t j = i; j > 0; --j) {
       const Canvas* a = canvases_[j - 1].get();
       const Canvas* b = canvases_[j].get();
-      if (a->sortingOrder < b->sortingOrder || (a->sortingOrder == b->sortingOrder && a->serial_ <= b->serial_)) break;
+      if (a->sortingOrder < b->sortingOrder ||
+          (a->sortingOrder == b->sortingOrder && a->serial_ <= b->serial_))
+        break;
       std::swap(canvases_[j - 1], canvases_[j]);
     }
 }
@@ -150,7 +160,8 @@ Graphic* UISystem::Raycast(glm::vec2 screenPoint) const {
       for (const auto& comp : go->components()) {
         if (!comp->IsAlive() || !comp->enabled()) continue;
         auto* g = FastCast<Graphic>(comp.get());
-        if (g && g->raycastTarget && HitsGraphic(g, s, p)) top = g;  // later in draw order is on top
+        if (g && g->raycastTarget && HitsGraphic(g, s, p))
+          top = g;  // later in draw order is on top
       }
       return true;
     };
@@ -233,7 +244,8 @@ void UISystem::HandleDown(glm::vec2 pos, int id) {
   PointerEventData d;
   d.position = d.pressPosition = pos;
   d.pointerId = id;
-  Execute<IPointerDownHandler>(st.press.get(), [&](IPointerDownHandler* h) { h->OnPointerDown(d); });
+  Execute<IPointerDownHandler>(st.press.get(),
+                               [&](IPointerDownHandler* h) { h->OnPointerDown(d); });
 }
 
 void UISystem::HandleMove(glm::vec2 pos, int id) {
@@ -271,7 +283,8 @@ void UISystem::HandleMove(glm::vec2 pos, int id) {
     if (inside != st->inside) {
       st->inside = inside;
       if (inside)
-        Execute<IPointerEnterHandler>(press, [&](IPointerEnterHandler* h) { h->OnPointerEnter(d); });
+        Execute<IPointerEnterHandler>(press,
+                                      [&](IPointerEnterHandler* h) { h->OnPointerEnter(d); });
       else
         Execute<IPointerExitHandler>(press, [&](IPointerExitHandler* h) { h->OnPointerExit(d); });
     }
@@ -299,7 +312,8 @@ void UISystem::HandleUp(glm::vec2 pos, int id) {
     if (hit && FindHandler<IPointerClickHandler>(hit->gameObject()) == press)
       Execute<IPointerClickHandler>(press, [&](IPointerClickHandler* h) { h->OnPointerClick(d); });
   }
-  if (s.dragging) Execute<IEndDragHandler>(s.drag.get(), [&](IEndDragHandler* h) { h->OnEndDrag(d); });
+  if (s.dragging)
+    Execute<IEndDragHandler>(s.drag.get(), [&](IEndDragHandler* h) { h->OnEndDrag(d); });
 }
 
 // ---- buttons -----------------------------------------------------------------------------
@@ -338,7 +352,8 @@ bool UISystem::Visible(const Button* b, std::string& whyNot, glm::vec2& center) 
     if (!target) target = FindHandler<IPointerClickHandler>(hit->gameObject());
   }
   if (target != go) {
-    whyNot = hit ? fmt::format("covered by \"{}\"", hit->gameObject()->name) : "not hit at its centre (no raycast target)";
+    whyNot = hit ? fmt::format("covered by \"{}\"", hit->gameObject()->name)
+                 : "not hit at its centre (no raycast target)";
     return false;
   }
   return true;
@@ -354,7 +369,8 @@ UISystem::ButtonLookup UISystem::FindButton(std::string_view name, bool explainM
       for (Button* b : go->GetComponents<Button>()) {
         std::string why;
         glm::vec2 center;
-        if (b->handlerName() == name && Visible(b, why, center)) found = {b, center, {}};  // later is on top
+        if (b->handlerName() == name && Visible(b, why, center))
+          found = {b, center, {}};  // later is on top
       }
       return true;
     };
@@ -376,8 +392,10 @@ UISystem::ButtonLookup UISystem::FindButton(std::string_view name, bool explainM
       reasons += fmt::format("\"{}\" {}", o->name, why);
     }
   }
-  found.error = bound == 0 ? fmt::format("No visible button bound to \"{}\": no button is bound to that name", name)
-                           : fmt::format("No visible button bound to \"{}\": {}", name, reasons);
+  found.error =
+      bound == 0
+          ? fmt::format("No visible button bound to \"{}\": no button is bound to that name", name)
+          : fmt::format("No visible button bound to \"{}\": {}", name, reasons);
   return found;
 }
 
@@ -427,7 +445,8 @@ const UIMesh& UISystem::BuildMesh() {
     ctx.resources = &resources_;
     ctx.scaleFactor = c->scaleFactor();
     auto visit = [&](GameObject* go, const NodeState& s) {
-      if (s.group.alpha <= 0.0f) return true;  // invisible here; a group below may ignore its parents
+      if (s.group.alpha <= 0.0f)
+        return true;  // invisible here; a group below may ignore its parents
       const auto& comps = go->components();
       for (size_t i = 0; i < comps.size(); ++i) {
         Component* comp = comps[i].get();

@@ -11,7 +11,8 @@
 //     group opacity per vertex, premultiplied alpha, batched by atlas page) and drawn over the
 //     3D scene by UIRenderer.
 // Layout, hit tests and mesh building need no GL; only Render() does, and only when rendering
-// is enabled and the frame is drawn (Engine::drawsThisFrame). Register it after the 3D renderer so its Render() draws on top.
+// is enabled and the frame is drawn (Engine::drawsThisFrame). Register it after the 3D renderer so
+// its Render() draws on top.
 
 #include <memory>
 #include <string>

@@ -5,7 +5,8 @@
 // Tween handle, so easing, delays and completion callbacks chain as usual:
 //
 //   UITweens::DOFade(group, 1.0f, 0.3f).SetEase(Ease::InOutSine).OnComplete(done);
-//   UITweens::DOAnchorPosY(timeText->rectTransform(), -960.0f, 0.3f).SetDelay(0.3f).SetEase(Ease::OutBack);
+//   UITweens::DOAnchorPosY(timeText->rectTransform(), -960.0f,
+//   0.3f).SetDelay(0.3f).SetEase(Ease::OutBack);
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>

@@ -18,8 +18,9 @@ struct FullScreenPresentation {
   AdFormat format = AdFormat::Interstitial;
   std::string unitId;
   MaxAdContentRating rating = MaxAdContentRating::Unspecified;
-  float rewardSeconds = 0.0f;  // rewarded: the countdown before the reward, seconds (typ. 5); else 0
-  bool personalized = false;   // the user's kept consent answer allows personalised ads
+  float rewardSeconds =
+      0.0f;                   // rewarded: the countdown before the reward, seconds (typ. 5); else 0
+  bool personalized = false;  // the user's kept consent answer allows personalised ads
 };
 
 struct BannerPresentation {

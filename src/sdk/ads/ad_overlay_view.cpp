@@ -19,7 +19,8 @@ constexpr glm::vec4 kBackdrop{0.03f, 0.02f, 0.08f, 0.92f};
 constexpr glm::vec4 kSheetBackdrop{0.03f, 0.02f, 0.08f, 0.35f};
 constexpr glm::vec4 kMuted{0.45f, 0.42f, 0.52f, 1.0f};
 
-Text* Label(Transform* parent, const char* name, const std::string& text, float size, glm::vec4 color, float y, float h) {
+Text* Label(Transform* parent, const char* name, const std::string& text, float size,
+            glm::vec4 color, float y, float h) {
   Text* t = UIFactory::CreateText(parent, name, text, size, color, {760.0f, h});
   t->rectTransform()->Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, y}, {760.0f, h});
   return t;
@@ -59,23 +60,29 @@ AdOverlayView* AdOverlayView::Create(Engine& engine) {
   strip->rectTransform()->pivot = {0.5f, 0.0f};
   strip->rectTransform()->anchoredPosition = {0.0f, 0.0f};
   strip->rectTransform()->sizeDelta = {0.0f, 150.0f};
-  Image* edge = UIFactory::CreateImage(strip->transform(), "Edge", UIFactory::kOrange, {0.0f, 6.0f});
+  Image* edge =
+      UIFactory::CreateImage(strip->transform(), "Edge", UIFactory::kOrange, {0.0f, 6.0f});
   edge->rectTransform()->anchorMin = {0.0f, 1.0f};
   edge->rectTransform()->anchorMax = {1.0f, 1.0f};
   edge->rectTransform()->pivot = {0.5f, 1.0f};
   edge->rectTransform()->sizeDelta = {0.0f, 6.0f};
-  UIFactory::CreateText(strip->transform(), "Label", "Test ad  \xC2\xB7  banner", 48.0f, UIFactory::kInk);
+  UIFactory::CreateText(strip->transform(), "Label", "Test ad  \xC2\xB7  banner", 48.0f,
+                        UIFactory::kInk);
   view->banner = Ref<GameObject>(strip->gameObject());
 
   // Full-screen ad.
   GameObject* full = Dimmed(root, "FullScreenAd");
   Image* card = UIFactory::CreatePanel(full->transform(), "Card", {860.0f, 1180.0f});
   Label(card->transform(), "Title", "Test ad", 110.0f, UIFactory::kInk, -70.0f, 150.0f);
-  view->formatLabel = Ref<Text>(Label(card->transform(), "Format", "", 64.0f, UIFactory::kBlue, -250.0f, 100.0f));
+  view->formatLabel =
+      Ref<Text>(Label(card->transform(), "Format", "", 64.0f, UIFactory::kBlue, -250.0f, 100.0f));
   view->unitLabel = Ref<Text>(Label(card->transform(), "Unit", "", 40.0f, kMuted, -370.0f, 70.0f));
-  view->ratingLabel = Ref<Text>(Label(card->transform(), "Rating", "", 44.0f, kMuted, -450.0f, 70.0f));
-  view->countdownLabel = Ref<Text>(Label(card->transform(), "Countdown", "", 64.0f, UIFactory::kOrange, -600.0f, 110.0f));
-  Button* close = UIFactory::CreateButton(card->transform(), "Close", "CLOSE", {420.0f, 150.0f}, UIFactory::kPink);
+  view->ratingLabel =
+      Ref<Text>(Label(card->transform(), "Rating", "", 44.0f, kMuted, -450.0f, 70.0f));
+  view->countdownLabel = Ref<Text>(
+      Label(card->transform(), "Countdown", "", 64.0f, UIFactory::kOrange, -600.0f, 110.0f));
+  Button* close = UIFactory::CreateButton(card->transform(), "Close", "CLOSE", {420.0f, 150.0f},
+                                          UIFactory::kPink);
   close->rectTransform()->Place({0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 70.0f}, {420.0f, 150.0f});
   close->Bind("AdOverlay.OnClickClose", [view] { view->OnClickClose(); });
   view->fullScreen = Ref<GameObject>(full);
@@ -86,20 +93,22 @@ AdOverlayView* AdOverlayView::Create(Engine& engine) {
   Image* panel = UIFactory::CreatePanel(form->transform(), "Panel", {1000.0f, 600.0f});
   panel->rectTransform()->Place({0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 30.0f}, {1000.0f, 600.0f});
   Label(panel->transform(), "Title", "Your privacy", 72.0f, UIFactory::kInk, -36.0f, 100.0f);
-  Text* body = Label(panel->transform(), "Message",
-                     "Tripile and its ad partners would like to use your data to choose the ads you see. "
-                     "This is the ads sandbox's test consent form.",
-                     42.0f, UIFactory::kInk, -140.0f, 250.0f);
+  Text* body =
+      Label(panel->transform(), "Message",
+            "Tripile and its ad partners would like to use your data to choose the ads you see. "
+            "This is the ads sandbox's test consent form.",
+            42.0f, UIFactory::kInk, -140.0f, 250.0f);
   body->rectTransform()->Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -140.0f}, {900.0f, 250.0f});
   body->lineSpacing = 1.15f;
-  Button* yes = UIFactory::CreateButton(panel->transform(), "Consent", "Consent", {430.0f, 130.0f}, UIFactory::kGreen);
+  Button* yes = UIFactory::CreateButton(panel->transform(), "Consent", "Consent", {430.0f, 130.0f},
+                                        UIFactory::kGreen);
   yes->rectTransform()->Place({0.5f, 0.0f}, {0.5f, 0.0f}, {-235.0f, 50.0f}, {430.0f, 130.0f});
   yes->Bind("AdOverlay.OnClickConsent", [view] { view->OnClickConsent(); });
-  Button* no = UIFactory::CreateButton(panel->transform(), "DoNotConsent", "Do not consent", {430.0f, 130.0f}, UIFactory::kBlue);
+  Button* no = UIFactory::CreateButton(panel->transform(), "DoNotConsent", "Do not consent",
+                                       {430.0f, 130.0f}, UIFactory::kBlue);
   no->rectTransform()->Place({0.5f, 0.0f}, {0.5f, 0.0f}, {235.0f, 50.0f}, {430.0f, 130.0f});
   no->Bind("AdOverlay.OnClickDoNotConsent", [view] { view->OnClickDoNotConsent(); });
   view->consent = Ref<GameObject>(form);
-
 
   full->SetActive(false);
   form->SetActive(false);
@@ -107,7 +116,8 @@ AdOverlayView* AdOverlayView::Create(Engine& engine) {
   return view;
 }
 
-void AdOverlayView::ShowFullScreen(const FullScreenPresentation& ad, std::function<void()> onClose) {
+void AdOverlayView::ShowFullScreen(const FullScreenPresentation& ad,
+                                   std::function<void()> onClose) {
   onClose_ = std::move(onClose);
   formatLabel->SetText(FormatTitle(ad.format));
   unitLabel->SetText(ad.unitId.empty() ? "(no unit id)" : ad.unitId);
@@ -127,7 +137,8 @@ void AdOverlayView::Update() {
   const int second = static_cast<int>(std::ceil(rewardLeft_));
   if (second == shownSecond_) return;  // text changes once a second, not every frame
   shownSecond_ = second;
-  countdownLabel->SetText(second > 0 ? "Reward in " + std::to_string(second) + " s" : "Reward earned!");
+  countdownLabel->SetText(second > 0 ? "Reward in " + std::to_string(second) + " s"
+                                     : "Reward earned!");
 }
 
 void AdOverlayView::OnClickClose() {
@@ -154,7 +165,8 @@ void AdOverlayView::Answer(ConsentAnswer a) {
 void AdOverlayView::ShowBanner(const BannerPresentation& b) {
   Canvas* canvas = RectTransform::RootCanvasOf(banner.get());
   const float scale = canvas ? canvas->scaleFactor() : 1.0f;
-  banner->GetComponent<RectTransform>()->sizeDelta = {0.0f, static_cast<float>(b.size.height) / scale};
+  banner->GetComponent<RectTransform>()->sizeDelta = {0.0f,
+                                                      static_cast<float>(b.size.height) / scale};
   banner->GetComponent<RectTransform>()->anchorMin.y = b.position == AdPosition::Top ? 1.0f : 0.0f;
   banner->GetComponent<RectTransform>()->anchorMax.y = b.position == AdPosition::Top ? 1.0f : 0.0f;
   banner->GetComponent<RectTransform>()->pivot.y = b.position == AdPosition::Top ? 1.0f : 0.0f;

@@ -2,8 +2,9 @@
 // The in-game look of the ads sandbox, on the UI toolkit: one persistent canvas above every
 // other (sortingOrder 1000) with
 //   - the full-screen ad: a dimmed screen that swallows taps and a "Test ad" card naming the
-//     format, the unit id, personalised or not (the consent answer) and the content rating, with a CLOSE button ("AdOverlay.OnClickClose");
-//     a rewarded ad counts down "Reward in N s" and then says "Reward earned!";
+//     format, the unit id, personalised or not (the consent answer) and the content rating, with a
+//     CLOSE button ("AdOverlay.OnClickClose"); a rewarded ad counts down "Reward in N s" and then
+//     says "Reward earned!";
 //   - the consent dialog with "Consent" ("AdOverlay.OnClickConsent") and "Do not consent"
 //     ("AdOverlay.OnClickDoNotConsent");
 //   - the banner strip at the bottom of the screen, at the banner's size.

@@ -3,10 +3,10 @@
 #include <thread>
 
 #include "engine/app/settings.h"
-#include "sdk/ads/headless_presenter.h"
-#include "sdk/ads/mobile_ads.h"
 #include "engine/platform/main_loop.h"
 #include "engine/platform/main_thread_queue.h"
+#include "sdk/ads/headless_presenter.h"
+#include "sdk/ads/mobile_ads.h"
 
 namespace engine::ads {
 namespace {
@@ -23,7 +23,9 @@ void AdsSandbox::SetPresenter(std::shared_ptr<AdOverlayPresenter> presenter) {
   Presenter() = presenter ? std::move(presenter) : std::make_shared<HeadlessPresenter>();
 }
 
-HeadlessPresenter* AdsSandbox::headless() { return dynamic_cast<HeadlessPresenter*>(Presenter().get()); }
+HeadlessPresenter* AdsSandbox::headless() {
+  return dynamic_cast<HeadlessPresenter*>(Presenter().get());
+}
 
 void AdsSandbox::RaiseEvent(std::function<void()> event) {
   // A page has one thread (the browser build has no threads): events come on it, as a web ads
@@ -37,14 +39,20 @@ void AdsSandbox::RaiseEvent(std::function<void()> event) {
   std::thread(std::move(event)).join();
 }
 
-void AdsSandbox::Later(double seconds, std::function<void()> work) { MainThreadQueue::Get().After(seconds, std::move(work)); }
+void AdsSandbox::Later(double seconds, std::function<void()> work) {
+  MainThreadQueue::Get().After(seconds, std::move(work));
+}
 
-double AdsSandbox::Number(const char* key, double fallback) { return Settings::Number(Key(key), fallback); }
+double AdsSandbox::Number(const char* key, double fallback) {
+  return Settings::Number(Key(key), fallback);
+}
 int64_t AdsSandbox::Int(const char* key, int64_t fallback, int64_t lo, int64_t hi) {
   return Settings::Int(Key(key), fallback, lo, hi);
 }
 bool AdsSandbox::Flag(const char* key, bool fallback) { return Settings::Bool(Key(key), fallback); }
-std::string AdsSandbox::Text(const char* key, const std::string& fallback) { return Settings::String(Key(key), fallback); }
+std::string AdsSandbox::Text(const char* key, const std::string& fallback) {
+  return Settings::String(Key(key), fallback);
+}
 
 void AdsSandbox::ResetForTesting() {
   MobileAds::ResetForTesting();

@@ -28,9 +28,13 @@ const char* MaxAdContentRatingName(MaxAdContentRating r) {
   return "";
 }
 
-const char* AdapterStateName(AdapterState s) { return s == AdapterState::Ready ? "Ready" : "NotReady"; }
+const char* AdapterStateName(AdapterState s) {
+  return s == AdapterState::Ready ? "Ready" : "NotReady";
+}
 
-std::string AdError::ToString() const { return "Code: " + std::to_string(code) + ", Message: " + message; }
+std::string AdError::ToString() const {
+  return "Code: " + std::to_string(code) + ", Message: " + message;
+}
 
 AdSize AdSize::GetCurrentOrientationAnchoredAdaptiveBannerAdSizeWithWidth(int width) {
   const int w = width == FullWidth ? Screen::width() : width;

@@ -56,7 +56,9 @@ struct AdapterStatus {
 // What initialisation reports: one entry per mediation adapter, keyed by the adapter's name.
 struct InitializationStatus {
   std::map<std::string, AdapterStatus> adapterStatusMap;
-  const std::map<std::string, AdapterStatus>* getAdapterStatusMap() const { return &adapterStatusMap; }
+  const std::map<std::string, AdapterStatus>* getAdapterStatusMap() const {
+    return &adapterStatusMap;
+  }
 };
 
 enum class AdPosition { Top, Bottom };

@@ -10,8 +10,9 @@ class AppOpenAd : public FullScreenAd {
  public:
   explicit AppOpenAd(std::string unitId) : FullScreenAd(AdFormat::AppOpen, std::move(unitId)) {}
   // Answers once, on the ad event path, with an ad or a load error (or neither; see above).
-  static void Load(const std::string& unitId, const AdRequest& request,
-                   std::function<void(std::shared_ptr<AppOpenAd>, std::shared_ptr<LoadAdError>)> onLoaded) {
+  static void Load(
+      const std::string& unitId, const AdRequest& request,
+      std::function<void(std::shared_ptr<AppOpenAd>, std::shared_ptr<LoadAdError>)> onLoaded) {
     (void)request;
     LoadAd<AppOpenAd>(AdFormat::AppOpen, unitId, std::move(onLoaded));
   }

@@ -1,21 +1,26 @@
 #include "sdk/ads/consent_form.h"
 
-#include "sdk/ads/ads_sandbox.h"
 #include "engine/platform/main_thread_queue.h"
 #include "engine/storage/prefs.h"
+#include "sdk/ads/ads_sandbox.h"
 
 namespace engine::ads {
 
-void ConsentForm::LoadAndShow(bool onlyIfRequired, std::function<void(std::optional<FormError>)> onDismissed) {
-  auto answer = std::make_shared<std::function<void(std::optional<FormError>)>>(std::move(onDismissed));
+void ConsentForm::LoadAndShow(bool onlyIfRequired,
+                              std::function<void(std::optional<FormError>)> onDismissed) {
+  auto answer =
+      std::make_shared<std::function<void(std::optional<FormError>)>>(std::move(onDismissed));
   // Loading the form takes a moment, like the update.
   AdsSandbox::Later(AdsSandbox::Number("consentUpdateDelay", 0.2), [answer, onlyIfRequired] {
     auto finish = [answer](std::optional<FormError> e) {
       if (*answer) (*answer)(std::move(e));
     };
-    if (!AdsSandbox::Flag("networkAvailable", true)) return finish(FormError{2, "No network connection: the consent form could not be loaded"});
-    if (const std::string msg = AdsSandbox::Text("consentFormError"); !msg.empty()) return finish(FormError{1, msg});
-    if (onlyIfRequired && ConsentInformation::consentStatus() != ConsentStatus::Required) return finish(std::nullopt);
+    if (!AdsSandbox::Flag("networkAvailable", true))
+      return finish(FormError{2, "No network connection: the consent form could not be loaded"});
+    if (const std::string msg = AdsSandbox::Text("consentFormError"); !msg.empty())
+      return finish(FormError{1, msg});
+    if (onlyIfRequired && ConsentInformation::consentStatus() != ConsentStatus::Required)
+      return finish(std::nullopt);
     AdsSandbox::presenter().ShowConsentForm([finish](ConsentAnswer a) {
       if (a != ConsentAnswer::Dismissed) {
         ConsentInformation::Store(ConsentStatus::Obtained);
@@ -27,14 +32,18 @@ void ConsentForm::LoadAndShow(bool onlyIfRequired, std::function<void(std::optio
   });
 }
 
-void ConsentForm::LoadAndShowConsentFormIfRequired(std::function<void(std::optional<FormError>)> onDismissed) {
+void ConsentForm::LoadAndShowConsentFormIfRequired(
+    std::function<void(std::optional<FormError>)> onDismissed) {
   LoadAndShow(true, std::move(onDismissed));
 }
 
-void ConsentForm::ShowPrivacyOptionsForm(std::function<void(std::optional<FormError>)> onDismissed) {
+void ConsentForm::ShowPrivacyOptionsForm(
+    std::function<void(std::optional<FormError>)> onDismissed) {
   LoadAndShow(false, std::move(onDismissed));
 }
 
-bool ConsentForm::HasPersonalizedConsent() { return Prefs::GetInt(ConsentInformation::ChoiceKey, 0) == 1; }
+bool ConsentForm::HasPersonalizedConsent() {
+  return Prefs::GetInt(ConsentInformation::ChoiceKey, 0) == 1;
+}
 
 }  // namespace engine::ads

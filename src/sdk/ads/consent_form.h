@@ -16,7 +16,8 @@ namespace engine::ads {
 
 class ConsentForm {
  public:
-  static void LoadAndShowConsentFormIfRequired(std::function<void(std::optional<FormError>)> onDismissed);
+  static void LoadAndShowConsentFormIfRequired(
+      std::function<void(std::optional<FormError>)> onDismissed);
   // The form again, at the user's asking (the game's privacy choices), whatever the status: an
   // answer replaces the kept one, a dismissed form keeps it. Answers as the form above.
   static void ShowPrivacyOptionsForm(std::function<void(std::optional<FormError>)> onDismissed);
@@ -24,7 +25,8 @@ class ConsentForm {
   static bool HasPersonalizedConsent();
 
  private:
-  static void LoadAndShow(bool onlyIfRequired, std::function<void(std::optional<FormError>)> onDismissed);
+  static void LoadAndShow(bool onlyIfRequired,
+                          std::function<void(std::optional<FormError>)> onDismissed);
 };
 
 }  // namespace engine::ads

@@ -1,7 +1,7 @@
 #include "sdk/ads/consent_information.h"
 
-#include "sdk/ads/ads_sandbox.h"
 #include "engine/storage/prefs.h"
+#include "sdk/ads/ads_sandbox.h"
 
 namespace engine::ads {
 
@@ -29,7 +29,8 @@ void ConsentInformation::Store(ConsentStatus s) { Prefs::SetInt(StatusKey, stati
 
 void ConsentInformation::Update(const ConsentRequestParameters& request,
                                 std::function<void(std::optional<FormError>)> onUpdated) {
-  AdsSandbox::Later(AdsSandbox::Number("consentUpdateDelay", 0.2), [request, cb = std::move(onUpdated)] {
+  AdsSandbox::Later(AdsSandbox::Number("consentUpdateDelay", 0.2), [request,
+                                                                    cb = std::move(onUpdated)] {
     std::optional<FormError> error;
     if (!AdsSandbox::Flag("networkAvailable", true)) {
       error = FormError{2, "No network connection: the consent information could not be updated"};

@@ -37,7 +37,8 @@ class ConsentInformation {
   static ConsentStatus consentStatus();
   // Obtained or NotRequired.
   static bool CanRequestAds();
-  static void Update(const ConsentRequestParameters& request, std::function<void(std::optional<FormError>)> onUpdated);
+  static void Update(const ConsentRequestParameters& request,
+                     std::function<void(std::optional<FormError>)> onUpdated);
   // Forgets the kept status (a fresh install).
   static void Reset();
 

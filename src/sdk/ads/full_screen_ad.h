@@ -45,8 +45,9 @@ class FullScreenAd : public std::enable_shared_from_this<FullScreenAd> {
  protected:
   // Loads one ad of `Ad` for `unitId`; `make` builds it when the load succeeds.
   template <class Ad>
-  static void LoadAd(AdFormat format, const std::string& unitId,
-                     std::function<void(std::shared_ptr<Ad>, std::shared_ptr<LoadAdError>)> onLoaded);
+  static void LoadAd(
+      AdFormat format, const std::string& unitId,
+      std::function<void(std::shared_ptr<Ad>, std::shared_ptr<LoadAdError>)> onLoaded);
   static void ScheduleLoad(AdFormat format, const std::string& unitId,
                            std::function<void(std::shared_ptr<LoadAdError>, bool empty)> answer);
   // Puts the ad on screen; `rewardSeconds` > 0 with `onReward`: the rewarded countdown.
@@ -63,14 +64,16 @@ class FullScreenAd : public std::enable_shared_from_this<FullScreenAd> {
 };
 
 template <class Ad>
-void FullScreenAd::LoadAd(AdFormat format, const std::string& unitId,
-                          std::function<void(std::shared_ptr<Ad>, std::shared_ptr<LoadAdError>)> onLoaded) {
-  ScheduleLoad(format, unitId, [unitId, cb = std::move(onLoaded)](std::shared_ptr<LoadAdError> error, bool empty) {
-    if (!cb) return;
-    if (empty) return cb(nullptr, nullptr);
-    if (error) return cb(nullptr, std::move(error));
-    cb(std::make_shared<Ad>(unitId), nullptr);
-  });
+void FullScreenAd::LoadAd(
+    AdFormat format, const std::string& unitId,
+    std::function<void(std::shared_ptr<Ad>, std::shared_ptr<LoadAdError>)> onLoaded) {
+  ScheduleLoad(format, unitId,
+               [unitId, cb = std::move(onLoaded)](std::shared_ptr<LoadAdError> error, bool empty) {
+                 if (!cb) return;
+                 if (empty) return cb(nullptr, nullptr);
+                 if (error) return cb(nullptr, std::move(error));
+                 cb(std::make_shared<Ad>(unitId), nullptr);
+               });
 }
 
 }  // namespace engine::ads

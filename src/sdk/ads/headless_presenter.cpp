@@ -6,7 +6,8 @@
 
 namespace engine::ads {
 
-void HeadlessPresenter::ShowFullScreen(const FullScreenPresentation& ad, std::function<void()> onClose) {
+void HeadlessPresenter::ShowFullScreen(const FullScreenPresentation& ad,
+                                       std::function<void()> onClose) {
   fullScreen_ = ad;
   onClose_ = std::move(onClose);
   ++fullScreenShows_;
@@ -36,11 +37,14 @@ void HeadlessPresenter::ShowConsentForm(std::function<void(ConsentAnswer)> onAns
   else if (word == "dismiss")
     answer = ConsentAnswer::Dismissed;
   else if (word != "consent")
-    Log::Error("Setting ads.sandbox.consentAnswer holds \"{}\"; expected consent, decline or dismiss; answering consent",
-               word);
-  MainThreadQueue::Get().After(Settings::Number("ads.sandbox.consentAnswerSeconds", 1.0), [this, id, answer, alive = std::weak_ptr<int>(token_)] {
-    if (alive.lock() && formId_ == id) AnswerConsentForm(answer);
-  });
+    Log::Error(
+        "Setting ads.sandbox.consentAnswer holds \"{}\"; expected consent, decline or dismiss; "
+        "answering consent",
+        word);
+  MainThreadQueue::Get().After(Settings::Number("ads.sandbox.consentAnswerSeconds", 1.0),
+                               [this, id, answer, alive = std::weak_ptr<int>(token_)] {
+                                 if (alive.lock() && formId_ == id) AnswerConsentForm(answer);
+                               });
 }
 
 void HeadlessPresenter::AnswerConsentForm(ConsentAnswer answer) {

@@ -35,7 +35,8 @@ class HeadlessPresenter : public AdOverlayPresenter {
   int consentFormShows() const { return consentFormShows_; }
 
  private:
-  std::shared_ptr<int> token_ = std::make_shared<int>(0);  // timers check it: the presenter may go first
+  std::shared_ptr<int> token_ =
+      std::make_shared<int>(0);  // timers check it: the presenter may go first
   std::function<void()> onClose_;
   std::function<void(ConsentAnswer)> onAnswer_;
   FullScreenPresentation fullScreen_;

@@ -8,10 +8,12 @@ namespace engine::ads {
 
 class InterstitialAd : public FullScreenAd {
  public:
-  explicit InterstitialAd(std::string unitId) : FullScreenAd(AdFormat::Interstitial, std::move(unitId)) {}
+  explicit InterstitialAd(std::string unitId)
+      : FullScreenAd(AdFormat::Interstitial, std::move(unitId)) {}
   // Answers once, on the ad event path, with an ad or a load error (or neither; see above).
-  static void Load(const std::string& unitId, const AdRequest& request,
-                   std::function<void(std::shared_ptr<InterstitialAd>, std::shared_ptr<LoadAdError>)> onLoaded) {
+  static void Load(
+      const std::string& unitId, const AdRequest& request,
+      std::function<void(std::shared_ptr<InterstitialAd>, std::shared_ptr<LoadAdError>)> onLoaded) {
     (void)request;
     LoadAd<InterstitialAd>(AdFormat::Interstitial, unitId, std::move(onLoaded));
   }

@@ -21,13 +21,16 @@ class MobileAds {
   static void SetRaiseAdEventsOnMainThread(bool onMainThread) { raiseOnMainThread_ = onMainThread; }
   static bool raiseAdEventsOnMainThread() { return raiseOnMainThread_; }
 
-  static void SetRequestConfiguration(const RequestConfiguration& config) { requestConfiguration_ = config; }
+  static void SetRequestConfiguration(const RequestConfiguration& config) {
+    requestConfiguration_ = config;
+  }
   static const RequestConfiguration& GetRequestConfiguration() { return requestConfiguration_; }
 
   // Answers after "ads.sandbox.initDelay" seconds, on the main thread: a status naming the
   // adapters (Ready with a network, NotReady without), or null for the first
   // "ads.sandbox.initFailCount" calls of the run.
-  static void Initialize(std::function<void(std::shared_ptr<const InitializationStatus>)> onComplete);
+  static void Initialize(
+      std::function<void(std::shared_ptr<const InitializationStatus>)> onComplete);
   static int initializeCalls() { return initializeCalls_; }
 
   // True while the platform covers the app: a full-screen ad or the consent form is on screen.

@@ -10,8 +10,9 @@ namespace engine::ads {
 class RewardedAd : public FullScreenAd {
  public:
   explicit RewardedAd(std::string unitId) : FullScreenAd(AdFormat::Rewarded, std::move(unitId)) {}
-  static void Load(const std::string& unitId, const AdRequest& request,
-                   std::function<void(std::shared_ptr<RewardedAd>, std::shared_ptr<LoadAdError>)> onLoaded) {
+  static void Load(
+      const std::string& unitId, const AdRequest& request,
+      std::function<void(std::shared_ptr<RewardedAd>, std::shared_ptr<LoadAdError>)> onLoaded) {
     (void)request;
     LoadAd<RewardedAd>(AdFormat::Rewarded, unitId, std::move(onLoaded));
   }

@@ -2,8 +2,8 @@
 
 #include "engine/app/settings.h"
 #include "engine/core/engine.h"
-#include "sdk/ads/ad_overlay_view.h"
 #include "engine/platform/main_thread_queue.h"
+#include "sdk/ads/ad_overlay_view.h"
 
 namespace engine::ads {
 
@@ -12,7 +12,8 @@ AdOverlayView& UiAdPresenter::view() {
   return *view_;
 }
 
-void UiAdPresenter::ShowFullScreen(const FullScreenPresentation& ad, std::function<void()> onClose) {
+void UiAdPresenter::ShowFullScreen(const FullScreenPresentation& ad,
+                                   std::function<void()> onClose) {
   view().ShowFullScreen(ad, std::move(onClose));
   if (!autoAnswer_) return;
   const uint64_t id = ++showId_;

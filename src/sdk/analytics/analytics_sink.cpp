@@ -22,8 +22,14 @@ namespace engine::analytics {
 namespace {
 
 constexpr const char* kStatusNames[] = {
-    "Available",           "UnavailableDisabled", "UnavailableInvalid",        "UnavailableMissing",
-    "UnavailablePermission", "UnavailableUpdating", "UnavailableUpdateRequired", "UnavailableOther",
+    "Available",
+    "UnavailableDisabled",
+    "UnavailableInvalid",
+    "UnavailableMissing",
+    "UnavailablePermission",
+    "UnavailableUpdating",
+    "UnavailableUpdateRequired",
+    "UnavailableOther",
 };
 
 bool collectionEnabled = true;
@@ -76,7 +82,8 @@ void Write(std::string_view name, const std::vector<Parameter>& parameters) {
   line["params"] = std::move(params);
   line["time"] = UtcStamp(Application::Now());
   // Replace rather than throw on invalid UTF-8 in a name or a text value.
-  const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  const std::string text =
+      line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 
   if (Application::dataPath().empty()) {
     Log::Error("Cannot write analytics event \"{}\": no data folder is set", name);
@@ -88,13 +95,16 @@ void Write(std::string_view name, const std::vector<Parameter>& parameters) {
     namespace fs = std::filesystem;
     std::error_code ec;
     const auto size = fs::file_size(path, ec);
-    if (!ec && size + text.size() > MaxEventsFileBytes) fs::rename(path, PreviousEventsFilePath(), ec);
+    if (!ec && size + text.size() > MaxEventsFileBytes)
+      fs::rename(path, PreviousEventsFilePath(), ec);
   }
   std::ofstream out(path, std::ios::app | std::ios::binary);
   if (out) out << text << std::flush;
   // One line for a run of failures (a read-only or full folder), not one per event.
   static bool failing = false;
-  if (!out && !failing) Log::Error("Cannot write analytics event \"{}\" to {}; further failures are not logged", name, path);
+  if (!out && !failing)
+    Log::Error("Cannot write analytics event \"{}\" to {}; further failures are not logged", name,
+               path);
   failing = !out;
 }
 
@@ -123,16 +133,19 @@ void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> onMainTh
     const std::string name = Settings::String(kStatusKey);
     forced = ParseDependencyStatus(name, forcedStatus);
     if (!forced)
-      Log::Error("Setting {} holds \"{}\", which is no dependency status; checking for real", kStatusKey, name);
+      Log::Error("Setting {} holds \"{}\", which is no dependency status; checking for real",
+                 kStatusKey, name);
   }
-  const double holdSeconds = std::max(0.0, Settings::Number("analytics.dependencyCheckSeconds", 0.0));
+  const double holdSeconds =
+      std::max(0.0, Settings::Number("analytics.dependencyCheckSeconds", 0.0));
   const std::string folder = Application::dataPath();
   std::shared_ptr<MainThreadQueue::Inbox> inbox = MainThreadQueue::Get().inbox();
 
   const bool threads = ThreadsAvailable();
   auto work = [=, cb = std::move(onMainThread)]() mutable {
     // (without threads the wait comes before this runs)
-    if (threads && holdSeconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(holdSeconds));
+    if (threads && holdSeconds > 0)
+      std::this_thread::sleep_for(std::chrono::duration<double>(holdSeconds));
     const DependencyStatus status = forced ? forcedStatus : ProbeDataFolder(folder);
     inbox->Post([cb = std::move(cb), status] {
       if (cb) cb(status);
@@ -159,9 +172,13 @@ void SetAnalyticsCollectionEnabled(bool enabled) { collectionEnabled = enabled; 
 bool IsAnalyticsCollectionEnabled() { return collectionEnabled; }
 
 void LogEvent(std::string_view name) { Write(name, {}); }
-void LogEvent(std::string_view name, const std::vector<Parameter>& parameters) { Write(name, parameters); }
+void LogEvent(std::string_view name, const std::vector<Parameter>& parameters) {
+  Write(name, parameters);
+}
 
-std::string EventsFilePath() { return (std::filesystem::path(Application::dataPath()) / EventsFileName).string(); }
+std::string EventsFilePath() {
+  return (std::filesystem::path(Application::dataPath()) / EventsFileName).string();
+}
 std::string PreviousEventsFilePath() {
   return (std::filesystem::path(Application::dataPath()) / PreviousEventsFileName).string();
 }

@@ -57,7 +57,9 @@ struct Parameter {
   std::string name;
   std::variant<std::string, int64_t, double> value;
 
-  static Parameter Text(std::string name, std::string value) { return {std::move(name), std::move(value)}; }
+  static Parameter Text(std::string name, std::string value) {
+    return {std::move(name), std::move(value)};
+  }
   static Parameter Integer(std::string name, int64_t value) { return {std::move(name), value}; }
   static Parameter Float(std::string name, double value) { return {std::move(name), value}; }
   Kind kind() const { return static_cast<Kind>(value.index()); }

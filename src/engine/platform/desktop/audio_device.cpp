@@ -62,7 +62,8 @@ void QuietSoundLibrary() {
   if (void* lib = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL)) {
     using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
     using SetHandler = int (*)(Handler);
-    if (auto set = reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler"))) set(QuietAlsa);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler")))
+      set(QuietAlsa);
     // Kept loaded: the handler lives as long as the library.
   }
 }

@@ -9,8 +9,10 @@ namespace engine {
 
 std::string DefaultDataFolder(const std::string& appName) {
   namespace fs = std::filesystem;
-  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return (fs::path(x) / appName).string();
-  if (const char* h = std::getenv("HOME"); h && *h) return (fs::path(h) / ".local/share" / appName).string();
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x)
+    return (fs::path(x) / appName).string();
+  if (const char* h = std::getenv("HOME"); h && *h)
+    return (fs::path(h) / ".local/share" / appName).string();
   return (fs::current_path() / (appName + "-data")).string();
 }
 

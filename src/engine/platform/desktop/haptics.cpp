@@ -75,7 +75,8 @@ uint64_t Haptics::tickCount() { return State().ticks; }
 void Haptics::Peek() {
   HapticState& s = State();
   ++s.ticks;
-  if (s.device && SDL_HapticRumblePlay(s.device, PeekStrength, PeekMilliseconds) != 0 && !s.failureLogged) {
+  if (s.device && SDL_HapticRumblePlay(s.device, PeekStrength, PeekMilliseconds) != 0 &&
+      !s.failureLogged) {
     s.failureLogged = true;
     Log::Error("Haptic tick on \"{}\" failed: {}", s.name, SDL_GetError());
   }

@@ -32,7 +32,8 @@ bool CheckUrl(const std::string& url, std::string& normalized, std::string& erro
   } else if (curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK || !scheme) {
     error = fmt::format("Malformed address \"{}\": no scheme", url);
   } else if (std::string_view(scheme) != "http" && std::string_view(scheme) != "https") {
-    error = fmt::format("Refused to fetch {}: only http:// and https:// addresses are fetched", url);
+    error =
+        fmt::format("Refused to fetch {}: only http:// and https:// addresses are fetched", url);
   } else if (curl_url_get(u, CURLUPART_URL, &full, 0) != CURLUE_OK || !full) {
     error = fmt::format("Malformed address \"{}\"", url);
   } else {
@@ -49,7 +50,8 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   const size_t n = size * count;
   std::string_view line(data, n);
   if (line.rfind("HTTP/", 0) == 0) {  // a status line; after redirects the last one is the answer's
-    while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' ')) line.remove_suffix(1);
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' '))
+      line.remove_suffix(1);
     static_cast<std::string*>(user)->assign(line);
   }
   return n;
@@ -79,7 +81,8 @@ HttpClient::~HttpClient() {
   if (multi_) curl_multi_cleanup(Multi(multi_));
 }
 
-HttpRequestHandle HttpClient::Get(const std::string& url, std::function<void(const HttpResponse&)> onDone,
+HttpRequestHandle HttpClient::Get(const std::string& url,
+                                  std::function<void(const HttpResponse&)> onDone,
                                   const HttpOptions& options) {
   auto r = std::make_shared<HttpRequest>(HttpRequest::Token{}, url, std::move(onDone));
   r->client_ = this;
@@ -88,7 +91,8 @@ HttpRequestHandle HttpClient::Get(const std::string& url, std::function<void(con
   CURL* e = curl_easy_init();
   if (!multi_ || !e) {
     if (e) curl_easy_cleanup(e);
-    return Refuse(r, fmt::format("Cannot start a request for {}: libcurl could not be set up", url));
+    return Refuse(r,
+                  fmt::format("Cannot start a request for {}: libcurl could not be set up", url));
   }
 
   curl_easy_setopt(e, CURLOPT_URL, normalized.c_str());
@@ -107,7 +111,8 @@ HttpRequestHandle HttpClient::Get(const std::string& url, std::function<void(con
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(MaxBodyBytes));
   if (options.timeoutSeconds > 0.0)
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, std::max(1L, static_cast<long>(options.timeoutSeconds * 1000.0)));
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS,
+                     std::max(1L, static_cast<long>(options.timeoutSeconds * 1000.0)));
   curl_easy_setopt(e, CURLOPT_ERRORBUFFER, r->curlError_.data());
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, WriteBody);
   curl_easy_setopt(e, CURLOPT_WRITEDATA, r.get());
@@ -117,7 +122,8 @@ HttpRequestHandle HttpClient::Get(const std::string& url, std::function<void(con
 
   if (const CURLMcode mc = curl_multi_add_handle(Multi(multi_), e); mc != CURLM_OK) {
     curl_easy_cleanup(e);
-    return Refuse(r, fmt::format("Cannot start a request for {}: {}", url, curl_multi_strerror(mc)));
+    return Refuse(r,
+                  fmt::format("Cannot start a request for {}: {}", url, curl_multi_strerror(mc)));
   }
   r->easy_ = e;
   active_.push_back(r);
@@ -135,7 +141,8 @@ int HttpClient::Poll() {
       HttpRequest* raw = nullptr;
       curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&raw));
       const CURLcode code = msg->data.result;
-      auto it = std::find_if(active_.begin(), active_.end(), [&](auto& h) { return h.get() == raw; });
+      auto it =
+          std::find_if(active_.begin(), active_.end(), [&](auto& h) { return h.get() == raw; });
       if (it == active_.end()) continue;
       HttpRequestHandle r = std::move(*it);
       active_.erase(it);
@@ -153,7 +160,8 @@ void HttpClient::Finish(HttpRequest& r, int curlCode) {
   const auto code = static_cast<CURLcode>(curlCode);
   if (r.bodyTooLarge_ || code == CURLE_FILESIZE_EXCEEDED) {
     out.body.clear();
-    out.error = fmt::format("The answer from {} is larger than {} bytes; the transfer was stopped", r.url_, MaxBodyBytes);
+    out.error = fmt::format("The answer from {} is larger than {} bytes; the transfer was stopped",
+                            r.url_, MaxBodyBytes);
   } else if (code != CURLE_OK) {
     const std::string detail(r.curlError_.data());
     out.error = fmt::format("Cannot fetch {}: {}", r.url_, curl_easy_strerror(code));

@@ -9,7 +9,8 @@ std::vector<std::string> PreferredLanguages() {
   std::vector<std::string> tags;
   if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
     for (const SDL_Locale* l = locales; l->language; ++l)
-      tags.push_back(l->country ? std::string(l->language) + "-" + l->country : std::string(l->language));
+      tags.push_back(l->country ? std::string(l->language) + "-" + l->country
+                                : std::string(l->language));
     SDL_free(locales);
   }
   return TidyLanguageTags(tags);

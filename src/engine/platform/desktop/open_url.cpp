@@ -25,7 +25,8 @@ std::string ShippedPageUrl(const std::string& assetsPath, const std::string& rel
   std::error_code ec;
   const fs::path file = fs::absolute(fs::path(assetsPath) / relativePath, ec);
   if (ec || !fs::is_regular_file(file, ec)) {
-    Log::Error("The page {} is missing from the assets folder; reinstall the game", (fs::path(assetsPath) / relativePath).string());
+    Log::Error("The page {} is missing from the assets folder; reinstall the game",
+               (fs::path(assetsPath) / relativePath).string());
     return {};
   }
   // file:// and the absolute path, every byte outside the unreserved set and '/' percent-encoded.

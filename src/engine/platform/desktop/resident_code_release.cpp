@@ -22,7 +22,8 @@ size_t ResidentCode::Release(std::string_view library) {
   for (const Range& r : Find(text.str(), library)) {
     // A private file mapping that was never writable holds only the file's own pages: dropping
     // them loses nothing, the next call into them reads them back from the page cache.
-    if (madvise(reinterpret_cast<void*>(r.begin), r.end - r.begin, MADV_DONTNEED) == 0) bytes += r.end - r.begin;
+    if (madvise(reinterpret_cast<void*>(r.begin), r.end - r.begin, MADV_DONTNEED) == 0)
+      bytes += r.end - r.begin;
   }
   return bytes;
 #else

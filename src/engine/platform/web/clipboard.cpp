@@ -7,6 +7,7 @@ namespace engine {
 namespace {
 
 // The browser writes later (a promise); a refusal (no gesture, no focus) is logged by it.
+// clang-format off
 EM_JS(int, tripile_clipboard_write, (const char* text), {
   if (typeof navigator === 'undefined' || !navigator.clipboard || !navigator.clipboard.writeText) return 0;
   navigator.clipboard.writeText(UTF8ToString(text)).catch(function(e) {
@@ -14,6 +15,7 @@ EM_JS(int, tripile_clipboard_write, (const char* text), {
   });
   return 1;
 });
+// clang-format on
 
 std::string& LastWritten() {
   static std::string text;

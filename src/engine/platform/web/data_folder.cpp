@@ -19,11 +19,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tripile_data_folder_synced(int ok, const ch
     failing = false;
   } else if (!failing) {
     failing = true;
-    Log::Error("Cannot write the saved progress to IndexedDB: {}; it may be lost when the page closes", error);
+    Log::Error(
+        "Cannot write the saved progress to IndexedDB: {}; it may be lost when the page closes",
+        error);
   }
 }
 
 // One write-back at a time; a request while one runs marks the folder dirty for another.
+// clang-format off
 EM_JS(void, tripile_sync_data_folder, (int delayMs), {
   var s = Module['tripileSync'] || (Module['tripileSync'] = {running: false, dirty: false, timer: 0});
   function run() {
@@ -48,10 +51,13 @@ EM_JS(void, tripile_sync_data_folder, (int delayMs), {
     s.timer = setTimeout(run, delayMs);
   }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(char*, tripile_data_folder_path, (), {
   return stringToNewUTF8(Module['tripileDataDir'] || "");
 });
+// clang-format on
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 namespace engine {
 namespace {
 
+// clang-format off
 EM_JS(char*, tripile_unmasked_renderer, (), {
   // The page's own check of WebGL 2 asked already (index.html): a second scratch context costs
   // about 10 ms more.
@@ -23,6 +24,7 @@ EM_JS(char*, tripile_unmasked_renderer, (), {
   }
   return stringToNewUTF8(name);
 });
+// clang-format on
 
 }  // namespace
 

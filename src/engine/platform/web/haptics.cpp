@@ -22,12 +22,15 @@ HapticState& State() {
   return s;
 }
 
+// clang-format off
 EM_JS(int, tripile_can_vibrate, (), {
   return (typeof navigator !== 'undefined' && typeof navigator.vibrate === 'function') ? 1 : 0;
 });
+// clang-format on
 
 // Only once the page has had a gesture: before that Chromium refuses the call with a console
 // error (the bot's taps are no gestures).
+// clang-format off
 EM_JS(void, tripile_vibrate, (int ms), {
   var activation = navigator.userActivation;
   if (activation && !activation.hasBeenActive) return;
@@ -36,6 +39,7 @@ EM_JS(void, tripile_vibrate, (int ms), {
   } catch (e) {
   }
 });
+// clang-format on
 
 }  // namespace
 

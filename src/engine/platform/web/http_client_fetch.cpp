@@ -27,6 +27,7 @@ void* AsHandle(int id) { return reinterpret_cast<void*>(static_cast<intptr_t>(id
 int AsId(void* handle) { return static_cast<int>(reinterpret_cast<intptr_t>(handle)); }
 
 // Starts fetch number `id`. Its outcome waits in Module.tripileFetches until taken.
+// clang-format off
 EM_JS(void, tripile_fetch_start, (int id, const char* urlPtr, int timeoutMs, int maxBytes), {
   var all = Module['tripileFetches'] || (Module['tripileFetches'] = {});
   var url = UTF8ToString(urlPtr);
@@ -74,13 +75,17 @@ EM_JS(void, tripile_fetch_start, (int id, const char* urlPtr, int timeoutMs, int
       end(f.timedOut ? 'timeout ' + timeoutMs : f.cancelled ? 'cancelled' : (e && e.message ? e.message : String(e)));
     });
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, tripile_fetch_done, (int id), {
   var f = (Module['tripileFetches'] || {})[id];
   return f && f.done ? 1 : 0;
 });
+// clang-format on
 
 // Fills the outcome of a finished fetch and forgets it. The strings are malloc'd (freed here).
+// clang-format off
 EM_JS(void, tripile_fetch_take, (int id, int* status, char** statusText, char** error, char** body, int* bodySize), {
   var all = Module['tripileFetches'];
   var f = all[id];
@@ -94,7 +99,9 @@ EM_JS(void, tripile_fetch_take, (int id, int* status, char** statusText, char** 
   HEAPU32[body >> 2] = p;
   HEAP32[bodySize >> 2] = n;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, tripile_fetch_cancel, (int id), {
   var all = Module['tripileFetches'] || {};
   var f = all[id];
@@ -103,8 +110,10 @@ EM_JS(void, tripile_fetch_cancel, (int id), {
   f.ctrl.abort();
   delete all[id];
 });
+// clang-format on
 
 // Absolute http(s) addresses only, with a host; the browser's own parser decides the rest.
+// clang-format off
 EM_JS(int, tripile_url_ok, (const char* urlPtr), {
   try {
     var u = new URL(UTF8ToString(urlPtr));
@@ -113,6 +122,7 @@ EM_JS(int, tripile_url_ok, (const char* urlPtr), {
     return 0;
   }
 });
+// clang-format on
 
 std::string Scheme(const std::string& url) {
   const size_t colon = url.find(':');
@@ -120,7 +130,8 @@ std::string Scheme(const std::string& url) {
   std::string s = url.substr(0, colon);
   for (char c : s)
     if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return {};
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return s;
 }
 
@@ -135,7 +146,8 @@ bool CheckUrl(const std::string& url, std::string& error) {
     return false;
   }
   if (scheme != "http" && scheme != "https") {
-    error = fmt::format("Refused to fetch {}: only http:// and https:// addresses are fetched", url);
+    error =
+        fmt::format("Refused to fetch {}: only http:// and https:// addresses are fetched", url);
     return false;
   }
   if (!tripile_url_ok(url.c_str())) {
@@ -152,14 +164,17 @@ int nextId = 1;
 HttpClient::HttpClient() = default;
 HttpClient::~HttpClient() { CancelAll(); }
 
-HttpRequestHandle HttpClient::Get(const std::string& url, std::function<void(const HttpResponse&)> onDone,
+HttpRequestHandle HttpClient::Get(const std::string& url,
+                                  std::function<void(const HttpResponse&)> onDone,
                                   const HttpOptions& options) {
   auto r = std::make_shared<HttpRequest>(HttpRequest::Token{}, url, std::move(onDone));
   r->client_ = this;
   std::string error;
   if (!CheckUrl(url, error)) return Refuse(r, std::move(error));
   const int id = nextId++;
-  const int timeoutMs = options.timeoutSeconds > 0.0 ? std::max(1, static_cast<int>(options.timeoutSeconds * 1000.0)) : 0;
+  const int timeoutMs = options.timeoutSeconds > 0.0
+                            ? std::max(1, static_cast<int>(options.timeoutSeconds * 1000.0))
+                            : 0;
   tripile_fetch_start(id, url.c_str(), timeoutMs, static_cast<int>(MaxBodyBytes));
   r->easy_ = AsHandle(id);
   active_.push_back(r);
@@ -182,18 +197,24 @@ int HttpClient::Poll() {
     out.status = status;
     const std::string err = error;
     if (err == "too-large") {
-      out.error = fmt::format("The answer from {} is larger than {} bytes; the transfer was stopped", r.url_, MaxBodyBytes);
+      out.error =
+          fmt::format("The answer from {} is larger than {} bytes; the transfer was stopped",
+                      r.url_, MaxBodyBytes);
     } else if (err.rfind("timeout ", 0) == 0) {
       out.status = 0;
-      out.error = fmt::format("Cannot fetch {}: no answer within {:g} s", r.url_, std::atoi(err.c_str() + 8) / 1000.0);
+      out.error = fmt::format("Cannot fetch {}: no answer within {:g} s", r.url_,
+                              std::atoi(err.c_str() + 8) / 1000.0);
     } else if (!err.empty()) {
       out.status = 0;
       out.error = fmt::format(
-          "Cannot fetch {}: {} (a network failure, or the server does not allow this page to read it: CORS)", r.url_, err);
+          "Cannot fetch {}: {} (a network failure, or the server does not allow this page to read "
+          "it: CORS)",
+          r.url_, err);
     } else {
       out.body.assign(body, static_cast<size_t>(size));
       if (status < 200 || status > 299) {
-        out.error = *statusText ? fmt::format("HTTP {} {}", status, statusText) : fmt::format("HTTP error {}", status);
+        out.error = *statusText ? fmt::format("HTTP {} {}", status, statusText)
+                                : fmt::format("HTTP error {}", status);
       } else {
         out.ok = true;
       }

@@ -10,6 +10,7 @@ namespace engine {
 namespace {
 
 // The tags separated by commas (a tag never holds one).
+// clang-format off
 EM_JS(char*, tripile_languages, (), {
   var list = [];
   if (typeof navigator !== 'undefined') {
@@ -17,6 +18,7 @@ EM_JS(char*, tripile_languages, (), {
   }
   return stringToNewUTF8(Array.prototype.join.call(list, ','));
 });
+// clang-format on
 
 }  // namespace
 

@@ -27,6 +27,7 @@ Loop loop;
 
 // The page learns of the end through Module.onExit, after the last write-back of the data
 // folder. The runtime stays (idle): an exit from here would surface as an uncaught exception.
+// clang-format off
 EM_JS(void, tripile_end_after_sync, (int code), {
   var done = function() { if (Module["onExit"]) Module["onExit"](code); };
   if (Module["tripileOwnsSave"] === false) { done(); return; }  // another tab writes the save
@@ -35,6 +36,7 @@ EM_JS(void, tripile_end_after_sync, (int code), {
     done();
   });
 });
+// clang-format on
 
 void End() {
   loop.ended = true;
@@ -51,7 +53,9 @@ void Frame(void*) {
   double dt = e.config().fixedDt;
   if (dt <= 0.0) {
     // The clock stands still in the background: the first frame after it moves on from there.
-    dt = (loop.lastMs < 0.0 || e.frameCount() == 0) ? 0.0 : std::min((now - loop.lastMs) / 1000.0, e.config().maxDeltaTime);
+    dt = (loop.lastMs < 0.0 || e.frameCount() == 0)
+             ? 0.0
+             : std::min((now - loop.lastMs) / 1000.0, e.config().maxDeltaTime);
   }
   loop.lastMs = now;
   loop.inFrame = true;

@@ -6,9 +6,11 @@
 namespace engine {
 namespace {
 
+// clang-format off
 EM_JS(void, tripile_open_in_new_tab, (const char* url), {
   window.open(UTF8ToString(url), "_blank", "noopener");
 });
+// clang-format on
 
 }  // namespace
 
@@ -17,6 +19,8 @@ bool OpenUrlWithSystem(const std::string& url) {
   return true;
 }
 
-std::string ShippedPageUrl(const std::string&, const std::string& relativePath) { return relativePath; }
+std::string ShippedPageUrl(const std::string&, const std::string& relativePath) {
+  return relativePath;
+}
 
 }  // namespace engine

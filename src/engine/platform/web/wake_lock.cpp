@@ -6,6 +6,7 @@
 namespace engine {
 namespace {
 
+// clang-format off
 EM_JS(void, tripile_keep_awake, (int awake), {
   var w = Module['tripileWake'] || (Module['tripileWake'] = {wanted: false, lock: null, said: false});
   function say(text) {
@@ -30,6 +31,7 @@ EM_JS(void, tripile_keep_awake, (int awake), {
   if (w.wanted) take();
   else if (w.lock) { w.lock.release(); w.lock = null; }
 });
+// clang-format on
 
 }  // namespace
 
