@@ -186,7 +186,8 @@ class OursWorld : public PileWorld {
     for (const auto& [c, s] : kStatics) {
       auto* go = engine_->CreateObject("wall");
       go->transform()->localPosition = c;
-      go->AddComponent<engine::BoxCollider>([&](engine::BoxCollider& b) { b.size = s; });
+      const auto size = s;  // clang 14 cannot capture a structured binding
+      go->AddComponent<engine::BoxCollider>([&](engine::BoxCollider& b) { b.size = size; });
     }
     for (size_t m = 0; m < pile.hulls.size(); ++m) {
       auto* t = engine_->CreateObject("template");

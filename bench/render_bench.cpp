@@ -25,6 +25,7 @@ engine::Camera* BuildPile(engine::Engine& e, int pieces) {
   auto tile = engine::Mesh::RoundedBox({1, 1, 0.25f}, 0.09f, 4);
   auto face = engine::Mesh::Quad(0.86f, 0.86f);
   std::vector<std::shared_ptr<engine::Material>> pictures;
+  pictures.reserve(80);
   for (int i = 0; i < 80; ++i)
     pictures.push_back(engine::Material::CreateUnlit(engine::Texture::White()));
   auto add = [&](const std::shared_ptr<engine::Mesh>& m,

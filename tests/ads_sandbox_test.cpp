@@ -2,6 +2,8 @@
 // shows, consent kept in the save store, initialisation failures and where events are raised.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/app/settings.h"
 #include "engine/platform/main_thread_queue.h"
 #include "engine/storage/prefs.h"
@@ -32,16 +34,22 @@ class AdsSandboxTest : public EngineFixture {
   std::shared_ptr<RewardedAd> LoadRewarded() {
     std::shared_ptr<RewardedAd> ad;
     RewardedAd::Load("unit", {},
-                     [&](std::shared_ptr<RewardedAd> a, std::shared_ptr<LoadAdError>) { ad = a; });
+                     [&](std::shared_ptr<RewardedAd> a, const std::shared_ptr<LoadAdError>&) {
+                       ad = std::move(a);
+                     });
     StepSeconds(1.1);
     return ad;
   }
   void Watch(FullScreenAd& ad, std::vector<std::string>& events) {
     ad.OnAdFullScreenContentOpened = [&] { events.push_back("opened"); };
     ad.OnAdImpressionRecorded = [&] { events.push_back("impression"); };
-    ad.OnAdPaid = [&](AdValue v) { events.push_back("paid " + std::to_string(v.valueMicros)); };
+    ad.OnAdPaid = [&](const AdValue& v) {
+      events.push_back("paid " + std::to_string(v.valueMicros));
+    };
     ad.OnAdFullScreenContentClosed = [&] { events.push_back("closed"); };
-    ad.OnAdFullScreenContentFailed = [&](AdError e) { events.push_back("failed " + e.ToString()); };
+    ad.OnAdFullScreenContentFailed = [&](const AdError& e) {
+      events.push_back("failed " + e.ToString());
+    };
   }
   HeadlessPresenter& presenter() { return *AdsSandbox::headless(); }
 };
@@ -72,12 +80,13 @@ TEST_F(AdsSandboxTest, LoadsAnswerAfterTheirDelayWithAnAdOrAnError) {
     int answers = 0;
     std::shared_ptr<InterstitialAd> ad;
     std::shared_ptr<LoadAdError> err;
-    InterstitialAd::Load(c.unitId, {},
-                         [&](std::shared_ptr<InterstitialAd> a, std::shared_ptr<LoadAdError> e) {
-                           ++answers;
-                           ad = a;
-                           err = e;
-                         });
+    InterstitialAd::Load(
+        c.unitId, {},
+        [&](const std::shared_ptr<InterstitialAd>& a, const std::shared_ptr<LoadAdError>& e) {
+          ++answers;
+          ad = a;
+          err = e;
+        });
     StepSeconds(0.9);
     EXPECT_EQ(answers, 0);
     StepSeconds(0.2);
@@ -102,7 +111,7 @@ TEST_F(AdsSandboxTest, ARewardedAdWatchedToTheEndEarnsBeforeItCloses) {
   ASSERT_TRUE(ad);
   std::vector<std::string> events;
   Watch(*ad, events);
-  ad->Show([&](Reward r) {
+  ad->Show([&](const Reward& r) {
     events.push_back("reward " + std::to_string(static_cast<int>(r.amount)) + " " + r.type);
   });
   EXPECT_FALSE(ad->CanShowAd());
@@ -122,7 +131,7 @@ TEST_F(AdsSandboxTest, ClosingBeforeTheCountdownEndsEarnsNothing) {
   auto ad = LoadRewarded();
   std::vector<std::string> events;
   Watch(*ad, events);
-  ad->Show([&](Reward) { events.push_back("reward"); });
+  ad->Show([&](const Reward&) { events.push_back("reward"); });
   StepSeconds(2);
   presenter().CloseFullScreen();
   StepSeconds(10);

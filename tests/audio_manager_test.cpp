@@ -159,6 +159,7 @@ TEST_F(AudioManagerTest, WithSoundOffEffectsPlaySilentlyTheEleventhTooUntilSound
   Prefs::SetInt("SoundOn", 0);
   AudioManager* a = Create();
   std::vector<AudioSource*> sources;
+  sources.reserve(11);
   for (int i = 0; i < 11; ++i) sources.push_back(a->PlaySound("ready", 0.8f));
   ASSERT_EQ(a->soundAudioSources.size(), 11u);
   for (AudioSource* s : sources) {

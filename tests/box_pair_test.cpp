@@ -100,6 +100,8 @@ btTransform Pose(const btVector3& at, const btQuaternion& turn = btQuaternion::g
 }
 
 bool Same(const btVector3& a, const btVector3& b) {
+  // The same bits, not merely equal values: the two paths must give identical results.
+  // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
   return std::memcmp(a.m_floats, b.m_floats, 3 * sizeof(btScalar)) == 0;
 }
 

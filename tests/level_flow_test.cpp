@@ -89,6 +89,7 @@ TEST_F(LevelFlowTest, RandomOrderIsAPermutationThatWrapsAround) {
   BootGame();
   GlobalData* data = GlobalData::Instance();
   std::vector<int> firstSix;
+  firstSix.reserve(6);
   for (int i = 0; i < 6; ++i) firstSix.push_back(data->GetRandomLevel());
   std::vector<int> sorted = firstSix;
   std::sort(sorted.begin(), sorted.end());

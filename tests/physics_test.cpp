@@ -642,6 +642,7 @@ TEST_F(PhysicsTest, OffCentreFloorHoldsPiecesAndOnlyRoundOnesResistRolling) {
 TEST_F(PhysicsTest, HullsStackOnHullsAtTheirMarginsFromAfarOrFromInsideEachOther) {
   Floor();
   std::vector<glm::vec3> cube;
+  cube.reserve(8);
   for (int i = 0; i < 8; ++i)
     cube.push_back({(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f});
   auto hull = [&](const char* name, glm::vec3 pos) {

@@ -69,6 +69,7 @@ TEST_F(DrawListTest, PiecesSharingMeshAndMaterialDrawAsOneInstancedGroup) {
     MakeCamera();
     auto body = Material::CreateLit({0.95f, 0.93f, 0.88f, 1});
     std::vector<std::shared_ptr<Material>> pictures;
+    pictures.reserve(c.pictures);
     for (int i = 0; i < c.pictures; ++i)
       pictures.push_back(Material::CreateUnlit(Texture::White()));
     for (int i = 0; i < c.tiles; ++i)

@@ -51,7 +51,7 @@ void ExpectNormalsMatchWinding(const Mesh& m, const std::string& what) {
 }
 
 std::string WriteFile(const std::string& dir, const std::string& name, const std::string& text) {
-  const std::string path = dir + "/" + name;
+  std::string path = dir + "/" + name;
   std::ofstream(path) << text;
   return path;
 }

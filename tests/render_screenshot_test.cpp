@@ -180,6 +180,7 @@ TEST_F(RenderScreenshotTest, DrawsBackgroundTilesPicturesAndLitPiecesWhereTheCam
 
 TEST_F(RenderScreenshotTest, TexturesReachTheGpuAheadOfUseAndTheirNamesAreFreedWithThem) {
   std::vector<std::shared_ptr<Texture>> pictures;
+  pictures.reserve(10);
   for (int i = 0; i < 10; ++i) pictures.push_back(Disc({0.5f, 0.5f, 0.5f}));
   engine_->RunFrame(1.0 / 60.0);
   // None drawn yet: the oldest go up first, a few a frame, and let their CPU copy go.

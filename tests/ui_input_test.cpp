@@ -85,6 +85,7 @@ TEST_F(UIInputTest, HitTestingIsTopmostFirst) {
   std::vector<Graphic*> all;
   ui->RaycastAll(Px({0, 0}), all);
   std::vector<std::string> names;
+  names.reserve(all.size());
   for (Graphic* g : all) names.push_back(g->gameObject()->name);
   EXPECT_EQ(names, (std::vector<std::string>{"dialog", "hud", "child", "first", "second"}));
   // A non-raycast graphic and a disabled one are not hit; an invisible one is.

@@ -146,7 +146,7 @@ TEST_F(UIMeshTest, APictureDrawnSmallIsKeptAtTheHalvingItNeeds) {
   TempDir dir;
   auto write = [&](const std::string& name, int w, int h, int comps,
                    const std::vector<uint8_t>& px) {
-    const std::string path = dir.path + "/" + name;
+    std::string path = dir.path + "/" + name;
     EXPECT_TRUE(stbi_write_png(path.c_str(), w, h, comps, px.data(), w * comps));
     return path;
   };

@@ -87,7 +87,7 @@ void GameManager::ComboCompleteEffect() {
     if (++*arrivals != 3) return;
     OnMatchMeet({RowX[1], 2.0f, 0.0f});  // the middle of the row, where the three meet
     for (size_t i = 0; i < combo.size(); ++i) {
-      engine::Ref<CubeObject> piece = combo[i];
+      const engine::Ref<CubeObject>& piece = combo[i];
       if (!piece) continue;
       MoveCube(piece.get(), {RowX[i], 2.0f, 20.0f}, [piece] {
         if (piece) piece->gameObject()->SetActive(false);

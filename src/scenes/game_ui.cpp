@@ -587,7 +587,7 @@ GameUI BuildGameCanvas(engine::Engine& e) {
 }
 
 GameUI BuildGameUI(engine::Engine& e, GameManager& gm, GameSceneRefs& refs) {
-  const GameUI ui = BuildGameCanvas(e);
+  GameUI ui = BuildGameCanvas(e);
   refs.canvasRect = R(ui.canvas->GetComponent<RectTransform>());
   refs.touchHandler = R(ui.touchHandler);
   refs.startPanel = R(ui.startPanel);

@@ -125,7 +125,7 @@ void AdManager::Update() {
     remainingDelayShowInterstitial -= engine::Time::deltaTime();
 }
 
-void AdManager::ShowRewarded(ActionOf<RewardedStatus> callback) {
+void AdManager::ShowRewarded(const ActionOf<RewardedStatus>& callback) {
   if (!enableRewarded) return;
   isUserEarnedReward = false;
   rewardedCallback = callback;

@@ -51,7 +51,7 @@ class AdManager : public BaseLibs::DontDestroyMonoSingleton<AdManager> {
   void Init(bool isInReview);
   void ShowBanner();
   void ShowInterstitial();
-  void ShowRewarded(ActionOf<RewardedStatus> callback);
+  void ShowRewarded(const ActionOf<RewardedStatus>& callback);
   bool IsRewardedAvailable();
   bool IsInterstitialAvailable();
   void ShowAppOpenAdIfAvailable();

@@ -71,12 +71,12 @@ bool AdmobManager::CanRequestAds() const { return ads::ConsentInformation::CanRe
 void AdmobManager::InitializeGoogleMobileAdsConsent() {
   Log::Info("Google Mobile Ads gathering consent.");
   engine::Ref<AdmobManager> self(this);
-  GatherConsent([self](std::string error) {
+  GatherConsent([self](const std::string& error) {
     if (self) self->OnConsentGathered(error);
   });
 }
 
-void AdmobManager::GatherConsent(ActionOf<std::string> onComplete) {
+void AdmobManager::GatherConsent(const ActionOf<std::string>& onComplete) {
   Log::Info("Gathering consent.");
   ads::ConsentRequestParameters request;
   request.tagForUnderAgeOfConsent = false;
@@ -121,15 +121,16 @@ engine::Task AdmobManager::InitializeGoogleMobileAdsCoroutine() {
   co_await CheckAtt();
   Log::Info("Google Mobile Ads Initializing.");
   engine::Ref<AdmobManager> self(this);
-  ads::MobileAds::Initialize([self](std::shared_ptr<const ads::InitializationStatus> status) {
-    if (self) {
-      self->OnInitializationComplete(status.get());
-    } else if (!status) {
-      _isInitialized.reset();  // the adapter went; a later one may start again
-    } else {
-      _isInitialized = true;
-    }
-  });
+  ads::MobileAds::Initialize(
+      [self](const std::shared_ptr<const ads::InitializationStatus>& status) {
+        if (self) {
+          self->OnInitializationComplete(status.get());
+        } else if (!status) {
+          _isInitialized.reset();  // the adapter went; a later one may start again
+        } else {
+          _isInitialized = true;
+        }
+      });
 }
 
 engine::Task AdmobManager::CheckAtt() { co_await engine::NextFrame(); }

@@ -78,7 +78,7 @@ class AdmobManager : public engine::ComponentOf<AdmobManager>, public IAdNetwork
   bool CanRequestAds() const;
   void InitializeGoogleMobileAds();
   void InitializeGoogleMobileAdsConsent();
-  void GatherConsent(ActionOf<std::string> onComplete);
+  void GatherConsent(const ActionOf<std::string>& onComplete);
   void OnBeforeShowAd();
 
   // Start state of the ads platform for the whole run: unset (not started, or the last start

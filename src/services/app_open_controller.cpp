@@ -12,7 +12,8 @@ void AdmobAppOpenAd::LoadAd() {
   engine::Ref<AdmobAppOpenAd> self(this);
   ads::AppOpenAd::Load(
       unitId, ads::AdRequest{},
-      [self](std::shared_ptr<ads::AppOpenAd> ad, std::shared_ptr<ads::LoadAdError> error) {
+      [self](const std::shared_ptr<ads::AppOpenAd>& ad,
+             const std::shared_ptr<ads::LoadAdError>& error) {
         if (error) {
           Log::Error("App open ad failed to load an ad with error : " + error->ToString());
           return;
@@ -59,7 +60,7 @@ void AdmobAppOpenAd::DestroyAd() {
 
 void AdmobAppOpenAd::RegisterEventHandlers(const std::shared_ptr<ads::AppOpenAd>& ad) {
   engine::Ref<AdmobAppOpenAd> self(this);
-  ad->OnAdPaid = [](ads::AdValue) {};
+  ad->OnAdPaid = [](const ads::AdValue&) {};
   ad->OnAdImpressionRecorded = [] {};
   ad->OnAdClicked = [] {};
   ad->OnAdFullScreenContentOpened = [] { Log::Info("App open ad full screen content opened."); };
@@ -67,7 +68,7 @@ void AdmobAppOpenAd::RegisterEventHandlers(const std::shared_ptr<ads::AppOpenAd>
     Log::Info("App open ad full screen content closed.");
     if (self) self->LoadAd();
   };
-  ad->OnAdFullScreenContentFailed = [](ads::AdError error) {
+  ad->OnAdFullScreenContentFailed = [](const ads::AdError& error) {
     Log::Error("App open ad failed to open full screen content with error : " + error.ToString());
   };
 }

@@ -41,10 +41,10 @@ void AdmobBanner::DestroyAd() {
 
 void AdmobBanner::ListenToAdEvents() {
   bannerView->OnBannerAdLoaded = [] { Log::Info("Banner view loaded"); };
-  bannerView->OnBannerAdLoadFailed = [](ads::LoadAdError error) {
+  bannerView->OnBannerAdLoadFailed = [](const ads::LoadAdError& error) {
     Log::Error("Banner view failed to load an ad with error: " + error.ToString());
   };
-  bannerView->OnAdPaid = [](ads::AdValue) {};
+  bannerView->OnAdPaid = [](const ads::AdValue&) {};
   bannerView->OnAdImpressionRecorded = [] {};
   bannerView->OnAdClicked = [] {};
   bannerView->OnAdFullScreenContentOpened = [] {

@@ -30,7 +30,7 @@ void ConfigManager::ApplySettings() {
   configUrl = engine::Settings::String("configUrl", configUrl);
 }
 
-void ConfigManager::LoadConfig(Action successOrErrorCallback) {
+void ConfigManager::LoadConfig(const Action& successOrErrorCallback) {
   Log::Info("Load config");
   if (IsBlank(configUrl)) {
     Log::Info("Config url empty");
@@ -40,11 +40,11 @@ void ConfigManager::LoadConfig(Action successOrErrorCallback) {
   engine::Ref<ConfigManager> self(this);
   StartTask(HttpGetTextCo(
       configUrl,
-      [self, successOrErrorCallback](std::string body) {
+      [self, successOrErrorCallback](const std::string& body) {
         if (self) self->InitConfigJson(body);
         ActionUtils::Execute(successOrErrorCallback);
       },
-      [successOrErrorCallback](std::string error) {
+      [successOrErrorCallback](const std::string& error) {
         Log::Info("Load config error: " + error);
         ActionUtils::Execute(successOrErrorCallback);
       }));

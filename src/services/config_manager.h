@@ -34,7 +34,7 @@ class ConfigManager : public DontDestroyMonoSingleton<ConfigManager> {
 
   // Starts the load; the callback runs once when it has ended, whatever the outcome (inside
   // this call when configUrl is empty).
-  void LoadConfig(Action successOrErrorCallback);
+  void LoadConfig(const Action& successOrErrorCallback);
   bool IsInReview() const;
   void HttpGetText(const std::string& url, ActionOf<std::string> onSuccess,
                    ActionOf<std::string> onError);

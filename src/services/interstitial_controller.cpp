@@ -12,7 +12,8 @@ void AdmobInterstitial::LoadAd() {
   engine::Ref<AdmobInterstitial> self(this);
   ads::InterstitialAd::Load(
       unitId, ads::AdRequest{},
-      [self](std::shared_ptr<ads::InterstitialAd> ad, std::shared_ptr<ads::LoadAdError> error) {
+      [self](const std::shared_ptr<ads::InterstitialAd>& ad,
+             const std::shared_ptr<ads::LoadAdError>& error) {
         if (error) {
           Log::Error("Interstitial ad failed to load an ad with error : " + error->ToString());
           return;
@@ -51,7 +52,7 @@ void AdmobInterstitial::DestroyAd() {
 
 void AdmobInterstitial::RegisterEventHandlers(const std::shared_ptr<ads::InterstitialAd>& ad) {
   engine::Ref<AdmobInterstitial> self(this);
-  ad->OnAdPaid = [](ads::AdValue) {};
+  ad->OnAdPaid = [](const ads::AdValue&) {};
   ad->OnAdImpressionRecorded = [] { BaseLibs::Tracking::InterstitialImpression(); };
   ad->OnAdClicked = [] {};
   ad->OnAdFullScreenContentOpened = [] {
@@ -61,7 +62,7 @@ void AdmobInterstitial::RegisterEventHandlers(const std::shared_ptr<ads::Interst
     Log::Info("Interstitial ad full screen content closed.");
     if (self && self->interstitialClosedCallback) self->interstitialClosedCallback();
   };
-  ad->OnAdFullScreenContentFailed = [](ads::AdError error) {
+  ad->OnAdFullScreenContentFailed = [](const ads::AdError& error) {
     Log::Error("Interstitial ad failed to open full screen content with error : " +
                error.ToString());
   };

@@ -11,7 +11,8 @@ void AdmobRewarded::LoadAd() {
   engine::Ref<AdmobRewarded> self(this);
   ads::RewardedAd::Load(
       unitId, ads::AdRequest{},
-      [self](std::shared_ptr<ads::RewardedAd> ad, std::shared_ptr<ads::LoadAdError> error) {
+      [self](const std::shared_ptr<ads::RewardedAd>& ad,
+             const std::shared_ptr<ads::LoadAdError>& error) {
         if (error) {
           Log::Error("Rewarded ad failed to load an ad with error : " + error->ToString());
           return;
@@ -52,7 +53,7 @@ void AdmobRewarded::DestroyAd() {
 
 void AdmobRewarded::RegisterEventHandlers(const std::shared_ptr<ads::RewardedAd>& ad) {
   engine::Ref<AdmobRewarded> self(this);
-  ad->OnAdPaid = [](ads::AdValue) {};
+  ad->OnAdPaid = [](const ads::AdValue&) {};
   ad->OnAdImpressionRecorded = [] {};
   ad->OnAdClicked = [] {};
   ad->OnAdFullScreenContentOpened = [] { Log::Info("Rewarded ad full screen content opened."); };
@@ -60,7 +61,7 @@ void AdmobRewarded::RegisterEventHandlers(const std::shared_ptr<ads::RewardedAd>
     Log::Info("Rewarded ad full screen content closed.");
     if (self && self->rewardedClosedCallback) self->rewardedClosedCallback();
   };
-  ad->OnAdFullScreenContentFailed = [](ads::AdError error) {
+  ad->OnAdFullScreenContentFailed = [](const ads::AdError& error) {
     Log::Error("Rewarded ad failed to open full screen content with error : " + error.ToString());
   };
 }

@@ -23,8 +23,8 @@ class UIManager : public DontDestroyMonoSingleton<UIManager> {
   std::vector<engine::Ref<UIPopup>> popups;
 
   template <class T>
-  void ShowPopup(PopupParam param = nullptr) {
-    if (UIPopup* p = GetPopup<T>()) p->Show(std::move(param));
+  void ShowPopup(const PopupParam& param = nullptr) {
+    if (UIPopup* p = GetPopup<T>()) p->Show(param);
   }
   template <class T>
   void HidePopup() {

@@ -11,7 +11,7 @@ void UIPopup::CollectEffects() {
     popupEffects.emplace_back(fx);
 }
 
-void UIPopup::Show(PopupParam param) {
+void UIPopup::Show(const PopupParam& param) {
   if (!OnBeforeShow(param)) return;
   isClosing = false;
   gameObject()->SetActive(true);  // the effects wake here on the first showing

@@ -33,7 +33,7 @@ class UIPopup : public engine::ComponentOf<UIPopup> {
   engine::Ref<engine::CanvasGroup> coverGroup;
   bool isClosing = false;  // Hide was called and no Show since
 
-  void Show(PopupParam param = nullptr);
+  void Show(const PopupParam& param = nullptr);
   void Hide();
 
   // False refuses the showing (a missing or mistyped parameter); the popup then stays as it was.

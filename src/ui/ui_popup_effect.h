@@ -10,6 +10,9 @@
 class UIPopupEffect : public engine::ComponentOf<UIPopupEffect> {
  public:
   ENGINE_COMPONENT_NAME(UIPopupEffect)
+  // By value: the effects keep the callback until their animation ends.
+  // NOLINTNEXTLINE(performance-unnecessary-value-param)
   virtual void Show(Action onComplete) { (void)onComplete; }
+  // NOLINTNEXTLINE(performance-unnecessary-value-param)
   virtual void Hide(Action onComplete) { (void)onComplete; }
 };

@@ -38,6 +38,7 @@ RunResult RunProgram(std::vector<std::string> argv, const std::string& env) {
   TempDir io;
   const std::string outPath = io.path + "/out", errPath = io.path + "/err";
   std::vector<char*> cargv;
+  cargv.reserve(argv.size());
   for (auto& a : argv) cargv.push_back(a.data());
   cargv.push_back(nullptr);
 
@@ -53,6 +54,7 @@ RunResult RunProgram(std::vector<std::string> argv, const std::string& env) {
   }
   for (auto& kv : given) envs.push_back(kv);
   std::vector<char*> cenv;
+  cenv.reserve(envs.size());
   for (auto& e : envs) cenv.push_back(e.data());
   cenv.push_back(nullptr);
 

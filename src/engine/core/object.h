@@ -20,6 +20,8 @@ class Object {
  public:
   Object() : life_(std::make_shared<Lifetime>()) {}
   Object(const Object&) : life_(std::make_shared<Lifetime>()) {}  // a copy is a new object
+  // Assigning keeps this object's own lifetime: nothing to guard against self-assignment.
+  // NOLINTNEXTLINE(bugprone-unhandled-self-assignment)
   Object& operator=(const Object&) { return *this; }
   virtual ~Object() { life_->alive = false; }
 

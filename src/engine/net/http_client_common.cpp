@@ -61,7 +61,7 @@ void HttpClient::Cancel(HttpRequest& r) {
 
 void HttpClient::CancelAll() {
   // Copies, since Cancel edits the lists.
-  for (auto list : {active_, ended_})
+  for (const auto& list : {active_, ended_})
     for (auto& r : list) r->Cancel();
   active_.clear();
   ended_.clear();

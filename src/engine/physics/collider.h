@@ -55,6 +55,8 @@ class Collider : public Component {
   struct State {
     State();
     State(const State&);
+    // An assigned state keeps its own link to the world: nothing to guard against self-assignment.
+    // NOLINTNEXTLINE(bugprone-unhandled-self-assignment)
     State& operator=(const State&) { return *this; }
     ~State();
     PhysicsSystem* system = nullptr;

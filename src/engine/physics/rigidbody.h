@@ -59,6 +59,8 @@ class Rigidbody : public ComponentOf<Rigidbody> {
   struct State {
     State() = default;
     State(const State&) {}
+    // An assigned state keeps its own link to the world: nothing to guard against self-assignment.
+    // NOLINTNEXTLINE(bugprone-unhandled-self-assignment)
     State& operator=(const State&) { return *this; }
     PhysicsSystem* system = nullptr;
     PhysicsBody* body = nullptr;

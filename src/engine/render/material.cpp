@@ -5,7 +5,8 @@ namespace engine {
 Material::Material(ShaderKind s, std::shared_ptr<Texture> tex, Color c)
     : shader(s), texture(std::move(tex)), color(c), id_(nextId_++) {}
 
-std::shared_ptr<Material> Material::CreateUnlit(std::shared_ptr<Texture> texture, Color color) {
+std::shared_ptr<Material> Material::CreateUnlit(const std::shared_ptr<Texture>& texture,
+                                                Color color) {
   auto m = std::make_shared<Material>(ShaderKind::Unlit, texture, color);
   m->transparent = true;
   m->renderQueue = kTransparentQueue;

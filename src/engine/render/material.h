@@ -26,7 +26,7 @@ class Material {
   static constexpr int kOpaqueQueue = 2000;
   static constexpr int kTransparentQueue = 3000;
 
-  static std::shared_ptr<Material> CreateUnlit(std::shared_ptr<Texture> texture,
+  static std::shared_ptr<Material> CreateUnlit(const std::shared_ptr<Texture>& texture,
                                                Color color = Color(1.0f));
   static std::shared_ptr<Material> CreateLit(Color color = Color(1.0f));
   Material(ShaderKind shader, std::shared_ptr<Texture> texture, Color color);

@@ -5,6 +5,8 @@
 
 namespace engine {
 
+// By value, as the header has it: the browser's backend keeps both for the frames to come.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 int RunMainLoop(Engine& engine, std::function<int()> finish, std::function<void()>) {
   engine.Run();
   return finish ? finish() : 0;
