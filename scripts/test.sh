@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test through CTest: first the release
-# build, then the AddressSanitizer + UndefinedBehaviorSanitizer build (skip it with
+# Installs what is missing and builds with our warnings as errors; runs the lint step
+# (scripts/lint.sh: clang-format, the include graph, commit subjects, clang-tidy;
+# TRIPILE_SKIP_LINT=1 leaves out all but the include graph); then every test through CTest: first
+# the release build, then the AddressSanitizer + UndefinedBehaviorSanitizer build (skip it with
 # TRIPILE_SKIP_ASAN=1 for a quicker local run); then every fuzz harness (fuzz/, built with clang)
 # over its committed seed corpus and crash fixtures, a few seconds (skip with TRIPILE_SKIP_FUZZ=1;
 # scripts/fuzz.sh fuzzes for real); then the Debian package is built from the release build and
@@ -12,7 +14,14 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh --package
 jobs=$(nproc)
 
+export TRIPILE_WERROR=1
+
 scripts/build.sh release
+if [[ "${TRIPILE_SKIP_LINT:-0}" != "1" ]]; then
+  scripts/lint.sh
+else
+  python3 scripts/include_graph.py --quiet
+fi
 ctest --preset release -j "$jobs"
 
 if [[ "${TRIPILE_SKIP_ASAN:-0}" != "1" ]]; then
