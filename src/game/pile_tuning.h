@@ -12,8 +12,8 @@
 // there). A body faster than `buriedWakeSpeed` (falling onto the pile) is not yet part of it,
 // which is also what keeps a stream of pieces falling from high up from counting as a pile in
 // the pile finder (PhysicsSystem::FindPile). The stress level's frame then costs 3.4 times level
-// 50's and its pile sleeps sooner (bench/HISTORY.md). The same rule in level 50's pile holds
-// tiles still sliding on the floor and makes the pile sleep later, hence the size.
+// 50's and its pile sleeps sooner (docs/measurement-history.md). The same rule in level 50's pile
+// holds tiles still sliding on the floor and makes the pile sleep later, hence the size.
 
 #include "engine/physics/physics_settings.h"
 
