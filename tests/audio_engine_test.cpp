@@ -14,6 +14,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "support/engine_fixture.h"
+#include "support/scoped_env.h"
 
 using engine::AudioClip;
 using engine::AudioSource;
@@ -35,26 +36,6 @@ class AudioEngineTest : public EngineFixture {
   }
 };
 
-// Sets or clears an environment variable for one scope.
-struct EnvVar {
-  EnvVar(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) had_ = true, old_ = old;
-    if (value)
-      setenv(name, value, 1);
-    else
-      unsetenv(name);
-  }
-  ~EnvVar() {
-    if (had_)
-      setenv(name_, old_.c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-  const char* name_;
-  bool had_ = false;
-  std::string old_;
-};
-
 int CountContaining(const engine::Log::Capture& log, const std::string& part) {
   int n = 0;
   for (const auto& t : log.Texts())
@@ -74,7 +55,7 @@ TEST_F(AudioEngineTest, HeadlessRunsUseTheDummyDriverAndAMissingDeviceFallsBackT
   AudioSystem::Close();
   engine::Application::SetHeadless(false);
   {
-    EnvVar driver("SDL_AUDIODRIVER", "no_such_driver");
+    ScopedEnv driver("SDL_AUDIODRIVER", "no_such_driver");
     log_->Clear();
     EXPECT_TRUE(AudioSystem::Open());
   }
@@ -85,8 +66,8 @@ TEST_F(AudioEngineTest, HeadlessRunsUseTheDummyDriverAndAMissingDeviceFallsBackT
   // The fallback does not stick: the next opening asks for the configured driver again.
   AudioSystem::Close();
   {
-    EnvVar driver("SDL_AUDIODRIVER", "disk");
-    EnvVar file("SDL_DISKAUDIOFILE", (dataDir() + "/mix.raw").c_str());
+    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    ScopedEnv file("SDL_DISKAUDIOFILE", (dataDir() + "/mix.raw").c_str());
     EXPECT_TRUE(AudioSystem::Open());
     EXPECT_EQ(AudioSystem::driverName(), "disk");
     AudioSystem::Close();

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/scoped_env.h"
+
 namespace {
 
 using Tags = std::vector<std::string>;
@@ -28,28 +30,6 @@ TEST(PlatformLanguagesTest, TagsAreTidiedDedupedAndNeverEmpty) {
   for (const auto& c : cases)
     EXPECT_EQ(engine::TidyLanguageTags(c.raw), c.tidy) << ::testing::PrintToString(c.raw);
 }
-
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value)
-      setenv(name, value, 1);
-    else
-      unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (old_)
-      setenv(name_, old_->c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 TEST(PlatformLanguagesTest, DesktopReadsLangThenLanguage) {
   {
