@@ -19,9 +19,9 @@ PACKAGES=(
 )
 # The content tools (pictures, sounds, fonts) need a few more; pass --tools to get them too.
 TOOL_PACKAGES=(fonts-noto-color-emoji fonts-comfortaa fonts-quicksand librsvg2-bin imagemagick)
-# Building the Debian package (CPack reads dependencies through dpkg-shlibdeps and file) and
-# checking it and its menu entry and store listing.
-PACKAGE_PACKAGES=(dpkg-dev file desktop-file-utils appstream lintian)
+# Building the Debian source and binary packages (debhelper), and checking them, their menu entry
+# and store listing; the data package links Debian's Comfortaa.
+PACKAGE_PACKAGES=(dpkg-dev debhelper file desktop-file-utils appstream lintian binutils fonts-comfortaa)
 
 # The browser build: the compiler, the JS parser its optimiser needs, and what making the
 # libraries from source packages takes (tcl for SQLite's amalgamation).
