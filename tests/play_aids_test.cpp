@@ -8,6 +8,7 @@
 
 #include "audio/audio_manager.h"
 #include "drivers/autoplay_bot.h"
+#include "engine/app/settings.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
@@ -22,11 +23,13 @@
 #include "ui/booster_button.h"
 #include "ui/confirm_popup.h"
 #include "ui/match_burst.h"
+#include "ui/notify_popup.h"
 #include "ui/picks_row.h"
 #include "ui/play_panel.h"
 #include "ui/setting_popup.h"
 #include "ui/start_panel.h"
 #include "ui/ui_manager.h"
+#include "ui/video_reward_popup.h"
 
 namespace {
 
@@ -65,6 +68,11 @@ class PlayAidsTest : public GameFixture {
   float Yaw() { return probe().scene().cameraRotate->transform()->localEulerAngles().y; }
   float CameraY() { return probe().scene().camera3d->transform()->localPosition.y; }
   bool HandShows() { return probe().scene().tutorialHand->gameObject()->activeInHierarchy(); }
+  template <class Popup>
+  static bool OfferShows() {
+    UIPopup* p = UIManager::Instance()->GetPopup<Popup>();
+    return p && p->gameObject()->activeSelf() && !p->isClosing;
+  }
 };
 
 // ---- the picks row ---------------------------------------------------------------------------
@@ -187,34 +195,111 @@ TEST_F(PlayAidsTest, ThreeHintsALevelAndAVideoRewardGivesThreeMoreInsteadOfTime)
   EXPECT_FALSE(probe().hintCube());
   EXPECT_FALSE(UIManager::Instance()->IsAnyPopupShown());
 
-  // A video offered: it plays, and its reward gives three hints and no time (no tap yet, so
-  // the clock stands; the sandbox's ad closes itself after the reward).
+  // A video offered: the press opens the offer and starts nothing; WATCH plays it, and its
+  // reward gives three hints and no time (no tap yet, so the clock stands; the sandbox's ad
+  // closes itself after the reward).
   ads->enableRewarded = true;
   gm()->UpdateHintButton();
   EXPECT_TRUE(HintButton()->videoBadge->activeSelf());
   ASSERT_TRUE(RunUntil([&] { return ads->IsRewardedAvailable(); }, 5.0));
   const float clock = probe().remainTime();
   EXPECT_TRUE(gm()->UseHint());
+  StepSeconds(0.5);
+  EXPECT_TRUE(OfferShows<HintVideoPopup>());
+  EXPECT_FALSE(probe().hintVideoPending());
+  EXPECT_FALSE(ads->IsCoveringScreen());
+  EXPECT_TRUE(ads->IsRewardedAvailable());  // still unshown
+  ASSERT_TRUE(engine::UISystem::current()->ClickButton("HintVideoPopup.OnClickWatch"));
+  Step(1);
   EXPECT_TRUE(probe().hintVideoPending());
   ASSERT_TRUE(RunUntil([&] { return probe().hintsLeft() == 3; }, 15.0));
   EXPECT_FALSE(probe().hintVideoPending());
   EXPECT_FLOAT_EQ(probe().remainTime(), clock);
   EXPECT_EQ(HintButton()->countText->text, "3");
   EXPECT_FALSE(HintButton()->videoBadge->activeSelf());
-
-  // The next video is still loading: the player is told, nothing is granted.
-  probe().SetHintsLeft(0);
-  ASSERT_FALSE(ads->IsRewardedAvailable());
-  EXPECT_TRUE(gm()->UseHint());
-  EXPECT_FALSE(probe().hintVideoPending());
   StepSeconds(0.5);
-  EXPECT_TRUE(UIManager::Instance()->IsAnyPopupShown());
-  EXPECT_EQ(probe().hintsLeft(), 0);
+  EXPECT_FALSE(OfferShows<HintVideoPopup>());  // a reward closes the offer
 
   // A reward the +TIME offer asked for still gives time.
   gm()->GrantReward(30.0f);
-  EXPECT_EQ(probe().hintsLeft(), 0);
+  EXPECT_EQ(probe().hintsLeft(), 3);
   EXPECT_FLOAT_EQ(probe().remainTime(), clock + 30.0f);
+}
+
+TEST_F(PlayAidsTest, PressesWhileTheHandPointsSpendOneHint) {
+  StartLevel();
+  ASSERT_TRUE(engine::UISystem::current()->ClickButton("PlayPanel.OnClickHint"));
+  Step(1);
+  ASSERT_TRUE(probe().hintCube());
+  CubeObject* first = probe().hintCube().get();
+  for (int i = 0; i < 2; ++i) {
+    Step(1);
+    ASSERT_TRUE(engine::UISystem::current()->ClickButton("PlayPanel.OnClickHint"));
+    Step(1);
+  }
+  EXPECT_EQ(probe().hintCube().get(), first);
+  EXPECT_TRUE(HandShows());
+  EXPECT_EQ(probe().hintsLeft(), 2);
+  EXPECT_EQ(HintButton()->countText->text, "2");
+  // Once the hand has gone (the piece was tapped), the next press is a new hint and costs one.
+  ASSERT_TRUE(TapPiece(first));
+  EXPECT_FALSE(HandShows());
+  ASSERT_TRUE(engine::UISystem::current()->ClickButton("PlayPanel.OnClickHint"));
+  Step(1);
+  EXPECT_TRUE(HandShows());
+  EXPECT_EQ(probe().hintsLeft(), 1);
+}
+
+// However a HINT video ends without its reward, the reward is no longer marked for hints:
+// the next video, asked for by +TIME, gives time.
+TEST_F(PlayAidsTest, AHintVideoThatEndsWithoutItsRewardLeavesTheNextRewardToTime) {
+  struct Case {
+    const char* how;
+    const char* setting;
+    const char* value;
+  };
+  for (const Case& c : {Case{"fails to open", "ads.sandbox.failShows", "true"},
+                        Case{"closed before its reward", "ads.sandbox.autoCloseSeconds", "2"},
+                        Case{"none could load", "ads.sandbox.failLoads", "true"}}) {
+    SCOPED_TRACE(c.how);
+    engine::ads::AdsSandbox::ResetForTesting();
+    AdmobManager::ResetInitializationForTesting();
+    Reboot();
+    engine::Settings::Set(c.setting, c.value);
+    StartLevel();
+    AdManager* ads = AdManager::Instance();
+    ASSERT_TRUE(ads && ads->enableRewarded);
+    if (std::string(c.setting) != "ads.sandbox.failLoads") {
+      ASSERT_TRUE(RunUntil([&] { return ads->IsRewardedAvailable(); }, 5.0));
+    }
+    probe().SetHintsLeft(0);
+    ASSERT_TRUE(gm()->UseHint());
+    StepSeconds(0.5);
+    ASSERT_TRUE(engine::UISystem::current()->ClickButton("HintVideoPopup.OnClickWatch"));
+    Step(1);
+    StepSeconds(8.0);
+    EXPECT_FALSE(probe().hintVideoPending());
+    EXPECT_FALSE(ads->IsCoveringScreen());
+    EXPECT_EQ(probe().hintsLeft(), 0);
+    UIManager::Instance()->HidePopup<NotifyPopup>();
+    UIManager::Instance()->HidePopup<HintVideoPopup>();
+
+    // The sandbox behaves again; +TIME's offer, a video to its end.
+    engine::Settings::Set("ads.sandbox.failShows", "false");
+    engine::Settings::Set("ads.sandbox.failLoads", "false");
+    engine::Settings::Set("ads.sandbox.autoCloseSeconds", "6");
+    ads->ShowRewarded(nullptr);  // a load for a video that was never loaded
+    ASSERT_TRUE(RunUntil([&] { return ads->IsRewardedAvailable(); }, 10.0));
+    const float clock = probe().remainTime();
+    UIManager::Instance()->ShowPopup<VideoRewardPopup>();
+    StepSeconds(0.5);
+    ASSERT_TRUE(engine::UISystem::current()->ClickButton("VideoRewardPopup.OnClickWatch"));
+    Step(1);
+    ASSERT_TRUE(RunUntil([&] { return !ads->IsCoveringScreen(); }, 10.0));
+    StepSeconds(0.5);
+    EXPECT_FLOAT_EQ(probe().remainTime(), clock + 30.0f);
+    EXPECT_EQ(probe().hintsLeft(), 0);
+  }
 }
 
 TEST_F(PlayAidsTest, TheBotCanPlayALevelOnHints) {

@@ -200,8 +200,8 @@ class GameManager : public InSceneSingleton<GameManager>,
   bool UseBooster(Booster booster) override;
   // Hints: the hand points at a piece that completes the selection, or at a piece of the
   // picture with the most copies a tap can reach now. The HINT button: a hint if one is left
-  // (true); with none left, a rewarded video when one is offered (its reward gives HintsPerVideo
-  // more).
+  // (true); while the hand still points, nothing more is spent; with none left, the offer of
+  // a rewarded video when one is offered (its reward gives HintsPerVideo more).
   bool UseHint();
   CubeObject* FindHintTarget() const;
   // A screen point (pixels, origin bottom-left) where a tap reaches this piece now: the ray
@@ -233,6 +233,9 @@ class GameManager : public InSceneSingleton<GameManager>,
   int32_t* BoosterLeft(Booster booster);
   static int32_t PerVideo(Booster booster);
   bool PointHint();  // HINT's use: the hand at a piece worth tapping; false with none in reach
+  bool HintShows() const;  // the hand points at a piece that can still be tapped
+  // With none left: the booster's rewarded-video offer; WATCH there marks the reward for it.
+  void ShowBoosterOffer(Booster booster);
 
   // ---- run-time state of one level
   int32_t score = 0;
