@@ -98,6 +98,9 @@ class GameManager : public InSceneSingleton<GameManager>,
   static constexpr float HandOffsetY = 30.0f;  // canvas units below the target
   // A drag across the whole screen width turns the view half round (degrees).
   static constexpr float DragDegreesPerScreenWidth = 180.0f;
+  // On a screen wider than tall a level starts turned this far (degrees): the tray's long side
+  // runs across.
+  static constexpr float LandscapeTurn = 90.0f;
   // Two fingers twice as far apart zoom in by the whole range (camera height units).
   static constexpr float PinchUnitsPerDoubling = 2.0f * ZoomRange;
   static constexpr int32_t HintsPerLevel = 3, HintsPerVideo = 3;
@@ -193,6 +196,8 @@ class GameManager : public InSceneSingleton<GameManager>,
   void ZoomBy(float units);    // at once, clamped; not while a button's zoom animates
   void HandleBackKey();
   void HandleWheel();
+  // The view's turn a level starts with: none in portrait, LandscapeTurn on a wide screen.
+  void TurnForScreen();
 
   // Boosters (game_manager_boosters.cpp). Each has the HINT button's shape: a use while some
   // are left this level; with none left, a rewarded video when one is offered, whose reward

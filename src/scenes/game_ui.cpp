@@ -376,17 +376,20 @@ PlayPanel* BuildPlay(Transform* root, PicksRow*& picksOut, GameUI& hud) {
     p.boosters = boosters;
   });
   picksOut = picks;
-  auto* layout = go->AddComponent<PlayLayout>([&](PlayLayout& l) {
+  // On the canvas, not the panel: the buttons have their places (and the play area its frame)
+  // while the panel is still hidden, during the drop and the camera's rise.
+  auto* layout = root->gameObject()->AddComponent<PlayLayout>([&](PlayLayout& l) {
     l.controls = controls;
     l.picksRow = R(picksPlate->rectTransform());
     l.canvas = R(root->gameObject()->GetComponent<engine::Canvas>());
   });
   panel->layout = R(layout);
   // What the play area must stay clear of: the top bar down to the picks row, and the buttons.
-  hud.topRects = {home->rectTransform(),      reload->rectTransform(),   setting->rectTransform(),
-                  rate->rectTransform(),      level->rectTransform(),    pill->rectTransform(),
-                  time->rectTransform(),      tutorial->rectTransform(), soon->rectTransform(),
-                  picksPlate->rectTransform()};
+  // Not the clock: it stands above the picks row and leaves downwards when the time runs out,
+  // a passing animation the frame must not follow.
+  hud.topRects = {home->rectTransform(), reload->rectTransform(),   setting->rectTransform(),
+                  rate->rectTransform(), level->rectTransform(),    pill->rectTransform(),
+                  soon->rectTransform(), tutorial->rectTransform(), picksPlate->rectTransform()};
   for (const PlayLayout::Control& c : layout->controls) hud.controlRects.push_back(c.rect);
   setting->Bind("PlayPanel.OnClickSetting", [panel] { panel->OnClickSetting(); });
   rate->Bind("PlayPanel.OnClickRate", [panel] { panel->OnClickRate(); });
