@@ -82,8 +82,7 @@ TEST_F(PlayAidsTest, PicksRowShowsTheSelectionInTapOrderAndEmptiesOnADrop) {
   CubeObject *a, *b, *other;
   ASSERT_TRUE(PickPairAndOther(a, b, other));
   ASSERT_NE(TilePicture(a), TilePicture(other));
-  EXPECT_EQ(Slot(0), "");
-  EXPECT_EQ(Slot(1), "");
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Slot(i), "") << i;
 
   ASSERT_TRUE(TapPiece(a));
   EXPECT_EQ(Slot(0), TilePicture(a));
@@ -113,7 +112,7 @@ TEST_F(PlayAidsTest, PicksRowShowsTheSelectionInTapOrderAndEmptiesOnADrop) {
   EXPECT_EQ(Slot(0), "");
 }
 
-TEST_F(PlayAidsTest, AMatchPopsTheRowThenSoundsAndBurstsWhereTheThreeMeet) {
+TEST_F(PlayAidsTest, AMatchFillsTheThirdPlaceSoundsAndBurstsThenPopsAsThePiecesArrive) {
   StartLevel();
   auto v = ReachablePieces();
   std::vector<CubeObject*> three;
@@ -131,22 +130,44 @@ TEST_F(PlayAidsTest, AMatchPopsTheRowThenSoundsAndBurstsWhereTheThreeMeet) {
   StepSeconds(0.3);  // the clicks have played out
   ASSERT_EQ(Playing("click"), 0);
   gm()->OnTouchCube(three[2]);
-  // The third tap still clicks; the pieces are on their way, the three pictures pop.
+  // The third tap still clicks; the pieces are on their way, the row shows all three.
   EXPECT_EQ(Playing("click"), 1);
   EXPECT_EQ(Playing("match"), 0);
   EXPECT_EQ(Playing("bad"), 0);
-  EXPECT_TRUE(probe().scene().picksRow->IsPopping());
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Slot(i), TilePicture(three[i])) << i;
+  EXPECT_FALSE(probe().scene().picksRow->IsPopping());
   EXPECT_EQ(probe().scene().matchBurst->burstCount(), 0);
   // They meet on the row (at 22 units a second from at most a few units away) before 0.5 s.
   RunUntil([&] { return probe().scene().matchBurst->burstCount() > 0; }, 0.5);
   EXPECT_EQ(probe().scene().matchBurst->burstCount(), 1);
   EXPECT_EQ(Playing("match"), 1);
   EXPECT_TRUE(probe().scene().matchBurst->IsPlaying());
+  EXPECT_FALSE(probe().scene().picksRow->IsPopping());  // the three still fly to their places
+  // The row pops when the last of them has arrived, and not before.
+  ASSERT_TRUE(RunUntil([&] { return probe().scene().picksRow->IsPopping(); }, 2.0));
+  for (CubeObject* c : three) EXPECT_FALSE(c->gameObject()->activeSelf());
   StepSeconds(PicksRow::PopSeconds + MatchBurst::LifeSeconds);
   EXPECT_FALSE(probe().scene().picksRow->IsPopping());
   EXPECT_FALSE(probe().scene().matchBurst->IsPlaying());
-  EXPECT_EQ(Slot(0), "");
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Slot(i), "") << i;
+}
+
+TEST_F(PlayAidsTest, APickDuringAMatchsFlightShowsAtOnceAndTheFlightPopsNothing) {
+  StartLevel();
+  std::map<int, std::vector<CubeObject*>> byImage;
+  for (auto& c : probe().allCubes()) byImage[c->GetImageIndex()].push_back(c.get());
+  ASSERT_GE(byImage.size(), 2u);
+  const std::vector<CubeObject*>& first = byImage.begin()->second;
+  CubeObject* next = std::next(byImage.begin())->second.front();
+  for (int i = 0; i < 3; ++i) gm()->OnTouchCube(first[static_cast<size_t>(i)]);
+  Step(2);
+  gm()->OnTouchCube(next);
+  EXPECT_EQ(Slot(0), TilePicture(next));
   EXPECT_EQ(Slot(1), "");
+  ASSERT_TRUE(RunUntil([&] { return !first[2]->gameObject()->activeSelf(); }, 3.0));
+  Step(2);
+  EXPECT_FALSE(probe().scene().picksRow->IsPopping());
+  EXPECT_EQ(Slot(0), TilePicture(next));
 }
 
 // ---- hints ----------------------------------------------------------------------------------

@@ -170,6 +170,8 @@ class GameManager : public InSceneSingleton<GameManager>,
   void SelectCube(CubeObject* cube);
   void ComboCompleteEffect();
   void MoveCube(CubeObject* cube, glm::vec3 targetPos, std::function<void()> onComplete);
+  // A matched piece's second leg: to its place in the picks row as the camera sees it.
+  void FlyToPicksRow(CubeObject* cube, int place, std::function<void()> onComplete);
   void OnComboCompleted();
   bool IsCompleted() const;
   // Touch and camera
