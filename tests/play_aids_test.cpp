@@ -87,9 +87,6 @@ TEST_F(PlayAidsTest, PicksRowShowsTheSelectionInTapOrderAndEmptiesOnADrop) {
   ASSERT_TRUE(TapPiece(a));
   EXPECT_EQ(Slot(0), TilePicture(a));
   EXPECT_EQ(Slot(1), "");
-  // Drawn at most 86 canvas units swollen 1.45 times, at 0.5 pixels a unit on 540x960: 63 px.
-  // The 256-pixel picture is halved while it stays that large: 64.
-  EXPECT_EQ(probe().scene().picksRow->SlotSprite(0)->region.w, 64);
   ASSERT_TRUE(TapPiece(b));
   EXPECT_EQ(Slot(0), TilePicture(a));
   EXPECT_EQ(Slot(1), TilePicture(b));
@@ -110,6 +107,26 @@ TEST_F(PlayAidsTest, PicksRowShowsTheSelectionInTapOrderAndEmptiesOnADrop) {
   Tap(corner.x, corner.y);
   EXPECT_TRUE(probe().currentComboCubes().empty());
   EXPECT_EQ(Slot(0), "");
+}
+
+// The picture a place shows is loaded no larger than the row draws it swollen, at each screen
+// size: 86 canvas units times 1.45, at 0.5 pixels a unit on 540x960 (63 px) and 2/3 of a pixel
+// on 720x1280 (84 px); the 256-pixel picture is halved while it stays that large.
+TEST_F(PlayAidsTest, APicksPictureIsLoadedAtTheSizeTheRowDrawsItAtEachScreenSize) {
+  struct Size {
+    int w, h, picturePx;
+  };
+  for (const Size s : {Size{540, 960, 64}, Size{720, 1280, 128}}) {
+    SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+    Boot(s.w, s.h);
+    AddGameSystems();
+    StartLevel();
+    CubeObject *a, *b, *other;
+    ASSERT_TRUE(PickPairAndOther(a, b, other));
+    ASSERT_TRUE(TapPiece(a));
+    ASSERT_TRUE(probe().scene().picksRow->SlotSprite(0));
+    EXPECT_EQ(probe().scene().picksRow->SlotSprite(0)->region.w, s.picturePx);
+  }
 }
 
 TEST_F(PlayAidsTest, AMatchFillsTheThirdPlaceSoundsAndBurstsThenPopsAsThePiecesArrive) {
