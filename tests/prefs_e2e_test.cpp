@@ -54,6 +54,32 @@ TEST(PrefsE2E, ABrokenSaveFileIsMovedAsideOnceAndTheNextRunIsClean) {
             std::vector<std::string>{"1"});
 }
 
+// The game's own choice of keys whose highest row a salvage keeps: a damaged store that holds
+// level 7 won and, written after it by a run that could not find that row, level 1, continues
+// after level 7.
+TEST(PrefsE2E, ADamagedSaveWithALaterLowerRowContinuesAfterTheHighestLevel) {
+  TempDir d;
+  const std::string save = d.path + "/prefs.sqlite3";
+  SaveStoreFile(save, SaveStoreFile::Mode::ReadWrite)
+      .Exec(
+          "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+          "INSERT INTO prefs VALUES('highest_completed_level', 7), ('is_tutorial_completed', 1),"
+          "('AdsSandbox.ConsentStatus', 3)");
+  SaveStoreFile::DamageKeyIndex(save, "highest_completed_level");
+  SaveStoreFile(save, SaveStoreFile::Mode::ReadWrite)
+      .Exec("INSERT INTO prefs VALUES('highest_completed_level', 1)");
+  ASSERT_EQ(SaveStoreFile(save).Column(
+                "SELECT value FROM prefs NOT INDEXED WHERE key = 'highest_completed_level'"),
+            (std::vector<std::string>{"7", "1"}));
+
+  // The bot presses play on the start screen; the level it starts is the one after level 7.
+  auto run = RunTripile("--headless --autoplay --events --frames 900 --data-dir " + d.path);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(CountLines(run.err, "is damaged"), 1) << run.err;
+  EXPECT_NE(run.out.find("{\"event\":\"play_start\",\"level\":8,"), std::string::npos)
+      << run.out.substr(0, 300);
+}
+
 // A save made by an earlier run (write-ahead log, as the game keeps it): level 4 won.
 void MakeSave(const std::string& save) {
   SaveStoreFile(save, SaveStoreFile::Mode::ReadWrite)

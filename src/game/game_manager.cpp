@@ -82,6 +82,7 @@ void GameManager::InitGame(bool randomMode) {
   minCameraY = originalCameraY - ZoomRange;
   maxCameraY = originalCameraY + ZoomRange;
   cam->localPosition.y = originalCameraY - 4.0f;
+  TurnForScreen();
   StartTask(CreateObjects());
 }
 

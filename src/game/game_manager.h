@@ -98,6 +98,9 @@ class GameManager : public InSceneSingleton<GameManager>,
   static constexpr float HandOffsetY = 30.0f;  // canvas units below the target
   // A drag across the whole screen width turns the view half round (degrees).
   static constexpr float DragDegreesPerScreenWidth = 180.0f;
+  // On a screen wider than tall a level starts turned this far (degrees): the tray's long side
+  // runs across.
+  static constexpr float LandscapeTurn = 90.0f;
   // Two fingers twice as far apart zoom in by the whole range (camera height units).
   static constexpr float PinchUnitsPerDoubling = 2.0f * ZoomRange;
   static constexpr int32_t HintsPerLevel = 3, HintsPerVideo = 3;
@@ -167,6 +170,8 @@ class GameManager : public InSceneSingleton<GameManager>,
   void SelectCube(CubeObject* cube);
   void ComboCompleteEffect();
   void MoveCube(CubeObject* cube, glm::vec3 targetPos, std::function<void()> onComplete);
+  // A matched piece's second leg: to its place in the picks row as the camera sees it.
+  void FlyToPicksRow(CubeObject* cube, int place, std::function<void()> onComplete);
   void OnComboCompleted();
   bool IsCompleted() const;
   // Touch and camera
@@ -193,6 +198,8 @@ class GameManager : public InSceneSingleton<GameManager>,
   void ZoomBy(float units);    // at once, clamped; not while a button's zoom animates
   void HandleBackKey();
   void HandleWheel();
+  // The view's turn a level starts with: none in portrait, LandscapeTurn on a wide screen.
+  void TurnForScreen();
 
   // Boosters (game_manager_boosters.cpp). Each has the HINT button's shape: a use while some
   // are left this level; with none left, a rewarded video when one is offered, whose reward
@@ -200,8 +207,8 @@ class GameManager : public InSceneSingleton<GameManager>,
   bool UseBooster(Booster booster) override;
   // Hints: the hand points at a piece that completes the selection, or at a piece of the
   // picture with the most copies a tap can reach now. The HINT button: a hint if one is left
-  // (true); with none left, a rewarded video when one is offered (its reward gives HintsPerVideo
-  // more).
+  // (true); while the hand still points, nothing more is spent; with none left, the offer of
+  // a rewarded video when one is offered (its reward gives HintsPerVideo more).
   bool UseHint();
   CubeObject* FindHintTarget() const;
   // A screen point (pixels, origin bottom-left) where a tap reaches this piece now: the ray
@@ -233,6 +240,9 @@ class GameManager : public InSceneSingleton<GameManager>,
   int32_t* BoosterLeft(Booster booster);
   static int32_t PerVideo(Booster booster);
   bool PointHint();  // HINT's use: the hand at a piece worth tapping; false with none in reach
+  bool HintShows() const;  // the hand points at a piece that can still be tapped
+  // With none left: the booster's rewarded-video offer; WATCH there marks the reward for it.
+  void ShowBoosterOffer(Booster booster);
 
   // ---- run-time state of one level
   int32_t score = 0;
