@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -69,7 +70,11 @@ TEST_F(LevelFlowTest, StartScreenShowsTheTargetLevelAndMax) {
     std::string text;
     bool randomAfterStart;
   };
-  for (const Case& c : {Case{4, "LEVEL 5", false}, Case{40, "LEVEL 40 (MAX)", true}}) {
+  // A stored level far past the last one (2^31-1, where "+ 1" would wrap) or below the first is
+  // bounded where it is read.
+  for (const Case& c : {Case{4, "LEVEL 5", false}, Case{40, "LEVEL 40 (MAX)", true},
+                        Case{std::numeric_limits<int32_t>::max(), "LEVEL 40 (MAX)", true},
+                        Case{-7, "LEVEL 1", false}}) {
     SCOPED_TRACE(c.text);
     SetProgress(c.highest);
     GameManager::ResetRunFlags();

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "drivers/level_end_line.h"
+#include "drivers/popup_text_field.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
@@ -75,7 +76,9 @@ bool AutoplayBot::ClosePopups() {
       return true;
     }
     closing_ = engine::Ref<UIPopup>(popup);
-    std::fputs(fmt::format("{{\"event\":\"popup_closed\",\"popup\":\"{}\"}}\n", name).c_str(),
+    std::fputs(fmt::format("{{\"event\":\"popup_closed\",\"popup\":\"{}\"{}}}\n", name,
+                           PopupTextField(*popup))
+                   .c_str(),
                config_.out);
     std::fflush(config_.out);
     return true;

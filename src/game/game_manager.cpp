@@ -63,8 +63,11 @@ void GameManager::Start() {
 
 int32_t GameManager::GetTargetLevel() const {
   if (chosenLevel > 0) return chosenLevel;  // the screens name the level --level chose
-  return std::min(UserData::GetHighestCompletedLevel() + 1,
-                  GlobalData::Instance()->GetTotalLevel());
+  // In 64 bits and at least level 1: a stored 2^31-1 (or a negative level) is someone else's
+  // number, and "+ 1" must neither wrap nor name a level that does not exist.
+  const int64_t next = int64_t{UserData::GetHighestCompletedLevel()} + 1;
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(next, 1, std::max(GlobalData::Instance()->GetTotalLevel(), 1)));
 }
 
 bool GameManager::IsMaxLevel() const {
