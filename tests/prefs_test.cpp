@@ -155,6 +155,48 @@ TEST_F(PrefsTest, AWriteSurvivesTheProcessBeingKilled) {
   EXPECT_TRUE(log.Texts(engine::LogLevel::Error).empty());
 }
 
+// A salvage killed between its steps: after the fresh store was written, and after the damaged
+// file was moved aside. No snapshot exists (a save from before there was one), so only the order
+// of the steps keeps level 12: the next start salvages the damaged file again, or puts the whole
+// fresh store in its place.
+TEST_F(PrefsTest, ASalvageKilledBetweenItsStepsLosesNothingAtTheNextStart) {
+  for (const char* step : {"fresh store written", "damaged file moved aside"}) {
+    SCOPED_TRACE(step);
+    for (auto& e : fs::directory_iterator(dir.path)) fs::remove_all(e.path());
+    {
+      RawDb db(File());
+      db.Exec(kSchema);
+      db.Exec("INSERT INTO prefs VALUES('highest_completed_level', 12), ('is_timer', 0)");
+    }
+    // A damaged key index: the integrity check fails, the table's rows are all still there.
+    int indexPage = std::stoi(RawDb(File()).Column(
+        "SELECT rootpage FROM sqlite_schema WHERE name = 'sqlite_autoindex_prefs_1'")[0]);
+    PokeByte(File(), FindInPage(File(), indexPage, "is_timer") + 7, 'z');
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      Prefs::OnSalvageStep([step](std::string_view done) {
+        if (done == step) raise(SIGKILL);
+      });
+      Prefs::Open(File());
+      _exit(1);  // the stop never came
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "killed at the step";
+
+    Prefs::SetKeepHighest({"highest_completed_level"});
+    ASSERT_TRUE(Prefs::Open(File()));
+    EXPECT_EQ(Prefs::GetInt("highest_completed_level"), 12);
+    EXPECT_EQ(Prefs::GetInt("is_timer", 1), 0);
+    Prefs::Close();
+    EXPECT_EQ(RawDb(File()).Column("PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+    EXPECT_FALSE(fs::exists(File() + ".fresh"));
+    EXPECT_EQ(AsideFiles().size(), 1u) << "the damaged file is kept, once";
+  }
+}
+
 TEST_F(PrefsTest, KeysAreDataNeverSql) {
   ASSERT_TRUE(Prefs::Open(File()));
   const std::vector<std::string> keys = {"it's", "x'); DROP TABLE prefs; --", "", "ключ", "a\"b",
