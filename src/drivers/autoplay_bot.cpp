@@ -34,6 +34,15 @@ void AutoplayBot::BeginFrame() {
 }
 
 void AutoplayBot::LateReport() {
+  // A refused level ends the run as a failure: a bot that went on would hide it behind the
+  // levels after it.
+  if (!failed_ && !GameManager::lastRefusedFile.empty()) {
+    failed_ = true;
+    engine::Log::Error("Autoplay stops: the level file {} was refused",
+                       GameManager::lastRefusedFile);
+    engine_.Quit();
+    return;
+  }
   const GameProbe level = GameProbe::Current();
   if (!level || level.gameState() != GameState::EndGame || reported_.get() == level.game()) return;
   reported_ = engine::Ref<GameManager>(level.game());
