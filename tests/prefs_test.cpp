@@ -415,6 +415,10 @@ TEST_F(PrefsTest, ADamagedKeyIndexIsCaughtAndTheRowsAreSalvagedWithTheBestValueP
   EXPECT_NE(errors[0].find("saved 4 values into a fresh store (4 read from the file"),
             std::string::npos)
       << errors[0];
+  // The integrity report runs to several lines (one per damaged index entry): only an excerpt
+  // of it is quoted, on the one line.
+  EXPECT_EQ(errors[0].find('\n'), std::string::npos) << errors[0];
+  EXPECT_LT(errors[0].size(), 400u) << errors[0];
   EXPECT_EQ(Prefs::GetInt("highest_completed_level"), 7) << "progress only grows";
   EXPECT_EQ(Prefs::GetInt("high_score"), 210);
   EXPECT_EQ(Prefs::GetInt("total_score"), 900);
