@@ -18,9 +18,14 @@ namespace fs = std::filesystem;
 namespace engine {
 
 namespace {
+// Absolute, so that resolving a resolved path again (DefaultFont hands LoadFont resolved
+// candidates) changes nothing: with a relative asset folder it was joined twice.
 std::string Resolve(const std::string& path) {
   if (path.empty() || fs::path(path).is_absolute()) return path;
-  return (fs::path(Application::assetsPath()) / path).string();
+  std::error_code ec;
+  const fs::path joined = fs::path(Application::assetsPath()) / path;
+  const fs::path absolute = fs::absolute(joined, ec);
+  return (ec ? joined : absolute).string();
 }
 
 // How many sprite pixels a generated shape uses per canvas unit: 1.5 keeps corners crisp on
