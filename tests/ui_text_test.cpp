@@ -1,11 +1,13 @@
 // Text measurement, alignment, wrapping and shrinking to fit, headless (FreeType, no GL).
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "engine/app/application.h"
 #include "engine/app/settings.h"
 #include "engine/ui/font.h"
 #include "engine/ui/ui_resources.h"
+#include "support/run_binary.h"
 #include "support/ui_fixture.h"
 
 namespace fs = std::filesystem;
@@ -222,4 +224,15 @@ TEST_F(UITextTest, ARelativeAssetFolderGivesTheShippedFont) {
   fs::current_path(cwd);
   ASSERT_TRUE(font);
   EXPECT_EQ(fs::path(font->path()), fs::path(before) / "Fonts/Comfortaa-Bold.ttf");
+}
+
+// A picture that cannot be decoded is said once, however often the screens ask for it.
+TEST_F(UITextTest, ABadUIPictureIsSaidOnce) {
+  TempDir d;
+  const std::string file = d.path + "/bad.png";
+  std::ofstream(file, std::ios::binary) << "not a picture";
+  UIResources fresh;
+  log_->Clear();
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(fresh.LoadSprite(file), nullptr);
+  EXPECT_EQ(log_->Texts(LogLevel::Error).size(), 1u) << ::testing::PrintToString(log_->Texts());
 }

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "engine/app/application.h"
@@ -82,8 +84,11 @@ bool DecodePicture(const std::string& full, Picture& out) {
   int w = 0, h = 0, n = 0;
   stbi_uc* px = stbi_load(full.c_str(), &w, &h, &n, 4);
   if (!px) {
-    Log::Error("Cannot load the UI image {}: {}", full,
-               stbi_failure_reason() ? stbi_failure_reason() : "unknown error");
+    // Said once a run: the picks row asks for a picture again at every pick.
+    static std::set<std::string> reported;
+    if (reported.insert(full).second)
+      Log::Error("Cannot load the UI image {}: {}", full,
+                 stbi_failure_reason() ? stbi_failure_reason() : "unknown error");
     return false;
   }
   bool white = true;
