@@ -19,6 +19,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -119,11 +120,17 @@ class GameManager : public InSceneSingleton<GameManager>,
   static inline int32_t replayRandomLevel = 0;
   // A level to start at once when the game scene first starts (--level); 0 for the normal flow.
   static inline int32_t startLevel = 0;
+  // Levels whose file was refused this run (missing, malformed, out of range): the level choice
+  // passes over them. The file of the last one, for the autoplay bot's report.
+  static inline std::set<int32_t> refusedLevels;
+  static inline std::string lastRefusedFile;
   static void ResetRunFlags() {
     startLevel = 0;
     isRandomMode = false;
     showStartPanel = true;
     replayRandomLevel = 0;
+    refusedLevels.clear();
+    lastRefusedFile.clear();
   }
 
   // ---- operations other parts of the game call (the screens through LevelView/LevelControls)
@@ -160,6 +167,10 @@ class GameManager : public InSceneSingleton<GameManager>,
 
   // ---- the level's own steps (public: the tests run them one at a time)
   void InitLevelData();
+  // The level's file was refused: remembered for the run, and the player told on screen before
+  // going on to the next playable level (or back to the start screen when none is left).
+  void RefuseLevel(const std::string& file);
+  void TellLevelRefused();
   engine::Task CreateObjects();
   CubeObject* CreateCubeObject(int32_t imageIndex, glm::vec3 point, ObjectType objectType);
   void StartGame();

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "engine/app/application.h"
@@ -18,9 +20,14 @@ namespace fs = std::filesystem;
 namespace engine {
 
 namespace {
+// Absolute, so that resolving a resolved path again (DefaultFont hands LoadFont resolved
+// candidates) changes nothing: with a relative asset folder it was joined twice.
 std::string Resolve(const std::string& path) {
   if (path.empty() || fs::path(path).is_absolute()) return path;
-  return (fs::path(Application::assetsPath()) / path).string();
+  std::error_code ec;
+  const fs::path joined = fs::path(Application::assetsPath()) / path;
+  const fs::path absolute = fs::absolute(joined, ec);
+  return (ec ? joined : absolute).string();
 }
 
 // How many sprite pixels a generated shape uses per canvas unit: 1.5 keeps corners crisp on
@@ -77,8 +84,11 @@ bool DecodePicture(const std::string& full, Picture& out) {
   int w = 0, h = 0, n = 0;
   stbi_uc* px = stbi_load(full.c_str(), &w, &h, &n, 4);
   if (!px) {
-    Log::Error("Cannot load the UI image {}: {}", full,
-               stbi_failure_reason() ? stbi_failure_reason() : "unknown error");
+    // Said once a run: the picks row asks for a picture again at every pick.
+    static std::set<std::string> reported;
+    if (reported.insert(full).second)
+      Log::Error("Cannot load the UI image {}: {}", full,
+                 stbi_failure_reason() ? stbi_failure_reason() : "unknown error");
     return false;
   }
   bool white = true;
