@@ -48,6 +48,7 @@ constexpr ValueOption kValueOptions[] = {
     {"--autoplay-pace", "a number of seconds"},
     {"--levels", "a whole number"},
     {"--replay", "an input script"},
+    {"--record", "a file name"},
 };
 
 std::string Quote(const std::string& s) { return engine::Log::Quote(s, 60); }
@@ -143,6 +144,12 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, CommandLineOptio
   app.add_option("--levels", levels, "With --autoplay: quit after N levels have ended")
       ->type_name("N");
   app.add_option("--replay", o.replay, "Run an input script (see README)")->type_name("FILE");
+  app.add_option("--record", o.record,
+                 "Write every pointer event of the run to FILE as an input script for --replay")
+      ->type_name("FILE");
+  app.add_flag("--state-hash", o.stateHash,
+               "Print state_hash <hex> (every body and the level's state) after the drop and "
+               "after every tap");
 
   ParseResult r;
   auto fail = [&](const std::string& what, int code = 2) {

@@ -12,8 +12,10 @@
 
 #include "drivers/autoplay_bot.h"
 #include "drivers/event_report.h"
+#include "drivers/input_recorder.h"
 #include "drivers/input_script.h"
 #include "drivers/replay_driver.h"
+#include "drivers/state_hash_report.h"
 #include "engine/app/application.h"
 #include "engine/app/settings.h"
 #include "engine/audio/audio_system.h"
@@ -218,6 +220,9 @@ int RunGame(const CommandLineOptions& o) {
   // The ads sandbox shows its ads and consent form on the UI; headless, nobody can press their
   // buttons, so they answer by themselves.
   engine::ads::AdsSandbox::SetPresenter(std::make_shared<engine::ads::UiAdPresenter>(o.headless));
+  // Before every other driver: its lines see the world before any of them looks at it.
+  if (o.stateHash)
+    engine.AddSystem(std::make_unique<StateHashReport>(*physics, StateHashReport::Config{}));
   AutoplayBot* bot = nullptr;
   if (o.autoplay) {
     AutoplayBot::Config bc;
@@ -234,6 +239,14 @@ int RunGame(const CommandLineOptions& o) {
   if (script)
     replay = engine.AddSystem(std::make_unique<ReplayDriver>(engine, platform, std::move(*script)));
 
+  // After every driver: it sees the pointer events all of them injected.
+  if (!o.record.empty()) {
+    auto* recorder = engine.AddSystem(std::make_unique<InputRecorder>(engine, o.record));
+    if (!recorder->opened()) {
+      engine::Log::Error("Cannot record: cannot write {}", o.record);
+      return 2;
+    }
+  }
   RegisterGameScenes(engine);
   engine.LoadSceneNow(BootSceneName);
   auto finish = [&] {

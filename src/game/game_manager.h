@@ -260,6 +260,7 @@ class GameManager : public InSceneSingleton<GameManager>,
   int32_t chosenLevel = 0;    // the level --level started in this scene; 0 otherwise
   TapState tapState;          // reset when play starts
   int32_t tapCount = 0;       // pieces tapped this level, for the bot's report
+  int32_t tapsHandled = 0;    // tap releases the level has looked at, hit or not
 
   int32_t hintsLeft = HintsPerLevel;
   engine::Ref<CubeObject> hintCube;    // the piece the hint hand points at; none when no hint shows
