@@ -36,6 +36,7 @@
 #include "engine/tween/tween_system.h"
 #include "engine/ui/ui_system.h"
 #include "game/game_manager.h"
+#include "player/daily_record.h"
 #include "player/rate_utils.h"
 #include "player/user_data.h"
 #include "scenes/scenes.h"
@@ -147,7 +148,7 @@ int RunGame(const CommandLineOptions& o) {
   // of their rows is the one the player earned.
   engine::Prefs::SetKeepHighest({UserData::TotalScoreKey, UserData::HighScoreKey,
                                  UserData::TutorialCompletedKey, UserData::HighestCompletedLevelKey,
-                                 RateUtils::RatedKey});
+                                 RateUtils::RatedKey, DailyRecord::BestStreakKey});
   engine::Prefs::Open((fs::path(dataDir) / engine::Prefs::FileName).string());
   struct PrefsCloser {
     ~PrefsCloser() { engine::Prefs::Close(); }
@@ -167,6 +168,9 @@ int RunGame(const CommandLineOptions& o) {
     RandomUtils::Seed(static_cast<uint32_t>(o.seed));
   }
   if (o.level > 0) GameManager::startLevel = o.level;
+  if (o.daily)
+    GameManager::daily =
+        o.dailyDate.empty() ? DailyDate::TodayUtc() : DailyDate::Parse(o.dailyDate).value();
 
   engine::EngineConfig ec2;
   ec2.fixedDt = o.dt;

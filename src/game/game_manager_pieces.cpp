@@ -31,6 +31,7 @@ void GameManager::OnTouchCube(CubeObject* cube) {
     for (auto& c : currentComboCubes)
       if (c) c->Deselect();
     currentComboCubes.clear();
+    slipSinceMatch = true;
     AudioManager::Instance()->PlaySound("bad", 0.8f);
   }
   SelectCube(cube);
@@ -45,6 +46,8 @@ void GameManager::SelectCube(CubeObject* cube) {
     for (auto& c : currentComboCubes)
       if (c) c->SetCompleted();
     if (picksRow) picksRow->PopMatch(PictureSprite(cube->GetImageIndex()));
+    dailyRow += slipSinceMatch ? "\u25CB" : "\u25CF";  // ○ after a slip, ● clean
+    slipSinceMatch = false;
     ComboCompleteEffect();
     currentComboCubes.clear();
     OnComboCompleted();
