@@ -1,4 +1,5 @@
 #include "engine/core/random.h"
+#include "engine/core/det_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,7 +36,7 @@ glm::quat Random::rotation() {
   const float a = std::sqrt(1.0f - u1), b = std::sqrt(u1);
   const float t2 = glm::two_pi<float>() * u2, t3 = glm::two_pi<float>() * u3;
   return glm::normalize(
-      glm::quat(b * std::cos(t3), a * std::sin(t2), a * std::cos(t2), b * std::sin(t3)));
+      glm::quat(b * det::Cos(t3), a * det::Sin(t2), a * det::Cos(t2), b * det::Sin(t3)));
 }
 
 }  // namespace engine
