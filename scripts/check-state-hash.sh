@@ -14,7 +14,7 @@ for bin in "$@"; do
   if diff -q <(grep '^state_hash ' "$golden") "$got" >/dev/null; then
     echo "state hashes: $bin matches $golden ($(wc -l <"$got") steps)"
   else
-    step=$(diff <(grep '^state_hash ' "$golden") "$got" | head -1)
+    step=$(diff <(grep "^state_hash " "$golden") "$got" | head -2 | tail -1 || true)
     echo "state hashes: $bin differs from $golden (first difference: $step)" >&2
     status=1
   fi
