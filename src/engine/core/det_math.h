@@ -158,6 +158,12 @@ inline float Exp(float x) {
   if (std::isnan(x)) return x;
   return static_cast<float>(detail::Exp(x));
 }
+inline float Log(float x) {
+  if (std::isnan(x) || x < 0.0f) return (x - x) / (x - x);
+  if (x == 0.0f) return -HUGE_VALF;
+  if (std::isinf(x)) return x;
+  return static_cast<float>(detail::LogPositive(x));
+}
 inline float Pow(float x, float y) {
   if (y == 0.0f || x == 1.0f) return 1.0f;
   if (std::isnan(x) || std::isnan(y)) return x + y;
