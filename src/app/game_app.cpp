@@ -25,6 +25,7 @@
 #include "engine/net/http_system.h"
 #include "engine/physics/physics_system.h"
 #include "engine/platform/data_folder.h"
+#include "engine/platform/debug_export.h"
 #include "engine/platform/haptics.h"
 #include "engine/platform/main_loop.h"
 #include "engine/platform/process_info.h"
@@ -243,14 +244,17 @@ int RunGame(const CommandLineOptions& o) {
   if (script)
     replay = engine.AddSystem(std::make_unique<ReplayDriver>(engine, platform, std::move(*script)));
 
-  // After every driver: it sees the pointer events all of them injected.
-  if (!o.record.empty()) {
-    auto* recorder = engine.AddSystem(std::make_unique<InputRecorder>(engine, o.record));
-    if (!recorder->opened()) {
-      engine::Log::Error("Cannot record: cannot write {}", o.record);
-      return 2;
-    }
+  // After every driver: it sees the pointer events all of them injected. Always on (in memory
+  // without --record): the browser's console can take the run's replay (tripileReplay()).
+  auto* recorder = engine.AddSystem(std::make_unique<InputRecorder>(engine, o.record));
+  if (!recorder->opened()) {
+    engine::Log::Error("Cannot record: cannot write {}", o.record);
+    return 2;
   }
+  engine::SetReplayExport([recorder] { return recorder->text(); });
+  struct ReplayExportCloser {
+    ~ReplayExportCloser() { engine::SetReplayExport({}); }
+  } replayExportCloser;
   RegisterGameScenes(engine);
   engine.LoadSceneNow(BootSceneName);
   auto finish = [&] {

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "drivers/input_script.h"
 #include "engine/core/engine.h"
 
 namespace {
@@ -38,7 +39,8 @@ void InputRecorder::DispatchInput() {
                     height - static_cast<double>(e.position.y));
     if (e.pointerId != 0) line += fmt::format(" {}", e.pointerId);
     line += '\n';
-    text_ += line;
+    // The kept text stops where --replay would stop reading (a long session's mouse moves).
+    if (text_.size() + line.size() <= InputScript::MaxBytes) text_ += line;
     if (file_) {
       std::fputs(line.c_str(), file_);
       std::fflush(file_);

@@ -17,7 +17,7 @@ class Engine;
 class InputRecorder : public engine::EngineSystem {
  public:
   // Writes to `path` as the events come (flushed every line) unless it is empty; the text is
-  // kept either way (text()).
+  // kept either way (text()), up to InputScript::MaxBytes.
   InputRecorder(engine::Engine& engine, const std::string& path);
   ~InputRecorder() override;
   InputRecorder(const InputRecorder&) = delete;
