@@ -4,7 +4,9 @@
 // run's input script.
 import { describe, it, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { existsSync, readFileSync } from "node:fs";
+import { execFileSync } from "node:child_process";
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
 import path from "node:path";
 import * as h from "./harness.mjs";
 
@@ -57,5 +59,22 @@ describe("state hashes in the browser", () => {
     const replay = await page.evaluate(() => window.tripileReplay());
     assert.match(replay, /^# recorded by tripile --record\n(\d+ (down|move|up) [-\d.e]+ [-\d.e]+( \d+)?\n)+/);
     await page.close();
+
+    // The browser's replay, played by the desktop build without the bot, gives the same hashes.
+    const desktop = process.env.TRIPILE_DESKTOP_BINARY || path.join(h.ROOT, "build/release/tripile");
+    if (!existsSync(desktop)) return;  // no desktop build beside this one: nothing to play it with
+    const dir = mkdtempSync(path.join(tmpdir(), "tripile-replay-"));
+    try {
+      const last = Number(replay.trim().split("\n").pop().split(" ")[0]);
+      writeFileSync(path.join(dir, "run.replay"), replay + `${last + 30} quit\n`);
+      // The same options without the bot: --autoplay and --levels N left out.
+      const args = command.filter((a, i) => a !== "--autoplay" && a !== "--levels" && command[i - 1] !== "--levels");
+      const out = execFileSync(desktop, [...args, "--replay", path.join(dir, "run.replay"),
+                                         "--data-dir", path.join(dir, "data")],
+                               { encoding: "utf8", stdio: ["ignore", "pipe", "ignore"] });
+      assert.deepEqual(out.split("\n").filter((l) => l.startsWith("state_hash ")), expected);
+    } finally {
+      rmSync(dir, { recursive: true, force: true });
+    }
   });
 });
