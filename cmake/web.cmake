@@ -80,8 +80,8 @@ function(tripile_web_site target)
     -sENVIRONMENT=web
     # What SDL's glue and ours need from Emscripten's JS library (see library.js).
     "--js-library=${glue}/library.js" -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=tripile_web_runtime
-    "-sEXPORTED_FUNCTIONS=_main,_malloc,_free"
-    "-sEXPORTED_RUNTIME_METHODS=FS"
+    "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_tripile_replay_text"
+    "-sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString"
     -lidbfs.js
     "--pre-js=${glue}/pre.js"
     "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets")

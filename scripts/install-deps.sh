@@ -16,7 +16,10 @@ PACKAGES=(
   libsqlite3-dev libcurl4-openssl-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth sqlite3 sox python3 fonts-dejavu-core
   clang libclang-rt-14-dev clang-format clang-tidy
+  dpkg-dev xz-utils
 )
+# dpkg-dev and xz-utils: Bullet is built from Debian's source package for the desktop too
+# (scripts/bullet-desktop.sh), as the browser build builds it.
 # The content tools (pictures, sounds, fonts) need a few more; pass --tools to get them too.
 TOOL_PACKAGES=(fonts-noto-color-emoji fonts-comfortaa fonts-quicksand librsvg2-bin imagemagick)
 # Building the Debian source and binary packages (debhelper), and checking them, their menu entry
@@ -58,17 +61,19 @@ if [[ ${#missing[@]} -gt 0 ]]; then
   $SUDO apt-get update -qq
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
-[[ $web -eq 1 ]] || exit 0
 
-# The wasm libraries come from Debian's source packages: apt needs a deb-src entry for that.
+# Bullet (both builds) and the wasm libraries come from Debian's source packages: apt needs a
+# deb-src entry for that.
 if ! apt-get source --print-uris -qq libsdl2 2>/dev/null | grep -q '\.dsc'; then
   src=/etc/apt/sources.list.d/debian.sources
   if [[ ! -f "$src" ]]; then
     echo "install-deps: no deb-src entry and no $src to make one from; add one for apt-get source" >&2
     exit 1
   fi
-  echo "install-deps: enabling Debian's source packages (deb-src) for the browser build's libraries"
+  echo "install-deps: enabling Debian's source packages (deb-src) for Bullet and the browser build's libraries"
   sed 's/^Types: deb$/Types: deb-src/' "$src" | $SUDO tee /etc/apt/sources.list.d/tripile-deb-src.sources >/dev/null
   $SUDO apt-get update -qq
 fi
+"$(dirname "$0")/bullet-desktop.sh" >/dev/null  # cached: quick once built
+[[ $web -eq 1 ]] || exit 0
 exec "$(dirname "$0")/web-deps.sh"

@@ -38,6 +38,13 @@ fetch_source() {
 }
 
 declare -A DIRS
+# A library built with more than its source (Bullet: our transcendentals forced in) is keyed by
+# those files too, so that changing them builds it again.
+root="$(cd "$(dirname "$0")/.." && pwd)"
+bullet_redirect="$root/src/engine/physics/bullet_det_math.h"
+declare -A KEY_SUFFIX=(
+  [bullet]="-$(cat "$bullet_redirect" "$root/src/engine/core/det_math.h" | md5sum | cut -c1-12)"
+)
 build_lib() {
   local name="$1" pkg="$2" version dest work src
   version="$(source_version "$pkg")"
@@ -45,7 +52,7 @@ build_lib() {
     echo "web-deps: no source package $pkg known to apt (run apt-get update with deb-src enabled)" >&2
     exit 1
   fi
-  dest="$cache/$name-$version"
+  dest="$cache/$name-$version${KEY_SUFFIX[$name]:-}"
   DIRS[$name]="$dest"
   if [[ -f "$dest/.complete" ]]; then return 0; fi
   echo "web-deps: building $name $version for wasm into $dest"
@@ -90,7 +97,14 @@ build_sdl2_mixer() {
 
 build_bullet() {
   local src="$1" out="$2"
-  cmake_build "$src" "$src/wasm" -DBUILD_SHARED_LIBS=OFF -DBUILD_BULLET3=OFF -DBUILD_CPU_DEMOS=OFF \
+  # As scripts/bullet-desktop.sh builds it for the desktop: no contraction, no fast-math, and
+  # the transcendentals of src/engine/core/det_math.h (the copy keeps the two files' layout).
+  mkdir -p "$out/redirect/physics" "$out/redirect/core"
+  cp "$bullet_redirect" "$out/redirect/physics/"
+  cp "$root/src/engine/core/det_math.h" "$out/redirect/core/"
+  cmake_build "$src" "$src/wasm" \
+    -DCMAKE_CXX_FLAGS="-ffp-contract=off -fno-fast-math -include $out/redirect/physics/bullet_det_math.h" \
+    -DCMAKE_C_FLAGS="-ffp-contract=off -fno-fast-math" -DBUILD_SHARED_LIBS=OFF -DBUILD_BULLET3=OFF -DBUILD_CPU_DEMOS=OFF \
     -DBUILD_BULLET2_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF \
     -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF \
     -DUSE_GLUT=OFF -DINSTALL_LIBS=OFF

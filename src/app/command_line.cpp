@@ -15,6 +15,7 @@
 #include "engine/core/file_read.h"
 #include "engine/core/log.h"
 #include "game/global_data.h"
+#include "utils/daily_level.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ constexpr ValueOption kValueOptions[] = {
     {"--autoplay-pace", "a number of seconds"},
     {"--levels", "a whole number"},
     {"--replay", "an input script"},
+    {"--record", "a file name"},
 };
 
 std::string Quote(const std::string& s) { return engine::Log::Quote(s, 60); }
@@ -143,6 +145,16 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, CommandLineOptio
   app.add_option("--levels", levels, "With --autoplay: quit after N levels have ended")
       ->type_name("N");
   app.add_option("--replay", o.replay, "Run an input script (see README)")->type_name("FILE");
+  app.add_option("--record", o.record,
+                 "Write every pointer event of the run to FILE as an input script for --replay")
+      ->type_name("FILE");
+  auto* daily = app.add_option("--daily", o.dailyDate,
+                               "Play the daily level of a date (YYYY-MM-DD; default today, UTC)")
+                    ->type_name("[DATE]")
+                    ->expected(0, 1);
+  app.add_flag("--state-hash", o.stateHash,
+               "Print state_hash <hex> (every body and the level's state) after the drop and "
+               "after every tap");
 
   ParseResult r;
   auto fail = [&](const std::string& what, int code = 2) {
@@ -270,6 +282,11 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, CommandLineOptio
     if (!v) return badNumber("--level", fmt::format("a whole number from 1 to {}", last), level);
     o.level = static_cast<int>(*v);
   }
+  o.daily = daily->count() > 0;
+  if (o.daily && !o.dailyDate.empty() && !DailyDate::Parse(o.dailyDate))
+    return fail("--daily: expected a date YYYY-MM-DD from 2000-01-01 on, got " +
+                Quote(o.dailyDate));
+  if (o.daily && o.level > 0) return fail("--daily and --level choose the level both: give one");
   if (o.levels > 0 && !o.autoplay) return fail("--levels works with --autoplay only");
   if (!o.screenshot.empty() && o.screenshotAt == 0) o.screenshotAt = 60;
   if (o.headless && o.dt <= 0.0) o.dt = 1.0 / 60.0;

@@ -25,6 +25,10 @@ struct CommandLineOptions {
   double autoplayPace = 0.25;  // seconds between the bot's taps
   int levels = 0;              // with --autoplay: quit after this many level ends
   std::string replay;          // input script
+  std::string record;          // write the run's pointer events as an input script
+  bool daily = false;          // play the daily level
+  std::string dailyDate;       // its date, YYYY-MM-DD; empty: today (UTC)
+  bool stateHash = false;      // a state_hash line after the drop and after every tap
 };
 
 struct ParseResult {

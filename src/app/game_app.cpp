@@ -12,8 +12,10 @@
 
 #include "drivers/autoplay_bot.h"
 #include "drivers/event_report.h"
+#include "drivers/input_recorder.h"
 #include "drivers/input_script.h"
 #include "drivers/replay_driver.h"
+#include "drivers/state_hash_report.h"
 #include "engine/app/application.h"
 #include "engine/app/settings.h"
 #include "engine/audio/audio_system.h"
@@ -23,6 +25,7 @@
 #include "engine/net/http_system.h"
 #include "engine/physics/physics_system.h"
 #include "engine/platform/data_folder.h"
+#include "engine/platform/debug_export.h"
 #include "engine/platform/haptics.h"
 #include "engine/platform/main_loop.h"
 #include "engine/platform/process_info.h"
@@ -34,6 +37,7 @@
 #include "engine/tween/tween_system.h"
 #include "engine/ui/ui_system.h"
 #include "game/game_manager.h"
+#include "player/daily_record.h"
 #include "player/rate_utils.h"
 #include "player/user_data.h"
 #include "scenes/scenes.h"
@@ -145,7 +149,7 @@ int RunGame(const CommandLineOptions& o) {
   // of their rows is the one the player earned.
   engine::Prefs::SetKeepHighest({UserData::TotalScoreKey, UserData::HighScoreKey,
                                  UserData::TutorialCompletedKey, UserData::HighestCompletedLevelKey,
-                                 RateUtils::RatedKey});
+                                 RateUtils::RatedKey, DailyRecord::BestStreakKey});
   engine::Prefs::Open((fs::path(dataDir) / engine::Prefs::FileName).string());
   struct PrefsCloser {
     ~PrefsCloser() { engine::Prefs::Close(); }
@@ -165,6 +169,9 @@ int RunGame(const CommandLineOptions& o) {
     RandomUtils::Seed(static_cast<uint32_t>(o.seed));
   }
   if (o.level > 0) GameManager::startLevel = o.level;
+  if (o.daily)
+    GameManager::daily =
+        o.dailyDate.empty() ? DailyDate::TodayUtc() : DailyDate::Parse(o.dailyDate).value();
 
   engine::EngineConfig ec2;
   ec2.fixedDt = o.dt;
@@ -218,6 +225,9 @@ int RunGame(const CommandLineOptions& o) {
   // The ads sandbox shows its ads and consent form on the UI; headless, nobody can press their
   // buttons, so they answer by themselves.
   engine::ads::AdsSandbox::SetPresenter(std::make_shared<engine::ads::UiAdPresenter>(o.headless));
+  // Before every other driver: its lines see the world before any of them looks at it.
+  if (o.stateHash)
+    engine.AddSystem(std::make_unique<StateHashReport>(*physics, StateHashReport::Config{}));
   AutoplayBot* bot = nullptr;
   if (o.autoplay) {
     AutoplayBot::Config bc;
@@ -234,6 +244,17 @@ int RunGame(const CommandLineOptions& o) {
   if (script)
     replay = engine.AddSystem(std::make_unique<ReplayDriver>(engine, platform, std::move(*script)));
 
+  // After every driver: it sees the pointer events all of them injected. Always on (in memory
+  // without --record): the browser's console can take the run's replay (tripileReplay()).
+  auto* recorder = engine.AddSystem(std::make_unique<InputRecorder>(engine, o.record));
+  if (!recorder->opened()) {
+    engine::Log::Error("Cannot record: cannot write {}", o.record);
+    return 2;
+  }
+  engine::SetReplayExport([recorder] { return recorder->text(); });
+  struct ReplayExportCloser {
+    ~ReplayExportCloser() { engine::SetReplayExport({}); }
+  } replayExportCloser;
   RegisterGameScenes(engine);
   engine.LoadSceneNow(BootSceneName);
   auto finish = [&] {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <map>
 
+#include "drivers/event_report.h"
 #include "drivers/level_end_line.h"
 #include "drivers/popup_text_field.h"
 #include "engine/core/engine.h"
@@ -120,6 +121,14 @@ void AutoplayBot::Act(const GameProbe& level) {
     return;
   }
   if (!gm.IsGamePlaying()) return;
+  // The first piece waits for the pile to come to rest, as --events' play_start does: a tap
+  // before it would make that line describe the pile with a piece already lifted out.
+  if (settledLevel_.get() != &gm) {
+    restFrames_ = EventReport::PileAtRest(level) ? restFrames_ + 1 : 0;
+    if (restFrames_ < EventReport::RestFrames) return;
+    settledLevel_ = engine::Ref<GameManager>(&gm);
+    restFrames_ = 0;
+  }
   glm::vec2 p;
   // A hint showing: tap what the hand points at.
   if (level.hintCube() && VisiblePoint(gm, *level.hintCube(), p)) {

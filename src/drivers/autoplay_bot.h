@@ -72,5 +72,7 @@ class AutoplayBot : public engine::EngineSystem {
   // is not repeated until the count changes.
   engine::Ref<GameManager> hintLevel_;
   int hintsAtPress_ = -1;
+  engine::Ref<GameManager> settledLevel_;  // the level whose pile has come to rest once
+  int restFrames_ = 0;                     // frames in a row the pile has been at rest
   engine::Ref<UIPopup> closing_;  // the popup whose close button was pressed, until it has gone
 };

@@ -51,7 +51,7 @@ void EventReport::BeginFrame() {
   stillFrames_ = 0;
 }
 
-bool EventReport::PileAtRest(const GameProbe& level) const {
+bool EventReport::PileAtRest(const GameProbe& level) {
   for (const auto& ref : level.allCubes()) {
     const CubeObject* c = ref.get();
     if (!c || c->IsCompleted() || c->IsSelecting() || !c->gameObject()->activeInHierarchy())

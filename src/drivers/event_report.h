@@ -47,6 +47,9 @@ class EventReport : public engine::EngineSystem {
   // A piece moving slower than this counts as still (world units a second).
   static constexpr float RestSpeed = 0.05f;
 
+  // Every piece still in play asleep or slower than RestSpeed.
+  static bool PileAtRest(const GameProbe& level);
+
   EventReport(const engine::SdlPlatform* platform, Config config);
   ~EventReport() override;
   const char* SystemName() const override { return "events"; }
@@ -54,7 +57,6 @@ class EventReport : public engine::EngineSystem {
 
  private:
   void Print(const std::string& line);
-  bool PileAtRest(const GameProbe& level) const;
   bool ReportPlayStart(
       const GameProbe& level);  // false (nothing printed) while no piece can be tapped
   void OnSelected(const CubeObject& cube, int selected);

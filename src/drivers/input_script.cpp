@@ -44,10 +44,10 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
     }
     if (w.size() < 2) return fail("an action must follow the frame number");
     const std::string& verb = w[1];
-    auto number = [&](size_t i, float& out) {
+    auto number = [&](size_t i, double& out) {
       try {
         size_t used = 0;
-        out = std::stof(w[i], &used);
+        out = std::stod(w[i], &used);
         return used == w[i].size() && std::isfinite(out);  // "nan" and "inf" are no place
       } catch (const std::exception&) {
         return false;
@@ -70,12 +70,21 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
       a.kind = InputAction::Kind::Screenshot;
       if (w.size() != 3) return fail("screenshot takes one file name");
       a.text = w[2];
+    } else if (verb == "down" || verb == "move" || verb == "up") {
+      a.kind = verb == "down"   ? InputAction::Kind::Down
+               : verb == "move" ? InputAction::Kind::Move
+                                : InputAction::Kind::Up;
+      double id = 0;
+      if ((w.size() != 4 && w.size() != 5) || !number(2, a.x1) || !number(3, a.y1) ||
+          (w.size() == 5 && (!number(4, id) || id != static_cast<int>(id))))
+        return fail(verb + " takes X Y and an optional whole pointer id");
+      a.pointerId = static_cast<int>(id);
     } else if (verb == "quit") {
       a.kind = InputAction::Kind::Quit;
       if (w.size() != 2) return fail("quit takes nothing");
     } else {
       return fail("unknown action " + engine::Log::Quote(verb, 24) +
-                  " (tap, drag, press, screenshot, quit)");
+                  " (tap, drag, press, screenshot, quit, down, move, up)");
     }
     script.actions.push_back(a);
   }

@@ -30,7 +30,8 @@ using engine::Tweens;
 void GameManager::Start() {
   engine::Haptics::Init();
   if (groundBox) groundBox->SetActive(false);
-  isTutorial = !UserData::IsTutorialCompleted() && startLevel <= 1 && !refusedLevels.count(1);
+  isTutorial =
+      !daily && !UserData::IsTutorialCompleted() && startLevel <= 1 && !refusedLevels.count(1);
   if (!backgroundColors.empty()) {
     bgColor = backgroundColors[static_cast<size_t>(
         engine::Random::Range(0, static_cast<int>(backgroundColors.size())))];
@@ -45,7 +46,7 @@ void GameManager::Start() {
       if (GameManager* gm = GameManager::Instance()) gm->GrantReward(seconds);
     });
 
-  if (isTutorial || startLevel > 0) {
+  if (isTutorial || startLevel > 0 || daily) {
     if (startPanel) startPanel->Hide();
     InitGame(false);
   } else if (showStartPanel) {
@@ -77,7 +78,7 @@ bool GameManager::IsMaxLevel() const {
 
 void GameManager::InitGame(bool randomMode) {
   showStartPanel = false;
-  isRandomMode = randomMode || IsMaxLevel();
+  isRandomMode = !daily && (randomMode || IsMaxLevel());
   InitLevelData();
   if (!levelLoaded) return TellLevelRefused();  // the fault is in the log
   if (groundBox) groundBox->SetActive(true);
@@ -102,7 +103,10 @@ void GameManager::InitLevelData() {
     levelIndex = GetTargetLevel() - 1;
   }
   if (isTutorial) levelIndex = 0;
-  if (startLevel > 0) {  // --level: once, for the first scene of the run
+  if (daily) {
+    startLevel = 0;
+    levelIndex = DailyLevelFor(*daily) - 1;
+  } else if (startLevel > 0) {  // --level: once, for the first scene of the run
     levelIndex = std::min(startLevel, std::max(GlobalData::Instance()->GetTotalLevel(), 1)) - 1;
     chosenLevel = levelIndex + 1;
     startLevel = 0;
@@ -136,6 +140,11 @@ engine::Task GameManager::CreateObjects() {
   if (levelIndex == 1) remainTime += FirstLevelBonusSeconds;
   levelSeconds = remainTime;
 
+  if (daily) {  // the day's pile on every device: its order, theme and orientations
+    const uint64_t seed = DailyLevel::Seed(*daily);
+    RandomUtils::Seed(static_cast<uint32_t>(seed));
+    engine::Random::Seed(seed);
+  }
   std::vector<int32_t> images;
   images.reserve(static_cast<size_t>(levelData.comboCount) * 3);
   for (int32_t i = 0; i < levelData.comboCount; ++i)
@@ -150,7 +159,7 @@ engine::Task GameManager::CreateObjects() {
     tutorialSpawnPoints = {{-2, 2, 4}, {0, 2, 4},   {2, 2, 4},  {-3, 2, 0}, {0, 2, 0},
                            {3, 2, 0},  {-2, 2, -4}, {0, 2, -4}, {2, 2, -4}};
   }
-  if (UserData::GetHighestCompletedLevel() >= 2) GlobalData::Instance()->RandomTheme();
+  if (daily || UserData::GetHighestCompletedLevel() >= 2) GlobalData::Instance()->RandomTheme();
   const ObjectType objectType =
       levelData.objectType == "Square" ? ObjectType::Square : ObjectType::CommonObject;
   cube3d_ = objectType == ObjectType::CommonObject;
@@ -274,6 +283,7 @@ void GameManager::ReloadCurrentScene() {
 
 void GameManager::ReloadAndShowStartPanel() {
   showStartPanel = true;
+  daily.reset();
   ReloadCurrentScene();
 }
 

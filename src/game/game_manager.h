@@ -19,6 +19,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -35,6 +36,7 @@
 #include "game/level_data.h"
 #include "ui/level_view.h"
 #include "utils/coroutine_action.h"
+#include "utils/daily_level.h"
 #include "utils/singletons.h"
 
 class StartPanel;
@@ -124,7 +126,11 @@ class GameManager : public InSceneSingleton<GameManager>,
   // passes over them. The file of the last one, for the autoplay bot's report.
   static inline std::set<int32_t> refusedLevels;
   static inline std::string lastRefusedFile;
+  // The day whose daily level the game scene plays (--daily, the DAILY button); none for the
+  // campaign. Kept over reloads (a lost daily's REPLAY plays it again) until HOME.
+  static inline std::optional<DailyDate> daily;
   static void ResetRunFlags() {
+    daily.reset();
     startLevel = 0;
     isRandomMode = false;
     showStartPanel = true;
@@ -147,6 +153,11 @@ class GameManager : public InSceneSingleton<GameManager>,
   // a level not won. The same result always gives the same stars.
   static int32_t StarsForTimeLeft(bool won, bool timed, float timeLeft, float levelClock);
   int32_t GetStars(bool won) const override;
+  bool IsDaily() const override { return daily.has_value(); }
+  void StartDaily() override;
+  std::string DailyShareLine() const override;
+  // The daily level of `date` in the shipped campaign (levels read through Resources).
+  static int32_t DailyLevelFor(const DailyDate& date);
   void UpdateTimerStatus() override;
   void ReloadCurrentScene() override;
   void ReloadAndShowStartPanel() override;
@@ -193,6 +204,7 @@ class GameManager : public InSceneSingleton<GameManager>,
   void HandleTapRelease(glm::vec2 screenPosition);
   // End of a level
   void EndGame(EndGameState state);
+  void EndDaily(bool won);  // game_end, the kept result and streak, the share line
   void ShowEndGame(bool isWin, const std::string& scoreRating);
   // Tutorial
   engine::Task Tutorial();
@@ -281,6 +293,11 @@ class GameManager : public InSceneSingleton<GameManager>,
   int32_t chosenLevel = 0;    // the level --level started in this scene; 0 otherwise
   TapState tapState;          // reset when play starts
   int32_t tapCount = 0;       // pieces tapped this level, for the bot's report
+  int32_t tapsHandled = 0;
+  std::string dailyShare;       // the ended daily's share line
+  std::string dailyRow;         // the daily's share symbols: one a match, then the end
+  bool slipSinceMatch = false;  // a selection went back since the last match    // tap releases the
+                                // level has looked at, hit or not
 
   int32_t hintsLeft = HintsPerLevel;
   engine::Ref<CubeObject> hintCube;    // the piece the hint hand points at; none when no hint shows

@@ -17,7 +17,9 @@ void GameManager::EndGame(EndGameState state) {
   const bool isWin = state == EndGameState::Win;
   if (isTutorial) UserData::SetTutorialCompleted();
   if (isWin) score = static_cast<int32_t>(allCubes.size()) * 10;
-  if (!isRandomMode) {
+  if (daily) {
+    EndDaily(isWin);  // its own game_end; the campaign's progress stays as it was
+  } else if (!isRandomMode) {
     Analytics::GameEnd(levelIndex + 1, score, isWin ? "win" : "lose", gameDuration,
                        gameDuration / static_cast<float>(levelData.comboCount), false);
   }
@@ -25,7 +27,7 @@ void GameManager::EndGame(EndGameState state) {
     const std::string rating = "GOOD";
     UserData::UpdateHighScoreIfNeed(score);
     UserData::IncreaseTotalScore(score);
-    if (!isRandomMode) UserData::UpdateHighestCompletedLevelIfNeed(levelIndex + 1);
+    if (!isRandomMode && !daily) UserData::UpdateHighestCompletedLevelIfNeed(levelIndex + 1);
     endActions_.push_back(CoroutineUtils::Delay(this, 1.0f, [this, rating] {
       VibrationUtils::Peek();
       if (blinkMessage) blinkMessage->Show("COMPLETED");

@@ -32,6 +32,7 @@ void GameManager::OnTouchCube(CubeObject* cube) {
     for (auto& c : currentComboCubes)
       if (c) c->Deselect();
     currentComboCubes.clear();
+    slipSinceMatch = true;
     AudioManager::Instance()->PlaySound("bad", 0.8f);
   }
   SelectCube(cube);
@@ -52,6 +53,8 @@ void GameManager::SelectCube(CubeObject* cube) {
                                               : nullptr);
       picksRow->HoldMatch(picks_);
     }
+    dailyRow += slipSinceMatch ? "\u25CB" : "\u25CF";  // ○ after a slip, ● clean
+    slipSinceMatch = false;
     ComboCompleteEffect();
     currentComboCubes.clear();
     OnComboCompleted();

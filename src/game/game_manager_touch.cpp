@@ -65,6 +65,7 @@ void GameManager::InitTouchHandler() {
 }
 
 void GameManager::HandleTapRelease(glm::vec2 screenPosition) {
+  ++tapsHandled;
   if (!camera3d) return;
   const engine::Ray ray = camera3d->ScreenPointToRay(screenPosition);
   engine::RaycastHit hit;

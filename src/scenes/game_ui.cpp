@@ -13,6 +13,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/translation.h"
 #include "engine/ui/ui_factory.h"
 #include "engine/ui/ui_system.h"
 #include "game/game_manager.h"
@@ -146,6 +147,10 @@ StartPanel* BuildStart(Transform* root) {
       UIFactory::CreateButton(t, "Random", "RANDOM", {520.0f, 170.0f}, UIFactory::kOrange), kCenter,
       {0.0f, -530.0f}, {520.0f, 170.0f});
   if (Text* l = UIFactory::LabelOf(random)) l->fontSize = 70.0f;
+  Button* daily = PlaceButton(
+      UIFactory::CreateButton(t, "Daily", engine::Tr("DAILY"), {520.0f, 170.0f}, UIFactory::kBlue),
+      kCenter, {0.0f, -730.0f}, {520.0f, 170.0f});
+  if (Text* l = UIFactory::LabelOf(daily)) l->fontSize = 70.0f;
 
   auto* panel = go->AddComponent<StartPanel>([&](StartPanel& p) {
     p.totalScoreText = R(total);
@@ -154,6 +159,7 @@ StartPanel* BuildStart(Transform* root) {
   });
   play->Bind("StartPanel.OnClickStartGame", [panel] { panel->OnClickStartGame(); });
   random->Bind("StartPanel.OnClickRandom", [panel] { panel->OnClickRandom(); });
+  daily->Bind("StartPanel.OnClickDaily", [panel] { panel->OnClickDaily(); });
   return panel;
 }
 
@@ -469,6 +475,20 @@ EndPanel* BuildEnd(Transform* root) {
   badge->raycastTarget = false;
   UIStyle::Icon(badge->transform(), "Face", "sad_face", {200.0f, 200.0f});
 
+  // A daily's rows, in the place of the high score, total and rating rows.
+  RectTransform* dailyRows = UIFactory::CreateRect(panel, "DailyRows");
+  dailyRows->Stretch(0.0f, 0.0f, 0.0f, 0.0f);
+  Text* share =
+      ScoreRow(dailyRows->transform(), "DailyShareText", -395.0f, 40.0f, UIFactory::kInk, plate);
+  share->wrap = true;
+  share->transform()->parent()->gameObject()->GetComponent<RectTransform>()->sizeDelta.y = 130.0f;
+  Text* streak =
+      ScoreRow(dailyRows->transform(), "DailyStreakText", -530.0f, 50.0f, UIStyle::kPurple, plate);
+  Button* copy = UIFactory::CreateButton(dailyRows->transform(), "Copy", engine::Tr("COPY"),
+                                         {420.0f, 120.0f}, UIFactory::kOrange);
+  copy->rectTransform()->Place(kTop, kCenter, {0.0f, -665.0f}, {420.0f, 120.0f});
+  dailyRows->gameObject()->SetActive(false);
+
   auto* end = go->AddComponent<EndPanel>([&](EndPanel& p) {
     p.titleText = R(title);
     p.levelText = R(level);
@@ -483,8 +503,15 @@ EndPanel* BuildEnd(Transform* root) {
     p.nextButtonText = R(nextLabel);
     p.canvasGroup = R(go->GetComponent<engine::CanvasGroup>());
     p.coverGroup = R(cover);
+    p.dailyRows = R(dailyRows->gameObject());
+    p.dailyShareText = R(share);
+    p.dailyStreakText = R(streak);
+    p.copyButtonText = R(UIFactory::LabelOf(copy));
+    for (Text* row : {high, total, rating})
+      p.campaignRows.push_back(R(row->transform()->parent()->gameObject()));
   });
   next->Bind("EndPanel.OnClickNext", [end] { end->OnClickNext(); });
+  copy->Bind("EndPanel.OnClickCopy", [end] { end->OnClickCopy(); });
   home->Bind("EndPanel.OnClickHome", [end] { end->OnClickHome(); });
   return end;
 }

@@ -8,10 +8,13 @@
 #include "audio/audio_manager.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
+#include "engine/platform/clipboard.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/translation.h"
+#include "player/daily_record.h"
 #include "player/rate_utils.h"
 #include "player/user_data.h"
 #include "services/ad_manager.h"
@@ -41,8 +44,24 @@ void EndPanel::Show(bool isWin, const std::string& scoreRating) {
   gameObject()->SetActive(true);
   const LevelView* gm = level.get();
   if (!gm) return;  // nothing to show without a level
+  const bool daily = gm->IsDaily();
+  if (engine::GameObject* rows = dailyRows.get()) rows->SetActive(daily);
+  for (auto& row : campaignRows)
+    if (row) row->SetActive(!daily);
+  if (daily) {
+    const std::string line = gm->DailyShareLine();
+    if (dailyShareText) dailyShareText->SetText(line);
+    if (dailyStreakText)
+      dailyStreakText->SetText(
+          engine::Format(engine::Tr("STREAK {streak}  BEST {best}"),
+                         {{"streak", std::to_string(DailyRecord::Streak())},
+                          {"best", std::to_string(DailyRecord::BestStreak())}}));
+    if (copyButtonText) copyButtonText->SetText(engine::Tr("COPY"));
+  }
   if (levelText) {
-    if (gm->IsRandomMode())
+    if (daily)
+      levelText->SetText(engine::Tr("DAILY LEVEL"));
+    else if (gm->IsRandomMode())
       levelText->SetText("LEVEL: RANDOM");
     else
       Write(levelText.get(), "LEVEL: ", gm->GetCurrentLevel());
@@ -69,7 +88,7 @@ void EndPanel::Show(bool isWin, const std::string& scoreRating) {
     AudioManager::Instance()->PlaySound("finish", 0.7f);
     if (nextButtonText) nextButtonText->SetText("NEXT");
     const int32_t level = gm->GetCurrentLevel();
-    if (!RateUtils::IsRated() && (level == 5 || level == 15))
+    if (!daily && !RateUtils::IsRated() && (level == 5 || level == 15))
       UIManager::Instance()->ShowPopup<RatePopup>();
     ratingAction_ = CoroutineUtils::Delay(this, RatingDelaySeconds,
                                           [this, scoreRating] { SetScoreRating(scoreRating); });
@@ -88,7 +107,8 @@ void EndPanel::Show(bool isWin, const std::string& scoreRating) {
         .SetEase(engine::Ease::InOutSine)
         .SetTarget(g);
   }
-  if (!gm->IsTutorial())
+  // A daily's end is the result players compare: nothing stands before it.
+  if (!gm->IsTutorial() && !daily)
     if (AdManager* ads = AdManager::Instance()) ads->ShowInterstitial();
   if (engine::CanvasGroup* cover = coverGroup.get()) cover->alpha = IsCovered() ? 0.0f : 1.0f;
 }
@@ -125,7 +145,20 @@ void EndPanel::SetScoreRating(std::string_view rating) {
 }
 
 void EndPanel::OnClickNext() {
-  if (controls) controls->ReloadCurrentScene();
+  if (!controls) return;
+  const LevelView* gm = level.get();
+  if (gm && gm->IsDaily() && litStars > 0)
+    controls->ReloadAndShowStartPanel();  // the day is won: a new daily comes tomorrow
+  else
+    controls->ReloadCurrentScene();
+}
+
+void EndPanel::OnClickCopy() {
+  const LevelView* gm = level.get();
+  if (!gm || !gm->IsDaily()) return;
+  const bool copied = engine::SetClipboardText(gm->DailyShareLine());
+  if (copyButtonText)
+    copyButtonText->SetText(copied ? engine::Tr("COPIED") : engine::Tr("NO CLIPBOARD"));
 }
 
 void EndPanel::OnClickHome() {

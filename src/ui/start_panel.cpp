@@ -33,3 +33,8 @@ void StartPanel::OnClickRandom() {
   Hide();
   if (controls) controls->InitGame(true);
 }
+
+void StartPanel::OnClickDaily() {
+  Hide();
+  if (controls) controls->StartDaily();
+}

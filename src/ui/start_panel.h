@@ -31,4 +31,5 @@ class StartPanel : public engine::ComponentOf<StartPanel> {
   void Hide();
   void OnClickStartGame();
   void OnClickRandom();
+  void OnClickDaily();
 };

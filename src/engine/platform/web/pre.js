@@ -73,3 +73,11 @@ if (!Module['printErr']) {
     events.forEach(function (e) { document.addEventListener(e, resume, true); });
   }
 })();
+
+// tripileReplay() in the page's console: the run's pointer events as an input script, to play
+// back on the desktop with --replay (and the same --seed or --daily) to the same state hashes.
+if (typeof window !== 'undefined') {
+  window['tripileReplay'] = function () {
+    return UTF8ToString(Module['_tripile_replay_text']());
+  };
+}
