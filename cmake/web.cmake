@@ -45,6 +45,10 @@ tripile_web_library(SDL2_mixer::SDL2_mixer "${TRIPILE_WEB_SDL2_MIXER}/include/SD
   "${TRIPILE_WEB_SDL2_MIXER}/lib/libSDL2_mixer.a")
 tripile_web_library(Freetype::Freetype "${TRIPILE_WEB_FREETYPE}/include/freetype2"
   "${TRIPILE_WEB_FREETYPE}/lib/libfreetype.a")
+tripile_web_library(PkgConfig::HARFBUZZ "${TRIPILE_WEB_HARFBUZZ}/include/harfbuzz"
+  "${TRIPILE_WEB_HARFBUZZ}/lib/libharfbuzz.a" Freetype::Freetype)
+tripile_web_library(PkgConfig::FRIBIDI "${TRIPILE_WEB_FRIBIDI}/include/fribidi"
+  "${TRIPILE_WEB_FRIBIDI}/lib/libfribidi.a")
 tripile_web_library(SQLite::SQLite3 "${TRIPILE_WEB_SQLITE}/include" "${TRIPILE_WEB_SQLITE}/lib/libsqlite3.a")
 set(BULLET_INCLUDE_DIRS "${TRIPILE_WEB_BULLET}/include/bullet")
 set(BULLET_LIBRARIES "${TRIPILE_WEB_BULLET}/lib/libBulletDynamics.a" "${TRIPILE_WEB_BULLET}/lib/libBulletCollision.a"

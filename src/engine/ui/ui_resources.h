@@ -33,8 +33,9 @@ class UIResources {
   // ---- fonts
   // The font for Text without one of its own: setting "ui.font" (a path under the assets
   // folder, default "Fonts/Comfortaa-Bold.ttf"), else a system font. Null (one error line) if
-  // none can be read. Its fallback for symbols: setting "ui.symbolFont" (default
-  // "Fonts/DejaVuSans-Bold.ttf"), else the system's DejaVu Sans Bold, else none.
+  // none can be read. Its fallbacks: the fonts of Fonts/fallback.txt that can be found
+  // (font_files.h), in order, then for symbols setting "ui.symbolFont" (default
+  // "Fonts/DejaVuSans-Bold.ttf"), else the system's DejaVu Sans Bold.
   std::shared_ptr<Font> DefaultFont();
   void SetDefaultFontPath(std::string path) {
     defaultFontPath_ = std::move(path);
@@ -62,6 +63,7 @@ class UIResources {
   bool RebuildAtlasIfFull();
 
  private:
+  void ChainFallbacks();
   SpritePtr MakeShape(const std::string& name, float radius, float blur, float thickness);
 
   // What puts a sprite back into a fresh atlas: its file, read again, or its shape, rasterised.
