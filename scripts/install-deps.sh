@@ -15,6 +15,7 @@ PACKAGES=(
   libstb-dev libglm-dev libbullet-dev libfreetype-dev libharfbuzz-dev libfribidi-dev nlohmann-json3-dev libspdlog-dev libfmt-dev
   libsqlite3-dev libcurl4-openssl-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth sqlite3 sox python3 fonts-dejavu-core
+  fonts-noto-core fonts-noto-cjk fonttools
   clang libclang-rt-14-dev clang-format clang-tidy
 )
 # The content tools (pictures, sounds, fonts) need a few more; pass --tools to get them too.

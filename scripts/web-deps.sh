@@ -136,12 +136,11 @@ build_fribidi() {
   mkdir -p "$out/lib" "$out/include/fribidi"
   local objs=()
   for c in "$src"/lib/*.c; do
-    emcc -O2 -DFRIBIDI_BUILD -DHAVE_STDLIB_H=1 -DHAVE_STRING_H=1 -DHAVE_MEMSET=1 -DHAVE_MEMMOVE=1 \
-      -I"$src/lib" -c "$c" -o "${c%.c}.o"
+    emcc -O2 -DFRIBIDI_BUILD -DHAVE_STRINGIZE=1 -DHAVE_STDLIB_H=1 -DHAVE_STRING_H=1 -DHAVE_MEMSET=1 \
+      -DHAVE_MEMMOVE=1 -I"$src/lib" -c "$c" -o "${c%.c}.o" || return 1
     objs+=("${c%.c}.o")
   done
-  emar rcs "$out/lib/libfribidi.a" "${objs[@]}"
-  cp "$src"/lib/fribidi*.h "$out/include/fribidi/"
+  emar rcs "$out/lib/libfribidi.a" "${objs[@]}" && cp "$src"/lib/fribidi*.h "$out/include/fribidi/"
 }
 
 build_harfbuzz() {
@@ -150,9 +149,9 @@ build_harfbuzz() {
   # threads to guard against.
   mkdir -p "$out/lib" "$out/include/harfbuzz"
   em++ -O2 -std=c++11 -fno-exceptions -fno-rtti -DHAVE_FREETYPE=1 -DHB_NO_MT \
-    -I"${DIRS[freetype]}/include/freetype2" -c "$src/src/harfbuzz.cc" -o "$src/harfbuzz.o"
-  emar rcs "$out/lib/libharfbuzz.a" "$src/harfbuzz.o"
-  cp "$src"/src/hb.h "$src"/src/hb-*.h "$out/include/harfbuzz/"
+    -I"${DIRS[freetype]}/include/freetype2" -c "$src/src/harfbuzz.cc" -o "$src/harfbuzz.o" &&
+    emar rcs "$out/lib/libharfbuzz.a" "$src/harfbuzz.o" &&
+    cp "$src"/src/hb.h "$src"/src/hb-*.h "$out/include/harfbuzz/"
 }
 
 # Header-only libraries: a folder of symlinks to the installed Debian headers, keyed by the
