@@ -98,10 +98,14 @@ function(tripile_web_site target)
   # page file changes.
   file(GLOB_RECURSE page CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/web/*")
   set(stamp "${CMAKE_BINARY_DIR}/web_page.stamp")
+  # The script fonts stay out of tripile.data: the page fetches each from fonts/ when a text
+  # needs it (engine/platform/font_download.h).
   add_custom_command(OUTPUT "${stamp}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${site}/fonts"
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${TRIPILE_SCRIPT_FONT_FILES} "${site}/fonts/"
     COMMAND ${CMAKE_COMMAND} "-DWEB_DIR=${CMAKE_SOURCE_DIR}/web" "-DSITE_DIR=${site}"
             -P "${CMAKE_SOURCE_DIR}/web/site.cmake"
     COMMAND ${CMAKE_COMMAND} -E touch "${stamp}"
-    DEPENDS ${target} ${page} COMMENT "Page files and service worker" VERBATIM)
+    DEPENDS ${target} ${page} ${TRIPILE_SCRIPT_FONT_FILES} COMMENT "Page files and service worker" VERBATIM)
   add_custom_target(web_page ALL DEPENDS "${stamp}")
 endfunction()

@@ -195,3 +195,25 @@ TEST(TextDirection, RightToLeftLanguagesByTheirLanguageSubtag) {
   for (const char* tag : {"en", "", "ja", "hi", "arn", "a"})
     EXPECT_FALSE(IsRightToLeftLanguage(tag)) << tag;
 }
+
+TEST_F(TextShapingTest, CharactersNoFontHasAreNotedForTheFontOfTheirScript) {
+  std::vector<uint32_t> missing;
+  Font::TakeMissingCharacters(missing);  // what earlier layouts left
+  // Thai has no font here; the Arabic word has one.
+  Text* t = Label("สวัสดี مرحبا");
+  EXPECT_FALSE(t->placedGlyphs().empty());
+  Font::TakeMissingCharacters(missing);
+  EXPECT_NE(std::find(missing.begin(), missing.end(), 0x0E2Au), missing.end());
+  EXPECT_EQ(std::find(missing.begin(), missing.end(), 0x0645u), missing.end());
+  EXPECT_EQ(std::count(missing.begin(), missing.end(), 0x0E2Au), 1);
+  // The font fetched for a script is one the fallback list names; Latin, Cyrillic and scripts
+  // with no font of ours ask for none.
+  const auto names = FallbackFontNames(Application::assetsPath());
+  for (uint32_t c : {0x0627u, 0xFEFBu, 0x0915u, 0x3042u, 0x30A2u, 0x4E00u, 0xAC00u, 0xFF01u}) {
+    SCOPED_TRACE(c);
+    const std::string font = ScriptFontFor(c);
+    EXPECT_NE(std::find(names.begin(), names.end(), font), names.end()) << font;
+  }
+  for (uint32_t c : {0x41u, 0x0416u, 0x1EA0u, 0x0E2Au, 0x2699u})
+    EXPECT_EQ(ScriptFontFor(c), "") << c;
+}

@@ -73,12 +73,36 @@ uint32_t Font::GlyphIndex(uint32_t cp) const { return FT_Get_Char_Index(ft_->fac
 
 hb_font_t* Font::shapingFont() const { return ft_->shaping; }
 
+namespace {
+std::vector<uint32_t>& Missing() {
+  static std::vector<uint32_t> missing;
+  return missing;
+}
+uint32_t& Generation() {
+  static uint32_t generation = 0;
+  return generation;
+}
+}  // namespace
+
 Font* Font::FontFor(uint32_t cp) {
-  if (!fallback || cp < 0x80 || HasGlyph(cp)) return this;
+  if (cp < 0x80 || HasGlyph(cp)) return this;
   for (Font* f = fallback.get(); f; f = f->fallback.get())
     if (f->HasGlyph(cp)) return f;
+  // Kept short: a page of text in a script no font has notes each character once.
+  auto& missing = Missing();
+  if (missing.size() < 256 && std::find(missing.begin(), missing.end(), cp) == missing.end())
+    missing.push_back(cp);
   return this;
 }
+
+void Font::TakeMissingCharacters(std::vector<uint32_t>& out) {
+  out.clear();
+  out.swap(Missing());
+}
+
+uint32_t Font::chainGeneration() { return Generation(); }
+
+void Font::ChainChanged() { ++Generation(); }
 
 float Font::Advance(uint32_t cp, float size) {
   if (Font* f = FontFor(cp); f != this) return f->Advance(cp, size);

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/ui/ui_atlas.h"
 
@@ -51,8 +52,15 @@ class Font {
   // Where missing characters come from (may be null); its own fallback is tried next.
   std::shared_ptr<Font> fallback;
   // This font, or the first along the fallback chain that has the character (this one when
-  // none has it, so it draws as this font's .notdef box).
+  // none has it, so it draws as this font's .notdef box, and the character is noted for
+  // TakeMissingCharacters).
   Font* FontFor(uint32_t codepoint);
+  // The characters no font along a chain had since the last call (each once), so a font for
+  // them can be fetched where fonts are fetched.
+  static void TakeMissingCharacters(std::vector<uint32_t>& out);
+  // Counts the changes to any fallback chain: laid-out text is laid out again after one.
+  static uint32_t chainGeneration();
+  static void ChainChanged();
 
   // The HarfBuzz font on this face, scaled to the font's units per em (unhinted).
   hb_font_t* shapingFont() const;

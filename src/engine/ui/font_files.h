@@ -5,6 +5,7 @@
 // folder of generated fonts (the build's, or the browser's downloads) unless shipped beside the
 // other assets.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,5 +24,9 @@ std::string FindFontFile(const std::string& assetsFolder, const std::string& nam
 
 // Adds a folder looked in after <assets>/Fonts (the browser's downloaded fonts).
 void AddFontFolder(std::string folder);
+
+// The font of fallback.txt made for the script of `codepoint` (Arabic, Devanagari, Chinese,
+// Japanese, Korean); empty for the characters Comfortaa or the symbols' font cover, or none has.
+std::string ScriptFontFor(uint32_t codepoint);
 
 }  // namespace engine

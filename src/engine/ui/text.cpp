@@ -238,7 +238,8 @@ void Text::EnsureLayout(const UIRect& rect, float sf) {
   if (laidValid_ && laidFont_ == f && laidRect_ == rect && laidScale_ == sf &&
       laidSize_ == fontSize && laidMin_ == minFontSize && laidSpacing_ == lineSpacing &&
       laidAlign_ == alignment && laidWrap_ == wrap && laidShrink_ == autoShrink &&
-      laidText_ == text && laidLanguage_ == CurrentLanguage())
+      laidText_ == text && laidLanguage_ == CurrentLanguage() &&
+      laidChain_ == Font::chainGeneration())
     return;
   LayoutNow(rect, sf);
   laidText_ = text;  // reuses its capacity: no allocation unless the text grew
@@ -252,6 +253,7 @@ void Text::EnsureLayout(const UIRect& rect, float sf) {
   laidWrap_ = wrap;
   laidShrink_ = autoShrink;
   laidLanguage_ = CurrentLanguage();
+  laidChain_ = Font::chainGeneration();
   laidValid_ = true;
 }
 

@@ -109,6 +109,7 @@ class Text : public ComponentOf<Text, Graphic> {
   TextAnchor laidAlign_ = TextAnchor::MiddleCenter;
   bool laidWrap_ = false, laidShrink_ = false, laidValid_ = false;
   std::string laidLanguage_;
+  uint32_t laidChain_ = 0;
   // Results.
   std::vector<uint32_t> codepoints_;
   std::vector<uint32_t> measureScratch_;  // preferredWidth's own, so it leaves the layout alone

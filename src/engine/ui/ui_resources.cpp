@@ -11,6 +11,7 @@
 #include "engine/app/settings.h"
 #include "engine/core/image_data.h"
 #include "engine/core/log.h"
+#include "engine/platform/font_download.h"
 #include "engine/ui/font.h"
 #include "engine/ui/font_files.h"
 
@@ -196,6 +197,25 @@ void UIResources::ChainFallbacks() {
     last->fallback = font;
     last = font.get();
   }
+  Font::ChainChanged();
+}
+
+void UIResources::UpdateFontDownloads() {
+  Font::TakeMissingCharacters(missingScratch_);
+  for (uint32_t c : missingScratch_) {
+    const std::string name = ScriptFontFor(c);
+    if (name.empty() ||
+        std::find(fontsAskedFor_.begin(), fontsAskedFor_.end(), name) != fontsAskedFor_.end())
+      continue;
+    fontsAskedFor_.push_back(name);  // asked once: a font that cannot be had is not asked again
+    // One on disk already (the desktop's, or fetched before) but not in the chain is a font the
+    // list does not name: nothing to fetch.
+    if (FindFontFile(Application::assetsPath(), name).empty()) StartFontDownload(name);
+  }
+  arrivedScratch_.clear();
+  failedScratch_.clear();
+  TakeFinishedFontDownloads(arrivedScratch_, failedScratch_);
+  if (!arrivedScratch_.empty() && defaultFont_) ChainFallbacks();
 }
 
 SpritePtr UIResources::RoundedRect(float radius) {

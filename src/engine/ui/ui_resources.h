@@ -62,6 +62,11 @@ class UIResources {
   // second's worth of frames, so a UI too big for the atlas cannot thrash. True if it did.
   bool RebuildAtlasIfFull();
 
+  // Between frames: where fonts are fetched (the browser), starts fetching the script font of
+  // any character no font had, once per font, and puts each that arrives into the default
+  // font's fallback chain (texts are laid out again). Nothing to do where every font ships.
+  void UpdateFontDownloads();
+
  private:
   void ChainFallbacks();
   SpritePtr MakeShape(const std::string& name, float radius, float blur, float thickness);
@@ -81,6 +86,9 @@ class UIResources {
   std::shared_ptr<Font> defaultFont_;
   bool reportedNoFont_ = false;
   std::map<std::string, std::shared_ptr<Font>> fonts_;
+  std::vector<std::string> fontsAskedFor_;  // fetched, being fetched, or not to be had
+  std::vector<uint32_t> missingScratch_;
+  std::vector<std::string> arrivedScratch_, failedScratch_;
   std::map<std::string, SpritePtr> sprites_;
 };
 
