@@ -167,8 +167,9 @@ void UIResources::ChainFallbacks() {
   for (const std::string& name : FallbackFontNames(Application::assetsPath())) {
     const std::string path = FindFontFile(Application::assetsPath(), name);
     if (path.empty()) {
-      Log::Info("The UI font {} named in Fonts/fallback.txt is not in {}", name,
-                fmt::join(FontFolders(Application::assetsPath()), " or "));
+      if (!reportedMissingFonts_)  // the browser's fonts come later: said at the start only
+        Log::Info("The UI font {} named in Fonts/fallback.txt is not in {}", name,
+                  fmt::join(FontFolders(Application::assetsPath()), " or "));
       continue;
     }
     paths.push_back(path);
@@ -197,6 +198,7 @@ void UIResources::ChainFallbacks() {
     last->fallback = font;
     last = font.get();
   }
+  reportedMissingFonts_ = true;
   Font::ChainChanged();
 }
 

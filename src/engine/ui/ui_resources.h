@@ -85,6 +85,7 @@ class UIResources {
   std::string defaultFontPath_;
   std::shared_ptr<Font> defaultFont_;
   bool reportedNoFont_ = false;
+  bool reportedMissingFonts_ = false;
   std::map<std::string, std::shared_ptr<Font>> fonts_;
   std::vector<std::string> fontsAskedFor_;  // fetched, being fetched, or not to be had
   std::vector<uint32_t> missingScratch_;
