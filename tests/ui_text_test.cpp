@@ -171,14 +171,18 @@ TEST_F(UITextTest, GlyphsRasteriseIntoTheAtlasOnce) {
   const Font::Glyph* outlined = font->GetGlyph('A', 40, 3.0f);
   EXPECT_GE(outlined->width, a->width + 5);  // 3 pixels each side, give or take hinting
   EXPECT_FALSE(font->GetGlyph(' ', 40)->region.valid());
-  // A symbol the UI font lacks (the settings gear) comes from its fallback, at the same size.
+  // A symbol the UI font lacks (the settings gear) comes from the symbols' font at the end of
+  // its fallback chain, at the same size.
   ASSERT_TRUE(font->fallback);
   EXPECT_FALSE(font->HasGlyph(0x2699));
+  Font* symbols = font->FontFor(0x2699);
+  ASSERT_NE(symbols, font.get());
+  EXPECT_EQ(symbols->familyName(), "DejaVu Sans");
   const Font::Glyph* gear = font->GetGlyph(0x2699, 40);
   ASSERT_TRUE(gear->region.valid());
   EXPECT_GT(gear->width, 25);
-  EXPECT_EQ(font->Advance(0x2699, 40), font->fallback->Advance(0x2699, 40));
-  EXPECT_GT(font->fallback->cachedGlyphCount(), 0u);
+  EXPECT_EQ(font->Advance(0x2699, 40), symbols->Advance(0x2699, 40));
+  EXPECT_GT(symbols->cachedGlyphCount(), 0u);
 }
 
 TEST_F(UITextTest, UnreadableFontsAreReportedByPath) {
