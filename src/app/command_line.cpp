@@ -15,6 +15,7 @@
 #include "engine/core/file_read.h"
 #include "engine/core/log.h"
 #include "game/global_data.h"
+#include "player/language_utils.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ constexpr ValueOption kValueOptions[] = {
     {"--autoplay-pace", "a number of seconds"},
     {"--levels", "a whole number"},
     {"--replay", "an input script"},
+    {"--language", "a language code"},
 };
 
 std::string Quote(const std::string& s) { return engine::Log::Quote(s, 60); }
@@ -143,6 +145,10 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, CommandLineOptio
   app.add_option("--levels", levels, "With --autoplay: quit after N levels have ended")
       ->type_name("N");
   app.add_option("--replay", o.replay, "Run an input script (see README)")->type_name("FILE");
+  app.add_option("--language", o.language,
+                 "Speak this language, over the setting and the system's (en, es, pt-BR, fr, de, "
+                 "it, ru, tr, id, ar, hi, ja, ko, zh-Hans, vi)")
+      ->type_name("CODE");
 
   ParseResult r;
   auto fail = [&](const std::string& what, int code = 2) {
@@ -271,6 +277,12 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, CommandLineOptio
     o.level = static_cast<int>(*v);
   }
   if (o.levels > 0 && !o.autoplay) return fail("--levels works with --autoplay only");
+  if (!o.language.empty() && !LanguageUtils::Match({o.language})) {
+    std::string codes;
+    for (const LanguageUtils::Language& l : LanguageUtils::Supported())
+      codes += (codes.empty() ? "" : ", ") + std::string(l.tag);
+    return fail("--language: expected one of " + codes + ", got " + Quote(o.language));
+  }
   if (!o.screenshot.empty() && o.screenshotAt == 0) o.screenshotAt = 60;
   if (o.headless && o.dt <= 0.0) o.dt = 1.0 / 60.0;
   return r;

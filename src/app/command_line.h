@@ -25,6 +25,7 @@ struct CommandLineOptions {
   double autoplayPace = 0.25;  // seconds between the bot's taps
   int levels = 0;              // with --autoplay: quit after this many level ends
   std::string replay;          // input script
+  std::string language;        // BCP 47 tag of one of the game's languages; empty: the usual choice
 };
 
 struct ParseResult {

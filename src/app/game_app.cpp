@@ -24,6 +24,7 @@
 #include "engine/physics/physics_system.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/haptics.h"
+#include "engine/platform/languages.h"
 #include "engine/platform/main_loop.h"
 #include "engine/platform/process_info.h"
 #include "engine/platform/sdl_platform.h"
@@ -34,6 +35,7 @@
 #include "engine/tween/tween_system.h"
 #include "engine/ui/ui_system.h"
 #include "game/game_manager.h"
+#include "player/language_utils.h"
 #include "player/rate_utils.h"
 #include "player/user_data.h"
 #include "scenes/scenes.h"
@@ -150,6 +152,8 @@ int RunGame(const CommandLineOptions& o) {
   struct PrefsCloser {
     ~PrefsCloser() { engine::Prefs::Close(); }
   } prefsCloser;
+  // Before the first label is made: every text is looked up as it is built.
+  LanguageUtils::Apply(LanguageUtils::Choose(o.language, engine::PreferredLanguages()));
 
   std::optional<InputScript> script;
   if (!o.replay.empty()) {

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
 #include "engine/storage/prefs.h"
+#include "engine/ui/translation.h"
 #include "services/ad_manager.h"
 #include "services/config_manager.h"
 #include "ui/ui_manager.h"
@@ -21,7 +22,8 @@ void AppController::OnAwake() {
 
 std::string AppController::CannotSaveText(std::string why) {
   if (!why.empty()) why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
-  return "PROGRESS CANNOT BE SAVED\n" + why + ".";
+  // The reason comes from the save store in English; the heading is the player's language.
+  return engine::Format(engine::Tr("PROGRESS CANNOT BE SAVED\n{reason}."), {{"reason", why}});
 }
 
 void AppController::Start() {
