@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "asset_check/translation_check.h"
 #include "engine/app/application.h"
 #include "engine/app/settings.h"
 #include "engine/core/file_read.h"
@@ -425,11 +426,15 @@ struct Checker {
         Fault(Rel(p), "FreeType cannot open it as a font");
         continue;
       }
-      const bool ok = FT_Set_Pixel_Sizes(face, 0, 48) == 0 && FT_Get_Char_Index(face, 'A') != 0 &&
-                      FT_Load_Char(face, 'A', FT_LOAD_RENDER) == 0;
+      // A script's own font may have no Latin: it must draw the first character it maps.
+      FT_UInt index = 0;
+      const FT_ULong probe =
+          FT_Get_Char_Index(face, 'A') != 0 ? 'A' : FT_Get_First_Char(face, &index);
+      const bool ok = FT_Set_Pixel_Sizes(face, 0, 48) == 0 && FT_Get_Char_Index(face, probe) != 0 &&
+                      FT_Load_Char(face, probe, FT_LOAD_RENDER) == 0;
       FT_Done_Face(face);
       if (!ok) {
-        Fault(Rel(p), "FreeType cannot render the letter A with it");
+        Fault(Rel(p), "FreeType cannot render a letter with it");
         continue;
       }
       ++fonts;
@@ -454,6 +459,7 @@ std::vector<std::string> AssetCheck::Run(const std::string& root) {
     c.CheckClips();
     c.CheckFonts();
     c.CheckSettings();
+    for (std::string& f : TranslationCheck::Run(c.root)) c.faults.push_back(std::move(f));
   }
   engine::Application::SetAssetsPath(previous);
   return c.faults;
