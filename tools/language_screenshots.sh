@@ -14,7 +14,7 @@ mkdir -p "$out"
 for lang in "${langs[@]}"; do
   data=$(mktemp -d)
   trap 'rm -rf "$data"' EXIT
-  "$game" --headless --language "$lang" --data-dir "$data" --autoplay --levels 1 >/dev/null 2>&1
+  "$game" --headless --seed 7 --language "$lang" --data-dir "$data" --autoplay --levels 1 >/dev/null 2>&1
   cat >"$data/screens.replay" <<REPLAY
 30 screenshot $out/${lang}_start.png
 40 press StartPanel.OnClickStartGame
@@ -23,12 +23,12 @@ for lang in "${langs[@]}"; do
 380 screenshot $out/${lang}_settings.png
 390 quit
 REPLAY
-  "$game" --headless --language "$lang" --data-dir "$data" --replay "$data/screens.replay" \
+  "$game" --headless --seed 7 --language "$lang" --data-dir "$data" --replay "$data/screens.replay" \
     >/dev/null 2>&1
   # The bot wins level 3; its end screen stands from about frame 600 until the bot goes on.
   echo "600 screenshot $out/${lang}_end.png
 610 quit" >"$data/end.replay"
-  "$game" --headless --language "$lang" --data-dir "$data" --level 3 --autoplay \
+  "$game" --headless --seed 7 --language "$lang" --data-dir "$data" --level 3 --autoplay \
     --replay "$data/end.replay" >/dev/null 2>&1
   rm -rf "$data"
   trap - EXIT
