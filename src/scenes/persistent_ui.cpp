@@ -36,8 +36,22 @@ engine::Text* Body(engine::GameObject* panel, const std::string& text, float top
   return t;
 }
 
-// Readers of a right-to-left language expect a row of buttons in the opposite order.
-float RowX(float x) { return engine::IsRightToLeftLanguage(engine::CurrentLanguage()) ? -x : x; }
+// Readers of a right-to-left language expect a row of buttons in the opposite order, and a
+// settings row read from the right: its badge and label there, its switch on the left.
+bool RightToLeft() { return engine::IsRightToLeftLanguage(engine::CurrentLanguage()); }
+float RowX(float x) { return RightToLeft() ? -x : x; }
+void PlaceInRow(engine::RectTransform* rt, glm::vec2 anchor, glm::vec2 pivot, glm::vec2 pos,
+                glm::vec2 size) {
+  if (RightToLeft()) {
+    anchor.x = 1.0f - anchor.x;
+    pivot.x = 1.0f - pivot.x;
+    pos.x = -pos.x;
+  }
+  rt->Place(anchor, pivot, pos, size);
+}
+engine::TextAnchor RowTextAlignment() {
+  return RightToLeft() ? engine::TextAnchor::MiddleRight : engine::TextAnchor::MiddleLeft;
+}
 
 engine::Button* BottomButton(engine::GameObject* panel, const std::string& name,
                              const std::string& label, glm::vec4 color, float x) {
@@ -106,17 +120,17 @@ UISwitch* SettingRow(engine::GameObject* panel, const char* label, const char* p
   plate->raycastTarget = false;
   engine::Image* badge =
       UIFactory::CreateImage(row->transform(), "Badge", color, {96.0f, 96.0f}, 48.0f);
-  badge->rectTransform()->Place({0.0f, 0.5f}, {0.5f, 0.5f}, {78.0f, 0.0f}, {96.0f, 96.0f});
+  PlaceInRow(badge->rectTransform(), {0.0f, 0.5f}, {0.5f, 0.5f}, {78.0f, 0.0f}, {96.0f, 96.0f});
   badge->raycastTarget = false;
   UIStyle::Icon(badge->transform(), "Icon", picture, {60.0f, 60.0f});
   engine::Text* text =
       UIFactory::CreateText(row->transform(), "Label", label, 56.0f, UIFactory::kInk);
-  text->rectTransform()->Place({0.0f, 0.5f}, {0.0f, 0.5f}, {150.0f, 0.0f}, {420.0f, 100.0f});
-  text->alignment = engine::TextAnchor::MiddleLeft;
+  PlaceInRow(text->rectTransform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {150.0f, 0.0f}, {420.0f, 100.0f});
+  text->alignment = RowTextAlignment();
   text->wrap = false;
   UISwitch* sw = UIStyle::Switch(row->transform(), handler, {0.0f, 0.0f});
-  sw->GetComponent<engine::RectTransform>()->Place({1.0f, 0.5f}, {0.5f, 0.5f}, {-140.0f, 0.0f},
-                                                   {220.0f, 110.0f});
+  PlaceInRow(sw->GetComponent<engine::RectTransform>(), {1.0f, 0.5f}, {0.5f, 0.5f}, {-140.0f, 0.0f},
+             {220.0f, 110.0f});
   return sw;
 }
 
@@ -130,20 +144,20 @@ void LanguageSettingRow(engine::GameObject* panel, float y) {
   plate->raycastTarget = false;
   engine::Image* badge =
       UIFactory::CreateImage(row->transform(), "Badge", UIFactory::kGreen, {96.0f, 96.0f}, 48.0f);
-  badge->rectTransform()->Place({0.0f, 0.5f}, {0.5f, 0.5f}, {78.0f, 0.0f}, {96.0f, 96.0f});
+  PlaceInRow(badge->rectTransform(), {0.0f, 0.5f}, {0.5f, 0.5f}, {78.0f, 0.0f}, {96.0f, 96.0f});
   badge->raycastTarget = false;
   engine::Text* glyph =
       UIFactory::CreateText(badge->transform(), "Icon", "", 48.0f, glm::vec4(1.0f));
   glyph->SetText("Aa");  // a picture, not a word: never translated
   engine::Text* text =
       UIFactory::CreateText(row->transform(), "Label", N_("LANGUAGE"), 56.0f, UIFactory::kInk);
-  text->rectTransform()->Place({0.0f, 0.5f}, {0.0f, 0.5f}, {150.0f, 0.0f}, {300.0f, 100.0f});
-  text->alignment = engine::TextAnchor::MiddleLeft;
+  PlaceInRow(text->rectTransform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {150.0f, 0.0f}, {300.0f, 100.0f});
+  text->alignment = RowTextAlignment();
   text->wrap = false;
   constexpr glm::vec2 kChoice{380.0f, 100.0f};
   engine::Button* choice =
       UIFactory::CreateButton(row->transform(), "Choice", "", kChoice, UIStyle::kPurple);
-  choice->rectTransform()->Place({1.0f, 0.5f}, {1.0f, 0.5f}, {-20.0f, 0.0f}, kChoice);
+  PlaceInRow(choice->rectTransform(), {1.0f, 0.5f}, {1.0f, 0.5f}, {-20.0f, 0.0f}, kChoice);
   engine::Text* name =
       UIFactory::CreateText(choice->transform(), "Name", "", 44.0f, glm::vec4(1.0f));
   name->rectTransform()->Stretch(24.0f, 16.0f, 24.0f, 4.0f);
@@ -186,12 +200,14 @@ void BuildSetting(engine::Transform* root) {
     }
   engine::Text* caption = UIFactory::CreateText(panel->transform(), "VersionCaption", N_("VERSION"),
                                                 40.0f, {0.55f, 0.45f, 0.75f, 1.0f});
-  caption->rectTransform()->Place({0.5f, 0.0f}, {1.0f, 0.0f}, {-10.0f, 48.0f}, {300.0f, 60.0f});
-  caption->alignment = engine::TextAnchor::MiddleRight;
+  PlaceInRow(caption->rectTransform(), {0.5f, 0.0f}, {1.0f, 0.0f}, {-10.0f, 48.0f},
+             {300.0f, 60.0f});
+  caption->alignment =
+      RightToLeft() ? engine::TextAnchor::MiddleLeft : engine::TextAnchor::MiddleRight;
   engine::Text* version =
       UIFactory::CreateText(panel->transform(), "Version", "", 40.0f, UIFactory::kInk);
-  version->rectTransform()->Place({0.5f, 0.0f}, {0.0f, 0.0f}, {10.0f, 48.0f}, {300.0f, 60.0f});
-  version->alignment = engine::TextAnchor::MiddleLeft;
+  PlaceInRow(version->rectTransform(), {0.5f, 0.0f}, {0.0f, 0.0f}, {10.0f, 48.0f}, {300.0f, 60.0f});
+  version->alignment = RowTextAlignment();
   engine::Button* close = UIStyle::CloseButton(panel);
 
   auto* popup = go->AddComponent<SettingPopup>([&](SettingPopup& p) {
