@@ -63,12 +63,25 @@ TEST(PluralRuleTest, LanguagesRulesPickTheFormsTheirGrammarsUse) {
 }
 
 TEST(PluralRuleTest, MalformedRulesAreRefusedWithAReason) {
-  for (const char* bad : {"", "n ==", "(n", "n ? 1", "x", "n = 1", "n 1", "n > > 1"}) {
-    SCOPED_TRACE(bad);
+  // Nesting a real rule never needs: refused, where it would otherwise exhaust the stack.
+  const std::string deep = std::string(100000, '(') + "n" + std::string(100000, ')');
+  const std::string nots = std::string(100000, '!') + "n";
+  std::string chain = "n";
+  while (chain.size() <= PluralRule::kMaxLength) chain += "+n";
+  for (const std::string& bad : {std::string(""), std::string("n =="), std::string("(n"),
+                                 std::string("n ? 1"), std::string("x"), std::string("n = 1"),
+                                 std::string("n 1"), std::string("n > > 1"), deep, nots, chain}) {
+    SCOPED_TRACE(bad.substr(0, 20));
     std::string error;
     EXPECT_FALSE(PluralRule::Parse(bad, &error));
     EXPECT_FALSE(error.empty());
   }
+  // Just under the length limit, a long chain is still a rule (it sums to its count of n).
+  std::string error;
+  const std::optional<PluralRule> longest =
+      PluralRule::Parse(chain.substr(0, PluralRule::kMaxLength - 1), &error);
+  ASSERT_TRUE(longest) << error;
+  EXPECT_EQ(longest->Evaluate(1), PluralRule::kMaxLength / 2);
 }
 
 constexpr const char* kRussianPo = R"(# Russian

@@ -75,7 +75,22 @@ class RuleParser {
     }
     return left;
   }
+  // Nesting deeper than any language's rule is refused before it can exhaust the stack.
+  static constexpr int kMaxDepth = 64;
+  struct Deeper {
+    explicit Deeper(RuleParser& p) : parser(p) { ++parser.depth_; }
+    ~Deeper() { --parser.depth_; }
+    Deeper(const Deeper&) = delete;
+    Deeper& operator=(const Deeper&) = delete;
+    RuleParser& parser;
+  };
+
   NodePtr Choice() {
+    Deeper deeper(*this);
+    if (depth_ > kMaxDepth) {
+      Fail("nested too deep");
+      return nullptr;
+    }
     NodePtr test = Or();
     if (!test || !Eat("?")) return test;
     NodePtr yes = Choice();
@@ -99,6 +114,11 @@ class RuleParser {
   NodePtr Sum() { return Level({"+", "-"}, &RuleParser::Product); }
   NodePtr Product() { return Level({"*", "/", "%"}, &RuleParser::Unary); }
   NodePtr Unary() {
+    Deeper deeper(*this);
+    if (depth_ > kMaxDepth) {
+      Fail("nested too deep");
+      return nullptr;
+    }
     if (Eat("!")) {
       NodePtr inner = Unary();
       if (!inner) return nullptr;
@@ -137,6 +157,7 @@ class RuleParser {
 
   std::string_view text_;
   size_t pos_ = 0;
+  int depth_ = 0;
   std::string error_;
 };
 
@@ -175,6 +196,12 @@ PluralRule::PluralRule() {
 }
 
 std::optional<PluralRule> PluralRule::Parse(std::string_view expression, std::string* error) {
+  // The longest rule gettext knows is about 120 characters; a longer one is not a rule, and a
+  // long chain ("n+n+...") would make a tree too deep to walk.
+  if (expression.size() > kMaxLength) {
+    if (error) *error = "longer than " + std::to_string(kMaxLength) + " characters";
+    return std::nullopt;
+  }
   NodePtr root = RuleParser(expression).ParseAll(error);
   if (!root) return std::nullopt;
   PluralRule rule;

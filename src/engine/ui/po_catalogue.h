@@ -26,6 +26,7 @@ class PluralRule {
  public:
   // Null, with `error` set, when `expression` is not a C expression of n.
   static std::optional<PluralRule> Parse(std::string_view expression, std::string* error);
+  static constexpr size_t kMaxLength = 1000;  // characters
   // The English rule.
   PluralRule();
   unsigned long long Evaluate(unsigned long long n) const;
