@@ -13,6 +13,7 @@
 #include "engine/app/settings.h"
 #include "engine/audio/audio_system.h"
 #include "engine/storage/prefs.h"
+#include "player/language_utils.h"
 #include "player/setting_utils.h"
 #include "services/ad_manager.h"
 #include "support/fake_ad_network.h"
@@ -108,6 +109,37 @@ TEST_F(SettingPopupTest, ThePrivacyPolicyButtonOpensThePageShippedWithTheGame) {
   engine::Settings::Set("privacyPolicyUrl", "\"javascript:alert(1)\"");
   popup()->OpenPrivacyPolicy();
   EXPECT_EQ(engine::Application::openedUrls().back(), "file://" + page.generic_string());
+}
+
+TEST_F(SettingPopupTest, ThePrivacyPageOpensInThePlayersLanguageWhereOneShips) {
+  const auto pageUrl = [](const char* file) {
+    return "file://" +
+           fs::absolute(fs::path(TRIPILE_TEST_ASSETS) / file).lexically_normal().generic_string();
+  };
+  struct EnglishAfter {
+    ~EnglishAfter() { LanguageUtils::Apply(LanguageUtils::English()); }
+  } englishAfter;
+  Open();
+  const std::pair<const char*, const char*> cases[] = {{"ja", "privacy-policy.ja.html"},
+                                                       {"ar", "privacy-policy.ar.html"},
+                                                       {"ko", "privacy-policy.html"},  // none
+                                                       {"en", "privacy-policy.html"}};
+  for (const auto& [tag, file] : cases) {
+    SCOPED_TRACE(tag);
+    ASSERT_TRUE(LanguageUtils::Apply(*LanguageUtils::Match({tag})));
+    popup()->OpenPrivacyPolicy();
+    EXPECT_EQ(engine::Application::openedUrls().back(), pageUrl(file));
+  }
+  // Each translated page covers what the English one does: the files, the address, the choices.
+  for (const char* file : {"privacy-policy.ja.html", "privacy-policy.ar.html",
+                           "privacy-policy.ru.html", "privacy-policy.es.html"}) {
+    SCOPED_TRACE(file);
+    std::ifstream in(fs::path(TRIPILE_TEST_ASSETS) / file);
+    const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const char* topic : {"prefs.sqlite3", "analytics.jsonl", "tripile.log", "configUrl",
+                              "settings.json", "--data-dir"})
+      EXPECT_NE(html.find(topic), std::string::npos) << topic;
+  }
 }
 
 TEST_F(SettingPopupTest, PrivacyChoicesClosesTheSettingsAndReopensTheConsentForm) {

@@ -16,6 +16,11 @@ foreach(f index.html manifest.webmanifest)
 endforeach()
 # The privacy policy ships among the assets; the game opens it beside the page by its name.
 file(COPY_FILE "${WEB_DIR}/../assets/privacy-policy.html" "${SITE_DIR}/privacy-policy.html" ONLY_IF_DIFFERENT)
+# Its translations too ("privacy-policy.ja.html"): the game opens the player's language's copy.
+file(GLOB policies RELATIVE "${WEB_DIR}/../assets" "${WEB_DIR}/../assets/privacy-policy.*.html")
+foreach(f ${policies})
+  file(COPY_FILE "${WEB_DIR}/../assets/${f}" "${SITE_DIR}/${f}" ONLY_IF_DIFFERENT)
+endforeach()
 file(GLOB icons RELATIVE "${WEB_DIR}/icons" "${WEB_DIR}/icons/*.png")
 foreach(f ${icons})
   file(COPY_FILE "${WEB_DIR}/icons/${f}" "${SITE_DIR}/icons/${f}" ONLY_IF_DIFFERENT)

@@ -16,6 +16,7 @@
 #include "engine/core/log.h"
 #include "game/global_data.h"
 #include "utils/daily_level.h"
+#include "player/language_utils.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ constexpr ValueOption kValueOptions[] = {
     {"--levels", "a whole number"},
     {"--replay", "an input script"},
     {"--record", "a file name"},
+    {"--language", "a language code"},
 };
 
 std::string Quote(const std::string& s) { return engine::Log::Quote(s, 60); }
@@ -155,6 +157,10 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, CommandLineOptio
   app.add_flag("--state-hash", o.stateHash,
                "Print state_hash <hex> (every body and the level's state) after the drop and "
                "after every tap");
+  app.add_option("--language", o.language,
+                 "Speak this language, over the setting and the system's (en, es, pt-BR, fr, de, "
+                 "it, ru, tr, id, ar, hi, ja, ko, zh-Hans, vi)")
+      ->type_name("CODE");
 
   ParseResult r;
   auto fail = [&](const std::string& what, int code = 2) {
@@ -288,6 +294,12 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, CommandLineOptio
                 Quote(o.dailyDate));
   if (o.daily && o.level > 0) return fail("--daily and --level choose the level both: give one");
   if (o.levels > 0 && !o.autoplay) return fail("--levels works with --autoplay only");
+  if (!o.language.empty() && !LanguageUtils::Match({o.language})) {
+    std::string codes;
+    for (const LanguageUtils::Language& l : LanguageUtils::Supported())
+      codes += (codes.empty() ? "" : ", ") + std::string(l.tag);
+    return fail("--language: expected one of " + codes + ", got " + Quote(o.language));
+  }
   if (!o.screenshot.empty() && o.screenshotAt == 0) o.screenshotAt = 60;
   if (o.headless && o.dt <= 0.0) o.dt = 1.0 / 60.0;
   return r;

@@ -29,6 +29,7 @@ struct CommandLineOptions {
   bool daily = false;          // play the daily level
   std::string dailyDate;       // its date, YYYY-MM-DD; empty: today (UTC)
   bool stateHash = false;      // a state_hash line after the drop and after every tap
+  std::string language;        // BCP 47 tag of one of the game's languages; empty: the usual choice
 };
 
 struct ParseResult {

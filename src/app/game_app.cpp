@@ -27,6 +27,7 @@
 #include "engine/platform/data_folder.h"
 #include "engine/platform/debug_export.h"
 #include "engine/platform/haptics.h"
+#include "engine/platform/languages.h"
 #include "engine/platform/main_loop.h"
 #include "engine/platform/process_info.h"
 #include "engine/platform/sdl_platform.h"
@@ -38,6 +39,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/game_manager.h"
 #include "player/daily_record.h"
+#include "player/language_utils.h"
 #include "player/rate_utils.h"
 #include "player/user_data.h"
 #include "scenes/scenes.h"
@@ -154,6 +156,8 @@ int RunGame(const CommandLineOptions& o) {
   struct PrefsCloser {
     ~PrefsCloser() { engine::Prefs::Close(); }
   } prefsCloser;
+  // Before the first label is made: every text is looked up as it is built.
+  LanguageUtils::Apply(LanguageUtils::Choose(o.language, engine::PreferredLanguages()));
 
   std::optional<InputScript> script;
   if (!o.replay.empty()) {

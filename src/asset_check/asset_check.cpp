@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "asset_check/translation_check.h"
 #include "engine/app/application.h"
 #include "engine/app/settings.h"
 #include "engine/core/file_read.h"
@@ -491,6 +492,7 @@ std::vector<std::string> AssetCheck::Run(const std::string& root) {
     c.CheckClips();
     c.CheckFonts();
     c.CheckSettings();
+    for (std::string& f : TranslationCheck::Run(c.root)) c.faults.push_back(std::move(f));
   }
   engine::Application::SetAssetsPath(previous);
   return c.faults;

@@ -13,6 +13,7 @@
 #include "engine/render/texture.h"
 #include "engine/resources/resources.h"
 #include "engine/tween/tweens.h"
+#include "engine/ui/translation.h"
 #include "game/global_data.h"
 #include "player/setting_utils.h"
 #include "player/user_data.h"
@@ -50,8 +51,9 @@ void GameManager::Start() {
     if (startPanel) startPanel->Hide();
     InitGame(false);
   } else if (showStartPanel) {
-    std::string levelInfo = fmt::format("LEVEL {}", GetTargetLevel());
-    if (IsMaxLevel()) levelInfo += " (MAX)";
+    const std::string levelInfo = engine::Format(
+        IsMaxLevel() ? engine::Tr("LEVEL {level} (MAX)") : engine::Tr("LEVEL {level}"),
+        {{"level", std::to_string(GetTargetLevel())}});
     if (startPanel) startPanel->Show(levelInfo);
   } else {
     if (startPanel) startPanel->Hide();

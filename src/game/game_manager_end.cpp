@@ -1,6 +1,7 @@
 // End of a level: freeze, score, progress, the game-end event, feedback, then the end screen.
 #include "audio/audio_manager.h"
 #include "audio/vibration_utils.h"
+#include "engine/ui/translation.h"
 #include "game/game_manager.h"
 #include "player/user_data.h"
 #include "services/analytics.h"
@@ -24,13 +25,13 @@ void GameManager::EndGame(EndGameState state) {
                        gameDuration / static_cast<float>(levelData.comboCount), false);
   }
   if (isWin) {
-    const std::string rating = "GOOD";
+    const std::string rating = engine::N_("GOOD");
     UserData::UpdateHighScoreIfNeed(score);
     UserData::IncreaseTotalScore(score);
     if (!isRandomMode && !daily) UserData::UpdateHighestCompletedLevelIfNeed(levelIndex + 1);
     endActions_.push_back(CoroutineUtils::Delay(this, 1.0f, [this, rating] {
       VibrationUtils::Peek();
-      if (blinkMessage) blinkMessage->Show("COMPLETED");
+      if (blinkMessage) blinkMessage->Show(engine::Tr("COMPLETED"));
       AudioManager::Instance()->PlaySound("new_high_score", 0.8f);
       endActions_.push_back(
           CoroutineUtils::Delay(this, 1.5f, [this, rating] { ShowEndGame(true, rating); }));

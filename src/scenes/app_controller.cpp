@@ -22,8 +22,9 @@ void AppController::OnAwake() {
 
 std::string AppController::CannotSaveText(std::string why) {
   if (!why.empty()) why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
-  return "PROGRESS CANNOT BE SAVED\n" + why + ".\n" +
-         engine::Tr("Progress will be lost on quitting until it can be saved.");
+  // The reason comes from the save store in English; the heading is the player's language.
+  return engine::Format(engine::Tr("PROGRESS CANNOT BE SAVED\n{reason}."), {{"reason", why}}) +
+         "\n" + engine::Tr("Progress will be lost on quitting until it can be saved.");
 }
 
 std::string AppController::SalvageLossText() {

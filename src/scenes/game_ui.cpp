@@ -13,6 +13,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/text_direction.h"
 #include "engine/ui/translation.h"
 #include "engine/ui/ui_factory.h"
 #include "engine/ui/ui_system.h"
@@ -35,6 +36,7 @@
 
 using engine::Button;
 using engine::Image;
+using engine::N_;
 using engine::RectTransform;
 using engine::Text;
 using engine::Transform;
@@ -119,15 +121,15 @@ StartPanel* BuildStart(Transform* root) {
   logo->outlineColor = {0.30f, 0.16f, 0.55f, 1.0f};
   logo->shadowOffset = {0.0f, -14.0f};
   logo->shadowColor = {0.18f, 0.08f, 0.35f, 0.6f};
-  Text* tagline =
-      UIStyle::HudText(t, "Tagline", "Tap three alike, clear the pile!", 54.0f, {960.0f, 90.0f});
+  Text* tagline = UIStyle::HudText(t, "Tagline", N_("Tap three alike, clear the pile!"), 54.0f,
+                                   {960.0f, 90.0f});
   tagline->rectTransform()->anchorMin = tagline->rectTransform()->anchorMax = kTop;
   tagline->rectTransform()->anchoredPosition = {0.0f, -630.0f};
 
   // The level card.
   Image* card = UIFactory::CreatePanel(t, "LevelCard", {760.0f, 280.0f}, UIFactory::kPanel, 60.0f);
   card->rectTransform()->anchoredPosition = {0.0f, 60.0f};
-  Text* caption = UIFactory::CreateText(card->transform(), "Caption", "NEXT UP", 44.0f,
+  Text* caption = UIFactory::CreateText(card->transform(), "Caption", N_("NEXT UP"), 44.0f,
                                         {0.55f, 0.45f, 0.75f, 1.0f});
   caption->rectTransform()->Place(kTop, kTop, {0.0f, -28.0f}, {600.0f, 60.0f});
   Text* level =
@@ -135,17 +137,17 @@ StartPanel* BuildStart(Transform* root) {
   level->rectTransform()->Place(kBottom, kBottom, {0.0f, 36.0f}, {700.0f, 150.0f});
   level->wrap = false;
 
-  Button* play =
-      PlaceButton(UIFactory::CreateButton(t, "Play", "PLAY", {640.0f, 210.0f}, UIFactory::kGreen),
-                  kCenter, {0.0f, -280.0f}, {640.0f, 210.0f});
+  Button* play = PlaceButton(
+      UIFactory::CreateButton(t, "Play", N_("PLAY"), {640.0f, 210.0f}, UIFactory::kGreen), kCenter,
+      {0.0f, -280.0f}, {640.0f, 210.0f});
   if (Text* l = UIFactory::LabelOf(play)) l->fontSize = 96.0f;
   play->gameObject()->AddComponent<UISineScale>([](UISineScale& s) {
     s.startOnAwake = true;
     s.half = 0.06f;  // a gentle breath on a big button
   });
   Button* random = PlaceButton(
-      UIFactory::CreateButton(t, "Random", "RANDOM", {520.0f, 170.0f}, UIFactory::kOrange), kCenter,
-      {0.0f, -530.0f}, {520.0f, 170.0f});
+      UIFactory::CreateButton(t, "Random", N_("RANDOM"), {520.0f, 170.0f}, UIFactory::kOrange),
+      kCenter, {0.0f, -530.0f}, {520.0f, 170.0f});
   if (Text* l = UIFactory::LabelOf(random)) l->fontSize = 70.0f;
   Button* daily = PlaceButton(
       UIFactory::CreateButton(t, "Daily", engine::Tr("DAILY"), {520.0f, 170.0f}, UIFactory::kBlue),
@@ -218,7 +220,7 @@ const PlayControl kPlayControls[] = {
     {"AddTime",
      "video",
      UIFactory::kGreen,
-     "+TIME",
+     N_("+TIME"),
      {5, Side::Right, 0},
      "PlayPanel.OnClickAddInvalidMoveLimit",
      [](PlayPanel& p) { p.OnClickAddInvalidMoveLimit(); },
@@ -227,7 +229,7 @@ const PlayControl kPlayControls[] = {
     {"Hint",
      "bulb",
      UIStyle::kGoldButton,
-     "HINT",
+     N_("HINT"),
      {0, Side::Left, 0},
      "PlayPanel.OnClickHint",
      [](PlayPanel& p) { p.OnClickHint(); },
@@ -304,15 +306,15 @@ PlayPanel* BuildPlay(Transform* root, PicksRow*& picksOut, GameUI& hud) {
   time->rectTransform()->anchoredPosition = {0.0f, -270.0f};
   time->wrap = false;
 
-  Text* soon = UIStyle::HudText(t, "LevelComingSoon", "NEW LEVELS COMING SOON!", 46.0f,
+  Text* soon = UIStyle::HudText(t, "LevelComingSoon", N_("NEW LEVELS COMING SOON!"), 46.0f,
                                 {900.0f, 70.0f}, UIStyle::kGold);
   soon->rectTransform()->anchorMin = soon->rectTransform()->anchorMax = kTop;
   soon->rectTransform()->anchoredPosition = {0.0f, -535.0f};
   soon->gameObject()->SetActive(false);
 
   Text* tutorial = UIStyle::HudText(
-      t, "TutorialText", "Tap the piece the hand points at.\nMatch three identical pieces!", 56.0f,
-      {940.0f, 150.0f});
+      t, "TutorialText", N_("Tap the piece the hand points at.\nMatch three identical pieces!"),
+      56.0f, {940.0f, 150.0f});
   tutorial->rectTransform()->anchorMin = tutorial->rectTransform()->anchorMax = kTop;
   tutorial->rectTransform()->anchoredPosition = {
       0.0f, -280.0f};  // where the clock is, hidden in the tutorial
@@ -349,9 +351,11 @@ PlayPanel* BuildPlay(Transform* root, PicksRow*& picksOut, GameUI& hud) {
     Button* b = UIStyle::IconButton(t, c.name, c.icon,
                                     {PlayLayout::ButtonSize, PlayLayout::ButtonSize}, c.color);
     if (c.caption) {
-      Text* caption =
-          UIStyle::HudText(b->transform(), "Caption", c.caption, 38.0f, {200.0f, 50.0f});
-      caption->rectTransform()->Place(kBottom, kTop, {0.0f, -4.0f}, {200.0f, 50.0f});
+      // As wide as the button, so a long word in another language shrinks to fit rather than
+      // run off a button at the screen's edge.
+      const glm::vec2 box{PlayLayout::ButtonSize, 50.0f};
+      Text* caption = UIStyle::HudText(b->transform(), "Caption", c.caption, 38.0f, box);
+      caption->rectTransform()->Place(kBottom, kTop, {0.0f, -4.0f}, box);
     }
     auto* booster = b->gameObject()->AddComponent<BoosterButton>(
         [&](BoosterButton& bb) { bb.booster = c.booster; });
@@ -417,7 +421,7 @@ Text* ScoreRow(Transform* panel, const char* name, float y, float size, glm::vec
 EndPanel* BuildEnd(Transform* root) {
   engine::GameObject* panelGo = nullptr;
   engine::GameObject* go =
-      UIStyle::PopupFrame(root, "EndPanel", "COMPLETED", {920.0f, 1040.0f}, panelGo);
+      UIStyle::PopupFrame(root, "EndPanel", N_("COMPLETED"), {920.0f, 1040.0f}, panelGo);
   go->AddComponent<engine::CanvasGroup>();
   auto* cover = go->AddComponent<engine::CanvasGroup>();
   Transform* panel = panelGo->transform();
@@ -435,11 +439,13 @@ EndPanel* BuildEnd(Transform* root) {
   Text* total = ScoreRow(panel, "TotalScoreText", -500.0f, 54.0f, UIFactory::kInk, plate);
   Text* rating = ScoreRow(panel, "ScoreRatingText", -625.0f, 62.0f, UIStyle::kPurple, plate);
 
+  // Right-to-left readers expect the row's order mirrored: the main action first from the right.
+  const bool rtl = engine::IsRightToLeftLanguage(engine::CurrentLanguage());
   Button* home = UIStyle::IconButton(panel, "Home", "home", {180.0f, 180.0f}, UIFactory::kBlue);
-  home->rectTransform()->Place(kBottom, kBottom, {-290.0f, 60.0f}, {180.0f, 180.0f});
+  home->rectTransform()->Place(kBottom, kBottom, {rtl ? 290.0f : -290.0f, 60.0f}, {180.0f, 180.0f});
   Button* next =
-      UIFactory::CreateButton(panel, "Next", "NEXT", {500.0f, 180.0f}, UIFactory::kGreen);
-  next->rectTransform()->Place(kBottom, kBottom, {95.0f, 60.0f}, {500.0f, 180.0f});
+      UIFactory::CreateButton(panel, "Next", N_("NEXT"), {500.0f, 180.0f}, UIFactory::kGreen);
+  next->rectTransform()->Place(kBottom, kBottom, {rtl ? -95.0f : 95.0f, 60.0f}, {500.0f, 180.0f});
   Text* nextLabel = UIFactory::LabelOf(next);
   nextLabel->fontSize = 80.0f;
 
@@ -581,7 +587,8 @@ InterstitialLoadingPanel* BuildLoading(Transform* root) {
   dim->rectTransform()->Stretch(-20, -20, -20, -20);
   Image* spinner = UIStyle::Icon(rt->transform(), "LoadingIcon", "spinner", {200.0f, 200.0f});
   spinner->rectTransform()->anchoredPosition = {0.0f, 60.0f};
-  Text* label = UIStyle::HudText(rt->transform(), "Label", "LOADING...", 60.0f, {700.0f, 90.0f});
+  Text* label =
+      UIStyle::HudText(rt->transform(), "Label", N_("LOADING..."), 60.0f, {700.0f, 90.0f});
   label->rectTransform()->anchoredPosition = {0.0f, -120.0f};
   auto* panel = rt->gameObject()->AddComponent<InterstitialLoadingPanel>(
       [&](InterstitialLoadingPanel& p) { p.loadingIcon = R(spinner->gameObject()); });

@@ -23,13 +23,22 @@
 #include "utils/coroutine_utils.h"
 
 namespace {
-// Writes "<prefix><value>" into a label through a stack buffer: no allocation once the label's
-// string holds that many characters.
+// Writes a translated text with its one placeholder `{name}` filled into a label through a stack
+// buffer: no allocation once the label's string holds that many characters (the score rows count
+// up every frame).
 template <class V>
-void Write(engine::Text* label, const char* prefix, V value) {
+void Write(engine::Text* label, std::string_view text, std::string_view name, V value) {
   if (!label) return;
-  char buffer[96];
-  const auto r = fmt::format_to_n(buffer, sizeof buffer, "{}{}", prefix, value);
+  char buffer[192];
+  std::string_view before = text, after;
+  char placeholder[32];
+  const auto p = fmt::format_to_n(placeholder, sizeof placeholder, "{{{}}}", name);
+  const std::string_view mark(placeholder, std::min(p.size, sizeof placeholder));
+  if (const size_t at = text.find(mark); at != std::string_view::npos) {
+    before = text.substr(0, at);
+    after = text.substr(at + mark.size());
+  }
+  const auto r = fmt::format_to_n(buffer, sizeof buffer, "{}{}{}", before, value, after);
   label->SetText(std::string_view(buffer, std::min(r.size, sizeof buffer)));
 }
 
@@ -62,9 +71,9 @@ void EndPanel::Show(bool isWin, const std::string& scoreRating) {
     if (daily)
       levelText->SetText(engine::Tr("DAILY LEVEL"));
     else if (gm->IsRandomMode())
-      levelText->SetText("LEVEL: RANDOM");
+      levelText->SetText(engine::Tr("LEVEL: RANDOM"));
     else
-      Write(levelText.get(), "LEVEL: ", gm->GetCurrentLevel());
+      Write(levelText.get(), engine::Tr("LEVEL: {level}"), "level", gm->GetCurrentLevel());
   }
   SetTotalScore(0);
   SetHighScore(0);
@@ -75,7 +84,7 @@ void EndPanel::Show(bool isWin, const std::string& scoreRating) {
   score = gm->GetScore();
 
   if (isWin) {
-    if (titleText) titleText->SetText("COMPLETED");
+    if (titleText) titleText->SetText(engine::Tr("COMPLETED"));
     litStars = gm->GetStars(true);
     for (size_t i = 0; i < stars.size(); ++i)
       if (engine::Image* s = stars[i].get())
@@ -86,7 +95,7 @@ void EndPanel::Show(bool isWin, const std::string& scoreRating) {
       if (auto& fx = winEffects[static_cast<size_t>(index)]) fx->SetActive(true);
     }
     AudioManager::Instance()->PlaySound("finish", 0.7f);
-    if (nextButtonText) nextButtonText->SetText("NEXT");
+    if (nextButtonText) nextButtonText->SetText(engine::Tr("NEXT"));
     const int32_t level = gm->GetCurrentLevel();
     if (!daily && !RateUtils::IsRated() && (level == 5 || level == 15))
       UIManager::Instance()->ShowPopup<RatePopup>();
@@ -94,10 +103,10 @@ void EndPanel::Show(bool isWin, const std::string& scoreRating) {
                                           [this, scoreRating] { SetScoreRating(scoreRating); });
   } else {
     litStars = 0;
-    if (titleText) titleText->SetText("GAME OVER");
+    if (titleText) titleText->SetText(engine::Tr("GAME OVER"));
     if (!loseEffects.empty() && loseEffects.front()) loseEffects.front()->SetActive(true);
     AudioManager::Instance()->PlaySound("gameover", 0.8f);
-    if (nextButtonText) nextButtonText->SetText("REPLAY");
+    if (nextButtonText) nextButtonText->SetText(engine::Tr("REPLAY"));
   }
 
   if (engine::CanvasGroup* g = canvasGroup.get()) {
@@ -137,11 +146,18 @@ void EndPanel::Update() {
   SetScore(Rounded(followScore));
 }
 
-void EndPanel::SetTotalScore(int32_t value) { Write(totalScoreText.get(), "TOTAL SCORE: ", value); }
-void EndPanel::SetHighScore(int32_t value) { Write(highScoreText.get(), "HIGH SCORE: ", value); }
-void EndPanel::SetScore(int32_t value) { Write(scoreText.get(), "SCORE: ", value); }
+void EndPanel::SetTotalScore(int32_t value) {
+  Write(totalScoreText.get(), engine::Tr("TOTAL SCORE: {score}"), "score", value);
+}
+void EndPanel::SetHighScore(int32_t value) {
+  Write(highScoreText.get(), engine::Tr("HIGH SCORE: {score}"), "score", value);
+}
+void EndPanel::SetScore(int32_t value) {
+  Write(scoreText.get(), engine::Tr("SCORE: {score}"), "score", value);
+}
+// `rating` is an English source ("GOOD") or NoRating, which reads the same in every language.
 void EndPanel::SetScoreRating(std::string_view rating) {
-  Write(scoreRatingText.get(), "RATING: ", rating);
+  Write(scoreRatingText.get(), engine::Tr("RATING: {rating}"), "rating", engine::Tr(rating));
 }
 
 void EndPanel::OnClickNext() {

@@ -8,6 +8,7 @@
 // (ActionOf<RewardedStatus>: runs with the facade's answer, after the offer's own reaction);
 // both hold for that showing only.
 
+#include "engine/ui/translation.h"
 #include "services/rewarded_status.h"
 #include "ui/ui_popup.h"
 #include "utils/action_utils.h"
@@ -16,7 +17,7 @@ class VideoRewardPopup : public engine::ComponentOf<VideoRewardPopup, UIPopup> {
  public:
   ENGINE_COMPONENT_NAME(VideoRewardPopup)
   static constexpr const char* NotAvailableText =
-      "The video is not available now, please try it later!";
+      engine::N_("The video is not available now, please try it later!");
 
   bool OnBeforeShow(const PopupParam& param) override;
   void OnClickWatch();

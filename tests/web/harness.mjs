@@ -63,8 +63,8 @@ export function removeProfile(dir) {
 
 // Headless Chromium as the machine notes require: software WebGL (SwiftShader), no background
 // connections (the network here is closed), --no-sandbox only when running as root.
-export function launch(profile) {
-  const args = [
+export function launch(profile, extraArgs = []) {
+  const args = [...extraArgs,
     "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
     "--disable-background-networking", "--disable-component-update", "--disable-sync",
     "--disable-quic", "--no-first-run", "--no-default-browser-check", "--mute-audio",

@@ -5,20 +5,12 @@
 
 namespace engine {
 
-// The lookups are defined here against an interface the catalogue loader fills; with no catalogue
-// installed they hand back the English source. The returned strings live in an intern table so the
-// references stay valid for callers that keep them for a frame.
-class TranslationCatalogue {
- public:
-  virtual ~TranslationCatalogue() = default;
-  virtual const std::string* Find(std::string_view key) const = 0;
-  virtual const std::string* FindPlural(std::string_view singular, long long n) const = 0;
-  virtual const std::string& Language() const = 0;
-};
-
+// With no catalogue installed the lookups hand back the English source. Those strings live in an
+// intern table so the references stay valid for callers that keep them for a frame.
 namespace {
 
 const TranslationCatalogue* g_catalogue = nullptr;
+unsigned g_generation = 0;
 
 const std::string& Intern(std::string_view text) {
   static std::unordered_map<std::string, std::string> table;
@@ -29,7 +21,12 @@ const std::string& Intern(std::string_view text) {
 
 }  // namespace
 
-void SetTranslationCatalogue(const TranslationCatalogue* catalogue) { g_catalogue = catalogue; }
+void SetTranslationCatalogue(const TranslationCatalogue* catalogue) {
+  g_catalogue = catalogue;
+  ++g_generation;
+}
+
+unsigned TranslationGeneration() { return g_generation; }
 
 const std::string& CurrentLanguage() {
   static const std::string kEnglish = "en";
