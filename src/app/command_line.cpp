@@ -15,8 +15,8 @@
 #include "engine/core/file_read.h"
 #include "engine/core/log.h"
 #include "game/global_data.h"
-#include "utils/daily_level.h"
 #include "player/language_utils.h"
+#include "utils/daily_level.h"
 
 namespace {
 
