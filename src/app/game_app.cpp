@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "drivers/autoplay_bot.h"
 #include "drivers/event_report.h"
@@ -143,9 +145,9 @@ int RunGame(const CommandLineOptions& o) {
   // destroyed (the guard outlives the engine below).
   // Progress, scores and once-set flags only ever grow: rescued from a damaged save, the highest
   // of their rows is the one the player earned.
-  engine::Prefs::SetKeepHighest({UserData::TotalScoreKey, UserData::HighScoreKey,
-                                 UserData::TutorialCompletedKey, UserData::HighestCompletedLevelKey,
-                                 RateUtils::RatedKey});
+  std::vector<std::string> keepHighest = UserData::KeepHighestKeys(UserData::SalvagedLevels);
+  keepHighest.emplace_back(RateUtils::RatedKey);
+  engine::Prefs::SetKeepHighest(std::move(keepHighest));
   engine::Prefs::Open((fs::path(dataDir) / engine::Prefs::FileName).string());
   struct PrefsCloser {
     ~PrefsCloser() { engine::Prefs::Close(); }

@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 #include <algorithm>
+#include <cmath>
 
 #include "audio/audio_manager.h"
 #include "engine/core/engine.h"
@@ -51,7 +52,10 @@ void GameManager::Start() {
   } else if (showStartPanel) {
     std::string levelInfo = fmt::format("LEVEL {}", GetTargetLevel());
     if (IsMaxLevel()) levelInfo += " (MAX)";
-    if (startPanel) startPanel->Show(levelInfo);
+    if (startPanel) {
+      startPanel->Show(levelInfo);
+      startPanel->ShowStars(GlobalData::Instance()->GetTotalLevel());
+    }
   } else {
     if (startPanel) startPanel->Hide();
     InitGame(isRandomMode);
@@ -213,6 +217,8 @@ void GameManager::Update() {
   if (gameState != GameState::Playing || !isFirstObjectTouched || IsClockHeld()) return;
   const float dt = engine::Time::deltaTime();
   gameDuration += dt;
+  playedUnsaved_ += dt;
+  if (playedUnsaved_ >= PlayedSaveSeconds) SavePlayedTime();
   if (!isEnableTimer) return;
   remainTime -= dt;
   if (remainTime < 0.0f) {
@@ -231,6 +237,13 @@ int32_t GameManager::StarsForTimeLeft(bool won, bool timed, float timeLeft, floa
 
 int32_t GameManager::GetStars(bool won) const {
   return StarsForTimeLeft(won, isEnableTimer && !isTutorial, remainTime, levelSeconds);
+}
+
+void GameManager::SavePlayedTime() {
+  const float whole = std::floor(playedUnsaved_);
+  if (whole < 1.0f) return;
+  UserData::AddPlayedSeconds(static_cast<int32_t>(whole));
+  playedUnsaved_ -= whole;
 }
 
 bool GameManager::IsClockHeld() const {

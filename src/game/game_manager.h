@@ -152,6 +152,10 @@ class GameManager : public InSceneSingleton<GameManager>,
   // consent form) covers the play screen, or the window has lost focus. (In the background the
   // engine runs no frames at all.)
   bool IsClockHeld() const;
+  // Play time reaches the store (UserData::AddPlayedSeconds) in whole seconds, every few
+  // seconds of play and at the end of the level; the fraction waits for the next time.
+  static constexpr float PlayedSaveSeconds = 5.0f;
+  void SavePlayedTime();
   void DisableTouch() { disableTouch = true; }
   void EnableTouch() { disableTouch = false; }
 
@@ -269,4 +273,5 @@ class GameManager : public InSceneSingleton<GameManager>,
   std::vector<std::shared_ptr<CoroutineAction>> endActions_;
   std::vector<engine::SpritePtr> picks_;  // reused by UpdatePicksRow
   bool cube3d_ = false;                   // the level's pieces are 3D objects
+  float playedUnsaved_ = 0.0f;            // seconds of play not yet added to the store
 };

@@ -12,6 +12,7 @@
 void GameManager::EndGame(EndGameState state) {
   if (gameState == GameState::EndGame) return;
   gameState = GameState::EndGame;
+  SavePlayedTime();
   HideHint();
   if (groundBox) groundBox->SetActive(false);
   const bool isWin = state == EndGameState::Win;
@@ -26,6 +27,8 @@ void GameManager::EndGame(EndGameState state) {
     UserData::UpdateHighScoreIfNeed(score);
     UserData::IncreaseTotalScore(score);
     if (!isRandomMode) UserData::UpdateHighestCompletedLevelIfNeed(levelIndex + 1);
+    UserData::UpdateLevelResultIfNeed(levelIndex + 1, GetStars(true),
+                                      isEnableTimer && !isTutorial ? remainTime : -1.0f);
     endActions_.push_back(CoroutineUtils::Delay(this, 1.0f, [this, rating] {
       VibrationUtils::Peek();
       if (blinkMessage) blinkMessage->Show("COMPLETED");
