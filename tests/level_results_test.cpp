@@ -24,13 +24,13 @@ TEST_F(LevelResultsTest, AWonLevelsStarsAndTimeLeftOnlyEverRise) {
     float left;  // negative: played without a clock
     int storedStars, storedLeft;
   } wins[] = {
-      {2, 41.9f, 2, 41},    // fractions dropped, not rounded
-      {1, 12.0f, 2, 41},    // a worse win lowers nothing
-      {2, 42.0f, 2, 42},    // one second more is kept, the tie in stars writes nothing new
-      {3, 30.0f, 3, 42},    // each value rises on its own
-      {3, -1.0f, 3, 42},    // no clock: the time is left alone
-      {9, 0.5f, 3, 42},     // stars beyond three are three
-      {0, 0.0f, 3, 42},     // a win is at least one star
+      {2, 41.9f, 2, 41},          // fractions dropped, not rounded
+      {1, 12.0f, 2, 41},          // a worse win lowers nothing
+      {2, 42.0f, 2, 42},          // one second more is kept, the tie in stars writes nothing new
+      {3, 30.0f, 3, 42},          // each value rises on its own
+      {3, -1.0f, 3, 42},          // no clock: the time is left alone
+      {9, 0.5f, 3, 42},           // stars beyond three are three
+      {0, 0.0f, 3, 42},           // a win is at least one star
       {3, 1e12f, 3, 2147483647},  // more than a 32-bit count saturates
   };
   const int level = 7;
@@ -55,9 +55,9 @@ TEST_F(LevelResultsTest, AWonLevelsStarsAndTimeLeftOnlyEverRise) {
 
 TEST_F(LevelResultsTest, StoredStarsOutsideOneToThreeCountAsTheNearest) {
   Prefs::SetInt("level_stars_1", 3);
-  Prefs::SetInt("level_stars_2", 7);   // some other tool wrote it
+  Prefs::SetInt("level_stars_2", 7);  // some other tool wrote it
   Prefs::SetInt("level_stars_3", -4);
-  Prefs::SetInt("level_stars_5", 2);   // beyond the count asked for
+  Prefs::SetInt("level_stars_5", 2);  // beyond the count asked for
   Prefs::SetInt("level_best_left_1", -30);
   EXPECT_EQ(UserData::GetLevelStars(2), 3);
   EXPECT_EQ(UserData::GetLevelStars(3), 0);

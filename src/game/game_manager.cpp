@@ -260,10 +260,7 @@ void GameManager::AddTime(float seconds) {
 }
 
 void GameManager::CheckEndGameByTime() {
-  if (remainTime <= 0.0f && !IsCompleted()) {
-    if (playPanel) playPanel->MoveDownTimeLimit();
-    EndGame(EndGameState::Lose);
-  }
+  if (remainTime <= 0.0f && !IsCompleted() && !OfferContinue()) LoseOnTime();
 }
 
 void GameManager::UpdateTimerStatus() {

@@ -6,9 +6,11 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/translation.h"
 #include "engine/ui/ui_factory.h"
 #include "scenes/ui_style.h"
 #include "ui/confirm_popup.h"
+#include "ui/continue_popup.h"
 #include "ui/notify_popup.h"
 #include "ui/rate_popup.h"
 #include "ui/setting_popup.h"
@@ -183,6 +185,30 @@ void BuildVideoReward(engine::Transform* root) {
   UIStyle::FinishPopup(go, panel);
 }
 
+// The offer when the clock runs out: a video for more time, or the end of the level.
+void BuildContinue(engine::Transform* root) {
+  engine::GameObject* panel = nullptr;
+  engine::GameObject* go = UIStyle::PopupFrame(root, "ContinuePopup", engine::Tr("OUT OF TIME"),
+                                               {kPanelWidth, 800.0f}, panel);
+  engine::Image* badge = UIFactory::CreateImage(panel->transform(), "Badge", UIFactory::kOrange,
+                                                {200.0f, 200.0f}, 100.0f);
+  badge->rectTransform()->Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -110.0f}, {200.0f, 200.0f});
+  badge->useGradient = true;
+  badge->color = UIFactory::Shade(UIFactory::kOrange, 0.25f);
+  badge->gradientColor = UIFactory::kOrange;
+  UIStyle::Icon(badge->transform(), "Icon", "video", {120.0f, 120.0f});
+  Body(panel, engine::Tr("Watch a short video\nto keep playing!"), 330.0f, 200.0f);
+  engine::Button* watch =
+      BottomButton(panel, "Watch", engine::Tr("+30 s"), UIFactory::kGreen, 200.0f);
+  engine::Button* no = BottomButton(panel, "No", engine::Tr("NO"), UIFactory::kPink, -200.0f);
+  engine::Button* close = UIStyle::CloseButton(panel);
+  auto* popup = go->AddComponent<ContinuePopup>();
+  watch->Bind("ContinuePopup.OnClickWatch", [popup] { popup->OnClickWatch(); });
+  no->Bind("ContinuePopup.OnClickNo", [popup] { popup->OnClickNo(); });
+  close->Bind("ContinuePopup.Hide", [popup] { popup->Hide(); });
+  UIStyle::FinishPopup(go, panel);
+}
+
 }  // namespace
 
 void BuildPersistentUI(engine::Engine& engine) {
@@ -193,6 +219,7 @@ void BuildPersistentUI(engine::Engine& engine) {
   BuildRate(root);
   BuildSetting(root);
   BuildVideoReward(root);
+  BuildContinue(root);
   BuildConfirm(root);
   BuildNotify(root);
   // The manager goes on last so that its start finds every popup above already in place.
