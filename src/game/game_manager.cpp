@@ -195,6 +195,7 @@ CubeObject* GameManager::CreateCubeObject(int32_t imageIndex, glm::vec3 point,
 
 void GameManager::StartGame() {
   gameState = GameState::Playing;
+  if (AdManager* ads = AdManager::Instance()) ads->HoldInterstitialAfterLoss(false);
   AudioManager::Instance()->PlaySound("ready", 0.8f);
   UpdateTimerStatus();
   if (playPanel) {

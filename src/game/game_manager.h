@@ -20,6 +20,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -118,11 +119,14 @@ class GameManager : public InSceneSingleton<GameManager>,
   static inline int32_t replayRandomLevel = 0;
   // A level to start at once when the game scene first starts (--level); 0 for the normal flow.
   static inline int32_t startLevel = 0;
+  // Levels lost in this run: a later loss of one of them is no first try.
+  static inline std::set<int32_t> lostLevels;
   static void ResetRunFlags() {
     startLevel = 0;
     isRandomMode = false;
     showStartPanel = true;
     replayRandomLevel = 0;
+    lostLevels.clear();
   }
 
   // ---- operations other parts of the game call (the screens through LevelView/LevelControls)

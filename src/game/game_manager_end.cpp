@@ -3,6 +3,7 @@
 #include "audio/vibration_utils.h"
 #include "game/game_manager.h"
 #include "player/user_data.h"
+#include "services/ad_manager.h"
 #include "services/analytics.h"
 #include "ui/blink_message.h"
 #include "ui/end_panel.h"
@@ -37,6 +38,12 @@ void GameManager::EndGame(EndGameState state) {
           CoroutineUtils::Delay(this, 1.5f, [this, rating] { ShowEndGame(true, rating); }));
     }));
   } else {
+    // A first try that ends in a loss shows no interstitial before the player tries again.
+    const int32_t level = levelIndex + 1;
+    const bool firstTry = UserData::GetLevelStars(level) == 0 && !lostLevels.contains(level);
+    lostLevels.insert(level);
+    if (firstTry)
+      if (AdManager* ads = AdManager::Instance()) ads->HoldInterstitialAfterLoss(true);
     AudioManager::Instance()->PlaySound("lose", 0.8f);
     endActions_.push_back(CoroutineUtils::Delay(this, 2.2f, [this] { ShowEndGame(false, ""); }));
   }
