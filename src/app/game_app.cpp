@@ -224,6 +224,11 @@ int RunGame(const CommandLineOptions& o) {
   if (o.autoplay) {
     AutoplayBot::Config bc;
     bc.pace = static_cast<float>(o.autoplayPace);
+    if (o.autoplayHuman) {
+      bc.model = AutoplayBot::Config::Model::Human;
+      bc.playerSeed = o.seed;
+      bc.pace = 0.0f;  // the model's own times stand between the taps
+    }
     bc.levels = o.levels;
     bot = engine.AddSystem(std::make_unique<AutoplayBot>(engine, bc));
   }
