@@ -11,6 +11,8 @@
 #include "engine/core/screen.h"
 #include "engine/render/camera.h"
 #include "support/game_fixture.h"
+#include "ui/continue_popup.h"
+#include "ui/ui_manager.h"
 
 namespace {
 
@@ -78,11 +80,17 @@ TEST_F(CameraFramingTest, ALossOnTimeKeepsTheFrameWhileTheClockLeaves) {
   probe().SetFirstObjectTouched(true);
   probe().SetRemainTime(1.0f);
   std::vector<float> share;
-  bool lost = false;
+  bool lost = false, declined = false;
   // Through the clock's move (0.3 s, then 0.3 s) and on until the play screen has gone.
   for (int f = 0; f < 4 * 60; ++f) {
     Step();
     share.push_back(TrayShare());
+    // The run-out clock first offers a video for more time; "no" ends the level.
+    auto* offer = static_cast<ContinuePopup*>(UIManager::Instance()->GetPopup<ContinuePopup>());
+    if (offer && offer->gameObject()->activeSelf() && !declined) {
+      offer->OnClickNo();
+      declined = true;
+    }
     lost = lost || probe().gameState() == GameState::EndGame;
   }
   ASSERT_TRUE(lost);

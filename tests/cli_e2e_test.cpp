@@ -16,7 +16,8 @@ TEST(CommandLineE2E, VersionAndHelp) {
   EXPECT_EQ(v.out, "tripile " TRIPILE_VERSION "\n");
   auto h = RunTripile("--help");
   EXPECT_EQ(h.exitCode, 0);
-  for (const char* opt : {"--headless", "--dt", "--frames", "--size", "--data-dir", "--log-level"})
+  for (const char* opt : {"--headless", "--dt", "--frames", "--size", "--data-dir", "--log-level",
+                          "--autoplay-model"})
     EXPECT_NE(h.out.find(opt), std::string::npos) << opt;
 }
 
@@ -60,6 +61,10 @@ TEST(CommandLineE2E, BadValuesNameTheOptionTheRangeAndWhatWasGiven) {
        "--size: expected WxH in pixels such as 540x960, each side from 90 to 8192, got \"10x10\"",
        2},
       {{"--data-dir", ""}, "--data-dir: expected a folder, got an empty text", 2},
+      {{"--autoplay", "--autoplay-model", "robot"},
+       "--autoplay-model: expected plain or human, got \"robot\"",
+       2},
+      {{"--autoplay-model", "human"}, "--autoplay-model works with --autoplay only", 2},
       {{"--assets", noLevels.path},
        "--assets: \"" + noLevels.path +
            "\" holds no levels (no readable Levels/total); tripile --check-assets --assets " +

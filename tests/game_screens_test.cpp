@@ -84,7 +84,11 @@ class GameScreensTest : public GameFixture {
   // The ad facade with a fake network, persistent like the boot scene's.
   void AddAds() {
     engine::GameObject* go = engine().CreateObject("AdManager");
-    ads = go->AddComponent<AdManager>();
+    // Past a new player's wait for the first interstitial.
+    ads = go->AddComponent<AdManager>([](AdManager& m) {
+      m.interstitialFirstLevel = 0;
+      m.interstitialFirstSeconds = 0;
+    });
     network = go->AddComponent<FakeAdNetwork>();
   }
   void Press(const std::string& handler) {

@@ -19,6 +19,7 @@
 #include "support/game_fixture.h"
 #include "support/temp_assets.h"
 #include "ui/notify_popup.h"
+#include "ui/continue_popup.h"
 #include "ui/start_panel.h"
 #include "ui/ui_manager.h"
 
@@ -33,6 +34,12 @@ class LevelFlowTest : public GameFixture {
     for (int n = 2; n <= total; ++n) assets->WriteLevel(n, type, combo, images);
     assets->WriteTotal(total);
     engine::Application::SetAssetsPath(assets->path);
+  }
+  // The run-out clock offers a video for more time first; "no" ends the level.
+  void DeclineContinue() {
+    auto* offer = static_cast<ContinuePopup*>(UIManager::Instance()->GetPopup<ContinuePopup>());
+    ASSERT_TRUE(offer && offer->gameObject()->activeSelf());
+    offer->OnClickNo();
   }
   std::unique_ptr<TempAssets> assets;
 };
@@ -218,6 +225,7 @@ TEST_F(LevelFlowTest, ClockRunningOutLosesUnlessEverythingIsMatched) {
   EXPECT_TRUE(gm()->IsGamePlaying());  // matched pile: the clock at 0 does not lose
   for (auto& c : probe().allCubes()) c->isCompleted = false;
   StepSeconds(0.1);
+  DeclineContinue();
   EXPECT_EQ(probe().gameState(), GameState::EndGame);
   EXPECT_EQ(gm()->GetScore(), 0);
 }
@@ -232,6 +240,8 @@ TEST_F(LevelFlowTest, LostRandomLevelIsReplayedWhileTheOrderAdvances) {
   const int indexBefore = GlobalData::Instance()->randomLevelIndex;
   probe().SetFirstObjectTouched(true);
   probe().SetRemainTime(0.0f);
+  Step();
+  DeclineContinue();
   StepSeconds(3.5);  // loss, then the end screen at 2.7 s
   EXPECT_EQ(GameManager::replayRandomLevel, lost);
   // Random levels send no game-end event.

@@ -48,6 +48,7 @@ constexpr ValueOption kValueOptions[] = {
     {"--seed", "a whole number"},
     {"--level", "a level number"},
     {"--autoplay-pace", "a number of seconds"},
+    {"--autoplay-model", "plain or human"},
     {"--levels", "a whole number"},
     {"--replay", "an input script"},
     {"--record", "a file name"},
@@ -111,7 +112,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, CommandLineOptio
   app.set_version_flag("--version", "tripile " + engine::Application::version(),
                        "Print the version and exit");
   // Numbers are taken as text and checked below, so that every bad value is said the same way.
-  std::string size, dt, frames, screenshotAt, seed, level, pace, levels;
+  std::string size, dt, frames, screenshotAt, seed, level, pace, levels, model;
   app.add_flag("--headless", o.headless,
                "No window; dummy audio; virtual clock; as fast as it can");
   app.add_option("--dt", dt, "Virtual clock with frames of S seconds (default 1/60 when headless)")
@@ -144,6 +145,10 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, CommandLineOptio
                "A bot plays through the real pointer path: buttons and taps on pieces");
   app.add_option("--autoplay-pace", pace, "Seconds between the bot's taps (default 0.25)")
       ->type_name("S");
+  app.add_option("--autoplay-model", model,
+                 "plain (default: a tap every --autoplay-pace, knowing where every piece is) or "
+                 "human (as long as a person takes to find each piece; --seed picks the player)")
+      ->type_name("M");
   app.add_option("--levels", levels, "With --autoplay: quit after N levels have ended")
       ->type_name("N");
   app.add_option("--replay", o.replay, "Run an input script (see README)")->type_name("FILE");
@@ -240,6 +245,11 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, CommandLineOptio
                        pace);
     o.autoplayPace = *v;
   }
+  if (!model.empty()) {
+    if (model != "plain" && model != "human")
+      return fail("--autoplay-model: expected plain or human, got " + Quote(model));
+    o.autoplayHuman = model == "human";
+  }
   if (!levels.empty()) {
     auto v = WholeNumber(levels, 1, kMaxLevels);
     if (!v)
@@ -300,6 +310,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, CommandLineOptio
       codes += (codes.empty() ? "" : ", ") + std::string(l.tag);
     return fail("--language: expected one of " + codes + ", got " + Quote(o.language));
   }
+  if (!model.empty() && !o.autoplay) return fail("--autoplay-model works with --autoplay only");
   if (!o.screenshot.empty() && o.screenshotAt == 0) o.screenshotAt = 60;
   if (o.headless && o.dt <= 0.0) o.dt = 1.0 / 60.0;
   return r;

@@ -23,6 +23,7 @@ struct CommandLineOptions {
   bool events = false;  // game events as JSON lines on standard output
   bool autoplay = false;
   double autoplayPace = 0.25;  // seconds between the bot's taps
+  bool autoplayHuman = false;  // --autoplay-model human: taps as a person would
   int levels = 0;              // with --autoplay: quit after this many level ends
   std::string replay;          // input script
   std::string record;          // write the run's pointer events as an input script

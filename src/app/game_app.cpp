@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "drivers/autoplay_bot.h"
 #include "drivers/event_report.h"
@@ -149,9 +151,10 @@ int RunGame(const CommandLineOptions& o) {
   // destroyed (the guard outlives the engine below).
   // Progress, scores and once-set flags only ever grow: rescued from a damaged save, the highest
   // of their rows is the one the player earned.
-  engine::Prefs::SetKeepHighest({UserData::TotalScoreKey, UserData::HighScoreKey,
-                                 UserData::TutorialCompletedKey, UserData::HighestCompletedLevelKey,
-                                 RateUtils::RatedKey, DailyRecord::BestStreakKey});
+  std::vector<std::string> keepHighest = UserData::KeepHighestKeys(UserData::SalvagedLevels);
+  keepHighest.emplace_back(RateUtils::RatedKey);
+  keepHighest.emplace_back(DailyRecord::BestStreakKey);
+  engine::Prefs::SetKeepHighest(std::move(keepHighest));
   engine::Prefs::Open((fs::path(dataDir) / engine::Prefs::FileName).string());
   struct PrefsCloser {
     ~PrefsCloser() { engine::Prefs::Close(); }
@@ -236,6 +239,11 @@ int RunGame(const CommandLineOptions& o) {
   if (o.autoplay) {
     AutoplayBot::Config bc;
     bc.pace = static_cast<float>(o.autoplayPace);
+    if (o.autoplayHuman) {
+      bc.model = AutoplayBot::Config::Model::Human;
+      bc.playerSeed = o.seed;
+      bc.pace = 0.0f;  // the model's own times stand between the taps
+    }
     bc.levels = o.levels;
     bot = engine.AddSystem(std::make_unique<AutoplayBot>(engine, bc));
   }

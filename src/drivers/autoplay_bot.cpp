@@ -22,8 +22,9 @@
 #include "ui/ui_manager.h"
 #include "ui/ui_popup.h"
 
-AutoplayBot::AutoplayBot(engine::Engine& engine, Config config)
-    : engine_(engine), config_(config) {}
+AutoplayBot::AutoplayBot(engine::Engine& engine, Config config) : engine_(engine), config_(config) {
+  if (config_.model == Config::Model::Human) human_.emplace(config_.playerSeed);
+}
 
 void AutoplayBot::BeginFrame() {
   LateReport();
@@ -145,8 +146,13 @@ void AutoplayBot::Act(const GameProbe& level) {
     ++hintsUsed_;
     return;
   }
-  if (ChooseTap(level, p)) {
+  const bool found = ChooseTap(level, p);
+  if (StillLooking(level, p, found)) return;
+  if (found) {
     searchSteps_ = 0;
+    if (human_ && !level.currentComboCubes().empty() && human_->WrongTap(Survey(level, p)))
+      LookAlike(level, p);
+    lastTap_ = p;
     TapAt(p);
     return;
   }
@@ -160,6 +166,83 @@ void AutoplayBot::Act(const GameProbe& level) {
   else
     gm.RotateLeft();
   nextActionTime_ = engine::Time::timeAsDouble() + 0.2;
+}
+
+bool AutoplayBot::StillLooking(const GameProbe& level, glm::vec2 target, bool found) {
+  if (!human_ || level.isTutorial()) return false;
+  if (looked_) {  // the look is over: act on what is in sight now
+    looked_ = false;
+    return false;
+  }
+  const SearchScene scene = Survey(level, target);
+  const double seconds = found ? human_->TapSeconds(scene) : human_->ScanSeconds(scene);
+  looked_ = true;
+  nextActionTime_ = engine::Time::timeAsDouble() + seconds;
+  return true;
+}
+
+SearchScene AutoplayBot::Survey(const GameProbe& level, glm::vec2 target) const {
+  const GameManager& gm = *level.game();
+  const engine::Camera* camera = level.scene().camera3d.get();
+  const int32_t wanted =
+      level.currentComboCubes().empty() ? -1 : level.currentComboCubes().front()->GetImageIndex();
+  SearchScene scene;
+  scene.objects = !level.allCubes().empty() && level.allCubes().front() &&
+                  level.allCubes().front()->objectType == ObjectType::CommonObject;
+  scene.copies = wanted < 0 ? -1 : 0;
+  std::map<int32_t, int> pictures;
+  double hidden = 0.0, width = 0.0;
+  engine::Physics::SyncTransforms();
+  for (const auto& ref : level.allCubes()) {
+    CubeObject* c = ref.get();
+    glm::vec2 p;
+    if (!c || c->IsSelecting() || !gm.ReachablePoint(*c, p, true)) continue;
+    ++scene.inView;
+    ++pictures[c->GetImageIndex()];
+    if (c->GetImageIndex() == wanted) ++scene.copies;
+    // How much of it shows: of five points over its face, those where a ray meets it first.
+    const engine::Transform* t = c->transform();
+    const float r = 0.3f * t->lossyScale().x;
+    const glm::vec3 o = t->position();
+    int covered = 0;
+    for (const glm::vec3& q :
+         {o, o + t->right() * r, o - t->right() * r, o + t->forward() * r, o - t->forward() * r}) {
+      const glm::vec3 s = camera->WorldToScreenPoint(q);
+      engine::RaycastHit hit;
+      if (s.z <= 0.0f ||
+          !engine::Physics::RaycastSynced(camera->ScreenPointToRay({s.x, s.y}),
+                                          GameManager::RayLength, GameManager::PickableMask, hit) ||
+          !hit.collider || hit.collider->gameObject() != c->gameObject())
+        ++covered;
+    }
+    hidden += covered / 5.0;
+    const glm::vec3 a = camera->WorldToScreenPoint(o),
+                    b = camera->WorldToScreenPoint(o + t->right() * (0.5f * t->lossyScale().x));
+    width += 2.0 * glm::length(glm::vec2(b.x - a.x, b.y - a.y));
+  }
+  scene.pictures = static_cast<int>(pictures.size());
+  if (scene.inView > 0) {
+    scene.hidden = static_cast<float>(hidden / scene.inView);
+    const double w = std::max(1.0, width / scene.inView);
+    scene.reach = static_cast<float>(glm::length(target - lastTap_) / w);
+  }
+  return scene;
+}
+
+bool AutoplayBot::LookAlike(const GameProbe& level, glm::vec2& point) const {
+  // The nearest piece in view of another picture than the one being collected.
+  const GameManager& gm = *level.game();
+  const int32_t wanted = level.currentComboCubes().front()->GetImageIndex();
+  std::optional<glm::vec2> best;
+  for (const auto& ref : level.allCubes()) {
+    CubeObject* c = ref.get();
+    glm::vec2 p;
+    if (!c || c->IsSelecting() || c->GetImageIndex() == wanted || !gm.ReachablePoint(*c, p, true))
+      continue;
+    if (!best || glm::length(p - point) < glm::length(*best - point)) best = p;
+  }
+  if (best) point = *best;
+  return best.has_value();
 }
 
 bool AutoplayBot::VisiblePoint(const GameManager& gm, const CubeObject& cube, glm::vec2& point) {

@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 #include <algorithm>
+#include <cmath>
 
 #include "audio/audio_manager.h"
 #include "engine/core/engine.h"
@@ -54,7 +55,10 @@ void GameManager::Start() {
     const std::string levelInfo = engine::Format(
         IsMaxLevel() ? engine::Tr("LEVEL {level} (MAX)") : engine::Tr("LEVEL {level}"),
         {{"level", std::to_string(GetTargetLevel())}});
-    if (startPanel) startPanel->Show(levelInfo);
+    if (startPanel) {
+      startPanel->Show(levelInfo);
+      startPanel->ShowStars(GlobalData::Instance()->GetTotalLevel());
+    }
   } else {
     if (startPanel) startPanel->Hide();
     InitGame(isRandomMode);
@@ -211,6 +215,7 @@ CubeObject* GameManager::CreateCubeObject(int32_t imageIndex, glm::vec3 point,
 
 void GameManager::StartGame() {
   gameState = GameState::Playing;
+  if (AdManager* ads = AdManager::Instance()) ads->HoldInterstitialAfterLoss(false);
   AudioManager::Instance()->PlaySound("ready", 0.8f);
   UpdateTimerStatus();
   if (playPanel) {
@@ -233,6 +238,8 @@ void GameManager::Update() {
   if (gameState != GameState::Playing || !isFirstObjectTouched || IsClockHeld()) return;
   const float dt = engine::Time::deltaTime();
   gameDuration += dt;
+  playedUnsaved_ += dt;
+  if (playedUnsaved_ >= PlayedSaveSeconds) SavePlayedTime();
   if (!isEnableTimer) return;
   remainTime -= dt;
   if (remainTime < 0.0f) {
@@ -253,6 +260,13 @@ int32_t GameManager::GetStars(bool won) const {
   return StarsForTimeLeft(won, isEnableTimer && !isTutorial, remainTime, levelSeconds);
 }
 
+void GameManager::SavePlayedTime() {
+  const float whole = std::floor(playedUnsaved_);
+  if (whole < 1.0f) return;
+  UserData::AddPlayedSeconds(static_cast<int32_t>(whole));
+  playedUnsaved_ -= whole;
+}
+
 bool GameManager::IsClockHeld() const {
   if (!gameObject()->engine()->applicationFocused()) return true;
   if (const UIManager* ui = UIManager::Instance(); ui && ui->IsAnyPopupShown()) return true;
@@ -267,10 +281,7 @@ void GameManager::AddTime(float seconds) {
 }
 
 void GameManager::CheckEndGameByTime() {
-  if (remainTime <= 0.0f && !IsCompleted()) {
-    if (playPanel) playPanel->MoveDownTimeLimit();
-    EndGame(EndGameState::Lose);
-  }
+  if (remainTime <= 0.0f && !IsCompleted() && !OfferContinue()) LoseOnTime();
 }
 
 void GameManager::UpdateTimerStatus() {

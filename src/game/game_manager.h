@@ -5,7 +5,8 @@
 // level with its score and progress. Its operations are split over several files by concern:
 // game_manager.cpp (level flow), game_manager_pieces.cpp (matching), game_manager_touch.cpp
 // (taps and camera), game_manager_end.cpp (end of a level), game_manager_tutorial.cpp,
-// game_manager_boosters.cpp (HINT and the shape every counted booster shares).
+// game_manager_boosters.cpp (HINT and the shape every counted booster shares),
+// game_manager_continue.cpp (the video offer when the clock runs out).
 //
 // Every move to another level reloads the scene; the three class-wide flags carry the play mode
 // across reloads, the saved progress carries it across runs.
@@ -108,6 +109,7 @@ class GameManager : public InSceneSingleton<GameManager>,
   static constexpr float PinchUnitsPerDoubling = 2.0f * ZoomRange;
   static constexpr int32_t HintsPerLevel = 3, HintsPerVideo = 3;
   static constexpr float MatchVolume = 0.8f;
+  static constexpr float ContinueSeconds = 30.0f;  // a watched continue video's time
 
   // The scene builder's wiring, once, before the scene's first frame.
   void SetSceneRefs(const GameSceneRefs& refs) { static_cast<GameSceneRefs&>(*this) = refs; }
@@ -129,6 +131,8 @@ class GameManager : public InSceneSingleton<GameManager>,
   // The day whose daily level the game scene plays (--daily, the DAILY button); none for the
   // campaign. Kept over reloads (a lost daily's REPLAY plays it again) until HOME.
   static inline std::optional<DailyDate> daily;
+  // Levels lost in this run: a later loss of one of them is no first try.
+  static inline std::set<int32_t> lostLevels;
   static void ResetRunFlags() {
     daily.reset();
     startLevel = 0;
@@ -137,6 +141,7 @@ class GameManager : public InSceneSingleton<GameManager>,
     replayRandomLevel = 0;
     refusedLevels.clear();
     lastRefusedFile.clear();
+    lostLevels.clear();
   }
 
   // ---- operations other parts of the game call (the screens through LevelView/LevelControls)
@@ -173,6 +178,10 @@ class GameManager : public InSceneSingleton<GameManager>,
   // consent form) covers the play screen, or the window has lost focus. (In the background the
   // engine runs no frames at all.)
   bool IsClockHeld() const;
+  // Play time reaches the store (UserData::AddPlayedSeconds) in whole seconds, every few
+  // seconds of play and at the end of the level; the fraction waits for the next time.
+  static constexpr float PlayedSaveSeconds = 5.0f;
+  void SavePlayedTime();
   void DisableTouch() { disableTouch = true; }
   void EnableTouch() { disableTouch = false; }
 
@@ -242,6 +251,12 @@ class GameManager : public InSceneSingleton<GameManager>,
   // An earned rewarded video: more uses of the booster that asked for it, otherwise time.
   void GrantReward(float seconds);
   void HideHint();
+  // The continue (game_manager_continue.cpp): the offer when the clock has run out with pieces
+  // left (false when none is made: used already this level, the tutorial, no timer, no
+  // rewarded videos), the video for it, and the loss the clock brings otherwise.
+  bool OfferContinue();
+  void WatchForContinue();
+  void LoseOnTime();
   // Tells the play screen every counted booster's uses left.
   void UpdateHintButton();
   // The picks row follows the selection; a match pops it and bursts where the three meet.
@@ -307,4 +322,7 @@ class GameManager : public InSceneSingleton<GameManager>,
   std::vector<std::shared_ptr<CoroutineAction>> endActions_;
   std::vector<engine::SpritePtr> picks_;  // reused by UpdatePicksRow
   bool cube3d_ = false;                   // the level's pieces are 3D objects
+  float playedUnsaved_ = 0.0f;            // seconds of play not yet added to the store
+  bool continueOffered_ = false;          // this level's one continue has been offered
+  bool continueReward_ = false;           // the video being watched is the continue's
 };

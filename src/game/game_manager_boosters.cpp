@@ -147,6 +147,11 @@ bool GameManager::PointHint() {
 }
 
 void GameManager::GrantReward(float seconds) {
+  if (continueReward_) {  // the continue's video is worth its own fixed time
+    continueReward_ = false;
+    AddTime(ContinueSeconds);
+    return;
+  }
   if (int32_t* left = BoosterLeft(rewardFor)) {
     *left += PerVideo(rewardFor);
     rewardFor = Booster::Count;

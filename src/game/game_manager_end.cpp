@@ -4,6 +4,7 @@
 #include "engine/ui/translation.h"
 #include "game/game_manager.h"
 #include "player/user_data.h"
+#include "services/ad_manager.h"
 #include "services/analytics.h"
 #include "ui/blink_message.h"
 #include "ui/end_panel.h"
@@ -13,6 +14,7 @@
 void GameManager::EndGame(EndGameState state) {
   if (gameState == GameState::EndGame) return;
   gameState = GameState::EndGame;
+  SavePlayedTime();
   HideHint();
   if (groundBox) groundBox->SetActive(false);
   const bool isWin = state == EndGameState::Win;
@@ -29,6 +31,9 @@ void GameManager::EndGame(EndGameState state) {
     UserData::UpdateHighScoreIfNeed(score);
     UserData::IncreaseTotalScore(score);
     if (!isRandomMode && !daily) UserData::UpdateHighestCompletedLevelIfNeed(levelIndex + 1);
+    if (!daily)
+      UserData::UpdateLevelResultIfNeed(levelIndex + 1, GetStars(true),
+                                        isEnableTimer && !isTutorial ? remainTime : -1.0f);
     endActions_.push_back(CoroutineUtils::Delay(this, 1.0f, [this, rating] {
       VibrationUtils::Peek();
       if (blinkMessage) blinkMessage->Show(engine::Tr("COMPLETED"));
@@ -37,6 +42,12 @@ void GameManager::EndGame(EndGameState state) {
           CoroutineUtils::Delay(this, 1.5f, [this, rating] { ShowEndGame(true, rating); }));
     }));
   } else {
+    // A first try that ends in a loss shows no interstitial before the player tries again.
+    const int32_t level = levelIndex + 1;
+    const bool firstTry = UserData::GetLevelStars(level) == 0 && !lostLevels.contains(level);
+    lostLevels.insert(level);
+    if (firstTry)
+      if (AdManager* ads = AdManager::Instance()) ads->HoldInterstitialAfterLoss(true);
     AudioManager::Instance()->PlaySound("lose", 0.8f);
     endActions_.push_back(CoroutineUtils::Delay(this, 2.2f, [this] { ShowEndGame(false, ""); }));
   }

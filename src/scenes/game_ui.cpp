@@ -137,6 +137,17 @@ StartPanel* BuildStart(Transform* root) {
   level->rectTransform()->Place(kBottom, kBottom, {0.0f, 36.0f}, {700.0f, 150.0f});
   level->wrap = false;
 
+  // The stars won over the campaign, between the card and PLAY.
+  RectTransform* starsRow = UIFactory::CreateRect(t, "StarsRow");
+  starsRow->Place(kCenter, kCenter, {0.0f, -128.0f}, {520.0f, 84.0f});
+  Image* starsIcon =
+      UIStyle::Icon(starsRow->transform(), "Star", "star", {72.0f, 72.0f}, UIStyle::kGold);
+  starsIcon->rectTransform()->Place({0.0f, 0.5f}, kCenter, {60.0f, 0.0f}, {72.0f, 72.0f});
+  Text* stars =
+      UIStyle::HudText(starsRow->transform(), "StarsTotal", "0 / 0", 56.0f, {0, 0}, UIStyle::kGold);
+  stars->rectTransform()->Stretch(110.0f, 0.0f, 20.0f, 0.0f);
+  stars->wrap = false;
+
   Button* play = PlaceButton(
       UIFactory::CreateButton(t, "Play", N_("PLAY"), {640.0f, 210.0f}, UIFactory::kGreen), kCenter,
       {0.0f, -280.0f}, {640.0f, 210.0f});
@@ -157,6 +168,7 @@ StartPanel* BuildStart(Transform* root) {
   auto* panel = go->AddComponent<StartPanel>([&](StartPanel& p) {
     p.totalScoreText = R(total);
     p.levelInfo = R(level);
+    p.starsText = R(stars);
     p.canvasGroup = R(go->GetComponent<engine::CanvasGroup>());
   });
   play->Bind("StartPanel.OnClickStartGame", [panel] { panel->OnClickStartGame(); });

@@ -11,6 +11,7 @@
 #include "engine/ui/ui_factory.h"
 #include "scenes/ui_style.h"
 #include "ui/confirm_popup.h"
+#include "ui/continue_popup.h"
 #include "ui/language_row.h"
 #include "ui/notify_popup.h"
 #include "ui/rate_popup.h"
@@ -246,6 +247,30 @@ void BuildVideoOffer(engine::Transform* root, const std::string& name, const std
   UIStyle::FinishPopup(go, panel);
 }
 
+// The offer when the clock runs out: a video for more time, or the end of the level.
+void BuildContinue(engine::Transform* root) {
+  engine::GameObject* panel = nullptr;
+  engine::GameObject* go = UIStyle::PopupFrame(root, "ContinuePopup", N_("OUT OF TIME"),
+                                               {kPanelWidth, 800.0f}, panel);
+  engine::Image* badge = UIFactory::CreateImage(panel->transform(), "Badge", UIFactory::kOrange,
+                                                {200.0f, 200.0f}, 100.0f);
+  badge->rectTransform()->Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -110.0f}, {200.0f, 200.0f});
+  badge->useGradient = true;
+  badge->color = UIFactory::Shade(UIFactory::kOrange, 0.25f);
+  badge->gradientColor = UIFactory::kOrange;
+  UIStyle::Icon(badge->transform(), "Icon", "video", {120.0f, 120.0f});
+  Body(panel, N_("Watch a short video\nto keep playing!"), 330.0f, 200.0f);
+  engine::Button* watch =
+      BottomButton(panel, "Watch", N_("+30 s"), UIFactory::kGreen, 200.0f);
+  engine::Button* no = BottomButton(panel, "No", N_("NO"), UIFactory::kPink, -200.0f);
+  engine::Button* close = UIStyle::CloseButton(panel);
+  auto* popup = go->AddComponent<ContinuePopup>();
+  watch->Bind("ContinuePopup.OnClickWatch", [popup] { popup->OnClickWatch(); });
+  no->Bind("ContinuePopup.OnClickNo", [popup] { popup->OnClickNo(); });
+  close->Bind("ContinuePopup.Hide", [popup] { popup->Hide(); });
+  UIStyle::FinishPopup(go, panel);
+}
+
 }  // namespace
 
 void BuildPersistentUI(engine::Engine& engine) {
@@ -259,6 +284,7 @@ void BuildPersistentUI(engine::Engine& engine) {
                                     N_("Watch a short video\nto get more time on the clock!"));
   BuildVideoOffer<HintVideoPopup>(root, "HintVideoPopup", N_("MORE HINTS"),
                                   N_("Watch a short video\nto get three more hints!"));
+  BuildContinue(root);
   BuildConfirm(root);
   BuildNotify(root);
   // The manager goes on last so that its start finds every popup above already in place.

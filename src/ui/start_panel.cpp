@@ -6,6 +6,7 @@
 #include "engine/tween/tweens.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
+#include "engine/ui/translation.h"
 #include "player/user_data.h"
 
 void StartPanel::Show(const std::string& text) {
@@ -20,6 +21,14 @@ void StartPanel::Show(const std::string& text) {
         .SetEase(engine::Ease::InOutSine)
         .SetTarget(g);
   }
+}
+
+void StartPanel::ShowStars(int32_t levelCount) {
+  if (!starsText) return;
+  starsText->SetText(
+      engine::Format(engine::Tr("{stars} / {all}"),
+                     {{"stars", std::to_string(UserData::GetTotalStars(levelCount))},
+                      {"all", std::to_string(int64_t{levelCount} * UserData::MaxStars)}}));
 }
 
 void StartPanel::Hide() { gameObject()->SetActive(false); }
