@@ -209,6 +209,16 @@ class GameManager : public InSceneSingleton<GameManager>,
   // worldSynced: the physics world was synced since anything moved (Physics::SyncTransforms),
   // so that many such questions in a row need not sync it each time.
   bool ReachablePoint(const CubeObject& cube, glm::vec2& point, bool worldSynced = false) const;
+  // The pieces a tap acts on now, each with a point where a tap reaches it, its centre and its
+  // radius on screen (pixels): every unselected piece in reach (the tutorial: only its target);
+  // none while the level is not being played. In the order of allCubes.
+  struct TappablePiece {
+    CubeObject* cube = nullptr;
+    glm::vec2 point{0.0f};
+    glm::vec2 centre{0.0f};
+    float radius = 0.0f;
+  };
+  void TappablePieces(std::vector<TappablePiece>& out) const;
   // An earned rewarded video: more uses of the booster that asked for it, otherwise time.
   void GrantReward(float seconds);
   void HideHint();

@@ -5,6 +5,7 @@
 #include "game/global_data.h"
 #include "scenes/app_controller.h"
 #include "scenes/game_scene.h"
+#include "scenes/keyboard_play.h"
 #include "scenes/persistent_ui.h"
 #include "scenes/piece_templates.h"
 #include "services/ad_manager.h"
@@ -28,6 +29,7 @@ void BuildBootScene(engine::Engine& engine) {
   ads->AddComponent<AdManager>([](AdManager& m) { m.ApplySettings(); });
   ads->AddComponent<AdmobManager>([](AdmobManager& m) { m.ApplySettings(); });
   BuildPersistentUI(engine);
+  BuildKeyboardPlay(engine);
   engine::GameObject* audio = engine.CreateObject("AudioManager");
   audio->AddComponent<AudioManager>([](AudioManager& a) {
     a.sounds = AudioManager::LoadClips(
