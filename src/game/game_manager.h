@@ -93,6 +93,7 @@ class GameManager : public InSceneSingleton<GameManager>,
   static constexpr uint32_t PickableMask = 1u << PickableLayer;  // 8
   static constexpr float RayLength = 1000.0f;                    // world units
   static constexpr float MoveSpeed = 22.0f;                      // units a second, matched pieces
+  static constexpr float MatchFadeSeconds = 0.4f;  // reduced motion: a match fades, not flies
   static constexpr float ZoomStep = 1.0f, ZoomRange = 5.0f, ZoomSeconds = 0.1f;
   static constexpr float RotateStep = 10.0f, RotateSeconds = 0.15f;  // degrees, seconds
   static constexpr float HandOffsetY = 30.0f;  // canvas units below the target
@@ -167,6 +168,8 @@ class GameManager : public InSceneSingleton<GameManager>,
   void SelectCube(CubeObject* cube);
   void ComboCompleteEffect();
   void MoveCube(CubeObject* cube, glm::vec3 targetPos, std::function<void()> onComplete);
+  // Reduced motion's match: the piece fades out where it is (MatchFadeSeconds), no flight.
+  void FadeCube(CubeObject* cube, std::function<void()> onComplete);
   void OnComboCompleted();
   bool IsCompleted() const;
   // Touch and camera

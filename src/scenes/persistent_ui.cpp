@@ -6,6 +6,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/translation.h"
 #include "engine/ui/ui_factory.h"
 #include "scenes/ui_style.h"
 #include "ui/confirm_popup.h"
@@ -116,7 +117,7 @@ UISwitch* SettingRow(engine::GameObject* panel, const char* label, const char* p
 void BuildSetting(engine::Transform* root) {
   engine::GameObject* panel = nullptr;
   engine::GameObject* go =
-      UIStyle::PopupFrame(root, "SettingPopup", "SETTINGS", {kPanelWidth, 1060.0f}, panel);
+      UIStyle::PopupFrame(root, "SettingPopup", "SETTINGS", {kPanelWidth, 1220.0f}, panel);
   UISwitch* sound =
       SettingRow(panel, "SOUND", "sound", UIFactory::kBlue, -170.0f, "SettingPopup.soundSwitch");
   UISwitch* music =
@@ -125,6 +126,10 @@ void BuildSetting(engine::Transform* root) {
                                    "SettingPopup.vibrationSwitch");
   UISwitch* timer =
       SettingRow(panel, "TIMER", "timer", UIFactory::kPink, -650.0f, "SettingPopup.timerSwitch");
+  // Less motion on screen: the row below the timer's.
+  UISwitch* reducedMotion =
+      SettingRow(panel, engine::Tr("REDUCED MOTION").c_str(), "spinner", UIFactory::kBlue, -810.0f,
+                 "SettingPopup.reducedMotionSwitch");
 
   // Two privacy buttons side by side: the policy page, and the consent form again.
   constexpr glm::vec2 kPrivacyButton{400.0f, 130.0f};
@@ -154,6 +159,7 @@ void BuildSetting(engine::Transform* root) {
     p.musicSwitch = engine::Ref<UISwitch>(music);
     p.vibrationSwitch = engine::Ref<UISwitch>(vibration);
     p.timerSwitch = engine::Ref<UISwitch>(timer);
+    p.reducedMotionSwitch = engine::Ref<UISwitch>(reducedMotion);
     p.version = engine::Ref<engine::Text>(version);
   });
   privacy->Bind("SettingPopup.OpenPrivacyPolicy", [popup] { popup->OpenPrivacyPolicy(); });

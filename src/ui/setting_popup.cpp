@@ -28,6 +28,8 @@ bool SettingPopup::OnBeforeShow(const PopupParam&) {
     SettingUtils::SetIsTimer(on);
     if (LevelControls* running = level.get()) running->UpdateTimerStatus();
   });
+  SetUp(reducedMotionSwitch, SettingUtils::IsReducedMotion(),
+        [](bool on) { SettingUtils::SetIsReducedMotion(on); });
   if (version) version->SetText(engine::Application::version());
   return true;
 }

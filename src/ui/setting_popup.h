@@ -30,6 +30,7 @@ class SettingPopup : public engine::ComponentOf<SettingPopup, UIPopup> {
   engine::Ref<UISwitch> musicSwitch;
   engine::Ref<UISwitch> vibrationSwitch;
   engine::Ref<UISwitch> timerSwitch;
+  engine::Ref<UISwitch> reducedMotionSwitch;  // stored; each effect reads it when it starts
   engine::Ref<engine::Text> version;
 
   bool OnBeforeShow(const PopupParam& param) override;

@@ -112,7 +112,8 @@ def play(game):
         game.press({"button": "AdOverlay.OnClickConsent"})
         game.wait(lambda e: e["event"] == "play_start", 60)
     taps = turns = 0
-    while game.end is None and taps < 400:
+    deadline = time.time() + 240  # wall-clock seconds, however slow a loaded machine is
+    while game.end is None and taps < 400 and time.time() < deadline:
         pieces = [f for f in game.look_around() if "piece" in f]
         by_picture = {}
         for f in pieces:
@@ -138,6 +139,8 @@ def play(game):
             turns = 0
             game.wait(lambda e: e["event"] == "piece_selected", 2.0)
     game.wait(lambda e: False, 1.0)
+    if game.end is None:
+        print(f"no level end after {taps} pressed pieces and {game.keys} keys")
     return game.end
 
 
