@@ -307,7 +307,11 @@ void AccessibleLayer::Watch(const GameProbe& level) {
     Say(engine::Format(engine::Tr("{picture} matched. {count} pieces left."),
                        {{"picture", name}, {"count", std::to_string(total - completed)}}));
   } else if (selected != selected_ || image != selectedImage_) {
-    if (selected_ > 0 && (selected < selected_ || image != selectedImage_))
+    if (selected > 0 && selected < selected_ && image == selectedImage_)
+      Say(engine::Format(
+          engine::Tr("{picture} put back, {count} of 3"),
+          {{"picture", PictureName(level, image)}, {"count", std::to_string(selected)}}));
+    else if (selected_ > 0 && (selected < selected_ || image != selectedImage_))
       Say(engine::Tr("Selection dropped."));
     if (selected > 0 && (selected > selected_ || image != selectedImage_))
       Say(engine::Format(

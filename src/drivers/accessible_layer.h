@@ -2,9 +2,9 @@
 // The game as a screen reader meets it (the browser's accessible layer, engine/platform/
 // accessible_page.h): what a sighted player sees, said through the page's live region — the
 // level and its pieces when play starts, the clock every 10 s (every 5 s under 30 s, every
-// second in the last 5), a selection ("apple selected, 1 of 3"), a match, a dropped selection,
-// the win or the loss, a popup opening — and the controls on screen as labelled buttons and
-// switches: the screen's and popup's buttons in screen order, and the pieces a tap reaches now
+// second in the last 5), a selection ("apple selected, 1 of 3"), a piece put back, a match, a
+// dropped selection, the win or the loss, a popup opening — and the controls on screen as
+// labelled buttons and switches: the screen's and popup's buttons in screen order, and the pieces a tap reaches now
 // ("apple, 5 left"), grouped by picture in picture order. Activating a control presses its
 // button or taps its piece by a press and release at its point, through the same pointer
 // dispatch a finger goes through.
