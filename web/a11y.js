@@ -14,13 +14,15 @@
   root.id = "a11y";
   root.className = "visually-hidden";
   root.setAttribute("aria-label", "Game");
+  const heading = document.createElement("h1");
+  heading.textContent = "Tripile";
   const live = document.createElement("div");
   live.id = "a11y-live";
   live.setAttribute("role", "status");
   live.setAttribute("aria-live", "polite");
   const controls = document.createElement("div");
   controls.id = "a11y-controls";
-  root.append(live, controls);
+  root.append(heading, live, controls);
 
   const nodes = new Map();   // id -> button
   const groups = new Map();  // group label -> its element

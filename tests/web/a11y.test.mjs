@@ -5,9 +5,34 @@
 // presses on the page alone, watching where the focus ring goes (the --events focus lines).
 import { describe, it, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { existsSync } from "node:fs";
+import { existsSync, readFileSync } from "node:fs";
+import { createRequire } from "node:module";
 import path from "node:path";
+import { snapshot } from "lighthouse";
 import * as h from "./harness.mjs";
+
+const require = createRequire(import.meta.url);
+const AXE = readFileSync(require.resolve("axe-core/axe.min.js"), "utf8");
+
+// axe-core's violations of WCAG 2.2 A and AA and of its best practices on the page as it is.
+async function axeViolations(page) {
+  await page.addScriptTag({ content: AXE });
+  return page.evaluate(async () => {
+    const tags = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "wcag22aa", "best-practice"];
+    const r = await window.axe.run(document, { runOnly: { type: "tag", values: tags } });
+    return r.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`);
+  });
+}
+
+// Lighthouse's accessibility score (0..100) of the page as it is, with the audits that failed.
+async function lighthouseScore(page) {
+  const result = await snapshot(page, { flags: { onlyCategories: ["accessibility"], logLevel: "error" } });
+  const lhr = result.lhr;
+  const failed = Object.entries(lhr.audits)
+    .filter(([, a]) => a.scoreDisplayMode === "binary" && a.score === 0)
+    .map(([id]) => id);
+  return { score: Math.round(lhr.categories.accessibility.score * 100), failed };
+}
 
 if (!existsSync(path.join(h.SITE, "tripile.wasm"))) {
   throw new Error(`no browser build in ${h.SITE}: run scripts/build.sh web first`);
@@ -193,6 +218,38 @@ describe("accessibility in the browser", () => {
     await h.sleep(1500);
     await reader.read();
     assert.equal(await focusedName(), "Settings");
+    await page.close();
+  });
+
+  it("axe-core finds no violation and Lighthouse scores accessibility 100 on the start, play and settings screens", async () => {
+    // The tutorial is done (the first case): the start screen comes first.
+    const page = await h.openPhone(browser, server.url);
+    const client = await page.createCDPSession();
+    await client.send("Accessibility.enable");
+    const reader = new ScreenReader(page, client);
+    const find = async (name) => {
+      for (let i = 0; i < 120; i++) {
+        const c = (await reader.read()).find((x) => x.name === name);
+        if (c) return c;
+        await h.sleep(500);
+      }
+      throw new Error(`no control named ${name}`);
+    };
+    const audit = async (screen) => {
+      const violations = await axeViolations(page);
+      const lh = await lighthouseScore(page);
+      console.log(`${screen}: axe-core ${violations.length} violations, Lighthouse accessibility ${lh.score}`);
+      assert.deepEqual(violations, [], screen);
+      assert.equal(lh.score, 100, `${screen}: ${lh.failed.join(", ")}`);
+    };
+    await reader.press(await find("PLAY").then(async (play) => { await audit("start"); return play; }));
+    await find("Hint");
+    await h.sleep(2000);
+    await audit("play");
+    await reader.press(await find("Settings"));
+    await find("SOUND");
+    await h.sleep(1000);
+    await audit("settings");
     await page.close();
   });
 
