@@ -136,9 +136,13 @@ std::string AccessibleLayer::PictureName(const GameProbe& level, int32_t image) 
 }
 
 void AccessibleLayer::BeginFrame() {
-  std::string id;
-  while (sinks_.take && sinks_.take(id)) Activate(id);
   const GameProbe level = GameProbe::Current();
+  std::string id;
+  while (sinks_.take && sinks_.take(id)) {
+    // Where things are now (the window may have changed size since the last look).
+    CollectControls(level);
+    Activate(id);
+  }
   Watch(level);
   // The controls: looked for again when something a player sees changed, or while the pile
   // may still move.

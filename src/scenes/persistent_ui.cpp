@@ -88,9 +88,11 @@ void BuildRate(engine::Transform* root) {
   UIStyle::FinishPopup(go, panel);
 }
 
-// One settings row: a round coloured badge with a glyph, a label, and the switch on the right.
+// One settings row: a round coloured badge with a glyph, a label, and the switch on the right
+// (no switch with an empty handler: the row is in *rowOut for another control).
 UISwitch* SettingRow(engine::GameObject* panel, const char* label, const char* picture,
-                     glm::vec4 color, float y, const std::string& handler) {
+                     glm::vec4 color, float y, const std::string& handler,
+                     engine::Transform** rowOut = nullptr) {
   engine::RectTransform* row =
       UIFactory::CreateRect(panel->transform(), std::string(label) + "Row");
   row->Place({0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, y}, {kPanelWidth - 100.0f, 140.0f});
@@ -105,9 +107,13 @@ UISwitch* SettingRow(engine::GameObject* panel, const char* label, const char* p
   UIStyle::Icon(badge->transform(), "Icon", picture, {60.0f, 60.0f});
   engine::Text* text =
       UIFactory::CreateText(row->transform(), "Label", label, 56.0f, UIFactory::kInk);
-  text->rectTransform()->Place({0.0f, 0.5f}, {0.0f, 0.5f}, {150.0f, 0.0f}, {420.0f, 100.0f});
+  // Up to the switch's left edge (800 - 140 - 110 = 550), so a larger text size never runs
+  // under it.
+  text->rectTransform()->Place({0.0f, 0.5f}, {0.0f, 0.5f}, {150.0f, 0.0f}, {390.0f, 100.0f});
   text->alignment = engine::TextAnchor::MiddleLeft;
   text->wrap = false;
+  if (rowOut) *rowOut = row->transform();
+  if (handler.empty()) return nullptr;
   UISwitch* sw = UIStyle::Switch(row->transform(), handler, {0.0f, 0.0f});
   sw->GetComponent<engine::RectTransform>()->Place({1.0f, 0.5f}, {0.5f, 0.5f}, {-140.0f, 0.0f},
                                                    {220.0f, 110.0f});
@@ -117,7 +123,7 @@ UISwitch* SettingRow(engine::GameObject* panel, const char* label, const char* p
 void BuildSetting(engine::Transform* root) {
   engine::GameObject* panel = nullptr;
   engine::GameObject* go =
-      UIStyle::PopupFrame(root, "SettingPopup", "SETTINGS", {kPanelWidth, 1220.0f}, panel);
+      UIStyle::PopupFrame(root, "SettingPopup", "SETTINGS", {kPanelWidth, 1380.0f}, panel);
   UISwitch* sound =
       SettingRow(panel, "SOUND", "sound", UIFactory::kBlue, -170.0f, "SettingPopup.soundSwitch");
   UISwitch* music =
@@ -130,6 +136,15 @@ void BuildSetting(engine::Transform* root) {
   UISwitch* reducedMotion =
       SettingRow(panel, engine::Tr("REDUCED MOTION").c_str(), "spinner", UIFactory::kBlue, -810.0f,
                  "SettingPopup.reducedMotionSwitch");
+  // The text size: a row like the others with a button in the switch's place that steps
+  // through 100 %, 150 % and 200 %.
+  engine::Transform* sizeRow = nullptr;
+  SettingRow(panel, engine::Tr("TEXT SIZE").c_str(), "zoom_in", UIStyle::kPurple, -970.0f, "",
+             &sizeRow);
+  constexpr glm::vec2 kSizeButton{220.0f, 110.0f};
+  engine::Button* textSize =
+      UIFactory::CreateButton(sizeRow, "TextSize", "100 %", kSizeButton, UIStyle::kPurple);
+  textSize->rectTransform()->Place({1.0f, 0.5f}, {0.5f, 0.5f}, {-140.0f, 0.0f}, kSizeButton);
 
   // Two privacy buttons side by side: the policy page, and the consent form again.
   constexpr glm::vec2 kPrivacyButton{400.0f, 130.0f};
@@ -160,11 +175,13 @@ void BuildSetting(engine::Transform* root) {
     p.vibrationSwitch = engine::Ref<UISwitch>(vibration);
     p.timerSwitch = engine::Ref<UISwitch>(timer);
     p.reducedMotionSwitch = engine::Ref<UISwitch>(reducedMotion);
+    p.textSizeButton = engine::Ref<engine::Button>(textSize);
     p.version = engine::Ref<engine::Text>(version);
   });
   privacy->Bind("SettingPopup.OpenPrivacyPolicy", [popup] { popup->OpenPrivacyPolicy(); });
   choices->Bind("SettingPopup.OnClickPrivacyChoices", [popup] { popup->OnClickPrivacyChoices(); });
   close->Bind("SettingPopup.Hide", [popup] { popup->Hide(); });
+  textSize->Bind("SettingPopup.OnClickTextSize", [popup] { popup->OnClickTextSize(); });
   UIStyle::FinishPopup(go, panel);
 }
 

@@ -3,6 +3,7 @@
 #include "audio/audio_manager.h"
 #include "engine/core/engine.h"
 #include "game/global_data.h"
+#include "player/setting_utils.h"
 #include "scenes/app_controller.h"
 #include "scenes/game_scene.h"
 #include "scenes/keyboard_play.h"
@@ -19,6 +20,7 @@ void RegisterGameScenes(engine::Engine& engine) {
 }
 
 void BuildBootScene(engine::Engine& engine) {
+  SettingUtils::ApplyTextSize();  // before the first text is laid out
   engine::GameObject* app = engine.CreateObject("AppController");
   app->AddComponent<AppController>();
   engine.CreateObject("FirebaseManager")->AddComponent<FirebaseManager>();

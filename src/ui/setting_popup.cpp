@@ -4,7 +4,9 @@
 #include "engine/app/application.h"
 #include "engine/app/settings.h"
 #include "engine/core/log.h"
+#include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_factory.h"
 #include "player/setting_utils.h"
 #include "services/ad_manager.h"
 
@@ -30,6 +32,9 @@ bool SettingPopup::OnBeforeShow(const PopupParam&) {
   });
   SetUp(reducedMotionSwitch, SettingUtils::IsReducedMotion(),
         [](bool on) { SettingUtils::SetIsReducedMotion(on); });
+  if (textSizeButton)
+    if (engine::Text* l = engine::UIFactory::LabelOf(textSizeButton.get()))
+      l->SetText(std::to_string(SettingUtils::TextSizePercent()) + " %");
   if (version) version->SetText(engine::Application::version());
   return true;
 }
@@ -54,4 +59,13 @@ void SettingPopup::OpenPrivacyPolicy() {
 void SettingPopup::OnClickPrivacyChoices() {
   Hide();  // the consent form takes the settings' place
   if (AdManager* ads = AdManager::Instance()) ads->ShowPrivacyOptionsForm();
+}
+
+void SettingPopup::OnClickTextSize() {
+  const int next = SettingUtils::NextTextSize(SettingUtils::TextSizePercent());
+  SettingUtils::SetTextSizePercent(next);
+  SettingUtils::ApplyTextSize();
+  if (textSizeButton)
+    if (engine::Text* l = engine::UIFactory::LabelOf(textSizeButton.get()))
+      l->SetText(std::to_string(next) + " %");
 }

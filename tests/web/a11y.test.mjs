@@ -26,7 +26,11 @@ async function axeViolations(page) {
 
 // Lighthouse's accessibility score (0..100) of the page as it is, with the audits that failed.
 async function lighthouseScore(page) {
-  const result = await snapshot(page, { flags: { onlyCategories: ["accessibility"], logLevel: "error" } });
+  // The phone's viewport as the page has it: Lighthouse's own emulation would resize the game.
+  const result = await snapshot(page, {
+    flags: { onlyCategories: ["accessibility"], logLevel: "error", formFactor: "mobile",
+             screenEmulation: { disabled: true } },
+  });
   const lhr = result.lhr;
   const failed = Object.entries(lhr.audits)
     .filter(([, a]) => a.scoreDisplayMode === "binary" && a.score === 0)

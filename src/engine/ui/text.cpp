@@ -177,9 +177,10 @@ void Text::LayoutNow(const UIRect& rect, float sf) {
     return ok && (!limitW || widest <= rect.width + kFitSlack) &&
            (!limitH || BlockHeight(size) <= rect.height + kFitSlack);
   };
-  float size = quantize(fontSize);
+  const float wanted = fontSize * textScale_;
+  float size = quantize(wanted);
   if (autoShrink && !fits(size)) {
-    int lo = static_cast<int>(std::max(1.0f, std::round(std::min(minFontSize, fontSize) * sf)));
+    int lo = static_cast<int>(std::max(1.0f, std::round(std::min(minFontSize, wanted) * sf)));
     int hi = static_cast<int>(std::round(size * sf)) - 1;  // the largest pixel size still untried
     int best = lo;
     while (lo <= hi) {
@@ -202,9 +203,9 @@ void Text::LayoutNow(const UIRect& rect, float sf) {
 void Text::EnsureLayout(const UIRect& rect, float sf) {
   Font* f = ResolveFont();
   if (laidValid_ && laidFont_ == f && laidRect_ == rect && laidScale_ == sf &&
-      laidSize_ == fontSize && laidMin_ == minFontSize && laidSpacing_ == lineSpacing &&
-      laidAlign_ == alignment && laidWrap_ == wrap && laidShrink_ == autoShrink &&
-      laidText_ == text)
+      laidSize_ == fontSize && laidTextScale_ == textScale_ && laidMin_ == minFontSize &&
+      laidSpacing_ == lineSpacing && laidAlign_ == alignment && laidWrap_ == wrap &&
+      laidShrink_ == autoShrink && laidText_ == text)
     return;
   LayoutNow(rect, sf);
   laidText_ = text;  // reuses its capacity: no allocation unless the text grew
@@ -212,6 +213,7 @@ void Text::EnsureLayout(const UIRect& rect, float sf) {
   laidRect_ = rect;
   laidScale_ = sf;
   laidSize_ = fontSize;
+  laidTextScale_ = textScale_;
   laidMin_ = minFontSize;
   laidSpacing_ = lineSpacing;
   laidAlign_ = alignment;
