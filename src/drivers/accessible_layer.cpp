@@ -146,20 +146,26 @@ void AccessibleLayer::BeginFrame() {
   Watch(level);
   // The controls: looked for again when something a player sees changed, or while the pile
   // may still move.
-  std::string digest;
+  // A hash of what a player sees, so a frame where nothing changed allocates nothing.
+  uint64_t digest = 1469598103934665603ull;  // FNV-1a
+  auto mix = [&digest](uint64_t v) {
+    for (int i = 0; i < 8; ++i, v >>= 8) digest = (digest ^ (v & 0xff)) * 1099511628211ull;
+  };
   if (engine::UISystem* ui = engine::UISystem::current()) {
     ui->VisibleButtons(buttons_);
     for (const auto& b : buttons_) {
-      digest += b.button->handlerName();
-      if (auto* sw = b.button->GetComponent<UISwitch>()) digest += sw->isOn ? "+" : "-";
+      mix(reinterpret_cast<uintptr_t>(b.button));
+      if (auto* sw = b.button->GetComponent<UISwitch>()) mix(sw->isOn ? 1 : 2);
     }
   }
   if (level) {
-    digest += fmt::format("|{}|{}|{}", static_cast<int>(level.gameState()), selected_, completed_);
+    mix(static_cast<uint64_t>(level.gameState()));
+    mix(selected_);
+    mix(completed_);
     if (const auto& pivot = level.scene().cameraRotate; pivot)
-      digest += fmt::format("|{:.0f}", pivot->transform()->localEulerAngles().y);
+      mix(static_cast<uint64_t>(std::lround(pivot->transform()->localEulerAngles().y)));
     if (const auto& cam = level.scene().camera3d; cam)
-      digest += fmt::format("|{:.1f}", cam->transform()->localPosition.y);
+      mix(static_cast<uint64_t>(std::lround(cam->transform()->localPosition.y * 10.0f)));
   }
   const double now = engine::Time::timeAsDouble();
   if (digest == lastDigest_ && now < nextRefresh_) return;

@@ -4,7 +4,8 @@
 // level and its pieces when play starts, the clock every 10 s (every 5 s under 30 s, every
 // second in the last 5), a selection ("apple selected, 1 of 3"), a piece put back, a match, a
 // dropped selection, the win or the loss, a popup opening — and the controls on screen as
-// labelled buttons and switches: the screen's and popup's buttons in screen order, and the pieces a tap reaches now
+// labelled buttons and switches: the screen's and popup's buttons in screen order, and the pieces a
+// tap reaches now
 // ("apple, 5 left"), grouped by picture in picture order. Activating a control presses its
 // button or taps its piece by a press and release at its point, through the same pointer
 // dispatch a finger goes through.
@@ -75,7 +76,7 @@ class AccessibleLayer : public engine::EngineSystem {
   std::vector<engine::UISystem::ButtonLookup> buttons_;  // reused by every frame's look
   std::string published_;
   double nextRefresh_ = 0.0;
-  std::string lastDigest_;
+  uint64_t lastDigest_ = 0;
 
   // What was last said about, to speak only of changes.
   engine::Ref<GameManager> level_;

@@ -117,6 +117,8 @@ UISwitch* SettingRow(engine::GameObject* panel, const char* label, const char* p
   UISwitch* sw = UIStyle::Switch(row->transform(), handler, {0.0f, 0.0f});
   sw->GetComponent<engine::RectTransform>()->Place({1.0f, 0.5f}, {0.5f, 0.5f}, {-140.0f, 0.0f},
                                                    {220.0f, 110.0f});
+  if (auto* b = sw->GetComponent<engine::Button>())
+    UIStyle::WidenHitArea(b, {240.0f, UIStyle::kMinTouchUnits});
   return sw;
 }
 
@@ -145,6 +147,7 @@ void BuildSetting(engine::Transform* root) {
   engine::Button* textSize =
       UIFactory::CreateButton(sizeRow, "TextSize", "100 %", kSizeButton, UIStyle::kPurple);
   textSize->rectTransform()->Place({1.0f, 0.5f}, {0.5f, 0.5f}, {-140.0f, 0.0f}, kSizeButton);
+  UIStyle::WidenHitArea(textSize, {240.0f, UIStyle::kMinTouchUnits});
 
   // Two privacy buttons side by side: the policy page, and the consent form again.
   constexpr glm::vec2 kPrivacyButton{400.0f, 130.0f};
@@ -160,7 +163,7 @@ void BuildSetting(engine::Transform* root) {
       l->wrap = false;
     }
   engine::Text* caption = UIFactory::CreateText(panel->transform(), "VersionCaption", "VERSION",
-                                                40.0f, {0.55f, 0.45f, 0.75f, 1.0f});
+                                                40.0f, UIStyle::kSoftInk);
   caption->rectTransform()->Place({0.5f, 0.0f}, {1.0f, 0.0f}, {-10.0f, 48.0f}, {300.0f, 60.0f});
   caption->alignment = engine::TextAnchor::MiddleRight;
   engine::Text* version =

@@ -72,7 +72,10 @@ void PlayPanel::UpdateTime(float second) {
   char buffer[32];
   const auto end = fmt::format_to_n(buffer, sizeof buffer, "TIME: {:02}:{:02}", minutes, seconds);
   timeText->SetText(std::string_view(buffer, end.size < sizeof buffer ? end.size : sizeof buffer));
-  if (minutes == 0 && static_cast<float>(seconds) <= RedBelowSeconds) timeText->color = redColor;
+  const bool hurry = minutes == 0 && static_cast<float>(seconds) <= RedBelowSeconds;
+  if (hurry) timeText->color = redColor;
+  if (engine::GameObject* sign = hurrySign.get(); sign && sign->activeSelf() != hurry)
+    sign->SetActive(hurry);
 }
 
 void PlayPanel::UpdateTimerStatus() {
