@@ -14,7 +14,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libstb-dev libglm-dev libbullet-dev libfreetype-dev libharfbuzz-dev libfribidi-dev nlohmann-json3-dev libspdlog-dev libfmt-dev
   libsqlite3-dev libcurl4-openssl-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth sqlite3 sox python3 fonts-dejavu-core gettext
+  xvfb xauth xdotool sqlite3 sox python3 fonts-dejavu-core gettext
   fonts-noto-core fonts-noto-cjk fonttools
   clang libclang-rt-14-dev clang-format clang-tidy
   dpkg-dev xz-utils

@@ -9,6 +9,7 @@
 #include "engine/render/camera.h"
 #include "engine/tween/tween_system.h"
 #include "engine/ui/canvas_scaler.h"
+#include "player/setting_utils.h"
 #include "support/ui_fixture.h"
 #include "ui/blink_message.h"
 #include "ui/camera_size_by_screen_width.h"
@@ -26,6 +27,7 @@ class EffectsTest : public UIFixture {
   void SetUp() override {
     UIFixture::SetUp();
     AddTweens();
+    SettingUtils::SetIsReducedMotion(false);  // the blinks and pulses, whatever this desktop asks
   }
   void AddTweens() { engine().AddSystem(std::make_unique<TweenSystem>()); }
   void Reboot(int w, int h) {
@@ -59,7 +61,7 @@ class EffectsTest : public UIFixture {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-TEST_F(EffectsTest, BlinkFadesInBlinksTenTimesEndingDrawnAndFadesOutBy2_4Seconds) {
+TEST_F(EffectsTest, BlinkFadesInSwitchesFourTimesEndingDrawnAndFadesOutBy2_4Seconds) {
   BlinkMessage* blink = MakeBlink();
   Step();
   CanvasGroup* group = blink->canvasGroup.get();
@@ -75,17 +77,25 @@ TEST_F(EffectsTest, BlinkFadesInBlinksTenTimesEndingDrawnAndFadesOutBy2_4Seconds
   EXPECT_TRUE(text->enabled());
 
   const std::vector<double> switches = SwitchesOver(text, 2.3);
-  ASSERT_EQ(switches.size(), 10u);
-  EXPECT_NEAR(switches.front() - t0, 0.60, 3 * kFrame);
-  EXPECT_NEAR(switches.back() - t0, 1.95, 6 * kFrame);  // each period overshoots to the next frame
+  ASSERT_EQ(switches.size(), 4u);
+  // 0.3 s fade, 0.25 s pause, then a switch every 0.25 s.
+  EXPECT_NEAR(switches.front() - t0, 0.80, 3 * kFrame);
+  EXPECT_NEAR(switches.back() - t0, 1.55, 6 * kFrame);  // each period overshoots to the next frame
+  // Fewer than three flashes (six switches) in any one second: no more than four switches
+  // between any switch and a second later.
+  for (size_t i = 0; i < switches.size(); ++i) {
+    size_t within = 0;
+    for (size_t j = i; j < switches.size() && switches[j] < switches[i] + 1.0; ++j) ++within;
+    EXPECT_LT(within, 6u) << "from the switch at " << switches[i];
+  }
   EXPECT_TRUE(text->enabled());
-  EXPECT_EQ(blink->blinkCount, 10);
+  EXPECT_EQ(blink->blinkCount, 4);
   EXPECT_EQ(group->alpha, 0.0f);
   EXPECT_TRUE(blink->gameObject()->activeSelf());  // stays in place, transparent
 
   // Fading out with the text drawn (checked half way through the fade of the second run).
   blink->Show("COMPLETED");
-  StepSeconds(2.25);
+  StepSeconds(1.95);  // the fade-out runs from 1.8 s to 2.1 s
   EXPECT_TRUE(text->enabled());
   EXPECT_GT(group->alpha, 0.0f);
   EXPECT_LT(group->alpha, 1.0f);
@@ -96,7 +106,7 @@ TEST_F(EffectsTest, ShowWhileBlinkingRestartsFromTheBeginning) {
   Step();
   Text* text = blink->text.get();
   blink->Show("COMPLETED");
-  StepSeconds(0.65);  // just after the first switch: hidden
+  StepSeconds(0.85);  // just after the first switch: hidden
   ASSERT_FALSE(text->enabled());
   ASSERT_EQ(blink->blinkCount, 1);
 
@@ -108,10 +118,10 @@ TEST_F(EffectsTest, ShowWhileBlinkingRestartsFromTheBeginning) {
   Step();
   EXPECT_LT(blink->canvasGroup->alpha, 0.2f);  // fading in again from 0, not from 1
 
-  // Only the new run's ten switches follow; the old repetition is gone.
+  // Only the new run's four switches follow; the old repetition is gone.
   const std::vector<double> switches = SwitchesOver(text, 3.0);
-  EXPECT_EQ(switches.size(), 10u);
-  EXPECT_EQ(blink->blinkCount, 10);
+  EXPECT_EQ(switches.size(), 4u);
+  EXPECT_EQ(blink->blinkCount, 4);
   EXPECT_TRUE(text->enabled());
   EXPECT_EQ(blink->canvasGroup->alpha, 0.0f);
 }

@@ -67,14 +67,14 @@ TEST_F(UIMeshTest, PanelsButtonsAndTextShareOneBatch) {
   const UIMesh& m = ui->BuildMesh();
   EXPECT_EQ(m.batches().size(), 1u);
   EXPECT_EQ(m.batches()[0].quadCount, m.quadCount());
-  // Panel: shadow + body, 9 slices each. Button: lip shadow, lip, face (9 each). Glyphs: 4 for
-  // PLAY with its shadow; 6 x (shadow, outline, fill) for PAUSED.
-  EXPECT_EQ(m.quadCount(), 9u * 2 + 9u * 3 + 8u + 18u);
+  // Panel: shadow + body, 9 slices each. Button: lip shadow, lip, face (9 each). Glyphs: 4 x
+  // (shadow, outline, fill) for PLAY, whose label has a dark rim; 6 x the same for PAUSED.
+  EXPECT_EQ(m.quadCount(), 9u * 2 + 9u * 3 + 12u + 18u);
   // The blink switches the drawing, not the layout.
   title->SetEnabled(false);
-  EXPECT_EQ(ui->BuildMesh().quadCount(), 9u * 5 + 8u);
+  EXPECT_EQ(ui->BuildMesh().quadCount(), 9u * 5 + 12u);
   title->SetEnabled(true);
-  EXPECT_EQ(ui->BuildMesh().quadCount(), 9u * 5 + 8u + 18u);
+  EXPECT_EQ(ui->BuildMesh().quadCount(), 9u * 5 + 12u + 18u);
 }
 
 TEST_F(UIMeshTest, NineSliceCornersKeepTheirSize) {

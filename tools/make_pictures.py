@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Builds the 80 tile pictures: assets/Textures/Ingredients/1..40.png and Candy/1..40.png.
+"""Builds the 80 tile pictures: assets/Textures/Ingredients/1..40.png and Candy/1..40.png, and
+each theme's names.txt (line k names picture k, what a screen reader says for it).
 
 Source: the Twemoji graphics (CC-BY 4.0, Twitter, Inc. and contributors) as packaged in the npm
 package @twemoji/svg 15.0.0 (MIT). The tarball is fetched once with `npm pack` into
@@ -29,7 +30,7 @@ TARBALL_SHA256 = "1d2907557a422c7c4e3feca50ef915c39da1db3d76b4a4d7e73fb59bce4403
 SIZE = 256          # pixels; sharp at play size on a 1080-wide phone
 ART = 212           # pixels the emoji itself spans, leaving room for the rim and shadow
 
-# (codepoint, name). Names only document the choice.
+# (codepoint, name). The names are what the game says for a picture (names.txt).
 INGREDIENTS = [
     ("1f34e", "red apple"), ("1f34c", "banana"), ("1f955", "carrot"), ("1f9c0", "cheese wedge"),
     ("1f347", "grapes"), ("1f353", "strawberry"), ("1f33d", "ear of corn"), ("1f35e", "bread"),
@@ -122,6 +123,8 @@ def main():
                                  stdout=subprocess.PIPE, check=True).stdout
             with open(os.path.join(folder, f"{k}.png"), "wb") as f:
                 f.write(png)
+        with open(os.path.join(folder, "names.txt"), "w", encoding="utf-8") as f:
+            f.writelines(name + "\n" for _, name in pictures)
     print(f"wrote {len(seen)} pictures")
 
 

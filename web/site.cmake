@@ -11,7 +11,7 @@ foreach(var WEB_DIR SITE_DIR)
 endforeach()
 
 file(MAKE_DIRECTORY "${SITE_DIR}/icons")
-foreach(f index.html manifest.webmanifest)
+foreach(f index.html a11y.js manifest.webmanifest)
   file(COPY_FILE "${WEB_DIR}/${f}" "${SITE_DIR}/${f}" ONLY_IF_DIFFERENT)
 endforeach()
 # The privacy policy ships among the assets; the game opens it beside the page by its name.

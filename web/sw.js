@@ -10,6 +10,7 @@ const CACHE = "tripile-" + BUILD;
 const FILES = [
   "./",
   "index.html",
+  "a11y.js",
   "manifest.webmanifest",
   "privacy-policy.html",
   "privacy-policy.ar.html",

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "drivers/accessible_layer.h"
 #include "drivers/autoplay_bot.h"
 #include "drivers/event_report.h"
 #include "drivers/input_recorder.h"
@@ -26,6 +27,7 @@
 #include "engine/core/random.h"
 #include "engine/net/http_system.h"
 #include "engine/physics/physics_system.h"
+#include "engine/platform/accessible_page.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/debug_export.h"
 #include "engine/platform/haptics.h"
@@ -252,6 +254,9 @@ int RunGame(const CommandLineOptions& o) {
     ec3.levelEnds = !o.autoplay;  // the bot prints its own
     engine.AddSystem(std::make_unique<EventReport>(platform, ec3));
   }
+  // A screen reader's view of the game, where a page beside the canvas can hold one.
+  if (engine::AccessiblePage::Available())
+    engine.AddSystem(std::make_unique<AccessibleLayer>(engine, AccessibleLayer::PageSinks()));
   ReplayDriver* replay = nullptr;
   if (script)
     replay = engine.AddSystem(std::make_unique<ReplayDriver>(engine, platform, std::move(*script)));

@@ -14,6 +14,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/game_probe.h"
 #include "player/setting_utils.h"
+#include "ui/keyboard_focus.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_popup.h"
 
@@ -34,6 +35,7 @@ void EventReport::Print(const std::string& line) {
 void EventReport::BeginFrame() {
   WatchPopups();
   const GameProbe level = GameProbe::Current();
+  WatchFocus(level);
   if (!level) return;
   GameManager* gm = level.game();
   if (config_.levelEnds && level.gameState() == GameState::EndGame && ended_.get() != gm) {
@@ -146,4 +148,23 @@ void EventReport::WatchPopups() {
 void EventReport::OnSelected(const CubeObject& cube, int selected) {
   Print(fmt::format("{{\"event\":\"piece_selected\",\"picture\":{},\"selected\":{}}}",
                     cube.GetImageIndex(), selected));
+}
+
+void EventReport::WatchFocus(const GameProbe& level) {
+  const KeyboardFocus* keys = KeyboardFocus::Instance();
+  const FocusTarget* t = keys && keys->ringShown() ? keys->focused() : nullptr;
+  engine::GameObject* go = t ? t->object.get() : nullptr;
+  if (go == focus_.get()) return;
+  focus_ = engine::Ref<engine::GameObject>(go);
+  if (!go) return;
+  if (const auto* cube = go->GetComponent<CubeObject>(); cube && level) {
+    const auto& all = level.allCubes();
+    for (size_t i = 0; i < all.size(); ++i)
+      if (all[i].get() == cube)
+        Print(fmt::format(R"({{"event":"focus","piece":{},"picture":{}}})", i,
+                          cube->GetImageIndex()));
+    return;
+  }
+  if (const auto* b = go->GetComponent<engine::Button>())
+    Print(fmt::format(R"({{"event":"focus","button":"{}"}})", b->handlerName()));
 }

@@ -16,6 +16,10 @@
 //   {"event":"piece_selected","picture":P,"selected":K}
 //     on every selection; K is the number of pieces now selected (3 when it made a match).
 //   {"event":"level_end",...} (drivers/level_end_line.h; printed here unless the bot runs).
+//   {"event":"focus","button":"PlayPanel.OnClickHint"} or {"event":"focus","piece":I,"picture":P}
+//     when the keyboard focus moves to a button (by its handler name) or to a piece (I: its
+//     place in the level's list of pieces, the same piece for the whole level), as its ring
+//     shows it; what a keyboard player sees, for scripts that play by the keys alone.
 // It reads the game's state (through GameProbe) and never changes it.
 
 #include <cstdint>
@@ -27,6 +31,7 @@
 
 namespace engine {
 class Engine;
+class GameObject;
 class SdlPlatform;
 }  // namespace engine
 class GameManager;
@@ -62,6 +67,7 @@ class EventReport : public engine::EngineSystem {
   void OnSelected(const CubeObject& cube, int selected);
   std::string ButtonsJson() const;
   void WatchPopups();
+  void WatchFocus(const GameProbe& level);
 
   const engine::SdlPlatform* platform_;
   Config config_;
@@ -72,4 +78,5 @@ class EventReport : public engine::EngineSystem {
   std::string opening_;  // the popup waiting for its buttons to settle
   std::string openingButtons_;
   int settledFrames_ = 0;
+  engine::Ref<engine::GameObject> focus_;  // the focus last printed
 };

@@ -9,6 +9,7 @@
 
 #include <glm/glm.hpp>
 #include "game/global_data.h"
+#include "player/setting_utils.h"
 
 void CubeObject::Awake() {
   mRigidbody = engine::Ref<engine::Rigidbody>(GetComponent<engine::Rigidbody>());
@@ -25,7 +26,7 @@ void CubeObject::Init(ObjectType type, int32_t index) {
 
 void CubeObject::Update() {
   if (isSelecting) {
-    transform()->Rotate({0.0f, SpinDegreesPerSecond * engine::Time::deltaTime(), 0.0f});
+    if (spins) transform()->Rotate({0.0f, SpinDegreesPerSecond * engine::Time::deltaTime(), 0.0f});
     return;
   }
   TipIfOnEdge();
@@ -72,6 +73,7 @@ void CubeObject::Select() {
   engine::Transform* t = transform();
   t->localRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
   t->localPosition.y = SelectedHeight;
+  spins = !SettingUtils::IsReducedMotion();
   isSelecting = true;
 }
 

@@ -37,6 +37,7 @@ class CubeObject : public engine::ComponentOf<CubeObject> {
   ObjectType objectType = ObjectType::Square;
   bool isCompleted = false;
   bool isSelecting = false;
+  bool spins = true;  // while selected; off with reduced motion (a steady lift instead)
   int32_t imageIndex = 0;
   engine::Ref<engine::Rigidbody> mRigidbody;
 

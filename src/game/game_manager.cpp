@@ -92,7 +92,8 @@ void GameManager::InitGame(bool randomMode) {
   originalCameraY = cam->localPosition.y;
   minCameraY = originalCameraY - ZoomRange;
   maxCameraY = originalCameraY + ZoomRange;
-  cam->localPosition.y = originalCameraY - 4.0f;
+  // The camera rises to its place as play starts; with reduced motion it waits there instead.
+  if (!SettingUtils::IsReducedMotion()) cam->localPosition.y = originalCameraY - 4.0f;
   TurnForScreen();
   StartTask(CreateObjects());
 }

@@ -97,6 +97,7 @@ class GameManager : public InSceneSingleton<GameManager>,
   static constexpr uint32_t PickableMask = 1u << PickableLayer;  // 8
   static constexpr float RayLength = 1000.0f;                    // world units
   static constexpr float MoveSpeed = 22.0f;                      // units a second, matched pieces
+  static constexpr float MatchFadeSeconds = 0.4f;  // reduced motion: a match fades, not flies
   static constexpr float ZoomStep = 1.0f, ZoomRange = 5.0f, ZoomSeconds = 0.1f;
   static constexpr float RotateStep = 10.0f, RotateSeconds = 0.15f;  // degrees, seconds
   static constexpr float HandOffsetY = 30.0f;  // canvas units below the target
@@ -203,6 +204,8 @@ class GameManager : public InSceneSingleton<GameManager>,
   void MoveCube(CubeObject* cube, glm::vec3 targetPos, std::function<void()> onComplete);
   // A matched piece's second leg: to its place in the picks row as the camera sees it.
   void FlyToPicksRow(CubeObject* cube, int place, std::function<void()> onComplete);
+  // Reduced motion's match: the piece fades out where it is (MatchFadeSeconds), no flight.
+  void FadeCube(CubeObject* cube, std::function<void()> onComplete);
   void OnComboCompleted();
   bool IsCompleted() const;
   // Touch and camera
@@ -248,6 +251,16 @@ class GameManager : public InSceneSingleton<GameManager>,
   // worldSynced: the physics world was synced since anything moved (Physics::SyncTransforms),
   // so that many such questions in a row need not sync it each time.
   bool ReachablePoint(const CubeObject& cube, glm::vec2& point, bool worldSynced = false) const;
+  // The pieces a tap acts on now, each with a point where a tap reaches it, its centre and its
+  // radius on screen (pixels): every unselected piece in reach (the tutorial: only its target);
+  // none while the level is not being played. In the order of allCubes.
+  struct TappablePiece {
+    CubeObject* cube = nullptr;
+    glm::vec2 point{0.0f};
+    glm::vec2 centre{0.0f};
+    float radius = 0.0f;
+  };
+  void TappablePieces(std::vector<TappablePiece>& out) const;
   // An earned rewarded video: more uses of the booster that asked for it, otherwise time.
   void GrantReward(float seconds);
   void HideHint();

@@ -11,6 +11,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/game_manager.h"
 #include "game/global_data.h"
+#include "player/setting_utils.h"
 #include "ui/match_burst.h"
 #include "ui/picks_row.h"
 
@@ -92,6 +93,26 @@ void GameManager::ComboCompleteEffect() {
   static constexpr float RowX[3] = {-2.0f, 0.0f, 2.0f};
   std::vector<engine::Ref<CubeObject>> combo(currentComboCubes.begin(),
                                              currentComboCubes.begin() + 3);
+  if (SettingUtils::IsReducedMotion()) {
+    // No flight: the three fade out where they are lifted, and the match sounds among them;
+    // the picks row then shows the match as at the end of a flight.
+    glm::vec3 middle(0.0f);
+    int n = 0;
+    for (const auto& piece : combo)
+      if (piece) {
+        middle += piece->transform()->position();
+        ++n;
+      }
+    if (n > 0) OnMatchMeet(middle / static_cast<float>(n));
+    auto faded = std::make_shared<int>(0);
+    for (const auto& piece : combo)
+      if (piece)
+        FadeCube(piece.get(), [this, piece, faded, n] {
+          if (piece) piece->gameObject()->SetActive(false);
+          if (++*faded == n && picksRow) picksRow->PopMatch();
+        });
+    return;
+  }
   // The row runs across the view however it is turned (along world x in the starting view).
   const glm::vec3 across = cameraRotate
                                ? cameraRotate->transform()->rotation() * glm::vec3(1.0f, 0.0f, 0.0f)
@@ -161,4 +182,25 @@ void GameManager::OnComboCompleted() {
 bool GameManager::IsCompleted() const {
   return std::all_of(allCubes.begin(), allCubes.end(),
                      [](const engine::Ref<CubeObject>& c) { return !c || c->IsCompleted(); });
+}
+
+void GameManager::FadeCube(CubeObject* cube, std::function<void()> onComplete) {
+  if (auto* box = cube->GetComponent<engine::BoxCollider>()) box->SetEnabled(false);
+  if (auto* mesh = cube->GetComponent<engine::MeshCollider>()) mesh->SetEnabled(false);
+  std::vector<engine::Ref<engine::MeshRenderer>> faces;
+  for (engine::MeshRenderer* r :
+       cube->gameObject()->GetComponentsInChildren<engine::MeshRenderer>())
+    faces.emplace_back(r);
+  auto alpha = std::make_shared<float>(1.0f);
+  engine::Tweens::To<float>([alpha] { return *alpha; },
+                            [alpha, faces](float a) {
+                              *alpha = a;
+                              for (const auto& f : faces)
+                                if (f) f->color.a = a;
+                            },
+                            0.0f, MatchFadeSeconds)
+      .SetTarget(cube->gameObject())
+      .OnComplete([onComplete = std::move(onComplete)] {
+        if (onComplete) onComplete();
+      });
 }

@@ -8,6 +8,7 @@
 #include "engine/core/random.h"
 #include "engine/render/texture.h"
 #include "engine/resources/resources.h"
+#include "engine/ui/translation.h"
 #include "utils/random_utils.h"
 
 void GlobalData::OnAwake() {
@@ -77,6 +78,45 @@ std::string GlobalData::GetPicturePath(ObjectType type, int32_t index) const {
   if (themeIndex < 0 || themeIndex >= static_cast<int32_t>(ThemeFolders.size())) return {};
   return std::string("Textures/") + ThemeFolders[static_cast<size_t>(themeIndex)] + "/" +
          std::to_string(index % PicturesPerTheme + 1) + ".png";
+}
+
+std::string GlobalData::PictureName(ObjectType type, int32_t index) const {
+  std::string name;
+  if (index >= 0 && type == ObjectType::CommonObject && !commonObjects.empty()) {
+    const CubeObject* templ =
+        commonObjects[static_cast<size_t>(index) % commonObjects.size()].get();
+    if (templ) name = templ->gameObject()->name;
+    for (char& c : name)
+      if (c == '_') c = ' ';
+  } else if (index >= 0 && themeIndex >= 0 &&
+             themeIndex < static_cast<int32_t>(ThemeFolders.size())) {
+    if (pictureNames_.empty()) {
+      for (const char* folder : ThemeFolders) {
+        std::vector<std::string>& names = pictureNames_.emplace_back();
+        const std::string file = std::string("Textures/") + folder + "/names.txt";
+        const auto text = engine::Resources::LoadText(file);
+        if (!text) {
+          engine::Log::Error("{} is missing: pictures are read out by number", file);
+          continue;
+        }
+        size_t at = 0;
+        while (at < text->size()) {
+          size_t end = text->find('\n', at);
+          if (end == std::string::npos) end = text->size();
+          std::string line = text->substr(at, end - at);
+          if (!line.empty() && line.back() == '\r') line.pop_back();
+          names.push_back(std::move(line));
+          at = end + 1;
+        }
+      }
+    }
+    const auto& names = pictureNames_[static_cast<size_t>(themeIndex)];
+    const size_t k = static_cast<size_t>(index % PicturesPerTheme);
+    if (k < names.size()) name = names[k];
+  }
+  if (name.empty())
+    return engine::Format(engine::Tr("picture {number}"), {{"number", std::to_string(index + 1)}});
+  return engine::Tr(name);
 }
 
 void GlobalData::RandomTheme() {

@@ -42,6 +42,10 @@ class GlobalData : public DontDestroyMonoSingleton<GlobalData> {
   // theme ("Textures/Candy/7.png"), or a 3D piece's icon beside its model ("Models/donut.png").
   // Empty when there is none.
   std::string GetPicturePath(ObjectType type, int32_t index) const;
+  // What a picture is called, in the player's language: a tile's picture from its theme's
+  // names.txt (line k names picture k), a 3D piece by its model's name ("ice_cream": "ice
+  // cream"). "picture 7" when the list has no name for it.
+  std::string PictureName(ObjectType type, int32_t index) const;
   int32_t GetRandomLevel();
   int32_t GetTotalLevel() const { return totalLevel; }
 
@@ -53,4 +57,6 @@ class GlobalData : public DontDestroyMonoSingleton<GlobalData> {
 
  private:
   std::vector<std::shared_ptr<engine::Material>> CreateMaterials(const std::string& folder);
+  // Each theme's picture names, read when first asked for.
+  mutable std::vector<std::vector<std::string>> pictureNames_;
 };

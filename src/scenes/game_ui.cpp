@@ -129,8 +129,8 @@ StartPanel* BuildStart(Transform* root) {
   // The level card.
   Image* card = UIFactory::CreatePanel(t, "LevelCard", {760.0f, 280.0f}, UIFactory::kPanel, 60.0f);
   card->rectTransform()->anchoredPosition = {0.0f, 60.0f};
-  Text* caption = UIFactory::CreateText(card->transform(), "Caption", N_("NEXT UP"), 44.0f,
-                                        {0.55f, 0.45f, 0.75f, 1.0f});
+  Text* caption =
+      UIFactory::CreateText(card->transform(), "Caption", N_("NEXT UP"), 44.0f, UIStyle::kSoftInk);
   caption->rectTransform()->Place(kTop, kTop, {0.0f, -28.0f}, {600.0f, 60.0f});
   Text* level =
       UIFactory::CreateText(card->transform(), "LevelInfo", "LEVEL 1", 110.0f, UIFactory::kInk);
@@ -317,6 +317,12 @@ PlayPanel* BuildPlay(Transform* root, PicksRow*& picksOut, GameUI& hud) {
   time->rectTransform()->anchorMin = time->rectTransform()->anchorMax = kTop;
   time->rectTransform()->anchoredPosition = {0.0f, -270.0f};
   time->wrap = false;
+  // The last 30 s are told by more than the red: a clock sign beside the time (still, so
+  // reduced motion keeps it).
+  Image* hurry =
+      UIStyle::Icon(time->transform(), "HurrySign", "timer", {84.0f, 84.0f}, UIStyle::kTimerRed);
+  hurry->rectTransform()->Place({0.0f, 0.5f}, {1.0f, 0.5f}, {-8.0f, 0.0f}, {84.0f, 84.0f});
+  hurry->gameObject()->SetActive(false);
 
   Text* soon = UIStyle::HudText(t, "LevelComingSoon", N_("NEW LEVELS COMING SOON!"), 46.0f,
                                 {900.0f, 70.0f}, UIStyle::kGold);
@@ -384,6 +390,7 @@ PlayPanel* BuildPlay(Transform* root, PicksRow*& picksOut, GameUI& hud) {
     p.levelText = R(level);
     p.canvasGroup = R(go->GetComponent<engine::CanvasGroup>());
     p.timeText = R(time);
+    p.hurrySign = engine::Ref<engine::GameObject>(hurry->gameObject());
     p.redColor = UIStyle::kTimerRed;
     p.levelComingSoon = R(soon->gameObject());
     p.tutorialText = R(tutorial->gameObject());
@@ -441,15 +448,16 @@ EndPanel* BuildEnd(Transform* root) {
   Text* title = panel->Find("Ribbon")->Find("Title")->gameObject()->GetComponent<Text>();
   title->fontSize = 76.0f;
 
-  Text* level =
-      UIFactory::CreateText(panel, "LevelText", "LEVEL: 1", 58.0f, {0.50f, 0.40f, 0.72f, 1.0f});
+  Text* level = UIFactory::CreateText(panel, "LevelText", "LEVEL: 1", 58.0f, UIStyle::kSoftInk);
   level->rectTransform()->Place(kTop, kCenter, {0.0f, -125.0f}, {800.0f, 80.0f});
   const glm::vec4 plate{0.96f, 0.93f, 0.99f, 1.0f};
-  Text* score = ScoreRow(panel, "ScoreText", -255.0f, 80.0f, {0.95f, 0.52f, 0.10f, 1.0f},
+  // A deep orange: 3.8:1 on its cream plate (large text needs 3:1).
+  Text* score = ScoreRow(panel, "ScoreText", -255.0f, 80.0f, {0.78f, 0.36f, 0.02f, 1.0f},
                          {1.0f, 0.95f, 0.80f, 1.0f});
   Text* high = ScoreRow(panel, "HighScoreText", -395.0f, 54.0f, UIFactory::kInk, plate);
   Text* total = ScoreRow(panel, "TotalScoreText", -500.0f, 54.0f, UIFactory::kInk, plate);
-  Text* rating = ScoreRow(panel, "ScoreRatingText", -625.0f, 62.0f, UIStyle::kPurple, plate);
+  Text* rating = ScoreRow(panel, "ScoreRatingText", -625.0f, 62.0f,
+                          UIFactory::Shade(UIStyle::kPurple, -0.25f), plate);
 
   // Right-to-left readers expect the row's order mirrored: the main action first from the right.
   const bool rtl = engine::IsRightToLeftLanguage(engine::CurrentLanguage());

@@ -109,9 +109,11 @@ void BuildRate(engine::Transform* root) {
   UIStyle::FinishPopup(go, panel);
 }
 
-// One settings row: a round coloured badge with a glyph, a label, and the switch on the right.
+// One settings row: a round coloured badge with a glyph, a label, and the switch on the right
+// (no switch with an empty handler: the row is in *rowOut for another control).
 UISwitch* SettingRow(engine::GameObject* panel, const char* label, const char* picture,
-                     glm::vec4 color, float y, const std::string& handler) {
+                     glm::vec4 color, float y, const std::string& handler,
+                     engine::Transform** rowOut = nullptr) {
   engine::RectTransform* row =
       UIFactory::CreateRect(panel->transform(), std::string(label) + "Row");
   row->Place({0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, y}, {kPanelWidth - 100.0f, 140.0f});
@@ -126,16 +128,25 @@ UISwitch* SettingRow(engine::GameObject* panel, const char* label, const char* p
   UIStyle::Icon(badge->transform(), "Icon", picture, {60.0f, 60.0f});
   engine::Text* text =
       UIFactory::CreateText(row->transform(), "Label", label, 56.0f, UIFactory::kInk);
-  PlaceInRow(text->rectTransform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {150.0f, 0.0f}, {420.0f, 100.0f});
+  // Up to the switch's left edge (800 - 140 - 110 = 550), so a larger text size never runs
+  // under it.
+  PlaceInRow(text->rectTransform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {150.0f, 0.0f}, {390.0f, 100.0f});
   text->alignment = RowTextAlignment();
   text->wrap = false;
+  if (rowOut) *rowOut = row->transform();
+  if (handler.empty()) return nullptr;
   UISwitch* sw = UIStyle::Switch(row->transform(), handler, {0.0f, 0.0f});
   PlaceInRow(sw->GetComponent<engine::RectTransform>(), {1.0f, 0.5f}, {0.5f, 0.5f}, {-140.0f, 0.0f},
              {220.0f, 110.0f});
+  if (auto* b = sw->GetComponent<engine::Button>())
+    UIStyle::WidenHitArea(b, {240.0f, UIStyle::kMinTouchUnits});
   return sw;
 }
 
 // The LANGUAGE row: a label, and a button naming the language in use that steps to the next.
+// The badge's "Aa" is text, so its green is dark enough for white text on it (4.5:1).
+constexpr glm::vec4 kLanguageBadge{0.16f, 0.50f, 0.22f, 1.0f};
+
 void LanguageSettingRow(engine::GameObject* panel, float y) {
   engine::RectTransform* row = UIFactory::CreateRect(panel->transform(), "LANGUAGERow");
   row->Place({0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, y}, {kPanelWidth - 100.0f, 140.0f});
@@ -144,7 +155,7 @@ void LanguageSettingRow(engine::GameObject* panel, float y) {
   plate->rectTransform()->Stretch();
   plate->raycastTarget = false;
   engine::Image* badge =
-      UIFactory::CreateImage(row->transform(), "Badge", UIFactory::kGreen, {96.0f, 96.0f}, 48.0f);
+      UIFactory::CreateImage(row->transform(), "Badge", kLanguageBadge, {96.0f, 96.0f}, 48.0f);
   PlaceInRow(badge->rectTransform(), {0.0f, 0.5f}, {0.5f, 0.5f}, {78.0f, 0.0f}, {96.0f, 96.0f});
   badge->raycastTarget = false;
   engine::Text* glyph =
@@ -159,6 +170,7 @@ void LanguageSettingRow(engine::GameObject* panel, float y) {
   engine::Button* choice =
       UIFactory::CreateButton(row->transform(), "Choice", "", kChoice, UIStyle::kPurple);
   PlaceInRow(choice->rectTransform(), {1.0f, 0.5f}, {1.0f, 0.5f}, {-20.0f, 0.0f}, kChoice);
+  UIStyle::WidenHitArea(choice, {kChoice.x, UIStyle::kMinTouchUnits});
   engine::Text* name =
       UIFactory::CreateText(choice->transform(), "Name", "", 44.0f, glm::vec4(1.0f));
   name->rectTransform()->Stretch(24.0f, 16.0f, 24.0f, 4.0f);
@@ -171,7 +183,7 @@ void LanguageSettingRow(engine::GameObject* panel, float y) {
 void BuildSetting(engine::Transform* root) {
   engine::GameObject* panel = nullptr;
   engine::GameObject* go =
-      UIStyle::PopupFrame(root, "SettingPopup", N_("SETTINGS"), {kPanelWidth, 1220.0f}, panel);
+      UIStyle::PopupFrame(root, "SettingPopup", N_("SETTINGS"), {kPanelWidth, 1540.0f}, panel);
   UISwitch* sound = SettingRow(panel, N_("SOUND"), "sound", UIFactory::kBlue, -170.0f,
                                "SettingPopup.soundSwitch");
   UISwitch* music = SettingRow(panel, N_("MUSIC"), "music", UIStyle::kPurple, -330.0f,
@@ -180,8 +192,20 @@ void BuildSetting(engine::Transform* root) {
                                    "SettingPopup.vibrationSwitch");
   UISwitch* timer = SettingRow(panel, N_("TIMER"), "timer", UIFactory::kPink, -650.0f,
                                "SettingPopup.timerSwitch");
+  // Less motion on screen: the row below the timer's.
+  UISwitch* reducedMotion = SettingRow(panel, N_("REDUCED MOTION"), "spinner", UIFactory::kBlue,
+                                       -810.0f, "SettingPopup.reducedMotionSwitch");
+  // The text size: a row like the others with a button in the switch's place that steps
+  // through 100 %, 150 % and 200 %.
+  engine::Transform* sizeRow = nullptr;
+  SettingRow(panel, N_("TEXT SIZE"), "zoom_in", UIStyle::kPurple, -970.0f, "", &sizeRow);
+  constexpr glm::vec2 kSizeButton{220.0f, 110.0f};
+  engine::Button* textSize =
+      UIFactory::CreateButton(sizeRow, "TextSize", "100 %", kSizeButton, UIStyle::kPurple);
+  PlaceInRow(textSize->rectTransform(), {1.0f, 0.5f}, {0.5f, 0.5f}, {-140.0f, 0.0f}, kSizeButton);
+  UIStyle::WidenHitArea(textSize, {240.0f, UIStyle::kMinTouchUnits});
 
-  LanguageSettingRow(panel, -810.0f);
+  LanguageSettingRow(panel, -1130.0f);
 
   // Two privacy buttons side by side: the policy page, and the consent form again.
   constexpr glm::vec2 kPrivacyButton{400.0f, 130.0f};
@@ -200,7 +224,7 @@ void BuildSetting(engine::Transform* root) {
       l->wrap = false;
     }
   engine::Text* caption = UIFactory::CreateText(panel->transform(), "VersionCaption", N_("VERSION"),
-                                                40.0f, {0.55f, 0.45f, 0.75f, 1.0f});
+                                                40.0f, UIStyle::kSoftInk);
   PlaceInRow(caption->rectTransform(), {0.5f, 0.0f}, {1.0f, 0.0f}, {-10.0f, 48.0f},
              {300.0f, 60.0f});
   caption->alignment =
@@ -216,11 +240,14 @@ void BuildSetting(engine::Transform* root) {
     p.musicSwitch = engine::Ref<UISwitch>(music);
     p.vibrationSwitch = engine::Ref<UISwitch>(vibration);
     p.timerSwitch = engine::Ref<UISwitch>(timer);
+    p.reducedMotionSwitch = engine::Ref<UISwitch>(reducedMotion);
+    p.textSizeButton = engine::Ref<engine::Button>(textSize);
     p.version = engine::Ref<engine::Text>(version);
   });
   privacy->Bind("SettingPopup.OpenPrivacyPolicy", [popup] { popup->OpenPrivacyPolicy(); });
   choices->Bind("SettingPopup.OnClickPrivacyChoices", [popup] { popup->OnClickPrivacyChoices(); });
   close->Bind("SettingPopup.Hide", [popup] { popup->Hide(); });
+  textSize->Bind("SettingPopup.OnClickTextSize", [popup] { popup->OnClickTextSize(); });
   UIStyle::FinishPopup(go, panel);
 }
 

@@ -3,8 +3,10 @@
 #include "audio/audio_manager.h"
 #include "engine/core/engine.h"
 #include "game/global_data.h"
+#include "player/setting_utils.h"
 #include "scenes/app_controller.h"
 #include "scenes/game_scene.h"
+#include "scenes/keyboard_play.h"
 #include "scenes/persistent_ui.h"
 #include "scenes/piece_templates.h"
 #include "services/ad_manager.h"
@@ -18,6 +20,7 @@ void RegisterGameScenes(engine::Engine& engine) {
 }
 
 void BuildBootScene(engine::Engine& engine) {
+  SettingUtils::ApplyTextSize();  // before the first text is laid out
   engine::GameObject* app = engine.CreateObject("AppController");
   app->AddComponent<AppController>();
   engine.CreateObject("FirebaseManager")->AddComponent<FirebaseManager>();
@@ -28,6 +31,7 @@ void BuildBootScene(engine::Engine& engine) {
   ads->AddComponent<AdManager>([](AdManager& m) { m.ApplySettings(); });
   ads->AddComponent<AdmobManager>([](AdmobManager& m) { m.ApplySettings(); });
   BuildPersistentUI(engine);
+  BuildKeyboardPlay(engine);
   engine::GameObject* audio = engine.CreateObject("AudioManager");
   audio->AddComponent<AudioManager>([](AudioManager& a) {
     a.sounds = AudioManager::LoadClips(

@@ -104,7 +104,8 @@ engine::GameObject* UIStyle::PopupFrame(engine::Transform* canvasRoot, const std
   ribbon->shadowOffset = {0.0f, -8.0f};
   ribbon->shadowBlur = 0.0f;
   ribbon->shadowColor = UIFactory::Shade(kPurple, -0.45f);
-  engine::Text* t = HudText(ribbon->transform(), "Title", title, 68.0f, {0, 0});
+  // 72 units: 24 points on a 360-point phone, large text, which needs 3:1 on the ribbon (3.1).
+  engine::Text* t = HudText(ribbon->transform(), "Title", title, 72.0f, {0, 0});
   t->rectTransform()->Stretch(40.0f, 8.0f, 40.0f, 8.0f);
   t->wrap = false;
   t->outlineWidth = 0.0f;
@@ -116,7 +117,14 @@ engine::Button* UIStyle::CloseButton(engine::GameObject* panel) {
   engine::Button* b =
       IconButton(panel->transform(), "Close", "close", {120.0f, 120.0f}, UIFactory::kPink);
   b->rectTransform()->Place({1.0f, 1.0f}, {0.5f, 0.5f}, {-36.0f, -36.0f}, {120.0f, 120.0f});
+  WidenHitArea(b, {kMinTouchUnits, kMinTouchUnits});
   return b;
+}
+
+void UIStyle::WidenHitArea(engine::Button* b, glm::vec2 size) {
+  engine::Image* area =
+      UIFactory::CreateImage(b->transform(), "HitArea", {0.0f, 0.0f, 0.0f, 0.0f}, size);
+  area->rectTransform()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, size);
 }
 
 void UIStyle::FinishPopup(engine::GameObject* root, engine::GameObject* panel) {

@@ -24,7 +24,9 @@ class UIStyle {
 
   // Palette (RGBA 0..1) beyond the toolkit's house colours.
   static constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-  static constexpr glm::vec4 kPurple{0.55f, 0.38f, 0.92f, 1.0f};    // title ribbons
+  static constexpr glm::vec4 kPurple{0.55f, 0.38f, 0.92f, 1.0f};  // title ribbons
+  // Captions on the light panels: 6:1 on them (the lighter lilac it replaces read at 3.8:1).
+  static constexpr glm::vec4 kSoftInk{0.42f, 0.32f, 0.62f, 1.0f};
   static constexpr glm::vec4 kGold{1.0f, 0.80f, 0.20f, 1.0f};       // scores, stars
   static constexpr glm::vec4 kHudPill{0.16f, 0.10f, 0.30f, 0.55f};  // translucent HUD plates
   static constexpr glm::vec4 kTimerRed{1.0f, 0.27f, 0.30f, 1.0f};
@@ -55,6 +57,10 @@ class UIStyle {
                                         engine::GameObject*& outPanel);
   // A round close button at the panel's top-right corner.
   static engine::Button* CloseButton(engine::GameObject* panel);
+  // An invisible pressable area of `size` canvas units centred on `b`, for a control drawn
+  // smaller than a finger needs (44 points a side on a 360-point-wide phone: 132 units).
+  static void WidenHitArea(engine::Button* b, glm::vec2 size);
+  static constexpr float kMinTouchUnits = 140.0f;  // 46.7 points on a 360-point-wide phone
   // The group, fade and slide every popup opens and closes with; then the popup is hidden.
   // Call after the popup component has been added.
   static void FinishPopup(engine::GameObject* root, engine::GameObject* panel);

@@ -4,12 +4,12 @@
 #include "engine/tween/tweens.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
+#include "player/setting_utils.h"
 #include "utils/coroutine_utils.h"
 
 namespace {
 
 constexpr float FadeSeconds = 0.3f;  // fade-in and fade-out
-constexpr int BlinkSwitches = 10;    // an even count, so the text ends drawn
 
 engine::Tween FadeTo(engine::CanvasGroup* group, float alpha) {
   engine::Ref<engine::CanvasGroup> g(group);
@@ -62,6 +62,13 @@ void BlinkMessage::Show(const std::string& message) {
   blinkCount = 0;
   engine::Sequence s = engine::Sequence::Create();
   if (canvasGroup) s.Append(FadeTo(canvasGroup.get(), 1.0f).SetEase(engine::Ease::OutQuad));
+  if (SettingUtils::IsReducedMotion()) {
+    // Steady: as long on screen as with the blinks, then the same fade-out.
+    s.AppendInterval(BlinkInterval * static_cast<float>(BlinkSwitches + 1));
+    if (canvasGroup) s.Append(FadeTo(canvasGroup.get(), 0.0f).SetEase(engine::Ease::InQuad));
+    sequence = s.SetTarget(this);
+    return;
+  }
   sequence = s.AppendInterval(BlinkInterval)
                  .AppendCallback([this] {
                    blinkAction = CoroutineUtils::Repeat(this, BlinkInterval, [this] { OnBlink(); });

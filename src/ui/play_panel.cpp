@@ -85,7 +85,10 @@ void PlayPanel::UpdateTime(float second) {
   char buffer[96];
   const auto end = fmt::format_to_n(buffer, sizeof buffer, "{}{}{}", before, time, after);
   timeText->SetText(std::string_view(buffer, std::min(end.size, sizeof buffer)));
-  if (minutes == 0 && static_cast<float>(seconds) <= RedBelowSeconds) timeText->color = redColor;
+  const bool hurry = minutes == 0 && static_cast<float>(seconds) <= RedBelowSeconds;
+  if (hurry) timeText->color = redColor;
+  if (engine::GameObject* sign = hurrySign.get(); sign && sign->activeSelf() != hurry)
+    sign->SetActive(hurry);
 }
 
 void PlayPanel::UpdateTimerStatus() {

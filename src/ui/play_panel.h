@@ -46,6 +46,7 @@ class PlayPanel : public engine::ComponentOf<PlayPanel> {
   engine::Ref<engine::Text> levelText;
   engine::Ref<engine::CanvasGroup> canvasGroup;
   engine::Ref<engine::Text> timeText;
+  engine::Ref<engine::GameObject> hurrySign;  // shown with the red in the last RedBelowSeconds
   glm::vec4 redColor{1.0f, 0.27f, 0.30f, 1.0f};
   engine::Ref<engine::GameObject> levelComingSoon;
   engine::Ref<engine::GameObject> tutorialText;

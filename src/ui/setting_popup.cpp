@@ -7,6 +7,9 @@
 #include "engine/resources/resources.h"
 #include "engine/ui/text.h"
 #include "engine/ui/translation.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_factory.h"
 #include "player/setting_utils.h"
 #include "services/ad_manager.h"
 
@@ -30,6 +33,11 @@ bool SettingPopup::OnBeforeShow(const PopupParam&) {
     SettingUtils::SetIsTimer(on);
     if (LevelControls* running = level.get()) running->UpdateTimerStatus();
   });
+  SetUp(reducedMotionSwitch, SettingUtils::IsReducedMotion(),
+        [](bool on) { SettingUtils::SetIsReducedMotion(on); });
+  if (textSizeButton)
+    if (engine::Text* l = engine::UIFactory::LabelOf(textSizeButton.get()))
+      l->SetText(std::to_string(SettingUtils::TextSizePercent()) + " %");
   if (version) version->SetText(engine::Application::version());
   return true;
 }
@@ -61,4 +69,13 @@ void SettingPopup::OpenPrivacyPolicy() {
 void SettingPopup::OnClickPrivacyChoices() {
   Hide();  // the consent form takes the settings' place
   if (AdManager* ads = AdManager::Instance()) ads->ShowPrivacyOptionsForm();
+}
+
+void SettingPopup::OnClickTextSize() {
+  const int next = SettingUtils::NextTextSize(SettingUtils::TextSizePercent());
+  SettingUtils::SetTextSizePercent(next);
+  SettingUtils::ApplyTextSize();
+  if (textSizeButton)
+    if (engine::Text* l = engine::UIFactory::LabelOf(textSizeButton.get()))
+      l->SetText(std::to_string(next) + " %");
 }

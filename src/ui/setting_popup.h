@@ -16,8 +16,9 @@
 #include "ui/ui_switch.h"
 
 namespace engine {
+class Button;
 class Text;
-}
+}  // namespace engine
 
 class SettingPopup : public engine::ComponentOf<SettingPopup, UIPopup> {
  public:
@@ -31,9 +32,13 @@ class SettingPopup : public engine::ComponentOf<SettingPopup, UIPopup> {
   engine::Ref<UISwitch> musicSwitch;
   engine::Ref<UISwitch> vibrationSwitch;
   engine::Ref<UISwitch> timerSwitch;
+  engine::Ref<UISwitch> reducedMotionSwitch;   // stored; each effect reads it when it starts
+  engine::Ref<engine::Button> textSizeButton;  // shows the text size; a press steps it
   engine::Ref<engine::Text> version;
 
   bool OnBeforeShow(const PopupParam& param) override;
   void OpenPrivacyPolicy();
   void OnClickPrivacyChoices();
+  // The next text size (100 %, 150 %, 200 %), stored and applied to every text at once.
+  void OnClickTextSize();
 };

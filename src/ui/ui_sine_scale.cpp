@@ -1,5 +1,7 @@
 #include "ui/ui_sine_scale.h"
 
+#include "player/setting_utils.h"
+
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
@@ -14,6 +16,7 @@ void UISineScale::Start() {
 
 void UISineScale::StartEffect() {
   angle = 0.0f;
+  steady = SettingUtils::IsReducedMotion();
   isStarting = true;
   isWaitStop = false;
 }
@@ -25,6 +28,13 @@ void UISineScale::StopEffect(std::function<void()> callback) {
 
 void UISineScale::Update() {
   if (!isStarting || !rectTransform) return;
+  if (steady) {
+    rectTransform->transform()->localScale = originScale;
+    if (!isWaitStop) return;
+    isStarting = false;
+    if (stopCallback) stopCallback();
+    return;
+  }
   bool ended = false;
   const float f = SineScale::Advance(angle, angleSpeed, twoPI, half, isWaitStop,
                                      engine::Time::deltaTime(), ended);

@@ -30,6 +30,7 @@ class UISineScale : public engine::ComponentOf<UISineScale> {
   glm::vec3 originScale{1.0f};
   bool isStarting = false;
   bool isWaitStop = false;
+  bool steady = false;  // reduced motion, as set when the effect started: no pulse at all
   std::function<void()> stopCallback;
 
   void StartEffect();

@@ -1,5 +1,7 @@
 #include "support/game_fixture.h"
 
+#include <gtest/gtest.h>
+
 #include "drivers/autoplay_bot.h"
 #include "engine/core/random.h"
 #include "engine/physics/physics_system.h"
@@ -8,6 +10,8 @@
 #include "engine/ui/ui_system.h"
 #include "player/user_data.h"
 #include "scenes/scenes.h"
+#include "ui/setting_popup.h"
+#include "ui/ui_manager.h"
 #include "utils/random_utils.h"
 
 void GameFixture::SetUp() {
@@ -94,4 +98,28 @@ bool GameFixture::PickPairAndOther(CubeObject*& a, CubeObject*& b, CubeObject*& 
   for (auto& [img, list] : v)
     if (a && img != a->GetImageIndex()) other = list[0];
   return a && b && other;
+}
+
+void GameFixture::WalkTheScreens(const std::function<void(const std::string&)>& check) {
+  SetProgress(2);
+  BootGame();
+  auto shown = [](const char* handler) {
+    return engine::UISystem::current()->FindButton(handler, false).button != nullptr;
+  };
+  ASSERT_TRUE(RunUntil([&] { return shown("StartPanel.OnClickStartGame"); }));
+  StepSeconds(0.5);
+  check("start");
+  ASSERT_TRUE(engine::UISystem::current()->ClickButton("StartPanel.OnClickStartGame"));
+  ASSERT_TRUE(RunUntilPlaying());
+  StepSeconds(1.0);
+  check("play");
+  UIManager::Instance()->ShowPopup<SettingPopup>();
+  StepSeconds(1.0);
+  check("settings");
+  UIManager::Instance()->HidePopup<SettingPopup>();
+  StepSeconds(1.0);
+  gm()->EndGame(EndGameState::Lose);
+  ASSERT_TRUE(RunUntil([&] { return shown("EndPanel.OnClickNext"); }, 10.0));
+  StepSeconds(1.0);
+  check("end");
 }

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "game/game_manager.h"
@@ -38,4 +39,7 @@ class GameFixture : public EngineFixture {
   bool TapPiece(CubeObject* c);
   // Two reachable pieces of one picture and one of another.
   bool PickPairAndOther(CubeObject*& a, CubeObject*& b, CubeObject*& other);
+  // Boots the game (progress past the tutorial) and calls `check` on each screen as it has
+  // settled: "start", "play" (level 3), "settings" (the popup over play), "end" (a loss).
+  void WalkTheScreens(const std::function<void(const std::string&)>& check);
 };

@@ -43,6 +43,7 @@ Engine::Engine(EngineConfig config) : config_(config) {
   pointerQueue_.reserve(64);
   Input::backPresses_ = 0;  // nothing carries over from an engine before this one
   Input::wheel_ = 0.0f;
+  Input::navCount_ = 0;
   destroyQueue_.reserve(64);
   componentDestroyQueue_.reserve(16);
 }
@@ -334,6 +335,7 @@ void Engine::RunFrame(double dt) {
     pointerQueue_.clear();
     backQueue_ = 0;
     wheelQueue_ = 0.0f;
+    navQueueCount_ = 0;
     inFrame_ = false;
     return;
   }
@@ -360,8 +362,11 @@ void Engine::RunFrame(double dt) {
     pointerQueue_.clear();
     Input::backPresses_ = backQueue_;
     Input::wheel_ = wheelQueue_;
+    Input::navKeys_ = navQueue_;
+    Input::navCount_ = navQueueCount_;
     backQueue_ = 0;
     wheelQueue_ = 0.0f;
+    navQueueCount_ = 0;
   }
   {
     PhaseTimer t(profile_, Phase::Start);

@@ -105,6 +105,9 @@ class Engine {
   // published through Input in the next frame's input phase.
   void InjectBackKey() { ++backQueue_; }
   void InjectWheel(float notches) { wheelQueue_ += notches; }
+  void InjectNavKey(NavKey key) {
+    if (navQueueCount_ < navQueue_.size()) navQueue_[navQueueCount_++] = key;
+  }
 
   // ---- subsystems (owned; called in registration order)
   template <class T>
@@ -198,6 +201,8 @@ class Engine {
   std::vector<PointerEvent> pointerQueue_;
   int backQueue_ = 0;
   float wheelQueue_ = 0.0f;
+  std::array<NavKey, Input::kMaxNavKeys> navQueue_{};
+  size_t navQueueCount_ = 0;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   TaskScheduler tasks_;
   FrameProfile profile_;

@@ -331,6 +331,7 @@ void SdlPlatform::HandleEvents() {
         if (e.key.repeat == 0 && (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
                                   e.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
           engine_.InjectBackKey();
+        InjectNavigation(e.key.keysym.scancode, e.key.keysym.mod, e.key.repeat != 0);
         break;
       case SDL_FINGERDOWN:
       case SDL_FINGERUP:
@@ -345,6 +346,25 @@ void SdlPlatform::HandleEvents() {
       }
       default: break;
     }
+  }
+}
+
+void SdlPlatform::InjectNavigation(int scancode, int modifiers, bool repeat) {
+  switch (scancode) {
+    case SDL_SCANCODE_TAB:
+      engine_.InjectNavKey((modifiers & KMOD_SHIFT) ? NavKey::Previous : NavKey::Next);
+      break;
+    case SDL_SCANCODE_LEFT: engine_.InjectNavKey(NavKey::Left); break;
+    case SDL_SCANCODE_RIGHT: engine_.InjectNavKey(NavKey::Right); break;
+    case SDL_SCANCODE_UP: engine_.InjectNavKey(NavKey::Up); break;
+    case SDL_SCANCODE_DOWN: engine_.InjectNavKey(NavKey::Down); break;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
+    case SDL_SCANCODE_SPACE:
+      // A held key presses once, as a held finger taps once.
+      if (!repeat) engine_.InjectNavKey(NavKey::Activate);
+      break;
+    default: break;
   }
 }
 

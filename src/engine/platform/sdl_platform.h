@@ -109,6 +109,8 @@ class SdlPlatform : public EngineSystem {
 
  private:
   void HandleEvents();
+  // Tab, the arrows, Enter and Space as keyboard-play keys (engine/core/input.h).
+  void InjectNavigation(int scancode, int modifiers, bool repeat);
   bool OpenWindow(uint32_t flags, int samples);  // window and context, or an error line
   void UpdateDrawableSize();
 

@@ -211,9 +211,10 @@ void Text::LayoutNow(const UIRect& rect, float sf) {
     return ok && (!limitW || widest <= rect.width + kFitSlack) &&
            (!limitH || BlockHeight(size) <= rect.height + kFitSlack);
   };
-  float size = quantize(fontSize);
+  const float wanted = fontSize * textScale_;
+  float size = quantize(wanted);
   if (autoShrink && !fits(size)) {
-    int lo = static_cast<int>(std::max(1.0f, std::round(std::min(minFontSize, fontSize) * sf)));
+    int lo = static_cast<int>(std::max(1.0f, std::round(std::min(minFontSize, wanted) * sf)));
     int hi = static_cast<int>(std::round(size * sf)) - 1;  // the largest pixel size still untried
     int best = lo;
     while (lo <= hi) {
@@ -236,9 +237,9 @@ void Text::LayoutNow(const UIRect& rect, float sf) {
 void Text::EnsureLayout(const UIRect& rect, float sf) {
   Font* f = ResolveFont();
   if (laidValid_ && laidFont_ == f && laidRect_ == rect && laidScale_ == sf &&
-      laidSize_ == fontSize && laidMin_ == minFontSize && laidSpacing_ == lineSpacing &&
-      laidAlign_ == alignment && laidWrap_ == wrap && laidShrink_ == autoShrink &&
-      laidText_ == text && laidLanguage_ == CurrentLanguage() &&
+      laidSize_ == fontSize && laidTextScale_ == textScale_ && laidMin_ == minFontSize &&
+      laidSpacing_ == lineSpacing && laidAlign_ == alignment && laidWrap_ == wrap &&
+      laidShrink_ == autoShrink && laidText_ == text && laidLanguage_ == CurrentLanguage() &&
       laidChain_ == Font::chainGeneration())
     return;
   LayoutNow(rect, sf);
@@ -247,6 +248,7 @@ void Text::EnsureLayout(const UIRect& rect, float sf) {
   laidRect_ = rect;
   laidScale_ = sf;
   laidSize_ = fontSize;
+  laidTextScale_ = textScale_;
   laidMin_ = minFontSize;
   laidSpacing_ = lineSpacing;
   laidAlign_ = alignment;

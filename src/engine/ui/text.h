@@ -59,6 +59,11 @@ class Text : public ComponentOf<Text, Graphic> {
   glm::vec2 shadowOffset{0.0f, 0.0f};  // canvas units (x right, y up); zero: no shadow
   glm::vec4 shadowColor{0.0f, 0.0f, 0.0f, 0.35f};
 
+  // One factor for every text's size (the player's text size setting: 1, 1.5, 2), applied where
+  // a text's size is resolved for layout; shrinking to fit still keeps it inside its rect.
+  static void SetTextScale(float scale) { textScale_ = scale > 0.0f ? scale : 1.0f; }
+  static float textScale() { return textScale_; }
+
   void SetText(std::string_view s) {
     if (text != s) text.assign(s.data(), s.size());
   }
@@ -105,7 +110,8 @@ class Text : public ComponentOf<Text, Graphic> {
   Font* laidFont_ = nullptr;
   UIRect laidRect_{};
   float laidScale_ = 0.0f;
-  float laidSize_ = 0.0f, laidMin_ = 0.0f, laidSpacing_ = 0.0f;
+  float laidSize_ = 0.0f, laidMin_ = 0.0f, laidSpacing_ = 0.0f, laidTextScale_ = 0.0f;
+  static inline float textScale_ = 1.0f;
   TextAnchor laidAlign_ = TextAnchor::MiddleCenter;
   bool laidWrap_ = false, laidShrink_ = false, laidValid_ = false;
   std::string laidLanguage_;

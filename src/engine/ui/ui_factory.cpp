@@ -123,6 +123,9 @@ Button* UIFactory::CreateButton(Transform* parent, const std::string& name,
     t->shadowOffset = {0.0f, -4.0f};
     t->shadowColor = {Shade(color, -0.55f).r, Shade(color, -0.55f).g, Shade(color, -0.55f).b,
                       0.55f};
+    // A dark rim: white on a light candy face alone reads at about 2:1; against the rim at 7:1.
+    t->outlineWidth = std::max(3.0f, t->fontSize * 0.07f);
+    t->outlineColor = Shade(color, -0.55f);
   }
   return go->AddComponent<Button>([face](Button& b) {
     b.targetGraphic = face;

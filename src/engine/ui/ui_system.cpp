@@ -13,6 +13,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_renderer.h"
 
 namespace engine {
@@ -96,6 +97,7 @@ bool HitsGraphic(const Graphic* g, const NodeState& s, glm::vec2 canvasPoint) {
 
 UISystem::UISystem(Engine& engine) : engine_(engine) {
   current_ = this;
+  Text::SetTextScale(1.0f);  // nothing carries over from an engine before this one
   pointers_.reserve(16);
   canvases_.reserve(8);
   if (SDL_WasInit(SDL_INIT_VIDEO)) {
