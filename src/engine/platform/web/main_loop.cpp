@@ -10,6 +10,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/data_folder.h"
+#include "engine/ui/translation.h"
 
 namespace engine {
 namespace {
@@ -21,6 +22,7 @@ struct Loop {
   double lastMs = -1.0;  // the previous frame's start, -1 before the first
   bool inFrame = false;
   bool ended = false;
+  bool otherTab = false;  // another tab of the game took the save: no more frames here
 };
 
 Loop loop;
@@ -46,8 +48,33 @@ void End() {
   tripile_end_after_sync(code);
 }
 
+// Asks the page to cover the game with the other-tab message (its button reloads the page,
+// which makes this tab the one that saves, on the store as the other tab left it).
+// clang-format off
+EM_JS(void, tripile_show_other_tab, (const char* text, const char* button), {
+  var ctx = Module["SDL2"] && Module["SDL2"].audioContext;
+  if (ctx && ctx.state === "running") ctx.suspend();
+  if (Module["tripileShowOtherTab"]) Module["tripileShowOtherTab"](UTF8ToString(text), UTF8ToString(button));
+});
+EM_JS(int, tripile_save_taken, (), { return Module["tripileOwnsSave"] === false ? 1 : 0; });
+// clang-format on
+
+// A tab that no longer saves must not let the player play on: a win there would be lost.
+void StopForOtherTab() {
+  if (loop.otherTab) return;
+  loop.otherTab = true;
+  Log::Info("Stopped: the game is open in another tab, which saves the progress now");
+  tripile_show_other_tab(Tr("Tripile is open in another tab — play here").c_str(),
+                         Tr("PLAY HERE").c_str());
+  if (!loop.ended) emscripten_pause_main_loop();
+}
+
 void Frame(void*) {
   if (loop.ended) return;
+  if (loop.otherTab || tripile_save_taken()) {
+    StopForOtherTab();
+    return;
+  }
   Engine& e = *loop.engine;
   const double now = emscripten_get_now();
   double dt = e.config().fixedDt;
@@ -69,13 +96,18 @@ void Frame(void*) {
 // a hidden page gets no more frames, so that frame runs now.
 int OnWindowEvent(void*, SDL_Event* event) {
   if (event->type != SDL_WINDOWEVENT || event->window.event != SDL_WINDOWEVENT_HIDDEN) return 0;
-  if (loop.inFrame || loop.ended || !loop.engine) return 0;
+  if (loop.inFrame || loop.ended || loop.otherTab || !loop.engine) return 0;
   Frame(nullptr);
   SyncDataFolderNow();
   return 0;
 }
 
 }  // namespace
+
+// pre.js calls this when a newer tab takes the save's lock.
+extern "C" EMSCRIPTEN_KEEPALIVE void tripile_other_tab_took_save() {
+  if (loop.engine && !loop.inFrame) StopForOtherTab();
+}
 
 int RunMainLoop(Engine& engine, std::function<int()> finish, std::function<void()> release) {
   loop.engine = &engine;
