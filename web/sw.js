@@ -6,7 +6,8 @@
 
 const BUILD = "dev";
 const CACHE = "tripile-" + BUILD;
-// Every file of the site but this one; the build fails when this list and the site differ.
+// The files a start needs, kept at install; with LATER, every file of the site but this one
+// (the build fails when the two lists and the site differ).
 const FILES = [
   "./",
   "index.html",
@@ -16,14 +17,19 @@ const FILES = [
   "tripile.wasm",
   "tripile.data",
   "icons/icon-192.png",
+  "icons/favicon-32.png",
+];
+// The icons only adding the game to a home screen asks for: a first visit does not download
+// them; they are kept when the browser fetches them.
+const LATER = [
   "icons/icon-512.png",
   "icons/maskable-512.png",
   "icons/apple-touch-icon.png",
-  "icons/favicon-32.png",
 ];
 
 const scope = new URL("./", self.location).href;
 const cached = new Set(FILES.map((f) => new URL(f, scope).href));
+const later = new Set(LATER.map((f) => new URL(f, scope).href));
 
 self.addEventListener("install", (event) => {
   // "no-cache" revalidates what the first visit left in the browser's cache instead of
@@ -47,6 +53,14 @@ self.addEventListener("fetch", (event) => {
   const url = new URL(request.url);
   url.search = "";
   url.hash = "";
+  if (later.has(url.href)) {
+    event.respondWith(caches.open(CACHE).then((cache) => cache.match(url.href).then((hit) => hit ||
+      fetch(request).then((response) => {
+        if (response.ok) cache.put(url.href, response.clone());
+        return response;
+      }))));
+    return;
+  }
   // Only the game's own files; anything else (the remote configuration, say) is the network's.
   if (!cached.has(url.href)) return;
   event.respondWith(caches.open(CACHE)

@@ -30,5 +30,8 @@ int RunMainLoop(Engine& engine, std::function<int()> finish, std::function<void(
 bool HostPacesFrames();
 // Work may run on threads of its own; false where there is one thread (a page).
 bool ThreadsAvailable();
+// The window shows the game's icon; false in a page, whose icons are the site's (the manifest's
+// and the favicon), so the asset package there carries none.
+bool WindowTakesIcon();
 
 }  // namespace engine

@@ -122,5 +122,6 @@ int RunMainLoop(Engine& engine, std::function<int()> finish, std::function<void(
 
 bool HostPacesFrames() { return true; }
 bool ThreadsAvailable() { return false; }
+bool WindowTakesIcon() { return false; }
 
 }  // namespace engine
