@@ -60,6 +60,7 @@ class EventReport : public engine::EngineSystem {
   void OnSelected(const CubeObject& cube, int selected);
   std::string ButtonsJson() const;
   void WatchPopups();
+  void WatchStartScreen(const GameProbe& level);
 
   const engine::SdlPlatform* platform_;
   Config config_;
@@ -70,4 +71,7 @@ class EventReport : public engine::EngineSystem {
   std::string opening_;  // the popup waiting for its buttons to settle
   std::string openingButtons_;
   int settledFrames_ = 0;
+  engine::Ref<GameManager> startShown_;  // the scene whose start_shown has been printed
+  std::string startButtons_;             // the start screen's buttons, waiting to settle
+  int startFrames_ = 0;
 };

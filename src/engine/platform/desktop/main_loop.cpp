@@ -15,5 +15,6 @@ int RunMainLoop(Engine& engine, std::function<int()> finish, std::function<void(
 bool HostPacesFrames() { return false; }
 bool ThreadsAvailable() { return true; }
 bool WindowTakesIcon() { return true; }
+void PassBackToHost() {}
 
 }  // namespace engine
