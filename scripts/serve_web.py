@@ -35,6 +35,7 @@ TYPES = {
     ".json": "application/json",
     ".data": "application/octet-stream",
     ".png": "image/png",
+    ".ttf": "font/ttf",
 }
 
 

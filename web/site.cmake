@@ -26,6 +26,8 @@ string(REGEX REPLACE "const SIZES = {[^}]*};"
 file(WRITE "${SITE_DIR}/index.html.new" "${page}")
 file(COPY_FILE "${SITE_DIR}/index.html.new" "${SITE_DIR}/index.html" ONLY_IF_DIFFERENT)
 file(REMOVE "${SITE_DIR}/index.html.new")
+# The loading screen's font: the game's own (the page preloads it).
+file(COPY_FILE "${WEB_DIR}/../assets/Fonts/Comfortaa-Bold.ttf" "${SITE_DIR}/Comfortaa-Bold.ttf" ONLY_IF_DIFFERENT)
 # The privacy policy ships among the assets; the game opens it beside the page by its name.
 file(COPY_FILE "${WEB_DIR}/../assets/privacy-policy.html" "${SITE_DIR}/privacy-policy.html" ONLY_IF_DIFFERENT)
 file(GLOB icons RELATIVE "${WEB_DIR}/icons" "${WEB_DIR}/icons/*.png")

@@ -13,6 +13,7 @@ const FILES = [
   "index.html",
   "manifest.webmanifest",
   "privacy-policy.html",
+  "Comfortaa-Bold.ttf",
   "tripile.js",
   "tripile.wasm",
   "tripile.data",
