@@ -27,9 +27,10 @@ TOOL_PACKAGES=(fonts-noto-color-emoji fonts-comfortaa fonts-quicksand librsvg2-b
 # and store listing; the data package links Debian's Comfortaa.
 PACKAGE_PACKAGES=(dpkg-dev debhelper file desktop-file-utils appstream lintian binutils fonts-comfortaa)
 
-# The browser build: the compiler, the JS parser its optimiser needs, and what making the
-# libraries from source packages takes (tcl for SQLite's amalgamation).
-WEB_PACKAGES=(emscripten node-acorn tcl dpkg-dev xz-utils)
+# The browser build: the compiler, the JS parser its optimiser needs, what making the
+# libraries from source packages takes (tcl for SQLite's amalgamation), and what makes the
+# download small (Ogg Vorbis sounds, recompressed pictures, Brotli copies of the site's files).
+WEB_PACKAGES=(emscripten node-acorn tcl dpkg-dev xz-utils vorbis-tools optipng brotli)
 
 # The browser tests (tests/web): headless Chromium driven by puppeteer-core from npm.
 WEB_TEST_PACKAGES=(chromium)

@@ -6,7 +6,8 @@
 
 const BUILD = "dev";
 const CACHE = "tripile-" + BUILD;
-// Every file of the site but this one; the build fails when this list and the site differ.
+// The files a start needs, kept at install; with LATER, every file of the site but this one
+// (the build fails when the two lists and the site differ).
 const FILES = [
   "./",
   "index.html",
@@ -17,14 +18,19 @@ const FILES = [
   "privacy-policy.es.html",
   "privacy-policy.ja.html",
   "privacy-policy.ru.html",
+  "Comfortaa-Bold.ttf",
   "tripile.js",
   "tripile.wasm",
   "tripile.data",
   "icons/icon-192.png",
+  "icons/favicon-32.png",
+];
+// The icons only adding the game to a home screen asks for: a first visit does not download
+// them; they are kept when the browser fetches them.
+const LATER = [
   "icons/icon-512.png",
   "icons/maskable-512.png",
   "icons/apple-touch-icon.png",
-  "icons/favicon-32.png",
 ];
 
 // The script fonts: fetched only when a text on screen needs one (the first visit downloads the
@@ -37,7 +43,7 @@ const FONTS = [
 
 const scope = new URL("./", self.location).href;
 const cached = new Set(FILES.map((f) => new URL(f, scope).href));
-const fonts = new Set(FONTS.map((f) => new URL(f, scope).href));
+const fonts = new Set([...FONTS, ...LATER].map((f) => new URL(f, scope).href));
 
 self.addEventListener("install", (event) => {
   // "no-cache" revalidates what the first visit left in the browser's cache instead of

@@ -140,7 +140,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, CommandLineOptio
   app.add_flag("--stats", o.stats, "At exit, one JSON line of frame-time percentiles and counters");
   app.add_flag("--events", o.events,
                "Game events as JSON lines on standard output: play_start (where to tap each "
-               "piece), piece_selected, level_end");
+               "piece), piece_selected, level_end, popup_shown, start_shown");
   app.add_flag("--autoplay", o.autoplay,
                "A bot plays through the real pointer path: buttons and taps on pieces");
   app.add_option("--autoplay-pace", pace, "Seconds between the bot's taps (default 0.25)")

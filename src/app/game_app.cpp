@@ -204,7 +204,8 @@ int RunGame(const CommandLineOptions& o) {
   if (!o.headless) {
     pc.appId =
         engine::Application::identifier();  // the installed menu entry is <identifier>.desktop
-    if (auto icon = engine::Resources::LoadImage("icon")) pc.icon = std::move(*icon);
+    if (engine::WindowTakesIcon())
+      if (auto icon = engine::Resources::LoadImage("icon")) pc.icon = std::move(*icon);
   }
   auto* platform = engine.AddSystem(std::make_unique<engine::SdlPlatform>(engine, std::move(pc)));
   if (!platform->Init()) return 1;

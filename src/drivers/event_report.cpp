@@ -15,6 +15,7 @@
 #include "game/game_probe.h"
 #include "player/setting_utils.h"
 #include "ui/keyboard_focus.h"
+#include "ui/start_panel.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_popup.h"
 
@@ -38,6 +39,7 @@ void EventReport::BeginFrame() {
   WatchFocus(level);
   if (!level) return;
   GameManager* gm = level.game();
+  WatchStartScreen(level);
   if (config_.levelEnds && level.gameState() == GameState::EndGame && ended_.get() != gm) {
     ended_ = engine::Ref<GameManager>(gm);
     Print(LevelEndLine(level));
@@ -143,6 +145,28 @@ void EventReport::WatchPopups() {
   shown_ = open;
   Print(fmt::format("{{\"event\":\"popup_shown\",\"popup\":\"{}\",\"buttons\":{}{}}}", open,
                     buttons, text));
+}
+
+// The start screen (and the level its PLAY starts), once per scene, when its buttons have stopped
+// moving and no ad lies over it: a level waits there for the player's tap.
+void EventReport::WatchStartScreen(const GameProbe& level) {
+  GameManager& gm = *level.game();
+  if (startShown_.get() == &gm) return;
+  const auto& start = level.scene().startPanel;
+  const engine::UISystem* ui = engine::UISystem::current();
+  const bool adOver = ui && (ui->FindButton("AdOverlay.OnClickConsent") ||
+                             ui->FindButton("AdOverlay.OnClickClose"));
+  if (!start || !start->gameObject()->activeInHierarchy() || adOver) {
+    startFrames_ = 0;
+    return;
+  }
+  const std::string buttons = ButtonsJson();
+  startFrames_ = buttons == startButtons_ ? startFrames_ + 1 : 0;
+  startButtons_ = buttons;
+  if (startFrames_ < SettledFrames) return;
+  startShown_ = engine::Ref<GameManager>(&gm);
+  Print(fmt::format("{{\"event\":\"start_shown\",\"level\":{},\"buttons\":{}}}",
+                    gm.GetTargetLevel(), buttons));
 }
 
 void EventReport::OnSelected(const CubeObject& cube, int selected) {

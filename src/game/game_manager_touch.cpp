@@ -11,6 +11,7 @@
 #include "engine/core/screen.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "engine/platform/main_loop.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/rect_transform.h"
 #include "game/bottom_collider.h"
@@ -19,6 +20,7 @@
 #include "sdk/ads/ad_overlay_view.h"
 #include "ui/confirm_popup.h"
 #include "ui/play_panel.h"
+#include "ui/start_panel.h"
 #include "ui/ui_manager.h"
 
 void GameManager::InitTouchHandler() {
@@ -159,6 +161,8 @@ void GameManager::HandleBackKey() {
   }
   if (IsGamePlaying() && playPanel && playPanel->gameObject()->activeInHierarchy())
     playPanel->OnClickHome();
+  else if (startPanel && startPanel->gameObject()->activeInHierarchy())
+    engine::PassBackToHost();  // nothing to close: a page's Back leaves it
 }
 
 glm::vec2 GameManager::WorldToCanvasPoint(const glm::vec3& worldPosition) const {
