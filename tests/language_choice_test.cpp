@@ -13,6 +13,7 @@
 #include "engine/ui/translation.h"
 #include "engine/ui/ui_factory.h"
 #include "player/language_utils.h"
+#include "support/allocation_count.h"
 #include "support/engine_fixture.h"
 #include "support/temp_assets.h"
 
@@ -82,6 +83,25 @@ TEST_F(LanguageChoiceTest, EveryShippedCatalogueLoadsAndSpeaks) {
     ASSERT_TRUE(LanguageUtils::Apply(*l));
     EXPECT_EQ(engine::CurrentLanguage(), tag);
     EXPECT_EQ(engine::Tr("PLAY"), word);
+  }
+}
+
+// Screens look their texts up every frame (the end screen's counting scores) or second (the
+// clock): once a text has been looked up, looking it up again allocates nothing.
+TEST_F(LanguageChoiceTest, ALookupAgainAllocatesNothing) {
+  for (const char* tag : {"en", "ru", "ar"}) {
+    SCOPED_TRACE(tag);
+    ASSERT_TRUE(LanguageUtils::Apply(*LanguageUtils::Match({tag})));
+    (void)engine::Tr("SCORE: {score}");
+    (void)engine::Tr("not a message of ours");
+    (void)engine::TrC("the button that goes back", "Back");
+    const size_t before = AllocationsOnThisThread();
+    for (int i = 0; i < 100; ++i) {
+      (void)engine::Tr("SCORE: {score}");
+      (void)engine::Tr("not a message of ours");
+      (void)engine::TrC("the button that goes back", "Back");
+    }
+    EXPECT_EQ(AllocationsOnThisThread() - before, 0u);
   }
 }
 

@@ -112,7 +112,7 @@ TEST_F(SettingPopupTest, ThePrivacyPolicyButtonOpensThePageShippedWithTheGame) {
 }
 
 TEST_F(SettingPopupTest, ThePrivacyPageOpensInThePlayersLanguageWhereOneShips) {
-  const auto pageUrl = [](const char* file) {
+  const auto pageUrl = [](const std::string& file) {
     return "file://" +
            fs::absolute(fs::path(TRIPILE_TEST_ASSETS) / file).lexically_normal().generic_string();
   };
@@ -120,19 +120,25 @@ TEST_F(SettingPopupTest, ThePrivacyPageOpensInThePlayersLanguageWhereOneShips) {
     ~EnglishAfter() { LanguageUtils::Apply(LanguageUtils::English()); }
   } englishAfter;
   Open();
-  const std::pair<const char*, const char*> cases[] = {{"ja", "privacy-policy.ja.html"},
-                                                       {"ar", "privacy-policy.ar.html"},
-                                                       {"ko", "privacy-policy.html"},  // none
-                                                       {"en", "privacy-policy.html"}};
-  for (const auto& [tag, file] : cases) {
-    SCOPED_TRACE(tag);
-    ASSERT_TRUE(LanguageUtils::Apply(*LanguageUtils::Match({tag})));
+  for (const LanguageUtils::Language& l : LanguageUtils::Supported()) {
+    SCOPED_TRACE(l.tag);
+    ASSERT_TRUE(LanguageUtils::Apply(l));
     popup()->OpenPrivacyPolicy();
-    EXPECT_EQ(engine::Application::openedUrls().back(), pageUrl(file));
+    const std::string english = "privacy-policy.html";
+    EXPECT_EQ(engine::Application::openedUrls().back(),
+              pageUrl(l.id == LanguageUtils::English().id
+                          ? english
+                          : "privacy-policy." + std::string(l.tag) + ".html"));
   }
+  // A page the settings name that has no translation opens as it is.
+  engine::Settings::Set("privacyPolicyPage", "\"icon.png\"");
+  popup()->OpenPrivacyPolicy();
+  EXPECT_EQ(engine::Application::openedUrls().back(), pageUrl("icon.png"));
+  engine::Settings::Set("privacyPolicyPage", "\"privacy-policy.html\"");
   // Each translated page covers what the English one does: the files, the address, the choices.
-  for (const char* file : {"privacy-policy.ja.html", "privacy-policy.ar.html",
-                           "privacy-policy.ru.html", "privacy-policy.es.html"}) {
+  for (const LanguageUtils::Language& l : LanguageUtils::Supported()) {
+    if (l.id == LanguageUtils::English().id) continue;
+    const std::string file = "privacy-policy." + std::string(l.tag) + ".html";
     SCOPED_TRACE(file);
     std::ifstream in(fs::path(TRIPILE_TEST_ASSETS) / file);
     const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

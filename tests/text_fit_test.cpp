@@ -1,15 +1,17 @@
 // Every text of every language fits its box on the four screen shapes we ship for: a label
 // shrinks (down to its minimum size) and wraps, but its laid-out lines never leave their rect,
-// nor the screen. Fixed labels are checked with the text they follow; the texts screens set
-// are checked with their longest likely values.
+// nor the screen, nor run under a button or switch beside them. Fixed labels are checked with the
+// text they follow; the texts screens set are checked with their longest likely values.
 #include <gtest/gtest.h>
 
+#include <glm/common.hpp>
 #include <glm/mat4x4.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/translated_label.h"
@@ -17,6 +19,7 @@
 #include "player/language_utils.h"
 #include "support/game_fixture.h"
 #include "ui/play_panel.h"
+#include "ui/ui_switch.h"
 #include "ui/video_reward_popup.h"
 
 namespace {
@@ -99,6 +102,29 @@ class TextFitTest : public GameFixture {
       if (why.empty() && (p.x < -kSlack || p.x > static_cast<float>(w) + kSlack || p.y < -kSlack ||
                           p.y > static_cast<float>(h) + kSlack))
         why = "off the screen at (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
+    }
+    // Nor under a button or switch beside it (a sibling): the label would be hidden there.
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    for (glm::vec2 corner :
+         {glm::vec2(lines.x, lines.y), glm::vec2(lines.x + lines.width, lines.y + lines.height)}) {
+      const glm::vec4 p = toScreen * glm::vec4(corner, 0.0f, 1.0f);
+      lo = glm::min(lo, glm::vec2(p));
+      hi = glm::max(hi, glm::vec2(p));
+    }
+    const engine::Transform* parent = t->transform()->parent();
+    for (const engine::Transform* sib :
+         parent ? parent->children() : std::vector<engine::Transform*>{}) {
+      const engine::GameObject* other = sib->gameObject();
+      if (!why.empty() || other == t->gameObject() ||
+          !(other->GetComponent<engine::Button>() || other->GetComponent<UISwitch>()))
+        continue;
+      glm::vec2 c[4];
+      other->GetComponent<engine::RectTransform>()->GetScreenCorners(c);
+      const glm::vec2 olo = glm::min(glm::min(c[0], c[1]), glm::min(c[2], c[3]));
+      const glm::vec2 ohi = glm::max(glm::max(c[0], c[1]), glm::max(c[2], c[3]));
+      if (lo.x < ohi.x - kSlack && hi.x > olo.x + kSlack && lo.y < ohi.y - kSlack &&
+          hi.y > olo.y + kSlack)
+        why = "under " + other->name;
     }
     return why.empty() ? why : "\"" + text + "\" " + why;
   }

@@ -128,8 +128,7 @@ UISwitch* SettingRow(engine::GameObject* panel, const char* label, const char* p
   UIStyle::Icon(badge->transform(), "Icon", picture, {60.0f, 60.0f});
   engine::Text* text =
       UIFactory::CreateText(row->transform(), "Label", label, 56.0f, UIFactory::kInk);
-  // Up to the switch's left edge (800 - 140 - 110 = 550), so a larger text size never runs
-  // under it.
+  // The row is 800 wide: the label from 150 to 540, clear of the switch from 550 to 770.
   PlaceInRow(text->rectTransform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {150.0f, 0.0f}, {390.0f, 100.0f});
   text->alignment = RowTextAlignment();
   text->wrap = false;
@@ -163,10 +162,11 @@ void LanguageSettingRow(engine::GameObject* panel, float y) {
   glyph->SetText("Aa");  // a picture, not a word: never translated
   engine::Text* text =
       UIFactory::CreateText(row->transform(), "Label", N_("LANGUAGE"), 56.0f, UIFactory::kInk);
-  PlaceInRow(text->rectTransform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {150.0f, 0.0f}, {300.0f, 100.0f});
+  // The row is 800 wide: the label from 150 to 440, a gap, the button from 460 to 780.
+  PlaceInRow(text->rectTransform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {150.0f, 0.0f}, {290.0f, 100.0f});
   text->alignment = RowTextAlignment();
   text->wrap = false;
-  constexpr glm::vec2 kChoice{380.0f, 100.0f};
+  constexpr glm::vec2 kChoice{320.0f, 100.0f};
   engine::Button* choice =
       UIFactory::CreateButton(row->transform(), "Choice", "", kChoice, UIStyle::kPurple);
   PlaceInRow(choice->rectTransform(), {1.0f, 0.5f}, {1.0f, 0.5f}, {-20.0f, 0.0f}, kChoice);

@@ -37,11 +37,7 @@ void PlayPanel::Show() {
         .SetTarget(g);
   }
   if (!gm) return;
-  if (levelText)
-    levelText->SetText(gm->IsRandomMode()
-                           ? engine::Tr("RANDOM")
-                           : engine::Format(engine::Tr("LEVEL {level}"),
-                                            {{"level", std::to_string(gm->GetTargetLevel())}}));
+  ShowLevelText();
   if (levelComingSoon) levelComingSoon->SetActive(gm->IsMaxLevel());
   if (gm->IsTutorial() && tutorialText) tutorialText->SetActive(true);
   for (const auto& b : boosters)
@@ -50,6 +46,20 @@ void PlayPanel::Show() {
     layout->tutorial = gm->IsTutorial();
     layout->Apply();
   }
+}
+
+void PlayPanel::ShowLevelText() {
+  const LevelView* gm = level.get();
+  if (!gm || !levelText) return;
+  levelText->SetText(gm->IsRandomMode()
+                         ? engine::Tr("RANDOM")
+                         : engine::Format(engine::Tr("LEVEL {level}"),
+                                          {{"level", std::to_string(gm->GetTargetLevel())}}));
+  languageShown_ = engine::TranslationGeneration();
+}
+
+void PlayPanel::LateUpdate() {
+  if (languageShown_ != engine::TranslationGeneration()) ShowLevelText();
 }
 
 void PlayPanel::UpdateBoosterCount(Booster booster, int left, bool videoOffered) {

@@ -81,4 +81,12 @@ class PlayPanel : public engine::ComponentOf<PlayPanel> {
   void OnClickHint();
   void OnClickBooster(Booster booster);
   void OnClickDarkBg() {}
+
+ protected:
+  // A language change relabels the level at once (the clock follows at its next second).
+  void LateUpdate() override;
+
+ private:
+  void ShowLevelText();
+  unsigned languageShown_ = 0;  // engine::TranslationGeneration() when the level was labelled
 };

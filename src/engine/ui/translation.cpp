@@ -1,7 +1,7 @@
 #include "engine/ui/translation.h"
 
+#include <map>
 #include <string>
-#include <unordered_map>
 
 namespace engine {
 
@@ -12,8 +12,11 @@ namespace {
 const TranslationCatalogue* g_catalogue = nullptr;
 unsigned g_generation = 0;
 
+// Looked up by view first: a text already interned costs no allocation (the end screen's score
+// rows ask every frame).
 const std::string& Intern(std::string_view text) {
-  static std::unordered_map<std::string, std::string> table;
+  static std::map<std::string, std::string, std::less<>> table;
+  if (auto it = table.find(text); it != table.end()) return it->second;
   auto [it, inserted] = table.try_emplace(std::string(text));
   if (inserted) it->second = it->first;
   return it->second;
@@ -49,7 +52,9 @@ const std::string& TrN(std::string_view singular, std::string_view plural, long 
 
 const std::string& TrC(std::string_view context, std::string_view msgid) {
   if (g_catalogue) {
-    std::string key(context);
+    // One key buffer, reused (lookups are main-thread only): no allocation once it is long enough.
+    static std::string key;
+    key.assign(context);
     key += '\x04';
     key += msgid;
     if (const std::string* found = g_catalogue->Find(key)) return *found;
