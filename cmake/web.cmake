@@ -45,6 +45,10 @@ tripile_web_library(SDL2_mixer::SDL2_mixer "${TRIPILE_WEB_SDL2_MIXER}/include/SD
   "${TRIPILE_WEB_SDL2_MIXER}/lib/libSDL2_mixer.a")
 tripile_web_library(Freetype::Freetype "${TRIPILE_WEB_FREETYPE}/include/freetype2"
   "${TRIPILE_WEB_FREETYPE}/lib/libfreetype.a")
+tripile_web_library(PkgConfig::HARFBUZZ "${TRIPILE_WEB_HARFBUZZ}/include/harfbuzz"
+  "${TRIPILE_WEB_HARFBUZZ}/lib/libharfbuzz.a" Freetype::Freetype)
+tripile_web_library(PkgConfig::FRIBIDI "${TRIPILE_WEB_FRIBIDI}/include/fribidi"
+  "${TRIPILE_WEB_FRIBIDI}/lib/libfribidi.a")
 tripile_web_library(SQLite::SQLite3 "${TRIPILE_WEB_SQLITE}/include" "${TRIPILE_WEB_SQLITE}/lib/libsqlite3.a")
 set(BULLET_INCLUDE_DIRS "${TRIPILE_WEB_BULLET}/include/bullet")
 set(BULLET_LIBRARIES "${TRIPILE_WEB_BULLET}/lib/libBulletDynamics.a" "${TRIPILE_WEB_BULLET}/lib/libBulletCollision.a"
@@ -94,10 +98,14 @@ function(tripile_web_site target)
   # page file changes.
   file(GLOB_RECURSE page CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/web/*")
   set(stamp "${CMAKE_BINARY_DIR}/web_page.stamp")
+  # The script fonts stay out of tripile.data: the page fetches each from fonts/ when a text
+  # needs it (engine/platform/font_download.h).
   add_custom_command(OUTPUT "${stamp}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${site}/fonts"
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${TRIPILE_SCRIPT_FONT_FILES} "${site}/fonts/"
     COMMAND ${CMAKE_COMMAND} "-DWEB_DIR=${CMAKE_SOURCE_DIR}/web" "-DSITE_DIR=${site}"
             -P "${CMAKE_SOURCE_DIR}/web/site.cmake"
     COMMAND ${CMAKE_COMMAND} -E touch "${stamp}"
-    DEPENDS ${target} ${page} COMMENT "Page files and service worker" VERBATIM)
+    DEPENDS ${target} ${page} ${TRIPILE_SCRIPT_FONT_FILES} COMMENT "Page files and service worker" VERBATIM)
   add_custom_target(web_page ALL DEPENDS "${stamp}")
 endfunction()

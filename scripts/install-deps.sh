@@ -12,9 +12,10 @@ set -euo pipefail
 PACKAGES=(
   g++ cmake ninja-build pkg-config
   libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
-  libstb-dev libglm-dev libbullet-dev libfreetype-dev nlohmann-json3-dev libspdlog-dev libfmt-dev
+  libstb-dev libglm-dev libbullet-dev libfreetype-dev libharfbuzz-dev libfribidi-dev nlohmann-json3-dev libspdlog-dev libfmt-dev
   libsqlite3-dev libcurl4-openssl-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth sqlite3 sox python3 fonts-dejavu-core
+  fonts-noto-core fonts-noto-cjk fonttools
   clang libclang-rt-14-dev clang-format clang-tidy
   dpkg-dev xz-utils
 )
@@ -22,9 +23,9 @@ PACKAGES=(
 # (scripts/bullet-desktop.sh), as the browser build builds it.
 # The content tools (pictures, sounds, fonts) need a few more; pass --tools to get them too.
 TOOL_PACKAGES=(fonts-noto-color-emoji fonts-comfortaa fonts-quicksand librsvg2-bin imagemagick)
-# Building the Debian package (CPack reads dependencies through dpkg-shlibdeps and file) and
-# checking it and its menu entry and store listing.
-PACKAGE_PACKAGES=(dpkg-dev file desktop-file-utils appstream lintian)
+# Building the Debian source and binary packages (debhelper), and checking them, their menu entry
+# and store listing; the data package links Debian's Comfortaa.
+PACKAGE_PACKAGES=(dpkg-dev debhelper file desktop-file-utils appstream lintian binutils fonts-comfortaa)
 
 # The browser build: the compiler, the JS parser its optimiser needs, and what making the
 # libraries from source packages takes (tcl for SQLite's amalgamation).

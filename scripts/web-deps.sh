@@ -136,6 +136,38 @@ build_sqlite() {
   cp "$src/sqlite3.h" "$src/sqlite3ext.h" "$out/include/"
 }
 
+build_fribidi() {
+  local src="$1" out="$2" version
+  # The release tarball carries the Unicode tables already generated (lib/*.tab.i): only the
+  # library is compiled, its one configured header filled in from meson.build's version.
+  version="$(sed -n "s/^project('fribidi', 'c', version: '\([0-9.]*\)'.*/\1/p" "$src/meson.build")"
+  IFS=. read -r major minor micro <<<"$version"
+  sed -e "s/@PACKAGE@/fribidi/; s/@PACKAGE_NAME@/GNU FriBidi/; s/@PACKAGE_BUGREPORT@//" \
+    -e "s/@FRIBIDI_VERSION@/$version/; s/@FRIBIDI_MAJOR_VERSION@/$major/" \
+    -e "s/@FRIBIDI_MINOR_VERSION@/$minor/; s/@FRIBIDI_MICRO_VERSION@/$micro/" \
+    -e "s/@FRIBIDI_INTERFACE_VERSION@/4/g; s/@SIZEOF_INT@/4/; s/@FRIBIDI_MSVC_BUILD_PLACEHOLDER@//" \
+    -e "/@configure_input@/d" "$src/lib/fribidi-config.h.in" >"$src/lib/fribidi-config.h"
+  mkdir -p "$out/lib" "$out/include/fribidi"
+  local objs=()
+  for c in "$src"/lib/*.c; do
+    emcc -O2 -DFRIBIDI_BUILD -DHAVE_STRINGIZE=1 -DHAVE_STDLIB_H=1 -DHAVE_STRING_H=1 -DHAVE_MEMSET=1 \
+      -DHAVE_MEMMOVE=1 -I"$src/lib" -c "$c" -o "${c%.c}.o" || return 1
+    objs+=("${c%.c}.o")
+  done
+  emar rcs "$out/lib/libfribidi.a" "${objs[@]}" && cp "$src"/lib/fribidi*.h "$out/include/fribidi/"
+}
+
+build_harfbuzz() {
+  local src="$1" out="$2"
+  # HarfBuzz compiles as one file; FreeType from this cache gives it hb-ft, and there are no
+  # threads to guard against.
+  mkdir -p "$out/lib" "$out/include/harfbuzz"
+  em++ -O2 -std=c++11 -fno-exceptions -fno-rtti -DHAVE_FREETYPE=1 -DHB_NO_MT \
+    -I"${DIRS[freetype]}/include/freetype2" -c "$src/src/harfbuzz.cc" -o "$src/harfbuzz.o" &&
+    emar rcs "$out/lib/libharfbuzz.a" "$src/harfbuzz.o" &&
+    cp "$src"/src/hb.h "$src"/src/hb-*.h "$out/include/harfbuzz/"
+}
+
 # Header-only libraries: a folder of symlinks to the installed Debian headers, keyed by the
 # packages' versions.
 header_folder() {
@@ -159,11 +191,13 @@ build_lib sdl2_mixer libsdl2-mixer
 build_lib bullet bullet
 build_lib freetype freetype
 build_lib sqlite sqlite3
+build_lib fribidi fribidi
+build_lib harfbuzz harfbuzz
 header_folder
 
 {
   echo "# Written by scripts/web-deps.sh: where the wasm libraries of the browser build are."
-  for k in sdl2 sdl2_mixer bullet freetype sqlite headers; do
+  for k in sdl2 sdl2_mixer bullet freetype sqlite fribidi harfbuzz headers; do
     echo "set(TRIPILE_WEB_${k^^} \"${DIRS[$k]}\")"
   done
 } >"$cache/deps.cmake.new"

@@ -177,6 +177,17 @@ TEST(AssetCheck, EachBrokenResourceGivesOneLineNamingItsFile) {
       {"font cut short",
        [](const fs::path& r) { fs::resize_file(r / "Fonts/Comfortaa-Bold.ttf", 64); },
        "Fonts/Comfortaa-Bold.ttf: FreeType cannot"},
+      {"fallback font missing",
+       [](const fs::path& r) {
+         WriteFile(r / "Fonts/fallback.txt", "Comfortaa-Bold.ttf\nNotoSansThai-Bold.ttf\n");
+       },
+       "Fonts/fallback.txt: names NotoSansThai-Bold.ttf, a font in none of the font folders"},
+      {"a fallback font adding no character",
+       [](const fs::path& r) {
+         fs::copy_file(r / "Fonts/Comfortaa-Bold.ttf", r / "Fonts/Latin-Only.ttf");
+         WriteFile(r / "Fonts/fallback.txt", "Comfortaa-Bold.ttf\nLatin-Only.ttf\n");
+       },
+       "Fonts/Latin-Only.ttf: FreeType cannot render a character the first font lacks"},
       {"settings not JSON",
        [](const fs::path& r) { WriteFile(r / "settings.json", "{ packageId: 1"); },
        "settings.json: not valid JSON"},

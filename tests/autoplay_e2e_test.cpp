@@ -150,4 +150,28 @@ TEST(AutoplayE2E, TheBotWinsA600TileLevel) {
   EXPECT_EQ(ends[0]["result"], "win") << ends[0].dump();
 }
 
+// A refused level ends an autoplay run at once with a failing status and a line naming the
+// file, for a missing file as for a malformed one; the levels before it are played.
+TEST(AutoplayE2E, ARefusedLevelEndsTheRunAsAFailureNamingTheFile) {
+  for (const bool missing : {false, true}) {
+    SCOPED_TRACE(missing ? "missing" : "malformed");
+    TempAssets assets;
+    for (int n = 1; n <= 4; ++n) assets.WriteLevel(n, "Square", 3, 3);
+    assets.WriteTotal(4);
+    const std::string file = assets.path + "/Levels/3.json";
+    if (missing)
+      std::filesystem::remove(file);
+    else
+      assets.WriteFile("Levels/3.json", "{\"comboCount\": 3, \"imageCount\": ");
+    TempDir d;
+    auto r = RunTripile("--headless --autoplay --seed 5 --level 2 --levels 5 --assets " +
+                        assets.path + " --data-dir " + d.path);
+    EXPECT_NE(r.exitCode, 0) << r.err;
+    // Level 2 (--level), then the tutorial (a fresh save), then level 3 is refused.
+    EXPECT_EQ(JsonLines(r.out, "level_end").size(), 2u) << r.out;
+    EXPECT_NE(r.err.find("Autoplay stops: the level file "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Levels/3"), std::string::npos) << r.err;
+  }
+}
+
 }  // namespace

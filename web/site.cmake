@@ -21,13 +21,15 @@ foreach(f ${icons})
   file(COPY_FILE "${WEB_DIR}/icons/${f}" "${SITE_DIR}/icons/${f}" ONLY_IF_DIFFERENT)
 endforeach()
 
-# The worker's list: the quoted names between "const FILES = [" and "];".
+# The worker's lists: the quoted names between "const FILES = [" and "];" (kept at install), and
+# between "const FONTS = [" and "];" (kept when first fetched).
 file(READ "${WEB_DIR}/sw.js" worker)
 string(REGEX MATCH "const FILES = \\[[^]]*\\]" list_text "${worker}")
 if(NOT list_text)
   message(FATAL_ERROR "site.cmake: no \"const FILES = [...]\" list in ${WEB_DIR}/sw.js")
 endif()
-string(REGEX MATCHALL "\"[^\"]+\"" quoted "${list_text}")
+string(REGEX MATCH "const FONTS = \\[[^]]*\\]" fonts_text "${worker}")
+string(REGEX MATCHALL "\"[^\"]+\"" quoted "${list_text} ${fonts_text}")
 set(listed "")
 foreach(q ${quoted})
   string(REPLACE "\"" "" name "${q}")

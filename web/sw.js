@@ -22,8 +22,17 @@ const FILES = [
   "icons/favicon-32.png",
 ];
 
+// The script fonts: fetched only when a text on screen needs one (the first visit downloads the
+// fonts of the player's language only), kept from then on.
+const FONTS = [
+  "fonts/NotoSansArabic-Bold.ttf",
+  "fonts/NotoSansDevanagari-Bold.ttf",
+  "fonts/NotoSansCJKjp-Bold.otf",
+];
+
 const scope = new URL("./", self.location).href;
 const cached = new Set(FILES.map((f) => new URL(f, scope).href));
+const fonts = new Set(FONTS.map((f) => new URL(f, scope).href));
 
 self.addEventListener("install", (event) => {
   // "no-cache" revalidates what the first visit left in the browser's cache instead of
@@ -47,6 +56,14 @@ self.addEventListener("fetch", (event) => {
   const url = new URL(request.url);
   url.search = "";
   url.hash = "";
+  if (fonts.has(url.href)) {
+    event.respondWith(caches.open(CACHE).then((cache) => cache.match(url.href).then((hit) =>
+      hit || fetch(request).then((resp) => {
+        if (resp.ok) cache.put(url.href, resp.clone());
+        return resp;
+      }))));
+    return;
+  }
   // Only the game's own files; anything else (the remote configuration, say) is the network's.
   if (!cached.has(url.href)) return;
   event.respondWith(caches.open(CACHE)

@@ -261,6 +261,7 @@ int RunGame(const CommandLineOptions& o) {
     engine::Log::Info("Tripile exiting after {} frames", engine.frameCount());
     if (o.stats) PrintStats(engine, render, ui, physics, *platform);
     if (replay && replay->failed()) return 1;
+    if (bot && bot->failed()) return 1;                // the error line named the refused file
     if (platform->screenshotFailures() > 0) return 1;  // the error line named the file
     if (!platform->pendingScreenshot().empty()) {
       engine::Log::Error(
@@ -270,7 +271,6 @@ int RunGame(const CommandLineOptions& o) {
     }
     return 0;
   };
-  (void)bot;
   // In the browser this never returns, and the save store guard above never runs: the store is
   // closed after `finish`, before the data folder's last write-back.
   return engine::RunMainLoop(engine, finish, [] { engine::Prefs::Close(); });

@@ -6,6 +6,7 @@
 
 #include "drivers/event_report.h"
 #include "drivers/level_end_line.h"
+#include "drivers/popup_text_field.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
@@ -34,6 +35,15 @@ void AutoplayBot::BeginFrame() {
 }
 
 void AutoplayBot::LateReport() {
+  // A refused level ends the run as a failure: a bot that went on would hide it behind the
+  // levels after it.
+  if (!failed_ && !GameManager::lastRefusedFile.empty()) {
+    failed_ = true;
+    engine::Log::Error("Autoplay stops: the level file {} was refused",
+                       GameManager::lastRefusedFile);
+    engine_.Quit();
+    return;
+  }
   const GameProbe level = GameProbe::Current();
   if (!level || level.gameState() != GameState::EndGame || reported_.get() == level.game()) return;
   reported_ = engine::Ref<GameManager>(level.game());
@@ -76,7 +86,9 @@ bool AutoplayBot::ClosePopups() {
       return true;
     }
     closing_ = engine::Ref<UIPopup>(popup);
-    std::fputs(fmt::format("{{\"event\":\"popup_closed\",\"popup\":\"{}\"}}\n", name).c_str(),
+    std::fputs(fmt::format("{{\"event\":\"popup_closed\",\"popup\":\"{}\"{}}}\n", name,
+                           PopupTextField(*popup))
+                   .c_str(),
                config_.out);
     std::fflush(config_.out);
     return true;

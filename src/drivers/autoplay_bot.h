@@ -38,6 +38,8 @@ class AutoplayBot : public engine::EngineSystem {
   void LateReport();  // checks for a level end; called every frame
 
   int levelsEnded() const { return levelsEnded_; }
+  // A level file was refused; the run stopped there.
+  bool failed() const { return failed_; }
   int hintsUsed() const { return hintsUsed_; }
 
   // A point where a tap reaches `cube`: its centre as the camera sees it, when a ray through
@@ -63,6 +65,7 @@ class AutoplayBot : public engine::EngineSystem {
   double nextActionTime_ = 0.0;
   engine::Ref<GameManager> reported_;  // the level controller whose end has been printed
   int levelsEnded_ = 0;
+  bool failed_ = false;
   int searchSteps_ = 0;  // view changes since the last useful tap
   int hintsUsed_ = 0;
   // The level and hint count of the last HINT press: a press that found nothing to point at

@@ -6,6 +6,7 @@
 
 #include "audio/audio_manager.h"
 #include "drivers/level_end_line.h"
+#include "drivers/popup_text_field.h"
 #include "engine/core/engine.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/platform/sdl_platform.h"
@@ -116,9 +117,13 @@ void EventReport::WatchPopups() {
   if (const engine::UISystem* ui = engine::UISystem::current())
     for (const char* b : {"AdOverlay.OnClickConsent", "AdOverlay.OnClickClose"})
       if (ui->FindButton(b)) open = "AdOverlay";
+  std::string text;
   if (const UIManager* manager = UIManager::Instance(); manager && open.empty())
     for (const auto& ref : manager->popups)  // the last one up is drawn on top
-      if (UIPopup* p = ref.get(); p && p->gameObject()->activeInHierarchy()) open = p->TypeName();
+      if (UIPopup* p = ref.get(); p && p->gameObject()->activeInHierarchy()) {
+        open = p->TypeName();
+        text = PopupTextField(*p);
+      }
   if (open.empty()) {
     shown_.clear();  // closed: the next opening is reported again
     opening_.clear();
@@ -134,8 +139,8 @@ void EventReport::WatchPopups() {
   }
   if (++settledFrames_ < SettledFrames) return;
   shown_ = open;
-  Print(
-      fmt::format("{{\"event\":\"popup_shown\",\"popup\":\"{}\",\"buttons\":{}}}", open, buttons));
+  Print(fmt::format("{{\"event\":\"popup_shown\",\"popup\":\"{}\",\"buttons\":{}{}}}", open,
+                    buttons, text));
 }
 
 void EventReport::OnSelected(const CubeObject& cube, int selected) {

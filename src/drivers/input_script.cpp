@@ -2,10 +2,12 @@
 
 #include <fmt/format.h>
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
 #include "engine/core/file_read.h"
+#include "engine/core/log.h"
 
 bool InputScript::hasScreenshots() const {
   return std::any_of(actions.begin(), actions.end(),
@@ -27,7 +29,8 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
     InputAction a;
     a.line = lineNo;
     auto fail = [&](const std::string& why) {
-      error = fmt::format("line {}: {}: \"{}\"", lineNo, why, raw);
+      // An excerpt: the line may be megabytes long, or a binary file's bytes.
+      error = fmt::format("line {}: {}: {}", lineNo, why, engine::Log::Quote(raw, 60));
       return std::nullopt;
     };
     try {
@@ -45,7 +48,7 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
       try {
         size_t used = 0;
         out = std::stod(w[i], &used);
-        return used == w[i].size();
+        return used == w[i].size() && std::isfinite(out);  // "nan" and "inf" are no place
       } catch (const std::exception&) {
         return false;
       }
@@ -80,8 +83,8 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
       a.kind = InputAction::Kind::Quit;
       if (w.size() != 2) return fail("quit takes nothing");
     } else {
-      return fail("unknown action \"" + verb +
-                  "\" (tap, drag, press, screenshot, quit, down, move, up)");
+      return fail("unknown action " + engine::Log::Quote(verb, 24) +
+                  " (tap, drag, press, screenshot, quit, down, move, up)");
     }
     script.actions.push_back(a);
   }

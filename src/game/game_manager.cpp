@@ -30,7 +30,8 @@ using engine::Tweens;
 void GameManager::Start() {
   engine::Haptics::Init();
   if (groundBox) groundBox->SetActive(false);
-  isTutorial = !daily && !UserData::IsTutorialCompleted() && startLevel <= 1;
+  isTutorial =
+      !daily && !UserData::IsTutorialCompleted() && startLevel <= 1 && !refusedLevels.count(1);
   if (!backgroundColors.empty()) {
     bgColor = backgroundColors[static_cast<size_t>(
         engine::Random::Range(0, static_cast<int>(backgroundColors.size())))];
@@ -63,8 +64,12 @@ void GameManager::Start() {
 
 int32_t GameManager::GetTargetLevel() const {
   if (chosenLevel > 0) return chosenLevel;  // the screens name the level --level chose
-  return std::min(UserData::GetHighestCompletedLevel() + 1,
-                  GlobalData::Instance()->GetTotalLevel());
+  // In 64 bits and at least level 1: a stored 2^31-1 (or a negative level) is someone else's
+  // number, and "+ 1" must neither wrap nor name a level that does not exist.
+  const int64_t last = std::max(GlobalData::Instance()->GetTotalLevel(), 1);
+  int64_t next = std::clamp<int64_t>(int64_t{UserData::GetHighestCompletedLevel()} + 1, 1, last);
+  while (next < last && refusedLevels.count(static_cast<int32_t>(next))) ++next;  // passed over
+  return static_cast<int32_t>(next);
 }
 
 bool GameManager::IsMaxLevel() const {
@@ -75,19 +80,24 @@ void GameManager::InitGame(bool randomMode) {
   showStartPanel = false;
   isRandomMode = !daily && (randomMode || IsMaxLevel());
   InitLevelData();
-  if (!levelLoaded) return;  // the fault is in the log; there is no level to play
+  if (!levelLoaded) return TellLevelRefused();  // the fault is in the log
   if (groundBox) groundBox->SetActive(true);
   engine::Transform* cam = camera3d->transform();
   originalCameraY = cam->localPosition.y;
   minCameraY = originalCameraY - ZoomRange;
   maxCameraY = originalCameraY + ZoomRange;
   cam->localPosition.y = originalCameraY - 4.0f;
+  TurnForScreen();
   StartTask(CreateObjects());
 }
 
 void GameManager::InitLevelData() {
   if (isRandomMode) {
     levelIndex = GlobalData::Instance()->GetRandomLevel() - 1;
+    // Levels refused this run are passed over (once round the order at most).
+    for (int32_t tries = GlobalData::Instance()->GetTotalLevel();
+         tries > 0 && refusedLevels.count(levelIndex + 1); --tries)
+      levelIndex = GlobalData::Instance()->GetRandomLevel() - 1;
     if (replayRandomLevel > 0) levelIndex = replayRandomLevel - 1;
   } else {
     levelIndex = GetTargetLevel() - 1;
@@ -105,20 +115,20 @@ void GameManager::InitLevelData() {
   levelLoaded = false;
   const std::string name = fmt::format("Levels/{}", levelIndex + 1);
   auto text = engine::Resources::LoadText(name);
-  if (!text) return;  // the loader has logged which file is missing
+  if (!text) return RefuseLevel(name);  // the loader has logged why
   std::string error;
   auto data = LevelData::FromJson(*text, &error);
   if (!data) {
     engine::Log::Error("Level {} ({}) is malformed: {}; the level is refused", name,
                        engine::Resources::ResolvePath(name), error);
-    return;
+    return RefuseLevel(engine::Resources::ResolvePath(name));
   }
   // A level without matches would never end, one without pictures has nothing to show, and one
   // with millions of pieces would exhaust the memory.
   if (const std::string problem = data->RangeProblem(); !problem.empty()) {
     engine::Log::Error("Level {} ({}) is out of range: {}; the level is refused", name,
                        engine::Resources::ResolvePath(name), problem);
-    return;
+    return RefuseLevel(engine::Resources::ResolvePath(name));
   }
   levelData = *data;
   levelLoaded = true;

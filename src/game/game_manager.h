@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -100,6 +101,9 @@ class GameManager : public InSceneSingleton<GameManager>,
   static constexpr float HandOffsetY = 30.0f;  // canvas units below the target
   // A drag across the whole screen width turns the view half round (degrees).
   static constexpr float DragDegreesPerScreenWidth = 180.0f;
+  // On a screen wider than tall a level starts turned this far (degrees): the tray's long side
+  // runs across.
+  static constexpr float LandscapeTurn = 90.0f;
   // Two fingers twice as far apart zoom in by the whole range (camera height units).
   static constexpr float PinchUnitsPerDoubling = 2.0f * ZoomRange;
   static constexpr int32_t HintsPerLevel = 3, HintsPerVideo = 3;
@@ -118,6 +122,10 @@ class GameManager : public InSceneSingleton<GameManager>,
   static inline int32_t replayRandomLevel = 0;
   // A level to start at once when the game scene first starts (--level); 0 for the normal flow.
   static inline int32_t startLevel = 0;
+  // Levels whose file was refused this run (missing, malformed, out of range): the level choice
+  // passes over them. The file of the last one, for the autoplay bot's report.
+  static inline std::set<int32_t> refusedLevels;
+  static inline std::string lastRefusedFile;
   // The day whose daily level the game scene plays (--daily, the DAILY button); none for the
   // campaign. Kept over reloads (a lost daily's REPLAY plays it again) until HOME.
   static inline std::optional<DailyDate> daily;
@@ -127,6 +135,8 @@ class GameManager : public InSceneSingleton<GameManager>,
     isRandomMode = false;
     showStartPanel = true;
     replayRandomLevel = 0;
+    refusedLevels.clear();
+    lastRefusedFile.clear();
   }
 
   // ---- operations other parts of the game call (the screens through LevelView/LevelControls)
@@ -168,6 +178,10 @@ class GameManager : public InSceneSingleton<GameManager>,
 
   // ---- the level's own steps (public: the tests run them one at a time)
   void InitLevelData();
+  // The level's file was refused: remembered for the run, and the player told on screen before
+  // going on to the next playable level (or back to the start screen when none is left).
+  void RefuseLevel(const std::string& file);
+  void TellLevelRefused();
   engine::Task CreateObjects();
   CubeObject* CreateCubeObject(int32_t imageIndex, glm::vec3 point, ObjectType objectType);
   void StartGame();
@@ -178,6 +192,8 @@ class GameManager : public InSceneSingleton<GameManager>,
   void SelectCube(CubeObject* cube);
   void ComboCompleteEffect();
   void MoveCube(CubeObject* cube, glm::vec3 targetPos, std::function<void()> onComplete);
+  // A matched piece's second leg: to its place in the picks row as the camera sees it.
+  void FlyToPicksRow(CubeObject* cube, int place, std::function<void()> onComplete);
   void OnComboCompleted();
   bool IsCompleted() const;
   // Touch and camera
@@ -205,6 +221,8 @@ class GameManager : public InSceneSingleton<GameManager>,
   void ZoomBy(float units);    // at once, clamped; not while a button's zoom animates
   void HandleBackKey();
   void HandleWheel();
+  // The view's turn a level starts with: none in portrait, LandscapeTurn on a wide screen.
+  void TurnForScreen();
 
   // Boosters (game_manager_boosters.cpp). Each has the HINT button's shape: a use while some
   // are left this level; with none left, a rewarded video when one is offered, whose reward
@@ -212,8 +230,8 @@ class GameManager : public InSceneSingleton<GameManager>,
   bool UseBooster(Booster booster) override;
   // Hints: the hand points at a piece that completes the selection, or at a piece of the
   // picture with the most copies a tap can reach now. The HINT button: a hint if one is left
-  // (true); with none left, a rewarded video when one is offered (its reward gives HintsPerVideo
-  // more).
+  // (true); while the hand still points, nothing more is spent; with none left, the offer of
+  // a rewarded video when one is offered (its reward gives HintsPerVideo more).
   bool UseHint();
   CubeObject* FindHintTarget() const;
   // A screen point (pixels, origin bottom-left) where a tap reaches this piece now: the ray
@@ -245,6 +263,9 @@ class GameManager : public InSceneSingleton<GameManager>,
   int32_t* BoosterLeft(Booster booster);
   static int32_t PerVideo(Booster booster);
   bool PointHint();  // HINT's use: the hand at a piece worth tapping; false with none in reach
+  bool HintShows() const;  // the hand points at a piece that can still be tapped
+  // With none left: the booster's rewarded-video offer; WATCH there marks the reward for it.
+  void ShowBoosterOffer(Booster booster);
 
   // ---- run-time state of one level
   int32_t score = 0;

@@ -110,6 +110,15 @@ void GameManager::RotateDelta(float delta) {
   });
 }
 
+void GameManager::TurnForScreen() {
+  if (!cameraRotate) return;
+  // The tray is longer than wide: on a screen wider than tall its long side runs across.
+  engine::Transform* pivot = cameraRotate->transform();
+  const glm::vec3 e = pivot->localEulerAngles();
+  const bool wide = engine::Screen::width() > engine::Screen::height();
+  pivot->SetLocalEulerAngles({e.x, wide ? LandscapeTurn : 0.0f, e.z});
+}
+
 void GameManager::TurnBy(float degrees) {
   if (isDoingRotate || !cameraRotate || degrees == 0.0f) return;
   engine::Transform* pivot = cameraRotate->transform();

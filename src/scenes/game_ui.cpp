@@ -318,17 +318,18 @@ PlayPanel* BuildPlay(Transform* root, PicksRow*& picksOut, GameUI& hud) {
       0.0f, -280.0f};  // where the clock is, hidden in the tutorial
   tutorial->gameObject()->SetActive(false);
 
-  // The picks row: two slots under the clock with the pictures picked so far.
+  // The picks row: three places under the clock with the pictures picked so far.
+  constexpr float kPlaceSpacing = 112.0f, kPlateWidth = 2 * kPlaceSpacing + 94.0f + 36.0f;
   Image* picksPlate =
-      UIFactory::CreateImage(t, "PicksRow", UIStyle::kHudPill, {280.0f, 112.0f}, 36.0f);
+      UIFactory::CreateImage(t, "PicksRow", UIStyle::kHudPill, {kPlateWidth, 112.0f}, 36.0f);
   picksPlate->rectTransform()->Place(kTop, kCenter, {0.0f, -PlayLayout::PicksRowY},
-                                     {280.0f, 112.0f});
+                                     {kPlateWidth, 112.0f});
   picksPlate->raycastTarget = false;
   auto* picks = picksPlate->gameObject()->AddComponent<PicksRow>();
   for (int i = 0; i < PicksRow::SlotCount; ++i) {
     Image* slot = UIFactory::CreateImage(picksPlate->transform(), "Slot",
                                          {1.0f, 0.98f, 0.94f, 0.92f}, {94.0f, 94.0f}, 22.0f);
-    slot->rectTransform()->anchoredPosition = {(i == 0 ? -1.0f : 1.0f) * 64.0f, 0.0f};
+    slot->rectTransform()->anchoredPosition = {static_cast<float>(i - 1) * kPlaceSpacing, 0.0f};
     slot->raycastTarget = false;
     Image* picture = UIFactory::CreateImage(slot->transform(), "Picture", UIStyle::kWhite,
                                             {PicksRow::PictureSize, PicksRow::PictureSize});
@@ -338,13 +339,6 @@ PlayPanel* BuildPlay(Transform* root, PicksRow*& picksOut, GameUI& hud) {
     picture->gameObject()->SetActive(false);
     picks->slotPictures[i] = R(picture);
   }
-  Image* third = UIFactory::CreateImage(picksPlate->transform(), "MatchPicture", UIStyle::kWhite,
-                                        {PicksRow::PictureSize, PicksRow::PictureSize});
-  third->type = Image::Type::Simple;
-  third->preserveAspect = true;
-  third->raycastTarget = false;
-  third->gameObject()->SetActive(false);
-  picks->matchPicture = R(third);
 
   // The camera buttons and the boosters: a row above the banner, or columns beside the tray on
   // a wide screen (PlayLayout places them every frame, each where kPlayControls puts it).
@@ -382,17 +376,20 @@ PlayPanel* BuildPlay(Transform* root, PicksRow*& picksOut, GameUI& hud) {
     p.boosters = boosters;
   });
   picksOut = picks;
-  auto* layout = go->AddComponent<PlayLayout>([&](PlayLayout& l) {
+  // On the canvas, not the panel: the buttons have their places (and the play area its frame)
+  // while the panel is still hidden, during the drop and the camera's rise.
+  auto* layout = root->gameObject()->AddComponent<PlayLayout>([&](PlayLayout& l) {
     l.controls = controls;
     l.picksRow = R(picksPlate->rectTransform());
     l.canvas = R(root->gameObject()->GetComponent<engine::Canvas>());
   });
   panel->layout = R(layout);
   // What the play area must stay clear of: the top bar down to the picks row, and the buttons.
-  hud.topRects = {home->rectTransform(),      reload->rectTransform(),   setting->rectTransform(),
-                  rate->rectTransform(),      level->rectTransform(),    pill->rectTransform(),
-                  time->rectTransform(),      tutorial->rectTransform(), soon->rectTransform(),
-                  picksPlate->rectTransform()};
+  // Not the clock: it stands above the picks row and leaves downwards when the time runs out,
+  // a passing animation the frame must not follow.
+  hud.topRects = {home->rectTransform(), reload->rectTransform(),   setting->rectTransform(),
+                  rate->rectTransform(), level->rectTransform(),    pill->rectTransform(),
+                  soon->rectTransform(), tutorial->rectTransform(), picksPlate->rectTransform()};
   for (const PlayLayout::Control& c : layout->controls) hud.controlRects.push_back(c.rect);
   setting->Bind("PlayPanel.OnClickSetting", [panel] { panel->OnClickSetting(); });
   rate->Bind("PlayPanel.OnClickRate", [panel] { panel->OnClickRate(); });

@@ -6,6 +6,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/translation.h"
 #include "engine/ui/ui_factory.h"
 #include "scenes/ui_style.h"
 #include "ui/confirm_popup.h"
@@ -162,10 +163,12 @@ void BuildSetting(engine::Transform* root) {
   UIStyle::FinishPopup(go, panel);
 }
 
-void BuildVideoReward(engine::Transform* root) {
+// A rewarded-video offer: +TIME's, or the one a booster with no uses left opens.
+template <class Popup>
+void BuildVideoOffer(engine::Transform* root, const std::string& name, const std::string& title,
+                     const std::string& message) {
   engine::GameObject* panel = nullptr;
-  engine::GameObject* go =
-      UIStyle::PopupFrame(root, "VideoRewardPopup", "MORE TIME", {kPanelWidth, 800.0f}, panel);
+  engine::GameObject* go = UIStyle::PopupFrame(root, name, title, {kPanelWidth, 800.0f}, panel);
   engine::Image* badge = UIFactory::CreateImage(panel->transform(), "Badge", UIFactory::kOrange,
                                                 {200.0f, 200.0f}, 100.0f);
   badge->rectTransform()->Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -110.0f}, {200.0f, 200.0f});
@@ -173,13 +176,13 @@ void BuildVideoReward(engine::Transform* root) {
   badge->color = UIFactory::Shade(UIFactory::kOrange, 0.25f);
   badge->gradientColor = UIFactory::kOrange;
   UIStyle::Icon(badge->transform(), "Icon", "video", {120.0f, 120.0f});
-  Body(panel, "Watch a short video\nto get more time on the clock!", 330.0f, 200.0f);
+  Body(panel, message, 330.0f, 200.0f);
   engine::Button* watch = BottomButton(panel, "Watch", "WATCH", UIFactory::kGreen, 0.0f);
   watch->rectTransform()->sizeDelta = {440.0f, 150.0f};
   engine::Button* close = UIStyle::CloseButton(panel);
-  auto* popup = go->AddComponent<VideoRewardPopup>();
-  watch->Bind("VideoRewardPopup.OnClickWatch", [popup] { popup->OnClickWatch(); });
-  close->Bind("VideoRewardPopup.Hide", [popup] { popup->Hide(); });
+  auto* popup = go->AddComponent<Popup>();
+  watch->Bind(name + ".OnClickWatch", [popup] { popup->OnClickWatch(); });
+  close->Bind(name + ".Hide", [popup] { popup->Hide(); });
   UIStyle::FinishPopup(go, panel);
 }
 
@@ -192,7 +195,10 @@ void BuildPersistentUI(engine::Engine& engine) {
   // opens over the rewarded-video offer that asked for it.
   BuildRate(root);
   BuildSetting(root);
-  BuildVideoReward(root);
+  BuildVideoOffer<VideoRewardPopup>(root, "VideoRewardPopup", "MORE TIME",
+                                    "Watch a short video\nto get more time on the clock!");
+  BuildVideoOffer<HintVideoPopup>(root, "HintVideoPopup", engine::Tr("MORE HINTS"),
+                                  engine::Tr("Watch a short video\nto get three more hints!"));
   BuildConfirm(root);
   BuildNotify(root);
   // The manager goes on last so that its start finds every popup above already in place.

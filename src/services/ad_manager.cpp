@@ -86,6 +86,9 @@ void AdManager::SetUpFormats() {
     network->OnRewardedClosed([self] {
       if (self) self->OnRewardedAdClosed();
     });
+    network->OnRewardedFailedToOpen([self] {
+      if (self) self->OnRewardedAdFailedToOpen();
+    });
     network->LoadRewarded();
   }
   if (enableAppOpenAd) {
@@ -144,6 +147,13 @@ void AdManager::OnRewardedAdClosed() {
   if (rewardedCallback)
     rewardedCallback(isUserEarnedReward ? RewardedStatus::UserEarnedReward
                                         : RewardedStatus::UserCancel);
+}
+
+void AdManager::OnRewardedAdFailedToOpen() {
+  // Without an answer the asker would wait for good (an offer left open, a booster's video
+  // still marked as pending, so that the next video's reward would go to it).
+  isUserEarnedReward = false;
+  if (rewardedCallback) rewardedCallback(RewardedStatus::AdNotAvailable);
 }
 
 void AdManager::ShowBanner() {

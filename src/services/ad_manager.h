@@ -51,6 +51,8 @@ class AdManager : public BaseLibs::DontDestroyMonoSingleton<AdManager> {
   void Init(bool isInReview);
   void ShowBanner();
   void ShowInterstitial();
+  // One answer per request: AdNotAvailable at once when no ad is ready, or later when the ad
+  // fails to open; after the close, UserEarnedReward or UserCancel. A request replaces the last.
   void ShowRewarded(const ActionOf<RewardedStatus>& callback);
   bool IsRewardedAvailable();
   bool IsInterstitialAvailable();
@@ -72,6 +74,7 @@ class AdManager : public BaseLibs::DontDestroyMonoSingleton<AdManager> {
  private:
   void SetUpFormats();
   void OnRewardedAdClosed();
+  void OnRewardedAdFailedToOpen();
 
   IAdNetwork* _adNetwork = nullptr;
   engine::Ref<engine::Component> adNetworkComponent;
