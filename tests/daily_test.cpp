@@ -6,9 +6,13 @@
 #include <set>
 #include <sstream>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+
 #include "player/daily_record.h"
 #include "support/engine_fixture.h"
 #include "support/run_binary.h"
+#include "support/save_store_file.h"
 #include "utils/daily_level.h"
 
 namespace {
@@ -134,6 +138,31 @@ TEST(DailyE2E, SamePileOnADateWhateverTheSeedAnotherPileTheNextDay) {
   const std::string tuesday = pile("2027-01-05", 1);
   ASSERT_FALSE(tuesday.empty());
   EXPECT_NE(tuesday, monday);
+}
+
+TEST(DailyE2E, EndSendsTheDateAsItsLevelKeepsTheDayAndShowsNoInterstitial) {
+  // The bot wins the daily, goes home from its end screen and plays on (the tutorial level).
+  TempDir d;
+  auto r = RunTripile("--headless --daily 2027-01-04 --autoplay --levels 2 --seed 1 --data-dir " +
+                      d.path);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  std::vector<std::string> events;  // "game_end 20270104", "interstitial_impression", ...
+  std::ifstream in(d.path + "/analytics.jsonl");
+  for (std::string line; std::getline(in, line);) {
+    auto j = nlohmann::json::parse(line, nullptr, false);
+    if (!j.is_object()) continue;
+    std::string e = j.value("event", "");
+    if (e == "game_end")
+      for (auto& p : j["params"])
+        if (p["name"] == "level") e += " " + std::to_string(p["value"].get<int>());
+    if (e.rfind("game_end", 0) == 0 || e == "interstitial_impression") events.push_back(e);
+  }
+  // Nothing between the daily's end and the next level's: its end screen asked for no ad.
+  EXPECT_EQ(events, (std::vector<std::string>{"game_end 20270104", "game_end 1"}));
+  SaveStoreFile store(d.path + "/prefs.sqlite3");
+  EXPECT_EQ(store.Int("daily_20270104_won"), 1);
+  EXPECT_EQ(store.Int("daily_streak"), 1);
+  EXPECT_EQ(store.Int("highest_completed_level"), 1);  // the tutorial's, not the daily's 21
 }
 
 TEST(DailyE2E, ABadDateIsRefusedByName) {
