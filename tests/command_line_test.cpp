@@ -15,6 +15,7 @@ ParseResult Parse(std::vector<std::string> words, CommandLineOptions& o) {
   // A level range needs the asset folder; the shipped one has 50 levels.
   words.insert(words.end(), {"--assets", TRIPILE_TEST_ASSETS});
   std::vector<const char*> argv;
+  argv.reserve(words.size());
   for (const std::string& w : words) argv.push_back(w.c_str());
   return ParseCommandLine(static_cast<int>(argv.size()), argv.data(), o);
 }
