@@ -278,5 +278,6 @@ class GameManager : public InSceneSingleton<GameManager>,
   std::shared_ptr<CoroutineAction> timeAction_;
   std::vector<std::shared_ptr<CoroutineAction>> endActions_;
   std::vector<engine::SpritePtr> picks_;  // reused by UpdatePicksRow
+  int heldMatch_ = 0;                     // the picks row's number for the match made last
   bool cube3d_ = false;                   // the level's pieces are 3D objects
 };
