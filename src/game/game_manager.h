@@ -202,8 +202,8 @@ class GameManager : public InSceneSingleton<GameManager>,
   void TurnForScreen();
 
   // Boosters (game_manager_boosters.cpp). Each has the HINT button's shape: a use while some
-  // are left this level; with none left, a rewarded video when one is offered, whose reward
-  // brings more. The play screen's buttons come here through UseBooster.
+  // are left this level; with none left, the offer of a rewarded video when one is offered,
+  // whose reward brings more. The play screen's buttons come here through UseBooster.
   bool UseBooster(Booster booster) override;
   // Hints: the hand points at a piece that completes the selection, or at a piece of the
   // picture with the most copies a tap can reach now. The HINT button: a hint if one is left
