@@ -779,6 +779,65 @@ void BM_GameLevelStress600(benchmark::State& state) {
 }
 BENCHMARK(BM_GameLevelStress600)->Iterations(3)->Unit(benchmark::kMillisecond);
 
+// The 600-tile drop against the box baseline (each tile a btBoxShape, every Bullet default; see
+// the top of the file), in a benchmark of its own so that the stress row's frames are not
+// measured beside a second world. Counters:
+//   x_box_drop_600 — how many times faster our physics step is than the baseline's over the
+//     drop (the first piece until the last is in);
+//   x_box_full_600 — the same over the 60 steps after the last piece is in: a full pile's step;
+//   box_lost_600 — tiles the baseline lost through the floor or the rim by then.
+void BM_GameLevelStress600Baseline(benchmark::State& state) {
+  StressAssets assets;
+  double oursDrop = 0, boxDrop = 0, oursFull = 0, boxFull = 0, lost = 0;
+  uint64_t seed = FirstSeed(31);
+  for (auto _ : state) {
+    GameRun run(seed++, false, assets.level(), assets.dir());
+    engine::Engine& e = run.engine();
+    engine::PhysicsSystem& phys = run.physics();
+    for (int i = 0; i < 600 && !(GameProbe::Current() && !GameProbe::Current().allCubes().empty());
+         ++i)
+      e.RunFrame(kFrame);
+    const GameProbe gm = GameProbe::Current();
+    if (!gm || gm.allCubes().empty()) {
+      state.SkipWithError("the level did not start");
+      return;
+    }
+    const size_t expected = static_cast<size_t>(3 * gm.levelData().comboCount);
+    RawWorld boxes(phys.world(), phys.settings(), Baseline::Box);
+    int fullSteps = -1;  // steps since the last piece came in; < 0 before
+    while (fullSteps < 60) {
+      phys.SyncTransforms();
+      if (!boxes.Mirror(phys.world())) {
+        state.SkipWithError("a body's shape cannot be copied into the raw world");
+        return;
+      }
+      const auto s0 = phys.stats();
+      e.RunFrame(kFrame);
+      const auto& s1 = phys.stats();
+      double boxFrame = 0;
+      for (uint64_t k = s0.steps; k < s1.steps; ++k) {
+        const auto r0 = Clock::now();
+        boxes.Step();
+        boxFrame += Seconds(r0, Clock::now());
+      }
+      const double oursFrame = s1.totalStepSeconds - s0.totalStepSeconds;
+      if (fullSteps < 0) {
+        oursDrop += oursFrame, boxDrop += boxFrame;
+        if (gm.allCubes().size() >= expected) fullSteps = 0;
+      } else {
+        oursFull += oursFrame, boxFull += boxFrame;
+        fullSteps += static_cast<int>(s1.steps - s0.steps);
+      }
+    }
+    lost += boxes.Lost();
+  }
+  state.counters["x_box_drop_600"] = boxDrop / oursDrop;
+  state.counters["x_box_full_600"] = boxFull / oursFull;
+  state.counters["box_lost_600"] = lost / static_cast<double>(state.iterations());
+  state.SetLabel("600 tiles against the box baseline, headless, the drop and a full pile");
+}
+BENCHMARK(BM_GameLevelStress600Baseline)->Iterations(3)->Unit(benchmark::kMillisecond);
+
 // An idle frame as a window runs it: level 50 on the offscreen GL context, the pile asleep,
 // play waiting for a tap. Counters:
 //   idle_cpu_ms — CPU time of the whole process (every thread, the rasteriser's included) per

@@ -38,21 +38,21 @@ TEST(CommandLine, EveryRangedOptionTakesBothEndsAndRefusesOneStepBeyond) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.option);
+    auto parse = [&c](const std::string& value) {
+      std::vector<std::string> words = c.also;
+      words.insert(words.end(), {c.option, value});
+      CommandLineOptions o;
+      return Parse(words, o);
+    };
     for (const std::string& v : {c.bottom, c.top}) {
       SCOPED_TRACE(v);
-      std::vector<std::string> words = c.also;
-      words.insert(words.end(), {c.option, v});
-      CommandLineOptions o;
-      const ParseResult r = Parse(words, o);
+      const ParseResult r = parse(v);
       EXPECT_EQ(r.action, ParseResult::Action::Run) << r.error;
       EXPECT_EQ(r.error, "");
     }
     for (const std::string& v : {c.belowBottom, c.aboveTop}) {
       SCOPED_TRACE(v);
-      std::vector<std::string> words = c.also;
-      words.insert(words.end(), {c.option, v});
-      CommandLineOptions o;
-      const ParseResult r = Parse(words, o);
+      const ParseResult r = parse(v);
       EXPECT_EQ(r.action, ParseResult::Action::Exit);
       EXPECT_EQ(r.exitCode, 2);
       EXPECT_EQ(r.error.rfind("tripile: " + c.option + ": expected ", 0), 0u) << r.error;

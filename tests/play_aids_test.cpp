@@ -169,6 +169,29 @@ TEST_F(PlayAidsTest, AMatchFillsTheThirdPlaceSoundsAndBurstsThenPopsAsThePiecesA
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Slot(i), "") << i;
 }
 
+// A second match made while the first one's pieces climb to the row: the first one's arrival
+// leaves the second's pictures in place; they pop when their own pieces arrive.
+TEST_F(PlayAidsTest, ASecondMatchDuringTheFirstsFlightPopsOnlyWhenItsOwnPiecesArrive) {
+  StartLevel();
+  std::map<int, std::vector<CubeObject*>> byImage;
+  for (auto& c : probe().allCubes()) byImage[c->GetImageIndex()].push_back(c.get());
+  ASSERT_GE(byImage.size(), 2u);
+  const std::vector<CubeObject*>& first = byImage.begin()->second;
+  const std::vector<CubeObject*>& second = std::next(byImage.begin())->second;
+  for (int i = 0; i < 3; ++i) gm()->OnTouchCube(first[static_cast<size_t>(i)]);
+  // The first three have met and are on their way up when the second match is made.
+  ASSERT_TRUE(RunUntil([&] { return probe().scene().matchBurst->burstCount() > 0; }, 1.0));
+  for (int i = 0; i < 3; ++i) gm()->OnTouchCube(second[static_cast<size_t>(i)]);
+  ASSERT_TRUE(RunUntil([&] { return !first[2]->gameObject()->activeSelf(); }, 2.0));
+  Step(1);
+  ASSERT_TRUE(second[0]->gameObject()->activeSelf()) << "the second match is still flying";
+  EXPECT_FALSE(probe().scene().picksRow->IsPopping());
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Slot(i), TilePicture(second[static_cast<size_t>(i)])) << i;
+  ASSERT_TRUE(RunUntil([&] { return probe().scene().picksRow->IsPopping(); }, 2.0));
+  for (CubeObject* c : {second[0], second[1], second[2]})
+    EXPECT_FALSE(c->gameObject()->activeSelf());
+}
+
 TEST_F(PlayAidsTest, APickDuringAMatchsFlightShowsAtOnceAndTheFlightPopsNothing) {
   StartLevel();
   std::map<int, std::vector<CubeObject*>> byImage;

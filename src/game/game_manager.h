@@ -237,8 +237,8 @@ class GameManager : public InSceneSingleton<GameManager>,
   void TurnForScreen();
 
   // Boosters (game_manager_boosters.cpp). Each has the HINT button's shape: a use while some
-  // are left this level; with none left, a rewarded video when one is offered, whose reward
-  // brings more. The play screen's buttons come here through UseBooster.
+  // are left this level; with none left, the offer of a rewarded video when one is offered,
+  // whose reward brings more. The play screen's buttons come here through UseBooster.
   bool UseBooster(Booster booster) override;
   // Hints: the hand points at a piece that completes the selection, or at a piece of the
   // picture with the most copies a tap can reach now. The HINT button: a hint if one is left
@@ -334,6 +334,7 @@ class GameManager : public InSceneSingleton<GameManager>,
   std::shared_ptr<CoroutineAction> timeAction_;
   std::vector<std::shared_ptr<CoroutineAction>> endActions_;
   std::vector<engine::SpritePtr> picks_;  // reused by UpdatePicksRow
+  int heldMatch_ = 0;                     // the picks row's number for the match made last
   bool cube3d_ = false;                   // the level's pieces are 3D objects
   float playedUnsaved_ = 0.0f;            // seconds of play not yet added to the store
   bool continueOffered_ = false;          // this level's one continue has been offered

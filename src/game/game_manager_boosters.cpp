@@ -1,6 +1,6 @@
-// Boosters: the shape the counted ones share (uses a level, a rewarded video for more once they
-// run out), HINT, which points the hand at a piece worth tapping (three a level, three more for
-// a watched video), and the reach test the hint and the autoplay bot share.
+// Boosters: the shape the counted ones share (uses a level, the offer of a rewarded video for
+// more once they run out), HINT, which points the hand at a piece worth tapping (three a level,
+// three more for a watched video), and the reach test the hint and the autoplay bot share.
 #include <map>
 #include <memory>
 

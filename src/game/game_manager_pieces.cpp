@@ -52,7 +52,7 @@ void GameManager::SelectCube(CubeObject* cube) {
       for (size_t i = 0; i < 3; ++i)
         picks_.push_back(currentComboCubes[i] ? PictureSprite(currentComboCubes[i]->GetImageIndex())
                                               : nullptr);
-      picksRow->HoldMatch(picks_);
+      heldMatch_ = picksRow->HoldMatch(picks_);
     }
     dailyRow += slipSinceMatch ? "\u25CB" : "\u25CF";  // ○ after a slip, ● clean
     slipSinceMatch = false;
@@ -119,7 +119,8 @@ void GameManager::ComboCompleteEffect() {
                                : glm::vec3(1.0f, 0.0f, 0.0f);
   const glm::vec3 middle{0.0f, 2.0f, 0.0f};
   auto arrivals = std::make_shared<int>(0);
-  auto onArrive = [this, combo, arrivals, middle] {
+  const int held = heldMatch_;
+  auto onArrive = [this, combo, arrivals, middle, held] {
     if (++*arrivals != 3) return;
     OnMatchMeet(middle);  // the middle of the row, where the three meet
     auto landed = std::make_shared<int>(0);
@@ -128,9 +129,9 @@ void GameManager::ComboCompleteEffect() {
     for (size_t i = 0; i < combo.size(); ++i) {
       const engine::Ref<CubeObject>& piece = combo[i];
       if (!piece) continue;
-      FlyToPicksRow(piece.get(), static_cast<int>(i), [this, piece, landed, flying] {
+      FlyToPicksRow(piece.get(), static_cast<int>(i), [this, piece, landed, flying, held] {
         if (piece) piece->gameObject()->SetActive(false);
-        if (++*landed == flying && picksRow) picksRow->PopMatch();
+        if (++*landed == flying && picksRow) picksRow->PopMatch(held);
       });
     }
   };

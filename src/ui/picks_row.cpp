@@ -30,13 +30,14 @@ void PicksRow::ShowPicks(const std::vector<engine::SpritePtr>& pictures) {
                i < static_cast<int>(pictures.size()) ? pictures[static_cast<size_t>(i)] : nullptr);
 }
 
-void PicksRow::HoldMatch(const std::vector<engine::SpritePtr>& pictures) {
+int PicksRow::HoldMatch(const std::vector<engine::SpritePtr>& pictures) {
   ShowPicks(pictures);
   holding_ = true;
+  return ++match_;
 }
 
-void PicksRow::PopMatch() {
-  if (!holding_) return;
+void PicksRow::PopMatch(int match) {
+  if (!holding_ || match != match_) return;
   holding_ = false;
   popping_.clear();
   for (auto& slot : slotPictures)

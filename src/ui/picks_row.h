@@ -35,10 +35,11 @@ class PicksRow : public engine::ComponentOf<PicksRow> {
   // the places past them. Ends a running pop, or a held match, at once.
   void ShowPicks(const std::vector<engine::SpritePtr>& pictures);
   // The selection became a match: its three pictures show in the three places and stay until
-  // PopMatch.
-  void HoldMatch(const std::vector<engine::SpritePtr>& pictures);
-  // The matched pieces have arrived: a held match pops out; nothing when a new pick replaced it.
-  void PopMatch();
+  // PopMatch with the number returned.
+  int HoldMatch(const std::vector<engine::SpritePtr>& pictures);
+  // The matched pieces have arrived: their match pops out if the row still holds it; nothing
+  // when a new pick or a later match replaced it.
+  void PopMatch(int match);
   // The sprite a place shows, or null when it is empty or popping (for tests and the bot).
   engine::SpritePtr SlotSprite(int slot) const;
   // Where a place's centre is on screen (pixels, origin bottom-left); the matched pieces fly
@@ -60,5 +61,6 @@ class PicksRow : public engine::ComponentOf<PicksRow> {
   void ResetPop();
   float popTime_ = -1.0f;  // seconds into the pop; < 0 when none runs
   bool holding_ = false;   // a match's three pictures wait for their pieces
+  int match_ = 0;          // the number of the match held last
   std::vector<engine::Image*> popping_;
 };
