@@ -17,6 +17,7 @@
 
 #include "engine/core/log.h"
 #include "engine/storage/prefs.h"
+#include "engine/storage/prefs_snapshot.h"
 #include "support/run_binary.h"
 #include "support/save_store_file.h"
 
@@ -194,6 +195,38 @@ TEST_F(PrefsTest, ASalvageKilledBetweenItsStepsLosesNothingAtTheNextStart) {
     EXPECT_EQ(RawDb(File()).Column("PRAGMA integrity_check"), std::vector<std::string>{"ok"});
     EXPECT_FALSE(fs::exists(File() + ".fresh"));
     EXPECT_EQ(AsideFiles().size(), 1u) << "the damaged file is kept, once";
+  }
+}
+
+// The snapshot is believed only whole: any key survives the round trip, and a copy cut short or
+// with one byte changed is not used at all (it could otherwise raise progress that was never
+// made).
+TEST(PrefsSnapshot, AnyKeyRoundTripsAndADamagedCopyIsRefused) {
+  namespace snap = engine::prefs_snapshot;
+  const snap::Rows rows = {{"highest_completed_level", 12},
+                           {"line\nbreak \\ and space", -7},
+                           {"", std::numeric_limits<int64_t>::min()},
+                           {"ключ", 1}};
+  const std::string text = snap::Encode(rows);
+  std::string error;
+  ASSERT_EQ(snap::Decode(text, error), rows) << error;
+  std::string flipped = text;
+  flipped[flipped.find("12")] = '9';
+  struct Case {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"cut short", text.substr(0, text.size() - 5)},
+      {"cut at a line", text.substr(0, text.find('\n', 30) + 1)},
+      {"one byte changed", flipped},
+      {"empty", ""},
+      {"another file", "SQLite format 3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    error.clear();
+    EXPECT_FALSE(snap::Decode(c.text, error).has_value());
+    EXPECT_FALSE(error.empty());
   }
 }
 

@@ -153,6 +153,17 @@ TEST_F(SaveDamageE2E, AValueOfTheWrongKindIsTakenFromTheSnapshot) {
     EXPECT_EQ(Count(r.err, "not a whole number"), 1) << r.err;
     EXPECT_EQ(Count(r.out, kSalvageLoss), 0) << r.out;
   }
+  // With no snapshot the value is gone, read as its default, and the player is told once.
+  for (auto& e : fs::directory_iterator(dir.path)) fs::remove_all(e.path());
+  MakePlayerAtLevel12();
+  fs::remove(Save() + ".snapshot");
+  SaveStoreFile(Save(), SaveStoreFile::Mode::ReadWrite)
+      .Exec("UPDATE prefs SET value = 'twelve' WHERE key = 'high_score'");
+  auto r = RunTripile("--headless --autoplay --levels 1 --data-dir " + dir.path);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("\"level\":13,"), std::string::npos) << r.out;
+  EXPECT_EQ(Count(r.err, "1 read as the default"), 1) << r.err;
+  EXPECT_EQ(Count(r.out, kSalvageLoss), 1) << r.out;
 }
 
 // A write-ahead log beside the store that is not its own (a restored backup, a copied folder):

@@ -15,6 +15,7 @@ void GameManager::RefuseLevel(const std::string& file) {
 
 void GameManager::TellLevelRefused() {
   const int32_t level = levelIndex + 1;
+  chosenLevel = 0;  // a level --level chose is not chosen again: the next comes from the progress
   // Somewhere to go on to: a level of normal play not refused yet, or (in random mode) any
   // random level that is not.
   const int32_t total = GlobalData::Instance()->GetTotalLevel();

@@ -39,7 +39,7 @@ describe("the save store in the browser", () => {
 
   const savedRows = async (page) => h.prefsRows((await h.storedFiles(page))[h.PREFS]);
 
-  it("moves a damaged save aside, starts afresh and saves again", async () => {
+  it("moves a damaged save aside, keeps its progress from the snapshot and saves again", async () => {
     server = await h.startServer();
     let page = await open("?autoplay&levels=1");
     assert.deepEqual(pick(await botLevel(page)), [1, "win"]);
@@ -60,20 +60,22 @@ describe("the save store in the browser", () => {
     page = await open("?autoplay&levels=1");
     const damaged = await h.waitForLine(page, /Save file .* is damaged/);
     assert.equal(damaged.type, "error");
-    const aside = new RegExp(`^\\[[0-9:.]+\\] \\[error\\] Save file ${h.PREFS} is damaged \\(file is not a database\\); ` +
-                             `moved it to (${h.PREFS}\\.corrupt-\\d{8}-\\d{6}) and saved 0 of its rows into a fresh store$`);
+    // Nothing of the garbage is readable; the snapshot written after the last save gives it all.
+    const aside = new RegExp(`^\\[[0-9:.]+\\] \\[error\\] Save file ${h.PREFS} is damaged \\("file is not a database"\\); ` +
+                             `moved it to (${h.PREFS}\\.corrupt-\\d{8}-\\d{6}) and saved (\\d+) values into a fresh store ` +
+                             `\\(0 read from the file, \\2 from its second copy\\)$`);
     const [, asideName] = damaged.text.match(aside) ?? assert.fail(damaged.text);
-    // A fresh start: level 1 again, won and saved.
-    assert.deepEqual(pick(await botLevel(page)), [1, "win"]);
+    // The progress goes on: level 2, won and saved.
+    assert.deepEqual(pick(await botLevel(page)), [2, "win"]);
     let files = await h.storedFiles(page);
     assert.ok(files[asideName]?.equals(garbage), `the damaged copy is not kept as ${asideName}: ${Object.keys(files)}`);
-    assert.equal(h.prefsRows(files[h.PREFS]).highest_completed_level, 1);
+    assert.equal(h.prefsRows(files[h.PREFS]).highest_completed_level, 2);
     assert.deepEqual(page.tripile.errors, [damaged.text]);
     await page.close();
 
     // The fresh store is the one read at the next start.
     page = await open("?autoplay&levels=1");
-    assert.deepEqual(pick(await botLevel(page)), [2, "win"]);
+    assert.deepEqual(pick(await botLevel(page)), [3, "win"]);
     files = await h.storedFiles(page);
     assert.ok(files[asideName]?.equals(garbage));
     assert.deepEqual(page.tripile.errors, []);

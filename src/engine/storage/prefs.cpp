@@ -757,6 +757,7 @@ void CheckAgainstSnapshot(Store& s) {
         "copy, {} read as the default",
         s.path, wrongKeys.size(), wrongKeys.size() == 1 ? " is" : "s are", wrongText,
         wrongKeys.size() > 4 ? ", ..." : "", wrongKeys.size() - defaults, defaults);
+  if (defaults > 0) ReportSalvageLoss();  // values no copy held are gone: the player hears of it
   std::vector<std::string> lowered;
   for (const std::string& key : restored)
     if (std::find(wrongKeys.begin(), wrongKeys.end(), key) == wrongKeys.end())
