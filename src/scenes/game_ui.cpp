@@ -13,6 +13,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/translation.h"
 #include "engine/ui/ui_factory.h"
 #include "engine/ui/ui_system.h"
 #include "game/game_manager.h"
@@ -153,15 +154,16 @@ StartPanel* BuildStart(Transform* root) {
     s.startOnAwake = true;
     s.half = 0.06f;  // a gentle breath on a big button
   });
-  Button* random = PlaceButton(
-      UIFactory::CreateButton(t, "Random", "RANDOM", {520.0f, 170.0f}, UIFactory::kOrange), kCenter,
-      {0.0f, -530.0f}, {520.0f, 170.0f});
+  Button* random = PlaceButton(UIFactory::CreateButton(t, "Random", engine::Tr("ENDLESS"),
+                                                       {520.0f, 170.0f}, UIFactory::kOrange),
+                               kCenter, {0.0f, -530.0f}, {520.0f, 170.0f});
   if (Text* l = UIFactory::LabelOf(random)) l->fontSize = 70.0f;
 
   auto* panel = go->AddComponent<StartPanel>([&](StartPanel& p) {
     p.totalScoreText = R(total);
     p.levelInfo = R(level);
     p.starsText = R(stars);
+    p.endlessButton = R(random->gameObject());
     p.canvasGroup = R(go->GetComponent<engine::CanvasGroup>());
   });
   play->Bind("StartPanel.OnClickStartGame", [panel] { panel->OnClickStartGame(); });
