@@ -137,7 +137,7 @@ StartPanel* BuildStart(Transform* root) {
 
   // The stars won over the campaign, between the card and PLAY.
   RectTransform* starsRow = UIFactory::CreateRect(t, "StarsRow");
-  starsRow->Place(kCenter, kCenter, {0.0f, -128.0f}, {520.0f, 84.0f});
+  starsRow->Place(kCenter, kCenter, {0.0f, -128.0f}, {380.0f, 84.0f});
   Image* starsIcon =
       UIStyle::Icon(starsRow->transform(), "Star", "star", {72.0f, 72.0f}, UIStyle::kGold);
   starsIcon->rectTransform()->Place({0.0f, 0.5f}, kCenter, {60.0f, 0.0f}, {72.0f, 72.0f});
