@@ -14,6 +14,9 @@ table for these levels, with the command that made it. The curve it is tuned to:
   - median share of the clock left from >= 70 % early to 10-25 % on the late peaks;
   - a breather after every peak.
 
+What the model measures against these aims is summed up at the top of that table: two of them
+are beyond what the game's rules let a level record do.
+
 The clock is fixed by the game's rules (8 s a match, +60 s on level 2), so a level's difficulty
 comes from what a player must scan: how many pieces (comboCount x 3) and how many different
 pictures (imageCount) - few pictures means many copies of each, found at a glance; one picture
