@@ -157,7 +157,7 @@ TEST(AssetCheck, EachBrokenResourceGivesOneLineNamingItsFile) {
        },
        "Levels/1.json: the tutorial level needs comboCount 3"},
       {"a level file missing", [](const fs::path& r) { fs::remove(r / "Levels/17.json"); },
-       "Levels/17.json: missing (Levels/total says 50)"},
+       "Levels/17.json: missing (Levels/total says 200)"},
       {"total not a number",
        [](const fs::path& r) { WriteFile(r / "Levels/total.txt", "fifty\n"); },
        "Levels/total.txt: does not hold a 32-bit decimal integer"},

@@ -39,9 +39,9 @@ TEST(CommandLineE2E, BadValuesNameTheOptionTheRangeAndWhatWasGiven) {
     std::string line;
     int exitCode;
   } cases[] = {
-      {{"--level", "abc"}, "--level: expected a whole number from 1 to 50, got \"abc\"", 2},
-      {{"--level", "51"}, "--level: expected a whole number from 1 to 50, got \"51\"", 2},
-      {{"--level", "0"}, "--level: expected a whole number from 1 to 50, got \"0\"", 2},
+      {{"--level", "abc"}, "--level: expected a whole number from 1 to 200, got \"abc\"", 2},
+      {{"--level", "201"}, "--level: expected a whole number from 1 to 200, got \"201\"", 2},
+      {{"--level", "0"}, "--level: expected a whole number from 1 to 200, got \"0\"", 2},
       {{"--seed", "-5"},
        "--seed: expected a whole number from 0 to 18446744073709551615, got \"-5\"",
        2},
@@ -82,7 +82,7 @@ TEST(CommandLineE2E, BadValuesNameTheOptionTheRangeAndWhatWasGiven) {
   }
   // The other side of each boundary is taken.
   auto ok =
-      RunTripile("--headless --frames 2 --level 50 --size 90x8192 --dt 1 --seed 0 --data-dir " +
+      RunTripile("--headless --frames 2 --level 200 --size 90x8192 --dt 1 --seed 0 --data-dir " +
                  noLevels.path);
   EXPECT_EQ(ok.exitCode, 0) << ok.err;
 }

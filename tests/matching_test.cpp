@@ -56,7 +56,7 @@ TEST_F(MatchingTest, TappingASelectedPieceAgainPutsItBack) {
 }
 
 TEST_F(MatchingTest, AnotherPictureDropsTheSelection) {
-  StartLevel();  // level 3: pictures 0 to 3, at least three pieces of each
+  StartLevel(14);  // level 15: pictures 0 to 3, at least three pieces of each
   std::map<int, std::vector<CubeObject*>> byImage;
   for (auto& c : probe().allCubes()) byImage[c->GetImageIndex()].push_back(c.get());
   struct Case {

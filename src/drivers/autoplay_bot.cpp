@@ -147,11 +147,15 @@ void AutoplayBot::Act(const GameProbe& level) {
     return;
   }
   const bool found = ChooseTap(level, p);
+  // A person takes the copy found near where the eyes are (and, now and then, the piece beside
+  // it that only looks like one).
+  const bool collecting =
+      human_ && found && !level.isTutorial() && !level.currentComboCubes().empty();
+  if (collecting) Nearest(level, true, lastTap_, p);
   if (StillLooking(level, p, found)) return;
   if (found) {
     searchSteps_ = 0;
-    if (human_ && !level.currentComboCubes().empty() && human_->WrongTap(Survey(level, p)))
-      LookAlike(level, p);
+    if (collecting && human_->WrongTap(Survey(level, p))) Nearest(level, false, p, p);
     lastTap_ = p;
     TapAt(p);
     return;
@@ -229,17 +233,18 @@ SearchScene AutoplayBot::Survey(const GameProbe& level, glm::vec2 target) const 
   return scene;
 }
 
-bool AutoplayBot::LookAlike(const GameProbe& level, glm::vec2& point) const {
-  // The nearest piece in view of another picture than the one being collected.
+bool AutoplayBot::Nearest(const GameProbe& level, bool wantedPicture, glm::vec2 from,
+                          glm::vec2& point) const {
   const GameManager& gm = *level.game();
   const int32_t wanted = level.currentComboCubes().front()->GetImageIndex();
   std::optional<glm::vec2> best;
   for (const auto& ref : level.allCubes()) {
     CubeObject* c = ref.get();
     glm::vec2 p;
-    if (!c || c->IsSelecting() || c->GetImageIndex() == wanted || !gm.ReachablePoint(*c, p, true))
+    if (!c || c->IsSelecting() || (c->GetImageIndex() == wanted) != wantedPicture ||
+        !gm.ReachablePoint(*c, p, true))
       continue;
-    if (!best || glm::length(p - point) < glm::length(*best - point)) best = p;
+    if (!best || glm::length(p - from) < glm::length(*best - from)) best = p;
   }
   if (best) point = *best;
   return best.has_value();

@@ -69,7 +69,9 @@ class AutoplayBot : public engine::EngineSystem {
   bool ChooseTap(const GameProbe& level, glm::vec2& point);
   // The human model: what the player faces for the next tap, and the wrong tap it may make.
   SearchScene Survey(const GameProbe& level, glm::vec2 target) const;
-  bool LookAlike(const GameProbe& level, glm::vec2& point) const;
+  // The reachable piece nearest `from` of the picture being collected (or of any other): its
+  // tap point into `point`; false, `point` untouched, when there is none.
+  bool Nearest(const GameProbe& level, bool wantedPicture, glm::vec2 from, glm::vec2& point) const;
   // True while the human model is still looking (the tap waits); false when it may act now.
   bool StillLooking(const GameProbe& level, glm::vec2 target, bool found);
 

@@ -58,6 +58,7 @@ void GameManager::Start() {
     if (startPanel) {
       startPanel->Show(levelInfo);
       startPanel->ShowStars(GlobalData::Instance()->GetTotalLevel());
+      startPanel->ShowEndless(UserData::GetHighestCompletedLevel() >= GlobalData::FirstRandomLevel);
     }
   } else {
     if (startPanel) startPanel->Hide();

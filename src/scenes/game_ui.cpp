@@ -139,7 +139,7 @@ StartPanel* BuildStart(Transform* root) {
 
   // The stars won over the campaign, between the card and PLAY.
   RectTransform* starsRow = UIFactory::CreateRect(t, "StarsRow");
-  starsRow->Place(kCenter, kCenter, {0.0f, -128.0f}, {520.0f, 84.0f});
+  starsRow->Place(kCenter, kCenter, {0.0f, -128.0f}, {380.0f, 84.0f});
   Image* starsIcon =
       UIStyle::Icon(starsRow->transform(), "Star", "star", {72.0f, 72.0f}, UIStyle::kGold);
   starsIcon->rectTransform()->Place({0.0f, 0.5f}, kCenter, {60.0f, 0.0f}, {72.0f, 72.0f});
@@ -157,7 +157,7 @@ StartPanel* BuildStart(Transform* root) {
     s.half = 0.06f;  // a gentle breath on a big button
   });
   Button* random = PlaceButton(
-      UIFactory::CreateButton(t, "Random", N_("RANDOM"), {520.0f, 170.0f}, UIFactory::kOrange),
+      UIFactory::CreateButton(t, "Random", N_("ENDLESS"), {520.0f, 170.0f}, UIFactory::kOrange),
       kCenter, {0.0f, -530.0f}, {520.0f, 170.0f});
   if (Text* l = UIFactory::LabelOf(random)) l->fontSize = 70.0f;
   Button* daily = PlaceButton(
@@ -169,6 +169,7 @@ StartPanel* BuildStart(Transform* root) {
     p.totalScoreText = R(total);
     p.levelInfo = R(level);
     p.starsText = R(stars);
+    p.endlessButton = R(random->gameObject());
     p.canvasGroup = R(go->GetComponent<engine::CanvasGroup>());
   });
   play->Bind("StartPanel.OnClickStartGame", [panel] { panel->OnClickStartGame(); });

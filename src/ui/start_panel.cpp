@@ -31,6 +31,10 @@ void StartPanel::ShowStars(int32_t levelCount) {
                       {"all", std::to_string(int64_t{levelCount} * UserData::MaxStars)}}));
 }
 
+void StartPanel::ShowEndless(bool offered) {
+  if (endlessButton) endlessButton->SetActive(offered);
+}
+
 void StartPanel::Hide() { gameObject()->SetActive(false); }
 
 void StartPanel::OnClickStartGame() {

@@ -14,6 +14,7 @@
 
 namespace engine {
 class CanvasGroup;
+class GameObject;
 class Text;
 }  // namespace engine
 
@@ -25,13 +26,16 @@ class StartPanel : public engine::ComponentOf<StartPanel> {
   engine::Ref<LevelControls> controls;  // null: a screen without a level
   engine::Ref<engine::Text> totalScoreText;
   engine::Ref<engine::Text> levelInfo;
-  engine::Ref<engine::Text> starsText;           // "12 / 600": the stars won of all there are
-  engine::Ref<engine::CanvasGroup> canvasGroup;  // on the panel's own object
-  std::string levelInfoText;                     // the level line last shown
+  engine::Ref<engine::Text> starsText;            // "12 / 600": the stars won of all there are
+  engine::Ref<engine::GameObject> endlessButton;  // random replays of the levels won
+  engine::Ref<engine::CanvasGroup> canvasGroup;   // on the panel's own object
+  std::string levelInfoText;                      // the level line last shown
 
   void Show(const std::string& levelInfoText);
   // The stars line: the best stars of every level added up, of three for each of `levelCount`.
   void ShowStars(int32_t levelCount);
+  // ENDLESS replays won levels at random: shown only once there are some to replay.
+  void ShowEndless(bool offered);
   void Hide();
   void OnClickStartGame();
   void OnClickRandom();
