@@ -65,13 +65,15 @@ man=$(zcat "$usr/share/man/man6/tripile.6.gz")
 for opt in $("$exe" --help | grep -o -- '--[a-z-]*' | sort -u); do
   grep -qF -- "${opt//-/\\-}" <<<"$man" || fail "the manual page lacks $opt"
 done
-for doc in copyright changelog.gz CREDITS.md Noto-OFL.txt; do
+for doc in copyright changelog.gz CREDITS.md; do
   [[ -s "$usr/share/doc/tripile/$doc" ]] || fail "share/doc/tripile/$doc missing"
 done
 # Every font the fallback list names ships beside it (the script fonts are made by the build).
 while read -r font; do
   [[ -z "$font" || -s "$usr/share/tripile/Fonts/$font" ]] || fail "share/tripile/Fonts/$font missing"
 done <"$usr/share/tripile/Fonts/fallback.txt"
+grep -q "NotoSansCJKjp-Bold.otf" "$usr/share/doc/tripile/copyright" ||
+  fail "the copyright file does not name the Noto fonts"
 grep -q "^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" \
   "$usr/share/doc/tripile/copyright" || fail "the copyright file is not machine-readable"
 if grep -rIl "example\.com" "$usr" >/dev/null; then
