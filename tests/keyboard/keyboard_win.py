@@ -55,7 +55,7 @@ class Game:
 
     def next_event(self, timeout):
         try:
-            e = self.lines.get(timeout=timeout)
+            e = self.lines.get(timeout=timeout) if timeout > 0 else self.lines.get_nowait()
         except queue.Empty:
             return None
         if e["event"] == "piece_selected":
@@ -72,9 +72,17 @@ class Game:
                 return e
         return None
 
+    def drain(self):
+        """Takes in what the game said since (the focus may have moved by itself: a tapped
+        piece hands it to the nearest one), so the next focus line is the key's."""
+        while self.next_event(0) is not None:
+            pass
+
     def tab(self):
         """Tab once; the focus it lands on ({"button": ...} or {"piece": ..., "picture": ...}),
         or None when it stayed where it was (nothing else to move to)."""
+        time.sleep(0.05)
+        self.drain()
         self.key("Tab")
         return self.wait(lambda e: e["event"] == "focus", 1.0)
 

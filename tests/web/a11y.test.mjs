@@ -263,6 +263,7 @@ describe("accessibility in the browser", () => {
     await page.focus("#canvas");
     const focusLines = () => h.events(page, "focus");
     const tab = async () => {
+      await h.sleep(50);  // a tapped piece hands the focus on by itself: let that line come first
       const before = focusLines().length;
       await page.keyboard.press("Tab");
       for (let i = 0; i < 20; i++) {
