@@ -12,7 +12,7 @@ namespace {
 
 ParseResult Parse(std::vector<std::string> words, CommandLineOptions& o) {
   words.insert(words.begin(), "tripile");
-  // A level range needs the asset folder; the shipped one has 50 levels.
+  // A level range needs the asset folder; the shipped one has 200 levels.
   words.insert(words.end(), {"--assets", TRIPILE_TEST_ASSETS});
   std::vector<const char*> argv;
   argv.reserve(words.size());
@@ -34,7 +34,7 @@ TEST(CommandLine, EveryRangedOptionTakesBothEndsAndRefusesOneStepBeyond) {
       {"--autoplay-pace", {}, "0", "60", "-0.001", "60.001"},
       {"--levels", {"--autoplay"}, "1", "1000000", "0", "1000001"},
       {"--size", {}, "90x90", "8192x8192", "89x90", "90x8193"},
-      {"--level", {}, "1", "50", "0", "51"},
+      {"--level", {}, "1", "200", "0", "201"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.option);
@@ -62,7 +62,7 @@ TEST(CommandLine, EveryRangedOptionTakesBothEndsAndRefusesOneStepBeyond) {
   // The tops land as given.
   CommandLineOptions o;
   ASSERT_EQ(Parse({"--autoplay", "--levels", "1000000", "--frames", "100000000", "--size",
-                   "8192x90", "--seed", "18446744073709551615", "--level", "50"},
+                   "8192x90", "--seed", "18446744073709551615", "--level", "200"},
                   o)
                 .error,
             "");
@@ -71,7 +71,7 @@ TEST(CommandLine, EveryRangedOptionTakesBothEndsAndRefusesOneStepBeyond) {
   EXPECT_EQ(o.width, 8192);
   EXPECT_EQ(o.height, 90);
   EXPECT_EQ(o.seed, 18446744073709551615u);
-  EXPECT_EQ(o.level, 50);
+  EXPECT_EQ(o.level, 200);
 }
 
 }  // namespace
