@@ -63,8 +63,10 @@ describe("Back and Forward in the browser", () => {
     // Back with the settings open closes them; the next Back asks about the level.
     await h.tap(page, ...h.button(play, "PlayPanel.OnClickSetting"));
     assert.equal((await next(page, "popup_shown", 0)).popup, "SettingPopup");
+    // (Each wait lets a popup's closing animation end: on a loaded machine the frames, and the
+    // game's clock with them, run slower than the wall's.)
     assert.ok(await go(page, -1));
-    await h.sleep(1000);
+    await h.sleep(2000);
     assert.equal(count(page, "popup_shown"), 1, "Back opened something over the settings");
     assert.ok(await go(page, -1));
     const question = await next(page, "popup_shown", 1);
@@ -73,7 +75,7 @@ describe("Back and Forward in the browser", () => {
 
     // "No": the level goes on; Forward has nowhere to go, and Back asks again.
     await h.tap(page, ...h.button(question, "ConfirmPopup.OnClickNo"));
-    await h.sleep(800);
+    await h.sleep(2000);
     assert.equal(await go(page, +1), false, "a Forward entry is left after Back");
     assert.ok(await go(page, -1));
     const again = await next(page, "popup_shown", 2);
