@@ -24,12 +24,19 @@ import tempfile
 
 
 def play(binary, assets, level, seed):
+    """The level-end record of one player's try, or None when the run did not end in time (it
+    is named on standard error and left out of the figures)."""
     with tempfile.TemporaryDirectory(prefix="tripile-difficulty-") as data:
-        out = subprocess.run(
-            [binary, "--headless", "--assets", assets, "--data-dir", data, "--log-level", "off",
-             "--level", str(level), "--autoplay", "--autoplay-model", "human",
-             "--seed", str(seed), "--levels", "1"],
-            capture_output=True, text=True, timeout=900, check=True).stdout
+        try:
+            out = subprocess.run(
+                [binary, "--headless", "--assets", assets, "--data-dir", data, "--log-level",
+                 "off", "--level", str(level), "--autoplay", "--autoplay-model", "human",
+                 "--seed", str(seed), "--levels", "1"],
+                capture_output=True, text=True, timeout=300, check=True).stdout
+        except subprocess.TimeoutExpired:
+            print(f"difficulty: level {level}, player {seed} did not end within 300 s; left out",
+                  file=sys.stderr)
+            return None
     for line in out.splitlines():
         if '"level_end"' in line:
             return json.loads(line)
@@ -81,7 +88,9 @@ def main():
         print("\t".join(header))
     for lv in levels:
         rec = level_record(a.assets, lv)
-        ends = [results[(lv, p)] for p in range(a.players)]
+        ends = [e for e in (results[(lv, p)] for p in range(a.players)) if e is not None]
+        if not ends:
+            continue
         left = [(e["clock_left"] / e["clock"] if e["result"] == "win" and e["clock"] > 0 else 0.0)
                 for e in ends]
         wins = sum(e["result"] == "win" for e in ends) / len(ends)
