@@ -10,10 +10,12 @@
 // is stepped exactly as often, right after each game frame, so both see the same machine load.
 // The physics step may cost at most 1.25x it.
 //
-// And beside both an untuned Bullet world, the baseline: the same bodies as Bullet would make
-// them with its defaults (default body settings, no continuous collision, default margins, each
-// piece the convex hull of every vertex of the mesh it draws, Bullet's own sleep) taking the
-// same drop.
+// And beside both two untuned Bullet worlds, the baselines: the same bodies as Bullet would make
+// them with its defaults (default body settings, no continuous collision, default margins,
+// Bullet's own sleep) taking the same drop. In the hull baseline each piece is the convex hull
+// of every vertex of the mesh it draws (24 points for a tile); in the box baseline each piece
+// keeps the game's own collider shape (a btBoxShape for a tile), as a developer who used Bullet
+// without tuning would give a box.
 //
 // Counters (per frame unless said):
 //   work_p50_ms, work_p99_ms, work_max_ms — the game's own work: the frame minus the time inside
@@ -26,11 +28,13 @@
 //   frames, settle_s — frames measured, seconds from the last piece until every piece sleeps
 //     (99: not within 12 s);
 //   allocs_idle_frame — heap allocations per frame once the pile sleeps (must be 0);
-//   default_settle_s — the untuned world's settle time (99: not within 12 s);
+//   default_settle_s — the hull baseline's settle time (99: not within 12 s); box_settle_s —
+//     the box baseline's;
 //   on_edge — tiles left standing on their edge 3 s after the pile first slept (pictures unseen);
-//   x_default — how many times faster our physics step is than the untuned world's, each from
+//   x_default — how many times faster our physics step is than the hull baseline's, each from
 //     the first piece until its own pile sleeps (or the 12 s); x_default_drop — over the drop
-//     alone (until the last piece is in).
+//     alone (until the last piece is in); x_box, x_box_drop — the same against the box
+//     baseline; default_lost, box_lost — pieces each baseline lost through the floor or the rim.
 //
 // Each run drops the pile of one seed, the next run the next seed. TRIPILE_BENCH_SEED=N starts
 // from seed N instead (other piles: a pile is chaotic, so one change can move its settle time by
@@ -139,13 +143,18 @@ std::unique_ptr<btCollisionShape> CloneShape(const btCollisionShape* s, bool unt
 extern btScalar gDeactivationTime;  // Bullet's, one for the process
 namespace {
 
+// Tuned: the floor, the game's bodies as they are. Hull and Box: the untuned baselines, as
+// Bullet makes bodies by default, each piece a hull of its drawn mesh or its own collider shape
+// (see the top of the file).
+enum class Baseline { Tuned, Hull, Box };
+
 class RawWorld {
  public:
-  // untuned: the baseline, as Bullet makes bodies by default (see the top of the file).
   RawWorld(btDiscreteDynamicsWorld& game, const engine::PhysicsSettings& settings,
-           bool untuned = false)
+           Baseline baseline = Baseline::Tuned)
       : settings_(settings),
-        untuned_(untuned),
+        untuned_(baseline != Baseline::Tuned),
+        hulls_(baseline == Baseline::Hull),
         config_(Pools()),
         dispatcher_(&config_),
         world_(&dispatcher_, &broadphase_, &solver_, &config_) {
@@ -233,7 +242,7 @@ class RawWorld {
     Mirrored m;
     m.shapeOf = src->getCollisionShape();
     btCollisionShape* shape = nullptr;
-    if (untuned_ && !src->isStaticObject() && (shape = ModelHull(src, m))) {
+    if (hulls_ && !src->isStaticObject() && (shape = ModelHull(src, m))) {
       // a piece: the hull of every vertex it draws
     } else if (m.shapeOf->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
       auto* c = static_cast<const btCompoundShape*>(m.shapeOf);
@@ -331,6 +340,7 @@ class RawWorld {
 
   engine::PhysicsSettings settings_;
   bool untuned_ = false;
+  bool hulls_ = false;  // pieces as hulls of their drawn meshes
   std::unique_ptr<btCollisionAlgorithmCreateFunc> boxPairs_;
   btDefaultCollisionConfiguration config_;
   btCollisionDispatcher dispatcher_;
@@ -424,6 +434,7 @@ void RunLevel(benchmark::State& state, int level, const char* label) {
   // the drop alone.
   double oursToSleep = 0, untunedToSleep = 0, oursDrop = 0, untunedDrop = 0, untunedSettle = 0,
          untunedLost = 0, lost = 0;
+  double boxesToSleep = 0, boxesDrop = 0, boxesSettle = 0, boxesLost = 0;  // the box baseline
   uint64_t steps = 0, idleFrames = 0;
   int pieces = 0;
   uint64_t seed = FirstSeed(11);
@@ -443,17 +454,20 @@ void RunLevel(benchmark::State& state, int level, const char* label) {
     }
     const size_t expected = static_cast<size_t>(3 * gm.levelData().comboCount);
     RawWorld floor(phys.world(), phys.settings());
-    RawWorld untuned(phys.world(), phys.settings(), true);
+    RawWorld untuned(phys.world(), phys.settings(), Baseline::Hull);
+    RawWorld boxes(phys.world(), phys.settings(), Baseline::Box);
     // The piles run until all sleep: a window that ends when one of them settles would leave
     // another's last awake steps out of its sum. Ours and the floor are compared over the
     // window until both of them sleep.
-    double lastPiece = -1.0, oursSettled = -1.0, rawSettled = -1.0, untunedSettled = -1.0;
+    double lastPiece = -1.0, oursSettled = -1.0, rawSettled = -1.0, untunedSettled = -1.0,
+           boxesSettled = -1.0;
     for (double t = 0.0; t < 40.0; t += kFrame) {
       // The floor takes the bodies as they enter the game's world. The game adds a piece as it
       // makes it (after the frame's step), so between frames every body is in, not yet stepped;
       // applying pending Transform changes here is what the next step would do first anyway.
       phys.SyncTransforms();
-      if (!floor.Mirror(phys.world()) || !untuned.Mirror(phys.world())) {
+      if (!floor.Mirror(phys.world()) || !untuned.Mirror(phys.world()) ||
+          !boxes.Mirror(phys.world())) {
         state.SkipWithError("a body's shape cannot be copied into the raw world");
         return;
       }
@@ -466,8 +480,8 @@ void RunLevel(benchmark::State& state, int level, const char* label) {
       if (oursSettled < 0) work.push_back(frame - inBullet);
       const double oursFrame = s1.totalStepSeconds - s0.totalStepSeconds;
       const bool window = oursSettled < 0 || rawSettled < 0;
-      int rawAwake = -1, untunedAwake = -1;
-      double untunedFrame = 0;
+      int rawAwake = -1, untunedAwake = -1, boxesAwake = -1;
+      double untunedFrame = 0, boxesFrame = 0;
       for (uint64_t k = s0.steps; k < s1.steps; ++k) {  // the floor and the baseline: as many steps
         auto r0 = Clock::now();
         if (window) {
@@ -478,6 +492,11 @@ void RunLevel(benchmark::State& state, int level, const char* label) {
         if (untunedSettled < 0) {
           untunedAwake = untuned.Step();
           untunedFrame += Seconds(r0, Clock::now());
+          r0 = Clock::now();
+        }
+        if (boxesSettled < 0) {
+          boxesAwake = boxes.Step();
+          boxesFrame += Seconds(r0, Clock::now());
         }
       }
       if (window) {
@@ -488,15 +507,18 @@ void RunLevel(benchmark::State& state, int level, const char* label) {
       if (lastPiece < 0) {
         oursDrop += oursFrame;
         untunedDrop += untunedFrame;
+        boxesDrop += boxesFrame;
       }
       if (oursSettled < 0) oursToSleep += oursFrame;
       untunedToSleep += untunedFrame;
+      boxesToSleep += boxesFrame;
       if (lastPiece < 0 && gm.allCubes().size() >= expected) lastPiece = t;
       if (lastPiece < 0 || s1.steps == s0.steps) continue;
       if (oursSettled < 0 && s1.awakeBodies == 0) oursSettled = t - lastPiece;
       if (rawSettled < 0 && rawAwake == 0) rawSettled = t - lastPiece;
       if (untunedSettled < 0 && untunedAwake == 0) untunedSettled = t - lastPiece;
-      if ((oursSettled >= 0 && rawSettled >= 0 && untunedSettled >= 0) ||
+      if (boxesSettled < 0 && boxesAwake == 0) boxesSettled = t - lastPiece;
+      if ((oursSettled >= 0 && rawSettled >= 0 && untunedSettled >= 0 && boxesSettled >= 0) ||
           t - lastPiece > kSettleLimit)
         break;
     }
@@ -504,6 +526,8 @@ void RunLevel(benchmark::State& state, int level, const char* label) {
     rawSettle += rawSettled >= 0 ? rawSettled : 99.0;
     untunedSettle += untunedSettled >= 0 ? untunedSettled : 99.0;
     untunedLost += untuned.Lost();
+    boxesSettle += boxesSettled >= 0 ? boxesSettled : 99.0;
+    boxesLost += boxes.Lost();
     lost += floor.Lost();
     pieces = static_cast<int>(gm.allCubes().size());
 
@@ -536,6 +560,10 @@ void RunLevel(benchmark::State& state, int level, const char* label) {
   state.counters["on_edge"] = onEdge / n;
   state.counters["x_default"] = untunedToSleep / oursToSleep;
   state.counters["x_default_drop"] = untunedDrop / oursDrop;
+  state.counters["box_settle_s"] = boxesSettle / n;
+  state.counters["box_lost"] = boxesLost / n;
+  state.counters["x_box"] = boxesToSleep / oursToSleep;
+  state.counters["x_box_drop"] = boxesDrop / oursDrop;
   state.SetLabel(label);
 }
 
@@ -750,6 +778,65 @@ void BM_GameLevelStress600(benchmark::State& state) {
   state.SetLabel("600 tiles against level 50's 180, headless, the drop");
 }
 BENCHMARK(BM_GameLevelStress600)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The 600-tile drop against the box baseline (each tile a btBoxShape, every Bullet default; see
+// the top of the file), in a benchmark of its own so that the stress row's frames are not
+// measured beside a second world. Counters:
+//   x_box_drop_600 — how many times faster our physics step is than the baseline's over the
+//     drop (the first piece until the last is in);
+//   x_box_full_600 — the same over the 60 steps after the last piece is in: a full pile's step;
+//   box_lost_600 — tiles the baseline lost through the floor or the rim by then.
+void BM_GameLevelStress600Baseline(benchmark::State& state) {
+  StressAssets assets;
+  double oursDrop = 0, boxDrop = 0, oursFull = 0, boxFull = 0, lost = 0;
+  uint64_t seed = FirstSeed(31);
+  for (auto _ : state) {
+    GameRun run(seed++, false, assets.level(), assets.dir());
+    engine::Engine& e = run.engine();
+    engine::PhysicsSystem& phys = run.physics();
+    for (int i = 0; i < 600 && !(GameProbe::Current() && !GameProbe::Current().allCubes().empty());
+         ++i)
+      e.RunFrame(kFrame);
+    const GameProbe gm = GameProbe::Current();
+    if (!gm || gm.allCubes().empty()) {
+      state.SkipWithError("the level did not start");
+      return;
+    }
+    const size_t expected = static_cast<size_t>(3 * gm.levelData().comboCount);
+    RawWorld boxes(phys.world(), phys.settings(), Baseline::Box);
+    int fullSteps = -1;  // steps since the last piece came in; < 0 before
+    while (fullSteps < 60) {
+      phys.SyncTransforms();
+      if (!boxes.Mirror(phys.world())) {
+        state.SkipWithError("a body's shape cannot be copied into the raw world");
+        return;
+      }
+      const auto s0 = phys.stats();
+      e.RunFrame(kFrame);
+      const auto& s1 = phys.stats();
+      double boxFrame = 0;
+      for (uint64_t k = s0.steps; k < s1.steps; ++k) {
+        const auto r0 = Clock::now();
+        boxes.Step();
+        boxFrame += Seconds(r0, Clock::now());
+      }
+      const double oursFrame = s1.totalStepSeconds - s0.totalStepSeconds;
+      if (fullSteps < 0) {
+        oursDrop += oursFrame, boxDrop += boxFrame;
+        if (gm.allCubes().size() >= expected) fullSteps = 0;
+      } else {
+        oursFull += oursFrame, boxFull += boxFrame;
+        fullSteps += static_cast<int>(s1.steps - s0.steps);
+      }
+    }
+    lost += boxes.Lost();
+  }
+  state.counters["x_box_drop_600"] = boxDrop / oursDrop;
+  state.counters["x_box_full_600"] = boxFull / oursFull;
+  state.counters["box_lost_600"] = lost / static_cast<double>(state.iterations());
+  state.SetLabel("600 tiles against the box baseline, headless, the drop and a full pile");
+}
+BENCHMARK(BM_GameLevelStress600Baseline)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // An idle frame as a window runs it: level 50 on the offscreen GL context, the pile asleep,
 // play waiting for a tap. Counters:

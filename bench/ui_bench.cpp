@@ -80,4 +80,30 @@ void BM_UIRaycast(benchmark::State& state) {
                          static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_UIRaycast);
+
+// One wrapped, shrink-to-fit label laid out afresh (shaped, directions resolved, lines broken),
+// as when a text changes: a Latin, an Arabic, a Devanagari and a Japanese sentence of about the
+// same length on screen.
+void BM_TextLayout(benchmark::State& state) {
+  static const char* const kSentences[] = {
+      "You cleared level 12 with 30 seconds to spare!",
+      "لقد أنهيت المستوى 12 وبقي لك 30 ثانية!",
+      "आपने स्तर 12 को 30 सेकंड शेष रहते पूरा किया!",
+      "レベル12を残り30秒でクリアしました！",
+  };
+  UIScene s(4);
+  Text* label = UIFactory::CreateText(s.engine->Find("Canvas")->transform(), "Label",
+                                      kSentences[state.range(0)], 60, UIFactory::kInk, {600, 200});
+  s.ui->BuildMesh();  // its glyphs into the atlas
+  int n = 0;
+  for (auto _ : state) {
+    label->fontSize = (n++ & 1) ? 60.0f : 59.0f;  // a new layout each time
+    benchmark::DoNotOptimize(label->textBounds().width);
+  }
+  state.SetLabel(state.range(0) == 0   ? "Latin"
+                 : state.range(0) == 1 ? "Arabic"
+                 : state.range(0) == 2 ? "Devanagari"
+                                       : "Japanese");
+}
+BENCHMARK(BM_TextLayout)->DenseRange(0, 3);
 }  // namespace

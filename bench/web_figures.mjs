@@ -1,7 +1,11 @@
 // The browser build's figures beside the desktop build's, from one run of this script:
 //   node bench/web_figures.mjs [--runs N] [--frames N]       (after scripts/build.sh web and release,
 //                                                              and npm ci in tests/web)
-// - download size: tripile.wasm + tripile.data (and tripile.js), raw and gzip -9;
+//   node bench/web_figures.mjs --download-only [--runs N]    (the download figures alone)
+// - download size: tripile.wasm + tripile.data (and tripile.js), raw, gzip -9 and the Brotli
+//   copies the build made; and a first visit's bytes on the wire: everything the server sent
+//   (headers included) to a new browser profile from opening the page until its service worker
+//   has kept the site, with scripts/serve_web.py sending the compressed copies;
 // - time from navigation to the first frame the game drew: a first visit (empty browser profile)
 //   and a warm start (the same profile again: files from the service worker's cache);
 // - level 50, as a returning player (the bot played level 1 first, so the consent form is
@@ -11,7 +15,7 @@
 //   a second whatever the software rasterisers' frame rates (the pile drops and settles alike),
 //   and at the same log level.
 // Prints a table of every run and the ranges, and writes build/web_figures.json.
-import { readFileSync, writeFileSync, mkdtempSync, rmSync } from "node:fs";
+import { readFileSync, writeFileSync, mkdtempSync, rmSync, statSync } from "node:fs";
 import { gzipSync } from "node:zlib";
 import { execFileSync } from "node:child_process";
 import { tmpdir } from "node:os";
@@ -35,9 +39,35 @@ function sizes() {
   const out = {};
   for (const f of ["tripile.wasm", "tripile.data", "tripile.js"]) {
     const bytes = readFileSync(path.join(h.SITE, f));
-    out[f] = { raw: bytes.length, gzip: gzipSync(bytes, { level: 9 }).length };
+    out[f] = { raw: bytes.length, gzip: gzipSync(bytes, { level: 9 }).length,
+               brotli: statSync(path.join(h.SITE, f + ".br")).size };
   }
   return out;
+}
+
+// A first visit as the server sees it: a new profile opens the page, the game draws, the service
+// worker keeps every file of the site; the bytes of every answer the server sent meanwhile are
+// added up.
+async function firstVisitOnTheWire() {
+  const server = await h.startServer(h.SITE, 0, { tally: true });
+  const profile = h.tempProfile();
+  const browser = await h.launch(profile);
+  try {
+    const page = await h.phonePage(browser);
+    await page.goto(server.url);
+    await firstFrameMs(page);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await h.sleep(1000);
+    const errors = h.errorText(page);
+    if (errors) throw new Error("the first visit logged errors: " + errors);
+  } finally {
+    await browser.close();
+    h.removeProfile(profile);
+  }
+  await h.sleep(500);
+  const sent = server.sent();
+  await server.stop();
+  return sent;
 }
 
 async function firstFrameMs(page) {
@@ -103,6 +133,18 @@ const range = (xs, digits = 2) => {
   return lo === hi ? lo.toFixed(digits) : `${lo.toFixed(digits)}-${hi.toFixed(digits)}`;
 };
 
+const wire = [];
+for (let i = 0; i < RUNS; i++) {
+  wire.push(await firstVisitOnTheWire());
+  console.log(`first visit ${i + 1}: ${(wire.at(-1) / 1e6).toFixed(3)} MB on the wire`);
+}
+if (argv.includes("--download-only")) {
+  const size = sizes();
+  for (const [f, s] of Object.entries(size))
+    console.log(`${f}: ${(s.raw / 1e6).toFixed(3)} MB raw, ${(s.gzip / 1e6).toFixed(3)} MB gzip -9, ${(s.brotli / 1e6).toFixed(3)} MB Brotli`);
+  console.log(`first visit on the wire: ${range(wire.map((b) => b / 1e6), 3)} MB`);
+  process.exit(0);
+}
 const server = await h.startServer();
 const runs = [];
 try {
@@ -125,6 +167,8 @@ const pick = (f) => runs.map(f);
 const table = [
   ["download, tripile.wasm + tripile.data, raw", `${MB(size["tripile.wasm"].raw + size["tripile.data"].raw)} MB (wasm ${MB(size["tripile.wasm"].raw)}, data ${MB(size["tripile.data"].raw)}; js ${MB(size["tripile.js"].raw)})`],
   ["download, tripile.wasm + tripile.data, gzip -9", `${MB(size["tripile.wasm"].gzip + size["tripile.data"].gzip)} MB (wasm ${MB(size["tripile.wasm"].gzip)}, data ${MB(size["tripile.data"].gzip)}; js ${MB(size["tripile.js"].gzip)})`],
+  ["download, tripile.wasm + tripile.data, Brotli", `${MB(size["tripile.wasm"].brotli + size["tripile.data"].brotli)} MB (wasm ${MB(size["tripile.wasm"].brotli)}, data ${MB(size["tripile.data"].brotli)}; js ${MB(size["tripile.js"].brotli)})`],
+  ["first visit on the wire, every file as served (compressed)", `${range(wire.map((b) => b / 1e6), 3)} MB`],
   ["navigation to first frame, first visit", `${range(pick((r) => r.web.cold_first_frame_ms), 0)} ms`],
   ["navigation to first frame, warm start", `${range(pick((r) => r.web.warm_first_frame_ms), 0)} ms`],
 ];
@@ -139,5 +183,5 @@ table.push(["level 50 game_work p99 browser / desktop", range(pick((r) => r.web.
 console.log(`\n${RUNS} runs, ${FRAMES} frames of level 50 each\n`);
 for (const [k, v] of table) console.log(`| ${k} | ${v} |`);
 const out = path.join(h.ROOT, "build/web_figures.json");
-writeFileSync(out, JSON.stringify({ runs: RUNS, frames: FRAMES, size, results: runs }, null, 2));
+writeFileSync(out, JSON.stringify({ runs: RUNS, frames: FRAMES, size, first_visit_wire_bytes: wire, results: runs }, null, 2));
 console.log(`\nwrote ${out}`);

@@ -45,6 +45,10 @@ tripile_web_library(SDL2_mixer::SDL2_mixer "${TRIPILE_WEB_SDL2_MIXER}/include/SD
   "${TRIPILE_WEB_SDL2_MIXER}/lib/libSDL2_mixer.a")
 tripile_web_library(Freetype::Freetype "${TRIPILE_WEB_FREETYPE}/include/freetype2"
   "${TRIPILE_WEB_FREETYPE}/lib/libfreetype.a")
+tripile_web_library(PkgConfig::HARFBUZZ "${TRIPILE_WEB_HARFBUZZ}/include/harfbuzz"
+  "${TRIPILE_WEB_HARFBUZZ}/lib/libharfbuzz.a" Freetype::Freetype)
+tripile_web_library(PkgConfig::FRIBIDI "${TRIPILE_WEB_FRIBIDI}/include/fribidi"
+  "${TRIPILE_WEB_FRIBIDI}/lib/libfribidi.a")
 tripile_web_library(SQLite::SQLite3 "${TRIPILE_WEB_SQLITE}/include" "${TRIPILE_WEB_SQLITE}/lib/libsqlite3.a")
 set(BULLET_INCLUDE_DIRS "${TRIPILE_WEB_BULLET}/include/bullet")
 set(BULLET_LIBRARIES "${TRIPILE_WEB_BULLET}/lib/libBulletDynamics.a" "${TRIPILE_WEB_BULLET}/lib/libBulletCollision.a"
@@ -80,24 +84,54 @@ function(tripile_web_site target)
     -sENVIRONMENT=web
     # What SDL's glue and ours need from Emscripten's JS library (see library.js).
     "--js-library=${glue}/library.js" -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=tripile_web_runtime
-    "-sEXPORTED_FUNCTIONS=_main,_malloc,_free"
-    "-sEXPORTED_RUNTIME_METHODS=FS"
+    "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_tripile_replay_text"
+    "-sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString"
     -lidbfs.js
     "--pre-js=${glue}/pre.js"
-    "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets")
+    "--preload-file=${CMAKE_BINARY_DIR}/assets@/assets")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${glue}/pre.js" "${glue}/library.js")
-  # The assets package is rebuilt when an asset changes.
+
+  # The assets package is the assets folder made smaller for the download
+  # (cmake/web_assets.cmake), by a packer that is the game's own mesh code run by Node.js. It is
+  # made again when an asset changes.
+  add_executable(web_pack "${CMAKE_SOURCE_DIR}/tools/web_pack/web_pack.cpp"
+                          "${CMAKE_SOURCE_DIR}/tools/web_pack/stb_resize_impl.c")
+  set_source_files_properties("${CMAKE_SOURCE_DIR}/tools/web_pack/stb_resize_impl.c"
+                              PROPERTIES COMPILE_OPTIONS -w)
+  target_link_libraries(web_pack PRIVATE engine stb_impl)
+  target_link_options(web_pack PRIVATE -O2 -mtail-call -fwasm-exceptions -sENVIRONMENT=node
+                      -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
+  find_program(TRIPILE_OGGENC oggenc REQUIRED)  # Debian's vorbis-tools
+  find_program(TRIPILE_OPTIPNG optipng REQUIRED)
+  find_program(TRIPILE_NODE node REQUIRED)
   file(GLOB_RECURSE assets CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${assets})
+  set(packed "${CMAKE_BINARY_DIR}/web_assets.stamp")
+  # Tile pictures are drawn at most about 130 device pixels wide on a phone (level 1's few
+  # tiles, 390 CSS pixels at pixel ratio 3): 128 a side.
+  add_custom_command(OUTPUT "${packed}"
+    COMMAND ${CMAKE_COMMAND} "-DASSETS=${CMAKE_SOURCE_DIR}/assets" "-DOUT=${CMAKE_BINARY_DIR}/assets"
+            "-DNODE=${TRIPILE_NODE}" "-DPACK=$<TARGET_FILE:web_pack>" "-DOGGENC=${TRIPILE_OGGENC}"
+            "-DOPTIPNG=${TRIPILE_OPTIPNG}"
+            -DPICTURE_SIDE=128 -P "${CMAKE_SOURCE_DIR}/cmake/web_assets.cmake"
+    COMMAND ${CMAKE_COMMAND} -E touch "${packed}"
+    DEPENDS web_pack ${assets} "${CMAKE_SOURCE_DIR}/cmake/web_assets.cmake"
+    COMMENT "Asset package for the browser" VERBATIM)
+  add_custom_target(web_assets DEPENDS "${packed}")
+  add_dependencies(${target} web_assets)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${packed}")
   # The page (web/site.cmake): the HTML shell, manifest and icons copied beside the game, and
   # the service worker stamped with a hash of the whole site. Runs again when the game or a
   # page file changes.
   file(GLOB_RECURSE page CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/web/*")
   set(stamp "${CMAKE_BINARY_DIR}/web_page.stamp")
+  # The script fonts stay out of tripile.data: the page fetches each from fonts/ when a text
+  # needs it (engine/platform/font_download.h).
   add_custom_command(OUTPUT "${stamp}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${site}/fonts"
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${TRIPILE_SCRIPT_FONT_FILES} "${site}/fonts/"
     COMMAND ${CMAKE_COMMAND} "-DWEB_DIR=${CMAKE_SOURCE_DIR}/web" "-DSITE_DIR=${site}"
             -P "${CMAKE_SOURCE_DIR}/web/site.cmake"
     COMMAND ${CMAKE_COMMAND} -E touch "${stamp}"
-    DEPENDS ${target} ${page} COMMENT "Page files and service worker" VERBATIM)
+    DEPENDS ${target} ${page} ${TRIPILE_SCRIPT_FONT_FILES} COMMENT "Page files and service worker" VERBATIM)
   add_custom_target(web_page ALL DEPENDS "${stamp}")
 endfunction()

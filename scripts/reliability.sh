@@ -7,7 +7,11 @@
 #   scripts/reliability.sh soak [LEVELS]   (default 1000) one run of the bot through LEVELS
 #       levels; every line it prints must be JSON, the log and events files stay bounded, and the
 #       peak memory is reported.
-# Prints one summary line; exits 1 on any fault.
+#   scripts/reliability.sh damage          each kind of damage a save file can meet, made to the
+#       save a finished run left at level 12, then one level played on it: the table says, per
+#       kind, the level played, the progress saved after it, and whether the player was told of
+#       a loss on screen.
+# Prints one summary line (damage: a table); exits 1 on any fault.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin="${TRIPILE_BIN:-build/release/tripile}"  # TRIPILE_BIN: another build to try
@@ -74,8 +78,74 @@ print(len(ends), sum(e["result"] == "win" for e in ends), sum(bool(e["random"]) 
     echo "soak: $ended levels in ${secs} s ($wins won, $random random), every output line JSON," \
       "peak memory $(($(cat "$data/rss") / 1024)) MiB, data folder $total KiB"
     ;;
+  damage)
+    # Each kind: a python snippet that damages the file f (the store) in folder d.
+    kinds=(
+      "garbage bytes|open(f, 'wb').write(b'\\x13' * 8192)"
+      "truncated file|open(f, 'r+b').truncate(6000)"
+      "broken cell count|poke(leaf_of(b'highest_completed_level') * 4096 + 3, b'\\xff\\xff')"
+      "zeroed interior root page|poke((root() - 1) * 4096, bytes(4096))"
+      "wrong page-size field|poke(16, b'\\x02\\x00')"
+      "text value|sql(\"UPDATE prefs SET value = 'twelve' WHERE key = 'highest_completed_level'\")"
+      "real value|sql(\"UPDATE prefs SET value = 12.5 WHERE key = 'highest_completed_level'\")"
+      "blob value|sql(\"UPDATE prefs SET value = x'0c' WHERE key = 'highest_completed_level'\")"
+      "another database's -wal|foreign_wal('CREATE TABLE t(x); INSERT INTO t VALUES(randomblob(9000))')"
+      "another player's -wal|foreign_wal(\"CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL); INSERT INTO prefs VALUES('highest_completed_level', 3)\")"
+      "damage, no snapshot|os.remove(f + '.snapshot'); poke(leaf_of(b'highest_completed_level') * 4096 + 3, b'\\xff\\xff')"
+    )
+    faults=0
+    printf '%-28s %-8s %-8s %s\n' "damage" "played" "saved" "told on screen"
+    for entry in "${kinds[@]}"; do
+      what=${entry%%|*} damage=${entry#*|}
+      rm -rf "${data:?}"/*
+      sqlite3 "$data/prefs.sqlite3" "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);
+        INSERT INTO prefs VALUES('highest_completed_level', 12), ('is_tutorial_completed', 1),
+        ('AdsSandbox.ConsentStatus', 3);
+        WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300)
+        INSERT INTO prefs SELECT printf('zz_extra_%03d', i), i FROM n;"
+      "$bin" --headless --frames 5 --data-dir "$data" --log-level off >/dev/null 2>&1
+      python3 - "$data" "$damage" <<'PY'
+import os, sqlite3, sys
+d, damage = sys.argv[1], sys.argv[2]
+f = d + "/prefs.sqlite3"
+def poke(at, b):
+    with open(f, "r+b") as h:
+        h.seek(at); h.write(b)
+def leaf_of(key):
+    data = open(f, "rb").read()
+    at = data.find(key)
+    while at >= 0 and not (at >= 4096 and data[at // 4096 * 4096] == 13):
+        at = data.find(key, at + 1)
+    return at // 4096
+def root():
+    return sqlite3.connect(f).execute("SELECT rootpage FROM sqlite_schema WHERE name='prefs'").fetchone()[0]
+def sql(q):
+    c = sqlite3.connect(f); c.execute(q); c.commit(); c.close()
+def foreign_wal(q):
+    o = d + "/other.sqlite3"
+    c = sqlite3.connect(o); c.execute("PRAGMA journal_mode=WAL"); c.execute("PRAGMA wal_autocheckpoint=0")
+    c.executescript(q); c.commit()
+    open(f + "-wal", "wb").write(open(o + "-wal", "rb").read())
+    c.close(); os.remove(o)
+exec(damage)
+PY
+      out=$("$bin" --headless --autoplay --levels 1 --data-dir "$data" 2>/dev/null || true)
+      played=$(sed -n 's/.*"event":"level_end","level":\([0-9]*\).*/\1/p' <<<"$out" | head -n1)
+      saved=$(level_of)
+      told=$(grep -c 'YOUR SAVE WAS DAMAGED' <<<"$out" || true)
+      printf '%-28s %-8s %-8s %s\n' "$what" "${played:-none}" "${saved:-none}" "$([[ $told -gt 0 ]] && echo yes || echo no)"
+      # With a snapshot every kind keeps level 12 and troubles nobody; without one, what SQL
+      # cannot read is lost, and the player must be told.
+      case "$what" in
+        *"no snapshot") ((told > 0)) || faults=$((faults + 1)) ;;
+        *) [[ ${played:-0} == 13 && ${saved:-0} == 13 && $told == 0 ]] || faults=$((faults + 1)) ;;
+      esac
+    done
+    if ((faults > 0)); then echo "damage: $faults kinds lost progress or were not told" >&2; exit 1; fi
+    echo "damage: ${#kinds[@]} kinds, progress kept wherever a snapshot was, the loss told where none was"
+    ;;
   *)
-    echo "usage: scripts/reliability.sh kill [ROUNDS] | soak [LEVELS]" >&2
+    echo "usage: scripts/reliability.sh kill [ROUNDS] | soak [LEVELS] | damage" >&2
     exit 2
     ;;
 esac

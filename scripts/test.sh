@@ -5,8 +5,11 @@
 # the release build, then the AddressSanitizer + UndefinedBehaviorSanitizer build (skip it with
 # TRIPILE_SKIP_ASAN=1 for a quicker local run); then every fuzz harness (fuzz/, built with clang)
 # over its committed seed corpus and crash fixtures, a few seconds (skip with TRIPILE_SKIP_FUZZ=1;
-# scripts/fuzz.sh fuzzes for real); then the Debian package is built from the release build and
-# checked (scripts/check-package.sh); last, the browser build is made and its tests run in
+# scripts/fuzz.sh fuzzes for real); then Debian's source package is built in a clean copy with
+# dpkg-buildpackage and it and both its packages checked (scripts/check-package.sh); then the
+# desktop game is built with clang and its state hashes compared with the golden file
+# (scripts/check-state-hash.sh; TRIPILE_SKIP_CLANG=1 skips it); last, the browser build is made and
+# its tests run in
 # headless Chromium (scripts/test-web.sh; TRIPILE_SKIP_WEB=1 skips them). Exits non-zero on any
 # failure.
 set -euo pipefail
@@ -35,6 +38,11 @@ if [[ "${TRIPILE_SKIP_FUZZ:-0}" != "1" ]]; then
 fi
 
 scripts/check-package.sh
+
+if [[ "${TRIPILE_SKIP_CLANG:-0}" != "1" ]]; then
+  scripts/build.sh clang
+  scripts/check-state-hash.sh build/release/tripile build/clang/tripile
+fi
 
 if [[ "${TRIPILE_SKIP_WEB:-0}" != "1" ]]; then
   scripts/test-web.sh

@@ -38,6 +38,13 @@ fetch_source() {
 }
 
 declare -A DIRS
+# A library built with more than its source (Bullet: our transcendentals forced in) is keyed by
+# those files too, so that changing them builds it again.
+root="$(cd "$(dirname "$0")/.." && pwd)"
+bullet_redirect="$root/src/engine/physics/bullet_det_math.h"
+declare -A KEY_SUFFIX=(
+  [bullet]="-$(cat "$bullet_redirect" "$root/src/engine/core/det_math.h" | md5sum | cut -c1-12)"
+)
 build_lib() {
   local name="$1" pkg="$2" version dest work src
   version="$(source_version "$pkg")"
@@ -45,7 +52,7 @@ build_lib() {
     echo "web-deps: no source package $pkg known to apt (run apt-get update with deb-src enabled)" >&2
     exit 1
   fi
-  dest="$cache/$name-$version"
+  dest="$cache/$name-$version${KEY_SUFFIX[$name]:-}"
   DIRS[$name]="$dest"
   if [[ -f "$dest/.complete" ]]; then return 0; fi
   echo "web-deps: building $name $version for wasm into $dest"
@@ -90,7 +97,14 @@ build_sdl2_mixer() {
 
 build_bullet() {
   local src="$1" out="$2"
-  cmake_build "$src" "$src/wasm" -DBUILD_SHARED_LIBS=OFF -DBUILD_BULLET3=OFF -DBUILD_CPU_DEMOS=OFF \
+  # As scripts/bullet-desktop.sh builds it for the desktop: no contraction, no fast-math, and
+  # the transcendentals of src/engine/core/det_math.h (the copy keeps the two files' layout).
+  mkdir -p "$out/redirect/physics" "$out/redirect/core"
+  cp "$bullet_redirect" "$out/redirect/physics/"
+  cp "$root/src/engine/core/det_math.h" "$out/redirect/core/"
+  cmake_build "$src" "$src/wasm" \
+    -DCMAKE_CXX_FLAGS="-ffp-contract=off -fno-fast-math -include $out/redirect/physics/bullet_det_math.h" \
+    -DCMAKE_C_FLAGS="-ffp-contract=off -fno-fast-math" -DBUILD_SHARED_LIBS=OFF -DBUILD_BULLET3=OFF -DBUILD_CPU_DEMOS=OFF \
     -DBUILD_BULLET2_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF \
     -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF \
     -DUSE_GLUT=OFF -DINSTALL_LIBS=OFF
@@ -122,6 +136,38 @@ build_sqlite() {
   cp "$src/sqlite3.h" "$src/sqlite3ext.h" "$out/include/"
 }
 
+build_fribidi() {
+  local src="$1" out="$2" version
+  # The release tarball carries the Unicode tables already generated (lib/*.tab.i): only the
+  # library is compiled, its one configured header filled in from meson.build's version.
+  version="$(sed -n "s/^project('fribidi', 'c', version: '\([0-9.]*\)'.*/\1/p" "$src/meson.build")"
+  IFS=. read -r major minor micro <<<"$version"
+  sed -e "s/@PACKAGE@/fribidi/; s/@PACKAGE_NAME@/GNU FriBidi/; s/@PACKAGE_BUGREPORT@//" \
+    -e "s/@FRIBIDI_VERSION@/$version/; s/@FRIBIDI_MAJOR_VERSION@/$major/" \
+    -e "s/@FRIBIDI_MINOR_VERSION@/$minor/; s/@FRIBIDI_MICRO_VERSION@/$micro/" \
+    -e "s/@FRIBIDI_INTERFACE_VERSION@/4/g; s/@SIZEOF_INT@/4/; s/@FRIBIDI_MSVC_BUILD_PLACEHOLDER@//" \
+    -e "/@configure_input@/d" "$src/lib/fribidi-config.h.in" >"$src/lib/fribidi-config.h"
+  mkdir -p "$out/lib" "$out/include/fribidi"
+  local objs=()
+  for c in "$src"/lib/*.c; do
+    emcc -O2 -DFRIBIDI_BUILD -DHAVE_STRINGIZE=1 -DHAVE_STDLIB_H=1 -DHAVE_STRING_H=1 -DHAVE_MEMSET=1 \
+      -DHAVE_MEMMOVE=1 -I"$src/lib" -c "$c" -o "${c%.c}.o" || return 1
+    objs+=("${c%.c}.o")
+  done
+  emar rcs "$out/lib/libfribidi.a" "${objs[@]}" && cp "$src"/lib/fribidi*.h "$out/include/fribidi/"
+}
+
+build_harfbuzz() {
+  local src="$1" out="$2"
+  # HarfBuzz compiles as one file; FreeType from this cache gives it hb-ft, and there are no
+  # threads to guard against.
+  mkdir -p "$out/lib" "$out/include/harfbuzz"
+  em++ -O2 -std=c++11 -fno-exceptions -fno-rtti -DHAVE_FREETYPE=1 -DHB_NO_MT \
+    -I"${DIRS[freetype]}/include/freetype2" -c "$src/src/harfbuzz.cc" -o "$src/harfbuzz.o" &&
+    emar rcs "$out/lib/libharfbuzz.a" "$src/harfbuzz.o" &&
+    cp "$src"/src/hb.h "$src"/src/hb-*.h "$out/include/harfbuzz/"
+}
+
 # Header-only libraries: a folder of symlinks to the installed Debian headers, keyed by the
 # packages' versions.
 header_folder() {
@@ -145,11 +191,13 @@ build_lib sdl2_mixer libsdl2-mixer
 build_lib bullet bullet
 build_lib freetype freetype
 build_lib sqlite sqlite3
+build_lib fribidi fribidi
+build_lib harfbuzz harfbuzz
 header_folder
 
 {
   echo "# Written by scripts/web-deps.sh: where the wasm libraries of the browser build are."
-  for k in sdl2 sdl2_mixer bullet freetype sqlite headers; do
+  for k in sdl2 sdl2_mixer bullet freetype sqlite fribidi harfbuzz headers; do
     echo "set(TRIPILE_WEB_${k^^} \"${DIRS[$k]}\")"
   done
 } >"$cache/deps.cmake.new"

@@ -258,13 +258,16 @@ TEST_F(AdFlowTest, WithRewardedSwitchedOffTheRequestIsNeverAnswered) {
   EXPECT_EQ(answers, 0);
 }
 
-TEST_F(AdFlowTest, ARewardedAdThatFailsToOpenLeavesTheRequestUnanswered) {
+TEST_F(AdFlowTest, ARewardedAdThatFailsToOpenAnswersNotAvailableOnce) {
   engine::Settings::Set("ads.sandbox.failShows", "true");
   StartAdsReady();
-  int answers = 0;
-  ads().ShowRewarded([&](RewardedStatus) { ++answers; });
+  float granted = 0;
+  ads().OnRewardGranted([&](float s) { granted += s; });
+  std::vector<RewardedStatus> answers;
+  ads().ShowRewarded([&](RewardedStatus s) { answers.push_back(s); });
   StepSeconds(10);
-  EXPECT_EQ(answers, 0);
+  EXPECT_EQ(answers, std::vector<RewardedStatus>{RewardedStatus::AdNotAvailable});
+  EXPECT_EQ(granted, 0.0f);
   EXPECT_EQ(log_->Texts(engine::LogLevel::Error),
             Lines{"Rewarded ad failed to open full screen content with error : Code: 4, Message: "
                   "The ad failed to open "

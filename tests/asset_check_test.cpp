@@ -64,6 +64,15 @@ struct AssetCopy {
   }
 };
 
+// Replaces the one occurrence of `from` in a file (the test's own slip if there is none).
+void Replace(const fs::path& p, const std::string& from, const std::string& to) {
+  std::ifstream in(p);
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  const size_t at = text.find(from);
+  ASSERT_NE(at, std::string::npos) << p << " has no " << from;
+  WriteFile(p, text.replace(at, from.size(), to));
+}
+
 std::string Joined(const std::vector<std::string>& lines) {
   std::string s;
   for (const auto& l : lines) s += l + "\n";
@@ -148,7 +157,7 @@ TEST(AssetCheck, EachBrokenResourceGivesOneLineNamingItsFile) {
        },
        "Levels/1.json: the tutorial level needs comboCount 3"},
       {"a level file missing", [](const fs::path& r) { fs::remove(r / "Levels/17.json"); },
-       "Levels/17.json: missing (Levels/total says 50)"},
+       "Levels/17.json: missing (Levels/total says 200)"},
       {"total not a number",
        [](const fs::path& r) { WriteFile(r / "Levels/total.txt", "fifty\n"); },
        "Levels/total.txt: does not hold a 32-bit decimal integer"},
@@ -187,9 +196,60 @@ TEST(AssetCheck, EachBrokenResourceGivesOneLineNamingItsFile) {
       {"font cut short",
        [](const fs::path& r) { fs::resize_file(r / "Fonts/Comfortaa-Bold.ttf", 64); },
        "Fonts/Comfortaa-Bold.ttf: FreeType cannot"},
+      {"fallback font missing",
+       [](const fs::path& r) {
+         WriteFile(r / "Fonts/fallback.txt", "Comfortaa-Bold.ttf\nNotoSansThai-Bold.ttf\n");
+       },
+       "Fonts/fallback.txt: names NotoSansThai-Bold.ttf, a font in none of the font folders"},
+      {"a fallback font adding no character",
+       [](const fs::path& r) {
+         // The script fonts stay listed after it, so every character still has a glyph.
+         fs::copy_file(r / "Fonts/Comfortaa-Bold.ttf", r / "Fonts/Latin-Only.ttf");
+         Replace(r / "Fonts/fallback.txt", "Comfortaa-Bold.ttf\n",
+                 "Comfortaa-Bold.ttf\nLatin-Only.ttf\n");
+       },
+       "Fonts/Latin-Only.ttf: FreeType cannot render a character the first font lacks"},
       {"settings not JSON",
        [](const fs::path& r) { WriteFile(r / "settings.json", "{ packageId: 1"); },
        "settings.json: not valid JSON"},
+      // The translations: one language loses a message, a placeholder, its file; a character
+      // no shipped font draws; a file a translator's tool would refuse.
+      {"a message removed from one language",
+       [](const fs::path& r) {
+         Replace(r / "i18n/ru.po", "msgid \"PLAY\"\nmsgstr \"ИГРАТЬ\"\n", "");
+       },
+       "i18n/ru.po: msgid \"PLAY\" is missing"},
+      {"a message left untranslated",
+       [](const fs::path& r) { Replace(r / "i18n/it.po", "msgstr \"GIOCA\"", "msgstr \"\""); },
+       "i18n/it.po: msgid \"PLAY\" is not translated"},
+      {"a placeholder lost",
+       [](const fs::path& r) { Replace(r / "i18n/de.po", "\"PUNKTE: {score}\"", "\"PUNKTE\""); },
+       "i18n/de.po: msgid \"SCORE: {score}\": {score} is missing"},
+      {"a placeholder the English text does not have",
+       [](const fs::path& r) {
+         Replace(r / "i18n/de.po", "\"PUNKTE: {score}\"", "\"PUNKTE: {score} {level}\"");
+       },
+       "i18n/de.po: msgid \"SCORE: {score}\": {level} is not in the English text"},
+      {"a character no font has",
+       [](const fs::path& r) {
+         Replace(r / "i18n/ja.po", "msgstr \"プレイ\"", "msgstr \"プレイ\u2603\"");
+       },
+       "i18n/ja.po: msgid \"PLAY\": the translation has U+2603 '\u2603' that no font has"},
+      {"a language's file missing", [](const fs::path& r) { fs::remove(r / "i18n/vi.po"); },
+       "i18n/vi.po: missing"},
+      {"a malformed catalogue",
+       [](const fs::path& r) { Replace(r / "i18n/fr.po", "msgstr \"JOUER\"", "msgstr JOUER"); },
+       "i18n/fr.po: line "},
+      {"the template missing", [](const fs::path& r) { fs::remove(r / "i18n/messages.pot"); },
+       "i18n/messages.pot: missing"},
+      {"a listed fallback font missing",
+       [](const fs::path& r) {
+         std::string list;
+         for (const auto& e : fs::directory_iterator(r / "Fonts"))
+           if (e.path().extension() != ".txt") list += e.path().filename().string() + "\n";
+         WriteFile(r / "Fonts/fallback.txt", list + "NotoSansThai-Bold.ttf\n");
+       },
+       "Fonts/fallback.txt: names NotoSansThai-Bold.ttf, a font in none of the font folders"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

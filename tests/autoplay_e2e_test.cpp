@@ -99,17 +99,36 @@ constexpr bool kSanitized = true;
 constexpr bool kSanitized = false;
 #endif
 
-TEST(AutoplayE2E, TheBotWinsEveryShippedLevelWithinItsClock) {
-  if (kSanitized) {
-    // A run over every level takes too long under the sanitizers; they get the largest level,
-    // 60 matches of 20 pictures (180 pieces on the tray at once), played to its win.
+// The human model plays the tutorial (only the piece under the hand can be tapped) and a
+// small level; no tap can come sooner than its base and motor time (0.30 + 0.10 s).
+TEST(AutoplayE2E, TheHumanModelPlaysTheTutorialAndALevelAtAPersonsPace) {
+  for (int level : {1, 3}) {
+    SCOPED_TRACE(level);
     TempDir d;
-    auto r =
-        RunTripile("--headless --autoplay --seed 3 --level 50 --levels 1 --data-dir " + d.path);
+    auto r = RunTripile("--headless --autoplay --autoplay-model human --seed 11 --level " +
+                        std::to_string(level) + " --levels 1 --data-dir " + d.path);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     auto ends = JsonLines(r.out, "level_end");
     ASSERT_EQ(ends.size(), 1u) << r.out;
-    EXPECT_EQ(ends[0]["level"], 50);
+    EXPECT_EQ(ends[0]["result"], "win") << ends[0].dump();
+    if (level == 1) continue;  // the tutorial is guided, not searched
+    const double taps = ends[0]["taps"].get<int>();
+    EXPECT_GT(ends[0]["game_seconds"].get<double>(), (taps - 1) * 0.4 * 0.5) << ends[0].dump();
+    EXPECT_GT(ends[0]["clock_left"].get<double>(), 0.0);
+  }
+}
+
+TEST(AutoplayE2E, TheBotWinsEveryShippedLevelWithinItsClock) {
+  if (kSanitized) {
+    // A run over every level takes too long under the sanitizers; they get the largest level,
+    // 60 matches of 40 pictures (180 pieces on the tray at once), played to its win.
+    TempDir d;
+    auto r =
+        RunTripile("--headless --autoplay --seed 3 --level 195 --levels 1 --data-dir " + d.path);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto ends = JsonLines(r.out, "level_end");
+    ASSERT_EQ(ends.size(), 1u) << r.out;
+    EXPECT_EQ(ends[0]["level"], 195);
     EXPECT_EQ(ends[0]["pieces"], 180);
     EXPECT_EQ(ends[0]["result"], "win") << ends[0].dump();
     return;
@@ -148,6 +167,30 @@ TEST(AutoplayE2E, TheBotWinsA600TileLevel) {
   ASSERT_EQ(ends.size(), 1u) << r.out;
   EXPECT_EQ(ends[0]["pieces"], 600);
   EXPECT_EQ(ends[0]["result"], "win") << ends[0].dump();
+}
+
+// A refused level ends an autoplay run at once with a failing status and a line naming the
+// file, for a missing file as for a malformed one; the levels before it are played.
+TEST(AutoplayE2E, ARefusedLevelEndsTheRunAsAFailureNamingTheFile) {
+  for (const bool missing : {false, true}) {
+    SCOPED_TRACE(missing ? "missing" : "malformed");
+    TempAssets assets;
+    for (int n = 1; n <= 4; ++n) assets.WriteLevel(n, "Square", 3, 3);
+    assets.WriteTotal(4);
+    const std::string file = assets.path + "/Levels/3.json";
+    if (missing)
+      std::filesystem::remove(file);
+    else
+      assets.WriteFile("Levels/3.json", "{\"comboCount\": 3, \"imageCount\": ");
+    TempDir d;
+    auto r = RunTripile("--headless --autoplay --seed 5 --level 2 --levels 5 --assets " +
+                        assets.path + " --data-dir " + d.path);
+    EXPECT_NE(r.exitCode, 0) << r.err;
+    // Level 2 (--level), then the tutorial (a fresh save), then level 3 is refused.
+    EXPECT_EQ(JsonLines(r.out, "level_end").size(), 2u) << r.out;
+    EXPECT_NE(r.err.find("Autoplay stops: the level file "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Levels/3"), std::string::npos) << r.err;
+  }
 }
 
 }  // namespace

@@ -16,7 +16,8 @@ TEST(CommandLineE2E, VersionAndHelp) {
   EXPECT_EQ(v.out, "tripile " TRIPILE_VERSION "\n");
   auto h = RunTripile("--help");
   EXPECT_EQ(h.exitCode, 0);
-  for (const char* opt : {"--headless", "--dt", "--frames", "--size", "--data-dir", "--log-level"})
+  for (const char* opt : {"--headless", "--dt", "--frames", "--size", "--data-dir", "--log-level",
+                          "--autoplay-model"})
     EXPECT_NE(h.out.find(opt), std::string::npos) << opt;
 }
 
@@ -38,9 +39,9 @@ TEST(CommandLineE2E, BadValuesNameTheOptionTheRangeAndWhatWasGiven) {
     std::string line;
     int exitCode;
   } cases[] = {
-      {{"--level", "abc"}, "--level: expected a whole number from 1 to 50, got \"abc\"", 2},
-      {{"--level", "51"}, "--level: expected a whole number from 1 to 50, got \"51\"", 2},
-      {{"--level", "0"}, "--level: expected a whole number from 1 to 50, got \"0\"", 2},
+      {{"--level", "abc"}, "--level: expected a whole number from 1 to 200, got \"abc\"", 2},
+      {{"--level", "201"}, "--level: expected a whole number from 1 to 200, got \"201\"", 2},
+      {{"--level", "0"}, "--level: expected a whole number from 1 to 200, got \"0\"", 2},
       {{"--seed", "-5"},
        "--seed: expected a whole number from 0 to 18446744073709551615, got \"-5\"",
        2},
@@ -60,6 +61,10 @@ TEST(CommandLineE2E, BadValuesNameTheOptionTheRangeAndWhatWasGiven) {
        "--size: expected WxH in pixels such as 540x960, each side from 90 to 8192, got \"10x10\"",
        2},
       {{"--data-dir", ""}, "--data-dir: expected a folder, got an empty text", 2},
+      {{"--autoplay", "--autoplay-model", "robot"},
+       "--autoplay-model: expected plain or human, got \"robot\"",
+       2},
+      {{"--autoplay-model", "human"}, "--autoplay-model works with --autoplay only", 2},
       {{"--assets", noLevels.path},
        "--assets: \"" + noLevels.path +
            "\" holds no levels (no readable Levels/total); tripile --check-assets --assets " +
@@ -77,7 +82,7 @@ TEST(CommandLineE2E, BadValuesNameTheOptionTheRangeAndWhatWasGiven) {
   }
   // The other side of each boundary is taken.
   auto ok =
-      RunTripile("--headless --frames 2 --level 50 --size 90x8192 --dt 1 --seed 0 --data-dir " +
+      RunTripile("--headless --frames 2 --level 200 --size 90x8192 --dt 1 --seed 0 --data-dir " +
                  noLevels.path);
   EXPECT_EQ(ok.exitCode, 0) << ok.err;
 }

@@ -125,6 +125,8 @@ TEST_F(ClockHoldTest, TheFullScreenAdItselfHoldsTheClock) {
   auto* presenter = engine::ads::AdsSandbox::headless();
   ASSERT_NE(presenter, nullptr);
   ASSERT_TRUE(RunUntil([&] { return AdManager::Instance()->IsInterstitialAvailable(); }, 10.0));
+  AdManager::Instance()->interstitialFirstLevel = 0;  // past a new player's wait for the first
+  AdManager::Instance()->interstitialFirstSeconds = 0;
   AdManager::Instance()->ShowInterstitial();
   ASSERT_TRUE(RunUntil([&] { return presenter->isFullScreenShowing(); }, 1.0));
   const float before = probe().remainTime();

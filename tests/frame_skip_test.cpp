@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -26,6 +27,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
+#include "engine/ui/ui_mesh.h"
 #include "engine/ui/ui_system.h"
 #include "support/gl_required.h"
 #include "support/run_binary.h"
@@ -131,6 +133,34 @@ TEST_F(FrameSkipTest, StillSceneDrawsNothingAndEveryVisibleChangeDrawsAtOnce) {
     EXPECT_EQ(Run(1), 1) << c.what << ": the next frame must be drawn";
     Run(30);  // whatever it started comes to rest
     EXPECT_EQ(Run(120), 0) << c.what << ": once at rest, nothing is drawn";
+  }
+}
+
+// A clock's tick that keeps every glyph's quad where it was and changes only which glyph one
+// place draws (in this font 2, 3, 5, 6, 8 and 9 after a 1 have the same box; the mesh says so
+// first): each tick is drawn, once, and then the label is at rest again.
+TEST_F(FrameSkipTest, EveryClockTickIsDrawnThoughNoGlyphMoves) {
+  engine::UISystem* ui = engine::UISystem::current();
+  auto positions = [&] {
+    std::vector<glm::vec2> out;
+    for (const engine::UIVertex& v : ui->BuildMesh().vertices()) out.push_back(v.position);
+    return out;
+  };
+  struct Tick {
+    const char* from;
+    const char* to;
+  };
+  for (const Tick& t : {Tick{"TIME: 00:19", "TIME: 00:18"}, Tick{"TIME: 00:16", "TIME: 00:15"},
+                        Tick{"TIME: 00:13", "TIME: 00:12"}}) {
+    SCOPED_TRACE(t.to);
+    label_->SetText(t.from);
+    Run(30);
+    ASSERT_EQ(Run(60), 0);
+    const std::vector<glm::vec2> before = positions();
+    label_->SetText(t.to);
+    ASSERT_EQ(positions(), before) << "a tick that moves no glyph";
+    EXPECT_EQ(Run(1), 1) << "the tick must be drawn";
+    EXPECT_EQ(Run(59), 0) << "and nothing more until the next";
   }
 }
 

@@ -84,7 +84,11 @@ class GameScreensTest : public GameFixture {
   // The ad facade with a fake network, persistent like the boot scene's.
   void AddAds() {
     engine::GameObject* go = engine().CreateObject("AdManager");
-    ads = go->AddComponent<AdManager>();
+    // Past a new player's wait for the first interstitial.
+    ads = go->AddComponent<AdManager>([](AdManager& m) {
+      m.interstitialFirstLevel = 0;
+      m.interstitialFirstSeconds = 0;
+    });
     network = go->AddComponent<FakeAdNetwork>();
   }
   void Press(const std::string& handler) {
@@ -289,11 +293,11 @@ TEST_F(GameScreensTest, APopupOverAnotherShowsOneDimAndOneTitleAndGivesTheOtherB
 }
 
 TEST_F(GameScreensTest, RandomPlayReadsRandomOnThePlayAndEndScreens) {
-  SetProgress(3);
+  SetProgress(15);  // ENDLESS shows once a level it draws from has been won
   engine::Prefs::SetInt(UserData::TotalScoreKey, 90);
   BootGame();
   EXPECT_EQ(probe().scene().startPanel->totalScoreText->text, "90");
-  EXPECT_EQ(probe().scene().startPanel->levelInfo->text, "LEVEL 4");
+  EXPECT_EQ(probe().scene().startPanel->levelInfo->text, "LEVEL 16");
   Press("StartPanel.OnClickRandom");
   ASSERT_TRUE(RunUntilPlaying());
   EXPECT_EQ(play()->levelText->text, "RANDOM");

@@ -1,6 +1,8 @@
 // Input scripts for --replay.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include "drivers/input_script.h"
 
 TEST(InputScriptTest, ParsesEveryActionInFrameOrder) {
@@ -36,10 +38,55 @@ TEST(InputScriptTest, BadLinesSayWhichLineAndWhy) {
                         Case{"10 tap 1", "line 1: tap takes X Y"},
                         Case{"\n10 jump", "line 2: unknown action \"jump\""},
                         Case{"10 press Setting", "line 1: press takes Class.Handler"},
-                        Case{"-5 quit", "line 1: the frame must be a whole number"}}) {
+                        Case{"-5 quit", "line 1: the frame must be a whole number"},
+                        Case{"10 tap nan nan", "line 1: tap takes X Y"},
+                        Case{"10 drag 0 0 inf 5", "line 1: drag takes X1 Y1 X2 Y2"},
+                        Case{"10 down 1", "line 1: down takes X Y and an optional whole"},
+                        Case{"10 up 1 2 0.5", "line 1: up takes X Y and an optional whole"}}) {
     SCOPED_TRACE(c.text);
     std::string error;
     EXPECT_FALSE(InputScript::Parse(c.text, error)) << c.text;
     EXPECT_NE(error.find(c.expect), std::string::npos) << error;
   }
+}
+
+// A bad line is quoted as a short printable excerpt: a 3 MB line or a binary file's bytes
+// would otherwise be the whole of one "line" of the log.
+TEST(InputScriptTest, ABadLineIsQuotedAsAShortPrintableExcerpt) {
+  struct Case {
+    std::string text;
+    std::string quoted;  // the error's end
+  } cases[] = {
+      {"10 jump " + std::string(3'000'000, 'x'), ": \"10 jump " + std::string(52, 'x') + "\"..."},
+      {std::string("\x7f"
+                   "ELF\x02\x01\x01\0\xff\xfe",
+                   10),
+       ": \"\\x7fELF\\x02\\x01\\x01\\x00\\xff\\xfe\""},
+      {"10 tap ключ 1", ": \"10 tap ключ 1\""},  // well-formed UTF-8 stays readable
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.quoted);
+    std::string error;
+    EXPECT_FALSE(InputScript::Parse(c.text, error));
+    ASSERT_GE(error.size(), c.quoted.size());
+    EXPECT_EQ(error.substr(error.size() - c.quoted.size()), c.quoted);
+    EXPECT_LT(error.size(), 200u);
+  }
+}
+
+TEST(InputScriptTest, RecordedPointerLinesKeepEveryBitOfTheirFloats) {
+  // 0.1f is 0.100000001490116119384765625; as a top-left Y in a 960-pixel screen the recorder
+  // writes 960 - that, which a float cannot hold, and the replay must get 0.1f back.
+  const double y = 960.0 - static_cast<double>(0.1f);
+  std::string error;
+  auto s = InputScript::Parse(fmt::format("5 down 1.5 {}\n5 move 2 3 7\n6 up 2 3\n", y), error);
+  ASSERT_TRUE(s) << error;
+  ASSERT_EQ(s->actions.size(), 3u);
+  EXPECT_EQ(s->actions[0].kind, InputAction::Kind::Down);
+  EXPECT_EQ(static_cast<float>(960.0 - s->actions[0].y1), 0.1f);
+  EXPECT_NE(960.0f - static_cast<float>(s->actions[0].y1), 0.1f);  // the float path loses it
+  EXPECT_EQ(s->actions[1].kind, InputAction::Kind::Move);
+  EXPECT_EQ(s->actions[1].pointerId, 7);
+  EXPECT_EQ(s->actions[2].kind, InputAction::Kind::Up);
+  EXPECT_EQ(s->actions[2].pointerId, 0);
 }

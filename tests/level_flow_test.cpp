@@ -5,18 +5,23 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <set>
 
 #include "drivers/autoplay_bot.h"
 #include "engine/app/application.h"
 #include "engine/core/time.h"
+#include "engine/ui/text.h"
 #include "game/global_data.h"
 #include "player/setting_utils.h"
 #include "player/user_data.h"
 #include "support/game_fixture.h"
 #include "support/temp_assets.h"
+#include "ui/notify_popup.h"
+#include "ui/continue_popup.h"
 #include "ui/start_panel.h"
+#include "ui/ui_manager.h"
 
 namespace {
 
@@ -29,6 +34,12 @@ class LevelFlowTest : public GameFixture {
     for (int n = 2; n <= total; ++n) assets->WriteLevel(n, type, combo, images);
     assets->WriteTotal(total);
     engine::Application::SetAssetsPath(assets->path);
+  }
+  // The run-out clock offers a video for more time first; "no" ends the level.
+  void DeclineContinue() {
+    auto* offer = static_cast<ContinuePopup*>(UIManager::Instance()->GetPopup<ContinuePopup>());
+    ASSERT_TRUE(offer && offer->gameObject()->activeSelf());
+    offer->OnClickNo();
   }
   std::unique_ptr<TempAssets> assets;
 };
@@ -69,7 +80,11 @@ TEST_F(LevelFlowTest, StartScreenShowsTheTargetLevelAndMax) {
     std::string text;
     bool randomAfterStart;
   };
-  for (const Case& c : {Case{4, "LEVEL 5", false}, Case{40, "LEVEL 40 (MAX)", true}}) {
+  // A stored level far past the last one (2^31-1, where "+ 1" would wrap) or below the first is
+  // bounded where it is read.
+  for (const Case& c : {Case{4, "LEVEL 5", false}, Case{40, "LEVEL 40 (MAX)", true},
+                        Case{std::numeric_limits<int32_t>::max(), "LEVEL 40 (MAX)", true},
+                        Case{-7, "LEVEL 1", false}}) {
     SCOPED_TRACE(c.text);
     SetProgress(c.highest);
     GameManager::ResetRunFlags();
@@ -210,6 +225,7 @@ TEST_F(LevelFlowTest, ClockRunningOutLosesUnlessEverythingIsMatched) {
   EXPECT_TRUE(gm()->IsGamePlaying());  // matched pile: the clock at 0 does not lose
   for (auto& c : probe().allCubes()) c->isCompleted = false;
   StepSeconds(0.1);
+  DeclineContinue();
   EXPECT_EQ(probe().gameState(), GameState::EndGame);
   EXPECT_EQ(gm()->GetScore(), 0);
 }
@@ -224,6 +240,8 @@ TEST_F(LevelFlowTest, LostRandomLevelIsReplayedWhileTheOrderAdvances) {
   const int indexBefore = GlobalData::Instance()->randomLevelIndex;
   probe().SetFirstObjectTouched(true);
   probe().SetRemainTime(0.0f);
+  Step();
+  DeclineContinue();
   StepSeconds(3.5);  // loss, then the end screen at 2.7 s
   EXPECT_EQ(GameManager::replayRandomLevel, lost);
   // Random levels send no game-end event.
@@ -272,6 +290,46 @@ TEST_F(LevelFlowTest, LevelsTheGameCannotPlayAreRefusedByName) {
     EXPECT_TRUE(probe().allCubes().empty());
     EXPECT_TRUE(log_->Contains("Level Levels/3 (" + assets->path + "/Levels/3.json) " + c.problem))
         << ::testing::PrintToString(log_->Texts());
+  }
+}
+
+// A refused level is never a dead end: the player reads which level and what comes next, and
+// closing the notice goes on to the next level, or back to the start screen when the refused
+// one was the last; the level choice passes over it for the rest of the run.
+TEST_F(LevelFlowTest, ARefusedLevelIsToldAndPassedOver) {
+  struct Case {
+    int total;
+    const char* next;  // the notice's last line
+    int playedAfter;   // the level played after the notice; 0: the start screen
+  } cases[] = {{4, "Going on to the next level.", 4}, {3, "Back to the start screen.", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.total);
+    Reboot();
+    UseLevels(c.total);
+    assets->WriteFile("Levels/3.json", R"({"objectType": "Square", "comboCount": 0})");
+    SetProgress(2);
+    GameManager::ResetRunFlags();
+    GameManager::showStartPanel = false;
+    BootGame();
+    StepSeconds(0.5);
+    auto* notice = static_cast<NotifyPopup*>(UIManager::Instance()->GetPopup<NotifyPopup>());
+    ASSERT_TRUE(notice && notice->gameObject()->activeSelf());
+    EXPECT_EQ(notice->text->text,
+              std::string("LEVEL 3 CANNOT BE PLAYED\nIts file is damaged or missing.\n") + c.next);
+    notice->Hide();
+    if (c.playedAfter > 0) {
+      ASSERT_TRUE(RunUntil([&] { return gm() && probe().levelData().comboCount > 0; }, 5.0));
+      EXPECT_EQ(gm()->GetCurrentLevel(), c.playedAfter);
+      gm()->ReloadAndShowStartPanel();
+    }
+    ASSERT_TRUE(RunUntil(
+        [&] {
+          return gm() && probe().sceneStarted() &&
+                 !probe().scene().startPanel->levelInfoText.empty();
+        },
+        5.0));
+    // The start screen names the next level; with none after the refused one, that one again.
+    EXPECT_EQ(probe().scene().startPanel->levelInfoText, c.total == 4 ? "LEVEL 4" : "LEVEL 3");
   }
 }
 

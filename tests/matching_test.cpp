@@ -1,15 +1,18 @@
 // Matching, taps and the camera on the real game scene, driven through the pointer path.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "audio/audio_manager.h"
 #include "drivers/autoplay_bot.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "engine/render/camera.h"
 #include "player/user_data.h"
 #include "support/game_fixture.h"
 
@@ -53,7 +56,7 @@ TEST_F(MatchingTest, TappingASelectedPieceAgainPutsItBack) {
 }
 
 TEST_F(MatchingTest, AnotherPictureDropsTheSelection) {
-  StartLevel();  // level 3: pictures 0 to 3, at least three pieces of each
+  StartLevel(14);  // level 15: pictures 0 to 3, at least three pieces of each
   std::map<int, std::vector<CubeObject*>> byImage;
   for (auto& c : probe().allCubes()) byImage[c->GetImageIndex()].push_back(c.get());
   struct Case {
@@ -83,7 +86,7 @@ TEST_F(MatchingTest, AnotherPictureDropsTheSelection) {
   }
 }
 
-TEST_F(MatchingTest, ThreeOfAPictureFlyToTheRowInTapOrderThenAway) {
+TEST_F(MatchingTest, ThreeOfAPictureFlyToTheRowInTapOrderThenToThePicksRow) {
   StartLevel();
   std::vector<CubeObject*> three;
   for (auto& c : probe().allCubes())
@@ -108,10 +111,34 @@ TEST_F(MatchingTest, ThreeOfAPictureFlyToTheRowInTapOrderThenAway) {
         return true;
       },
       3.0));
-  ASSERT_TRUE(RunUntil([&] { return !three[0]->gameObject()->activeSelf(); }, 3.0));
-  for (CubeObject* c : three) {
-    EXPECT_FALSE(c->gameObject()->activeSelf());
-    EXPECT_NEAR(c->transform()->position().z, 20.0f, 0.05f);
+  // Then up the play area to the picks row's three places. On 540x960 the canvas has 0.5
+  // pixels a unit; the places stand 112 units apart, centred 385 units below the top edge:
+  // x = 214, 270, 326 and y = 960 - 192.5 pixels. The clock's text ends 320 units below the top
+  // (y = 800): no piece's centre climbs past its place, so none crosses the clock or the level.
+  const engine::Camera& cam = *probe().scene().camera3d;
+  auto screen = [&](const CubeObject* c) {
+    return cam.WorldToScreenPoint(c->transform()->position());
+  };
+  float highest = 0.0f;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        for (CubeObject* c : three) highest = std::max(highest, screen(c).y);
+        return !three[0]->gameObject()->activeSelf() && !three[2]->gameObject()->activeSelf();
+      },
+      3.0));
+  EXPECT_LE(highest, 767.5f + 1.0f);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_FALSE(three[i]->gameObject()->activeSelf());
+    EXPECT_NEAR(screen(three[i]).x, 214.0f + 56.0f * static_cast<float>(i), 1.0f);
+    EXPECT_NEAR(screen(three[i]).y, 767.5f, 1.0f);
+    // It arrives shrunk to about its place: no wider than the 94-unit place.
+    const glm::vec3 side =
+        cam.transform()->right() * (0.5f * three[i]->transform()->lossyScale().x);
+    const glm::vec3 p = three[i]->transform()->position();
+    EXPECT_LE(glm::distance(glm::vec2(cam.WorldToScreenPoint(p + side)),
+                            glm::vec2(cam.WorldToScreenPoint(p - side))),
+              94.0f * 0.5f);
   }
 }
 

@@ -96,6 +96,48 @@ TEST(SettingsNumbers, OutOfRangeValuesGiveTheDefaultWithOneLinePerKeyNamingFileA
   engine::Settings::Clear();
 }
 
+// A value of the wrong kind is named once with the file, and a file that is not a settings
+// object says what it is instead.
+TEST(SettingsFile, AValueOfTheWrongKindOrAFileThatIsNoObjectIsNamed) {
+  TempDir d;
+  const std::string file = d.path + "/settings.json";
+  engine::Log::Capture log;
+  Write(file, R"({"configUrl": 5, "ads": "x", "music": "on", "gain": "loud"})");
+  ASSERT_TRUE(engine::Settings::Load(file));
+  EXPECT_EQ(engine::Settings::String("configUrl", "http://a"), "http://a");
+  EXPECT_FALSE(engine::Settings::Bool("ads.enableBanner", false));
+  EXPECT_TRUE(engine::Settings::Bool("ads.enableRewarded", true));
+  EXPECT_TRUE(engine::Settings::Bool("music", true));
+  EXPECT_EQ(engine::Settings::Number("gain", 0.5), 0.5);
+  for (const std::string& line : {file + ": configUrl is 5, not a text; using the default",
+                                  file + ": ads is \"x\", not an object; using the default",
+                                  file + ": music is \"on\", not true or false; using the default",
+                                  file + ": gain is \"loud\", not a number; using the default"})
+    EXPECT_EQ(log.Count(line), 1) << line << "\n" << ::testing::PrintToString(log.Texts());
+
+  struct Case {
+    std::string text;
+    std::string said;  // after "Settings file <file> "
+  } cases[] = {
+      {"1e999", "is not valid JSON: \"number overflow parsing '1e999'\"; using defaults"},
+      {"{\"a\": 1e999}", "is not valid JSON: \"number overflow parsing '1e999'\"; using defaults"},
+      {"{\"a\": ", "is not valid JSON: \"parse error at line 1, column 7: syntax error"},
+      {"[1, 2]", "is not a JSON object; using defaults"},
+      {"{\"a\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
+       "nests values more than 64 deep; using defaults"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.said);
+    log.Clear();
+    Write(file, c.text);
+    EXPECT_FALSE(engine::Settings::Load(file));
+    const auto errors = log.Texts(engine::LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("Settings file " + file + " " + c.said, 0), 0u) << errors[0];
+  }
+  engine::Settings::Clear();
+}
+
 TEST(SettingsFile, AFolderOrADeviceIsSaidToBeOneNotMalformedJson) {
   TempDir d;
   engine::Log::Capture log;

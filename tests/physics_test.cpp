@@ -716,19 +716,24 @@ TEST_F(PhysicsTest, ARestingPieceInAMovingPileIsHeldAndLetGoWhenDisturbed) {
 // top once it has moved slower than `buriedHoldSpeed` (1 unit/s) for 0.2 s, where any other
 // body must be slower than `holdSpeed` (0.1). Here a column of five boxes stands on the floor
 // (its top box at 2.25) and one box slides along the floor at about 0.4 units/s, pushed again
-// each step; a box rushing along the floor faster than `buriedWakeSpeed` is not part of it.
+// each step; a box rushing along the floor faster than `buriedWakeSpeed` is not part of it, nor
+// is a static wall 6 units tall standing apart on the same floor (its top is no pile's top).
 TEST_F(PhysicsTest, ASlowBodyDeepInABigPileIsHeldAndNowhereElse) {
   struct Case {
     const char* name;
     int bigPile;
     float buriedDepth;
     bool held;
+    bool wall = false;
   };
   for (const Case& c : {Case{"six bodies in a pile of at least six", 6, 1.0f, true},
                         Case{"six bodies, seven needed", 7, 1.0f, false},
                         Case{"a fast box would make seven", 7, 1.0f, false},
                         Case{"deep enough under the top: 1.75 units", 6, 1.75f, true},
-                        Case{"not deep enough: 2.25 units", 6, 2.25f, false}}) {
+                        Case{"not deep enough: 2.25 units", 6, 2.25f, false},
+                        Case{"a tall wall apart: still deep enough", 6, 1.75f, true, true},
+                        Case{"a tall wall apart: still not deep enough", 6, 2.25f, false, true},
+                        Case{"a tall wall apart: still six bodies", 7, 1.0f, false, true}}) {
     SCOPED_TRACE(c.name);
     Boot();
     engine::PhysicsSettings settings = PileTuning::Settings();
@@ -736,6 +741,7 @@ TEST_F(PhysicsTest, ASlowBodyDeepInABigPileIsHeldAndNowhereElse) {
     settings.buriedDepth = c.buriedDepth;
     physics = engine().AddSystem(std::make_unique<PhysicsSystem>(settings));
     Floor();
+    if (c.wall) Box({0.0f, 3.0f, -3.0f}, {1.0f, 6.0f, 1.0f}, 0, false);
     for (int i = 0; i < 5; ++i) Box({3.0f, 0.25f + 0.5f * i, 0.0f}, glm::vec3(0.5f));
     GameObject* slider = Box({-3.0f, 0.25f, 0.0f}, glm::vec3(0.5f));
     auto* rb = slider->GetComponent<Rigidbody>();

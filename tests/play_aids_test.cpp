@@ -8,6 +8,7 @@
 
 #include "audio/audio_manager.h"
 #include "drivers/autoplay_bot.h"
+#include "engine/app/settings.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
@@ -22,11 +23,13 @@
 #include "ui/booster_button.h"
 #include "ui/confirm_popup.h"
 #include "ui/match_burst.h"
+#include "ui/notify_popup.h"
 #include "ui/picks_row.h"
 #include "ui/play_panel.h"
 #include "ui/setting_popup.h"
 #include "ui/start_panel.h"
 #include "ui/ui_manager.h"
+#include "ui/video_reward_popup.h"
 
 namespace {
 
@@ -65,6 +68,11 @@ class PlayAidsTest : public GameFixture {
   float Yaw() { return probe().scene().cameraRotate->transform()->localEulerAngles().y; }
   float CameraY() { return probe().scene().camera3d->transform()->localPosition.y; }
   bool HandShows() { return probe().scene().tutorialHand->gameObject()->activeInHierarchy(); }
+  template <class Popup>
+  static bool OfferShows() {
+    UIPopup* p = UIManager::Instance()->GetPopup<Popup>();
+    return p && p->gameObject()->activeSelf() && !p->isClosing;
+  }
 };
 
 // ---- the picks row ---------------------------------------------------------------------------
@@ -74,15 +82,11 @@ TEST_F(PlayAidsTest, PicksRowShowsTheSelectionInTapOrderAndEmptiesOnADrop) {
   CubeObject *a, *b, *other;
   ASSERT_TRUE(PickPairAndOther(a, b, other));
   ASSERT_NE(TilePicture(a), TilePicture(other));
-  EXPECT_EQ(Slot(0), "");
-  EXPECT_EQ(Slot(1), "");
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Slot(i), "") << i;
 
   ASSERT_TRUE(TapPiece(a));
   EXPECT_EQ(Slot(0), TilePicture(a));
   EXPECT_EQ(Slot(1), "");
-  // Drawn at most 86 canvas units swollen 1.45 times, at 0.5 pixels a unit on 540x960: 63 px.
-  // The 256-pixel picture is halved while it stays that large: 64.
-  EXPECT_EQ(probe().scene().picksRow->SlotSprite(0)->region.w, 64);
   ASSERT_TRUE(TapPiece(b));
   EXPECT_EQ(Slot(0), TilePicture(a));
   EXPECT_EQ(Slot(1), TilePicture(b));
@@ -105,7 +109,27 @@ TEST_F(PlayAidsTest, PicksRowShowsTheSelectionInTapOrderAndEmptiesOnADrop) {
   EXPECT_EQ(Slot(0), "");
 }
 
-TEST_F(PlayAidsTest, AMatchPopsTheRowThenSoundsAndBurstsWhereTheThreeMeet) {
+// The picture a place shows is loaded no larger than the row draws it swollen, at each screen
+// size: 86 canvas units times 1.45, at 0.5 pixels a unit on 540x960 (63 px) and 2/3 of a pixel
+// on 720x1280 (84 px); the 256-pixel picture is halved while it stays that large.
+TEST_F(PlayAidsTest, APicksPictureIsLoadedAtTheSizeTheRowDrawsItAtEachScreenSize) {
+  struct Size {
+    int w, h, picturePx;
+  };
+  for (const Size s : {Size{540, 960, 64}, Size{720, 1280, 128}}) {
+    SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+    Boot(s.w, s.h);
+    AddGameSystems();
+    StartLevel();
+    CubeObject *a, *b, *other;
+    ASSERT_TRUE(PickPairAndOther(a, b, other));
+    ASSERT_TRUE(TapPiece(a));
+    ASSERT_TRUE(probe().scene().picksRow->SlotSprite(0));
+    EXPECT_EQ(probe().scene().picksRow->SlotSprite(0)->region.w, s.picturePx);
+  }
+}
+
+TEST_F(PlayAidsTest, AMatchFillsTheThirdPlaceSoundsAndBurstsThenPopsAsThePiecesArrive) {
   StartLevel();
   auto v = ReachablePieces();
   std::vector<CubeObject*> three;
@@ -123,22 +147,67 @@ TEST_F(PlayAidsTest, AMatchPopsTheRowThenSoundsAndBurstsWhereTheThreeMeet) {
   StepSeconds(0.3);  // the clicks have played out
   ASSERT_EQ(Playing("click"), 0);
   gm()->OnTouchCube(three[2]);
-  // The third tap still clicks; the pieces are on their way, the three pictures pop.
+  // The third tap still clicks; the pieces are on their way, the row shows all three.
   EXPECT_EQ(Playing("click"), 1);
   EXPECT_EQ(Playing("match"), 0);
   EXPECT_EQ(Playing("bad"), 0);
-  EXPECT_TRUE(probe().scene().picksRow->IsPopping());
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Slot(i), TilePicture(three[i])) << i;
+  EXPECT_FALSE(probe().scene().picksRow->IsPopping());
   EXPECT_EQ(probe().scene().matchBurst->burstCount(), 0);
   // They meet on the row (at 22 units a second from at most a few units away) before 0.5 s.
   RunUntil([&] { return probe().scene().matchBurst->burstCount() > 0; }, 0.5);
   EXPECT_EQ(probe().scene().matchBurst->burstCount(), 1);
   EXPECT_EQ(Playing("match"), 1);
   EXPECT_TRUE(probe().scene().matchBurst->IsPlaying());
+  EXPECT_FALSE(probe().scene().picksRow->IsPopping());  // the three still fly to their places
+  // The row pops when the last of them has arrived, and not before.
+  ASSERT_TRUE(RunUntil([&] { return probe().scene().picksRow->IsPopping(); }, 2.0));
+  for (CubeObject* c : three) EXPECT_FALSE(c->gameObject()->activeSelf());
   StepSeconds(PicksRow::PopSeconds + MatchBurst::LifeSeconds);
   EXPECT_FALSE(probe().scene().picksRow->IsPopping());
   EXPECT_FALSE(probe().scene().matchBurst->IsPlaying());
-  EXPECT_EQ(Slot(0), "");
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Slot(i), "") << i;
+}
+
+// A second match made while the first one's pieces climb to the row: the first one's arrival
+// leaves the second's pictures in place; they pop when their own pieces arrive.
+TEST_F(PlayAidsTest, ASecondMatchDuringTheFirstsFlightPopsOnlyWhenItsOwnPiecesArrive) {
+  StartLevel();
+  std::map<int, std::vector<CubeObject*>> byImage;
+  for (auto& c : probe().allCubes()) byImage[c->GetImageIndex()].push_back(c.get());
+  ASSERT_GE(byImage.size(), 2u);
+  const std::vector<CubeObject*>& first = byImage.begin()->second;
+  const std::vector<CubeObject*>& second = std::next(byImage.begin())->second;
+  for (int i = 0; i < 3; ++i) gm()->OnTouchCube(first[static_cast<size_t>(i)]);
+  // The first three have met and are on their way up when the second match is made.
+  ASSERT_TRUE(RunUntil([&] { return probe().scene().matchBurst->burstCount() > 0; }, 1.0));
+  for (int i = 0; i < 3; ++i) gm()->OnTouchCube(second[static_cast<size_t>(i)]);
+  ASSERT_TRUE(RunUntil([&] { return !first[2]->gameObject()->activeSelf(); }, 2.0));
+  Step(1);
+  ASSERT_TRUE(second[0]->gameObject()->activeSelf()) << "the second match is still flying";
+  EXPECT_FALSE(probe().scene().picksRow->IsPopping());
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Slot(i), TilePicture(second[static_cast<size_t>(i)])) << i;
+  ASSERT_TRUE(RunUntil([&] { return probe().scene().picksRow->IsPopping(); }, 2.0));
+  for (CubeObject* c : {second[0], second[1], second[2]})
+    EXPECT_FALSE(c->gameObject()->activeSelf());
+}
+
+TEST_F(PlayAidsTest, APickDuringAMatchsFlightShowsAtOnceAndTheFlightPopsNothing) {
+  StartLevel();
+  std::map<int, std::vector<CubeObject*>> byImage;
+  for (auto& c : probe().allCubes()) byImage[c->GetImageIndex()].push_back(c.get());
+  ASSERT_GE(byImage.size(), 2u);
+  const std::vector<CubeObject*>& first = byImage.begin()->second;
+  CubeObject* next = std::next(byImage.begin())->second.front();
+  for (int i = 0; i < 3; ++i) gm()->OnTouchCube(first[static_cast<size_t>(i)]);
+  Step(2);
+  gm()->OnTouchCube(next);
+  EXPECT_EQ(Slot(0), TilePicture(next));
   EXPECT_EQ(Slot(1), "");
+  ASSERT_TRUE(RunUntil([&] { return !first[2]->gameObject()->activeSelf(); }, 3.0));
+  Step(2);
+  EXPECT_FALSE(probe().scene().picksRow->IsPopping());
+  EXPECT_EQ(Slot(0), TilePicture(next));
 }
 
 // ---- hints ----------------------------------------------------------------------------------
@@ -187,34 +256,111 @@ TEST_F(PlayAidsTest, ThreeHintsALevelAndAVideoRewardGivesThreeMoreInsteadOfTime)
   EXPECT_FALSE(probe().hintCube());
   EXPECT_FALSE(UIManager::Instance()->IsAnyPopupShown());
 
-  // A video offered: it plays, and its reward gives three hints and no time (no tap yet, so
-  // the clock stands; the sandbox's ad closes itself after the reward).
+  // A video offered: the press opens the offer and starts nothing; WATCH plays it, and its
+  // reward gives three hints and no time (no tap yet, so the clock stands; the sandbox's ad
+  // closes itself after the reward).
   ads->enableRewarded = true;
   gm()->UpdateHintButton();
   EXPECT_TRUE(HintButton()->videoBadge->activeSelf());
   ASSERT_TRUE(RunUntil([&] { return ads->IsRewardedAvailable(); }, 5.0));
   const float clock = probe().remainTime();
   EXPECT_TRUE(gm()->UseHint());
+  StepSeconds(0.5);
+  EXPECT_TRUE(OfferShows<HintVideoPopup>());
+  EXPECT_FALSE(probe().hintVideoPending());
+  EXPECT_FALSE(ads->IsCoveringScreen());
+  EXPECT_TRUE(ads->IsRewardedAvailable());  // still unshown
+  ASSERT_TRUE(engine::UISystem::current()->ClickButton("HintVideoPopup.OnClickWatch"));
+  Step(1);
   EXPECT_TRUE(probe().hintVideoPending());
   ASSERT_TRUE(RunUntil([&] { return probe().hintsLeft() == 3; }, 15.0));
   EXPECT_FALSE(probe().hintVideoPending());
   EXPECT_FLOAT_EQ(probe().remainTime(), clock);
   EXPECT_EQ(HintButton()->countText->text, "3");
   EXPECT_FALSE(HintButton()->videoBadge->activeSelf());
-
-  // The next video is still loading: the player is told, nothing is granted.
-  probe().SetHintsLeft(0);
-  ASSERT_FALSE(ads->IsRewardedAvailable());
-  EXPECT_TRUE(gm()->UseHint());
-  EXPECT_FALSE(probe().hintVideoPending());
   StepSeconds(0.5);
-  EXPECT_TRUE(UIManager::Instance()->IsAnyPopupShown());
-  EXPECT_EQ(probe().hintsLeft(), 0);
+  EXPECT_FALSE(OfferShows<HintVideoPopup>());  // a reward closes the offer
 
   // A reward the +TIME offer asked for still gives time.
   gm()->GrantReward(30.0f);
-  EXPECT_EQ(probe().hintsLeft(), 0);
+  EXPECT_EQ(probe().hintsLeft(), 3);
   EXPECT_FLOAT_EQ(probe().remainTime(), clock + 30.0f);
+}
+
+TEST_F(PlayAidsTest, PressesWhileTheHandPointsSpendOneHint) {
+  StartLevel();
+  ASSERT_TRUE(engine::UISystem::current()->ClickButton("PlayPanel.OnClickHint"));
+  Step(1);
+  ASSERT_TRUE(probe().hintCube());
+  CubeObject* first = probe().hintCube().get();
+  for (int i = 0; i < 2; ++i) {
+    Step(1);
+    ASSERT_TRUE(engine::UISystem::current()->ClickButton("PlayPanel.OnClickHint"));
+    Step(1);
+  }
+  EXPECT_EQ(probe().hintCube().get(), first);
+  EXPECT_TRUE(HandShows());
+  EXPECT_EQ(probe().hintsLeft(), 2);
+  EXPECT_EQ(HintButton()->countText->text, "2");
+  // Once the hand has gone (the piece was tapped), the next press is a new hint and costs one.
+  ASSERT_TRUE(TapPiece(first));
+  EXPECT_FALSE(HandShows());
+  ASSERT_TRUE(engine::UISystem::current()->ClickButton("PlayPanel.OnClickHint"));
+  Step(1);
+  EXPECT_TRUE(HandShows());
+  EXPECT_EQ(probe().hintsLeft(), 1);
+}
+
+// However a HINT video ends without its reward, the reward is no longer marked for hints:
+// the next video, asked for by +TIME, gives time.
+TEST_F(PlayAidsTest, AHintVideoThatEndsWithoutItsRewardLeavesTheNextRewardToTime) {
+  struct Case {
+    const char* how;
+    const char* setting;
+    const char* value;
+  };
+  for (const Case& c : {Case{"fails to open", "ads.sandbox.failShows", "true"},
+                        Case{"closed before its reward", "ads.sandbox.autoCloseSeconds", "2"},
+                        Case{"none could load", "ads.sandbox.failLoads", "true"}}) {
+    SCOPED_TRACE(c.how);
+    engine::ads::AdsSandbox::ResetForTesting();
+    AdmobManager::ResetInitializationForTesting();
+    Reboot();
+    engine::Settings::Set(c.setting, c.value);
+    StartLevel();
+    AdManager* ads = AdManager::Instance();
+    ASSERT_TRUE(ads && ads->enableRewarded);
+    if (std::string(c.setting) != "ads.sandbox.failLoads") {
+      ASSERT_TRUE(RunUntil([&] { return ads->IsRewardedAvailable(); }, 5.0));
+    }
+    probe().SetHintsLeft(0);
+    ASSERT_TRUE(gm()->UseHint());
+    StepSeconds(0.5);
+    ASSERT_TRUE(engine::UISystem::current()->ClickButton("HintVideoPopup.OnClickWatch"));
+    Step(1);
+    StepSeconds(8.0);
+    EXPECT_FALSE(probe().hintVideoPending());
+    EXPECT_FALSE(ads->IsCoveringScreen());
+    EXPECT_EQ(probe().hintsLeft(), 0);
+    UIManager::Instance()->HidePopup<NotifyPopup>();
+    UIManager::Instance()->HidePopup<HintVideoPopup>();
+
+    // The sandbox behaves again; +TIME's offer, a video to its end.
+    engine::Settings::Set("ads.sandbox.failShows", "false");
+    engine::Settings::Set("ads.sandbox.failLoads", "false");
+    engine::Settings::Set("ads.sandbox.autoCloseSeconds", "6");
+    ads->ShowRewarded(nullptr);  // a load for a video that was never loaded
+    ASSERT_TRUE(RunUntil([&] { return ads->IsRewardedAvailable(); }, 10.0));
+    const float clock = probe().remainTime();
+    UIManager::Instance()->ShowPopup<VideoRewardPopup>();
+    StepSeconds(0.5);
+    ASSERT_TRUE(engine::UISystem::current()->ClickButton("VideoRewardPopup.OnClickWatch"));
+    Step(1);
+    ASSERT_TRUE(RunUntil([&] { return !ads->IsCoveringScreen(); }, 10.0));
+    StepSeconds(0.5);
+    EXPECT_FLOAT_EQ(probe().remainTime(), clock + 30.0f);
+    EXPECT_EQ(probe().hintsLeft(), 0);
+  }
 }
 
 TEST_F(PlayAidsTest, TheBotCanPlayALevelOnHints) {

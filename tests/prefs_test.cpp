@@ -17,6 +17,7 @@
 
 #include "engine/core/log.h"
 #include "engine/storage/prefs.h"
+#include "engine/storage/prefs_snapshot.h"
 #include "support/run_binary.h"
 #include "support/save_store_file.h"
 
@@ -155,6 +156,80 @@ TEST_F(PrefsTest, AWriteSurvivesTheProcessBeingKilled) {
   EXPECT_TRUE(log.Texts(engine::LogLevel::Error).empty());
 }
 
+// A salvage killed between its steps: after the fresh store was written, and after the damaged
+// file was moved aside. No snapshot exists (a save from before there was one), so only the order
+// of the steps keeps level 12: the next start salvages the damaged file again, or puts the whole
+// fresh store in its place.
+TEST_F(PrefsTest, ASalvageKilledBetweenItsStepsLosesNothingAtTheNextStart) {
+  for (const char* step : {"fresh store written", "damaged file moved aside"}) {
+    SCOPED_TRACE(step);
+    for (auto& e : fs::directory_iterator(dir.path)) fs::remove_all(e.path());
+    {
+      RawDb db(File());
+      db.Exec(kSchema);
+      db.Exec("INSERT INTO prefs VALUES('highest_completed_level', 12), ('is_timer', 0)");
+    }
+    // A damaged key index: the integrity check fails, the table's rows are all still there.
+    int indexPage = std::stoi(RawDb(File()).Column(
+        "SELECT rootpage FROM sqlite_schema WHERE name = 'sqlite_autoindex_prefs_1'")[0]);
+    PokeByte(File(), FindInPage(File(), indexPage, "is_timer") + 7, 'z');
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      Prefs::OnSalvageStep([step](std::string_view done) {
+        if (done == step) raise(SIGKILL);
+      });
+      Prefs::Open(File());
+      _exit(1);  // the stop never came
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "killed at the step";
+
+    Prefs::SetKeepHighest({"highest_completed_level"});
+    ASSERT_TRUE(Prefs::Open(File()));
+    EXPECT_EQ(Prefs::GetInt("highest_completed_level"), 12);
+    EXPECT_EQ(Prefs::GetInt("is_timer", 1), 0);
+    Prefs::Close();
+    EXPECT_EQ(RawDb(File()).Column("PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+    EXPECT_FALSE(fs::exists(File() + ".fresh"));
+    EXPECT_EQ(AsideFiles().size(), 1u) << "the damaged file is kept, once";
+  }
+}
+
+// The snapshot is believed only whole: any key survives the round trip, and a copy cut short or
+// with one byte changed is not used at all (it could otherwise raise progress that was never
+// made).
+TEST(PrefsSnapshot, AnyKeyRoundTripsAndADamagedCopyIsRefused) {
+  namespace snap = engine::prefs_snapshot;
+  const snap::Rows rows = {{"highest_completed_level", 12},
+                           {"line\nbreak \\ and space", -7},
+                           {"", std::numeric_limits<int64_t>::min()},
+                           {"ключ", 1}};
+  const std::string text = snap::Encode(rows);
+  std::string error;
+  ASSERT_EQ(snap::Decode(text, error), rows) << error;
+  std::string flipped = text;
+  flipped[flipped.find("12")] = '9';
+  struct Case {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"cut short", text.substr(0, text.size() - 5)},
+      {"cut at a line", text.substr(0, text.find('\n', 30) + 1)},
+      {"one byte changed", flipped},
+      {"empty", ""},
+      {"another file", "SQLite format 3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    error.clear();
+    EXPECT_FALSE(snap::Decode(c.text, error).has_value());
+    EXPECT_FALSE(error.empty());
+  }
+}
+
 TEST_F(PrefsTest, KeysAreDataNeverSql) {
   ASSERT_TRUE(Prefs::Open(File()));
   const std::vector<std::string> keys = {"it's", "x'); DROP TABLE prefs; --", "", "ключ", "a\"b",
@@ -286,20 +361,19 @@ TEST_F(PrefsTest, TheWalCompanionFollowsTheBrokenFileAndNamesNeverCollide) {
   EXPECT_TRUE(fs::exists(File() + ".garbage"));
 }
 
-TEST_F(PrefsTest, TheWriteAheadLogStaysSmallOverALongSession) {
+// A rollback journal lives only for the length of a write: between writes the folder holds the
+// store and its snapshot, nothing a copied folder could carry into another player's store.
+TEST_F(PrefsTest, NothingButTheStoreAndItsSnapshotLiesBesideItBetweenWrites) {
   ASSERT_TRUE(Prefs::Open(File()));
-  // Each write is its own commit of one 4 KiB page: 400 of them would leave a log of 1.6 MB
-  // under SQLite's default of folding it back only past 1,000 pages.
-  for (int i = 1; i <= 400; ++i) ASSERT_TRUE(Prefs::SetInt(i % 2 ? "total_score" : "level", i));
-  // Folded back every 64 pages: at most 64 frames (page plus 24-byte frame header), the commit
-  // that crossed the line and the log's 32-byte header.
-  EXPECT_LE(fs::file_size(File() + "-wal"), 32u + 66u * (4096u + 24u));
-  EXPECT_EQ(Prefs::GetInt("total_score"), 399);
-  EXPECT_EQ(Prefs::GetInt("level"), 400);
+  for (int i = 1; i <= 20; ++i) ASSERT_TRUE(Prefs::SetInt(i % 2 ? "total_score" : "level", i));
+  std::set<std::string> names;
+  for (auto& e : fs::directory_iterator(dir.path)) names.insert(e.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{"prefs.sqlite3", "prefs.sqlite3.snapshot"}));
   Prefs::Close();
   RawDb other(File());
   EXPECT_EQ(other.Column("SELECT value FROM prefs WHERE key = 'level'"),
-            std::vector<std::string>{"400"});
+            std::vector<std::string>{"20"});
+  EXPECT_EQ(other.Column("PRAGMA journal_mode"), std::vector<std::string>{"delete"});
 }
 
 TEST_F(PrefsTest, AnEmptyFileIsANewStoreNotABrokenOne) {
@@ -371,7 +445,13 @@ TEST_F(PrefsTest, ADamagedKeyIndexIsCaughtAndTheRowsAreSalvagedWithTheBestValueP
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find(File()), std::string::npos) << errors[0];
   EXPECT_NE(errors[0].find(aside[0].string()), std::string::npos) << errors[0];
-  EXPECT_NE(errors[0].find("saved 4 of its rows"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("saved 4 values into a fresh store (4 read from the file"),
+            std::string::npos)
+      << errors[0];
+  // The integrity report runs to several lines (one per damaged index entry): only an excerpt
+  // of it is quoted, on the one line.
+  EXPECT_EQ(errors[0].find('\n'), std::string::npos) << errors[0];
+  EXPECT_LT(errors[0].size(), 400u) << errors[0];
   EXPECT_EQ(Prefs::GetInt("highest_completed_level"), 7) << "progress only grows";
   EXPECT_EQ(Prefs::GetInt("high_score"), 210);
   EXPECT_EQ(Prefs::GetInt("total_score"), 900);
@@ -403,15 +483,22 @@ TEST_F(PrefsTest, DamageFoundByAStatementSalvagesTheStoreAtOnce) {
   for (const char* key : {"total_score", "zz_last"})
     for (size_t p : TablePagesOf(File(), key)) ASSERT_EQ(damaged.count(p), 0u) << key;
   for (size_t p : damaged) PokeByte(File(), (p - 1) * 4096, '\x7f');
+  // The file change counter moves, as with any write from outside, so the store's page cache
+  // is dropped and the next read meets the damage.
+  PokeByte(File(), 27, static_cast<char>(ReadFile(File())[27] + 1));
 
-  EXPECT_EQ(Prefs::GetInt("k700", -1), -1);
+  // The row on the damaged page is gone from the file, but the snapshot written after the last
+  // commit still holds it.
+  EXPECT_EQ(Prefs::GetInt("k700", -1), 700);
   const auto errors = log.Texts(engine::LogLevel::Error);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("is damaged"), std::string::npos) << errors[0];
   ASSERT_EQ(AsideFiles().size(), 1u);
   EXPECT_NE(errors[0].find(AsideFiles()[0].string()), std::string::npos) << errors[0];
   const std::string kept = RawDb(File()).Column("SELECT count(*) FROM prefs")[0];
-  EXPECT_NE(errors[0].find("saved " + kept + " of its rows"), std::string::npos) << errors[0];
+  EXPECT_EQ(kept, "1502");
+  EXPECT_NE(errors[0].find("saved 1502 values"), std::string::npos) << errors[0];
+  EXPECT_EQ(errors[0].find(" 0 from its second copy"), std::string::npos) << errors[0];
   EXPECT_EQ(Prefs::GetInt("total_score"), 500);
   EXPECT_EQ(Prefs::GetInt("zz_last"), 9) << "rows after the damage are read from the end";
   EXPECT_TRUE(Prefs::SetInt("total_score", 510));

@@ -5,6 +5,7 @@
 #include <stb/stb_image_write.h>
 #include <map>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +20,7 @@
 #include "support/run_binary.h"
 
 using engine::Mesh;
+using engine::Vertex;
 
 namespace {
 
@@ -296,6 +298,106 @@ TEST(MeshObj, FaultsGiveOneErrorLineNamingTheFileAndLine) {
   EXPECT_EQ(Mesh::LoadObj(dir.path + "/missing.obj"), nullptr);
   EXPECT_TRUE(log.Contains("Cannot load the model " + dir.path +
                            "/missing.obj: No such file or directory"));
+}
+
+// A textured, coloured model in the binary form the browser downloads: the same triangles and,
+// within the 16-bit steps over its box, the same vertices.
+TEST(MeshBinary, KeepsTheTrianglesAndVerticesWithinTheirQuantisation) {
+  TempDir dir;
+  const std::string text = std::string(kCubeObj) + "vt 0 0\nvt 1 0.5\nvt 0.25 1\nf 1/1 2/2 3/3\n";
+  auto obj = Mesh::ParseObj(text, "cube");
+  ASSERT_TRUE(obj);
+  const std::string bytes = Mesh::ToBinary(*obj);
+  // 60 bytes of header, 6 + 3 + 4 + 4 a vertex (position, normal, uv, colour), 2 an index.
+  EXPECT_EQ(bytes.size(), 60 + obj->vertices.size() * 17 + obj->indices.size() * 2);
+  auto bin = Mesh::Load(WriteFile(dir.path, "cube.mesh", bytes));
+  ASSERT_TRUE(bin);
+  EXPECT_EQ(bin->name, "cube");
+  EXPECT_EQ(bin->indices, obj->indices);
+  ASSERT_EQ(bin->vertices.size(), obj->vertices.size());
+  for (size_t i = 0; i < obj->vertices.size(); ++i) {
+    SCOPED_TRACE(i);
+    const Vertex &a = obj->vertices[i], &b = bin->vertices[i];
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(a.position[k], b.position[k], 0.5f / 65535.0f + 1e-7f);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(a.normal[k], b.normal[k], 1.0f / 127.0f);
+    for (int k = 0; k < 2; ++k) EXPECT_NEAR(a.uv[k], b.uv[k], 0.5f / 65535.0f + 1e-7f);
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(a.color[k], b.color[k], 0.5f / 255.0f);
+  }
+  EXPECT_EQ(bin->bounds().min(), obj->bounds().min());
+  EXPECT_EQ(bin->bounds().max(), obj->bounds().max());
+  // White everywhere: the colours are left out, and come back white.
+  obj->SetColor(glm::vec4(1.0f));
+  const std::string white = Mesh::ToBinary(*obj);
+  EXPECT_EQ(white.size(), bytes.size() - obj->vertices.size() * 4);
+  auto plain = Mesh::ParseBinary(white, "white");
+  ASSERT_TRUE(plain);
+  for (const Vertex& v : plain->vertices) EXPECT_EQ(v.color, glm::vec4(1.0f));
+  // Past 65536 vertices the indices take 32 bits, steps of either sign included.
+  Mesh big;
+  big.vertices.resize(65537);
+  big.indices = {0, 65536, 1, 65536, 0, 2};
+  const std::string wide = Mesh::ToBinary(big);
+  EXPECT_EQ(wide.size(), 60 + 65537 * 13 + 6 * 4);
+  auto back = Mesh::ParseBinary(wide, "big");
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->indices, big.indices);
+}
+
+// A binary mesh comes from the network: every count, range and index is checked before use.
+TEST(MeshBinary, RefusesFilesWhoseCountsRangesOrIndicesDoNotHold) {
+  TempDir dir;
+  auto cube = Mesh::ParseObj(kCubeObj, "cube");
+  ASSERT_TRUE(cube);
+  const std::string good = Mesh::ToBinary(*cube);
+  const size_t vertices = cube->vertices.size(), indexAt = good.size() - cube->indices.size() * 2;
+  auto put32 = [](std::string s, size_t at, uint32_t v) {
+    std::memcpy(&s[at], &v, 4);
+    return s;
+  };
+  auto putF = [](std::string s, size_t at, float f) {
+    std::memcpy(&s[at], &f, 4);
+    return s;
+  };
+  std::string pastEnd = good;
+  // The first index one past the last vertex: a step of +24 from 0, zigzagged to 48.
+  pastEnd[indexAt] = static_cast<char>(2 * vertices);
+  pastEnd[indexAt + 1] = 0;
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"an OBJ text", kCubeObj, "not a binary mesh"},
+      {"a header cut short", good.substr(0, 59), "not a binary mesh"},
+      {"one byte short", good.substr(0, good.size() - 1), "bytes where its counts make"},
+      {"one byte over", good + '\0', "bytes where its counts make"},
+      {"no vertices", put32(good, 8, 0), "says it has 0 vertices"},
+      {"too many vertices", put32(good, 8, Mesh::MaxBinaryVertices + 1), "vertices (1 to"},
+      {"a vertex count that wraps", put32(good, 8, 0xFFFFFFFFu), "vertices (1 to"},
+      {"a part of a triangle", put32(good, 12, 35), "says it has 35 indices"},
+      {"too many indices", put32(good, 12, Mesh::MaxBinaryIndices + 3), "indices (a whole"},
+      {"an unknown flag", put32(good, 16, 3), "unknown flags 3"},
+      {"a box of NaN", putF(good, 20, std::nanf("")), "bounds are not finite"},
+      {"an infinite uv range", putF(good, 56, INFINITY), "bounds are not finite"},
+      {"a box inside out", putF(good, 20, 9.0f), "bounding box is inside out"},
+      {"a uv range inside out", putF(good, 44, 2.0f), "texture coordinate range is inside out"},
+      {"an index past the vertices", pastEnd, "index 0 refers to vertex 24 of 24"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::Log::Capture log;
+    const std::string path = WriteFile(dir.path, "bad.mesh", c.bytes);
+    EXPECT_EQ(Mesh::Load(path), nullptr);
+    const auto errors = log.Texts(engine::LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("Cannot load the model " + path + ": ", 0), 0u) << errors[0];
+    EXPECT_NE(errors[0].find(c.expected), std::string::npos) << errors[0];
+  }
+  engine::Log::Capture log;
+  EXPECT_EQ(Mesh::Load(dir.path + "/missing.mesh"), nullptr);
+  EXPECT_TRUE(log.Contains("Cannot load the model " + dir.path +
+                           "/missing.mesh: No such file or directory"));
 }
 
 TEST(TextureData, StoresPremultipliedTopRowFirstAndReportsBadInput) {

@@ -64,7 +64,7 @@ TEST(RenderStatsE2E, The3DPassDrawsOncePerMaterialInViewPlusAFewWhateverThePiece
   // four rims share a material but not a mesh).
   constexpr int kOtherMaterials = 3;
   constexpr int kOtherDraws = 5;
-  for (const Case c : {Case{50, 180, 20, 330}, Case{9, 30, 7, 150}}) {
+  for (const Case c : {Case{189, 180, 35, 330}, Case{9, 30, 2, 150}}) {
     SCOPED_TRACE("level " + std::to_string(c.level));
     TempDir d;
     auto r = RunTripile("--headless --level " + std::to_string(c.level) + " --seed 5 --frames " +

@@ -2,6 +2,7 @@
 // of missing or malformed file.
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -119,6 +120,9 @@ TEST_F(ResourcesTest, MissingOrMalformedResourcesGiveOneErrorLineNamingTheFile) 
   Write("latin1.txt", "caf\xe9");
   Write("surrogate.txt", "\xed\xa0\x80");
   Write("bom.json", "\xEF\xBB\xBF{}");
+  fs::create_directories(dir.path + "/Levels");
+  ASSERT_EQ(mkfifo((dir.path + "/Levels/7.json").c_str(), 0644), 0);
+  fs::create_directories(dir.path + "/Levels/8.json");
 
   struct Case {
     const char* what;
@@ -144,6 +148,11 @@ TEST_F(ResourcesTest, MissingOrMalformedResourcesGiveOneErrorLineNamingTheFile) 
       {"absolute name", [] { return Resources::LoadText("/etc/hostname").has_value(); },
        "/etc/hostname"},
       {"empty name", [] { return Resources::LoadImage("").has_value(); }, "\"\""},
+      // Not missing: there, but nothing a read can take (a pipe would block it for ever).
+      {"a pipe", [] { return Resources::LoadText("Levels/7").has_value(); },
+       dir.path + "/Levels/7.json is a pipe, not a regular file"},
+      {"a folder", [] { return Resources::LoadText("Levels/8").has_value(); },
+       dir.path + "/Levels/8.json is a folder, not a regular file"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -153,6 +162,9 @@ TEST_F(ResourcesTest, MissingOrMalformedResourcesGiveOneErrorLineNamingTheFile) 
     ASSERT_EQ(errors.size(), 1u) << c.what;
     EXPECT_NE(errors[0].find(c.mustName), std::string::npos) << c.what << ": " << errors[0];
   }
+  log.Clear();
+  EXPECT_FALSE(Resources::LoadImage("garbage").has_value());
+  EXPECT_TRUE(Errors().empty()) << "a bad picture asked for again is not said again";
   EXPECT_FALSE(Resources::Exists("../storage"));
   EXPECT_EQ(Resources::LoadText("bom"), "{}") << "a byte-order mark is not part of the text";
 }

@@ -117,9 +117,23 @@ TEST_F(ScreenFitTest, TrayPileAndLiftedPiecesStayClearOfTheButtonsAtEverySize) {
       EXPECT_LE(p.y, hand.top) << what;
     };
     // The tray's outer corners, board top and rim top (inner size 9 x 13, a 0.4-unit rim).
-    for (float x : {-4.9f, 4.9f})
-      for (float z : {-6.9f, 6.9f})
-        for (float y : {0.0f, 0.35f}) inside({x, y, z}, "tray corner");
+    auto trayInside = [&](const std::string& what) {
+      float lo = 1e9f, hi = -1e9f;
+      for (float x : {-4.9f, 4.9f})
+        for (float z : {-6.9f, 6.9f})
+          for (float y : {0.0f, 0.35f}) {
+            inside({x, y, z}, what);
+            const float sx = cam.WorldToScreenPoint({x, y, z}).x;
+            lo = std::min(lo, sx), hi = std::max(hi, sx);
+          }
+      return hi - lo;
+    };
+    const float trayWidth = trayInside("tray corner");
+    // On a wide screen the tray's long side runs across and fills most of the room between
+    // the button columns (a tray along the screen's height took 36 % of its width).
+    if (s.w > s.h) {
+      EXPECT_GT(trayWidth, 0.7f * (hand.right - hand.left));
+    }
     int lifted = 0;
     for (auto& c : probe().allCubes()) {
       if (!c || !c->gameObject()->activeInHierarchy()) continue;
@@ -130,6 +144,11 @@ TEST_F(ScreenFitTest, TrayPileAndLiftedPiecesStayClearOfTheButtonsAtEverySize) {
     // A piece lifted anywhere inside the walls stays in view too.
     for (float x : {-4.5f, 4.5f})
       for (float z : {-6.5f, 6.5f}) inside({x, 2.0f, z}, "lifted at a corner");
+
+    // A quarter turn by a drag brings the other side across; the whole tray stays in view.
+    gm()->TurnBy(90.0f);
+    Step(2);
+    trayInside("tray corner after a quarter turn");
   }
 }
 

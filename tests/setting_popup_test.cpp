@@ -13,6 +13,7 @@
 #include "engine/app/settings.h"
 #include "engine/audio/audio_system.h"
 #include "engine/storage/prefs.h"
+#include "player/language_utils.h"
 #include "player/setting_utils.h"
 #include "services/ad_manager.h"
 #include "support/fake_ad_network.h"
@@ -108,6 +109,43 @@ TEST_F(SettingPopupTest, ThePrivacyPolicyButtonOpensThePageShippedWithTheGame) {
   engine::Settings::Set("privacyPolicyUrl", "\"javascript:alert(1)\"");
   popup()->OpenPrivacyPolicy();
   EXPECT_EQ(engine::Application::openedUrls().back(), "file://" + page.generic_string());
+}
+
+TEST_F(SettingPopupTest, ThePrivacyPageOpensInThePlayersLanguageWhereOneShips) {
+  const auto pageUrl = [](const std::string& file) {
+    return "file://" +
+           fs::absolute(fs::path(TRIPILE_TEST_ASSETS) / file).lexically_normal().generic_string();
+  };
+  struct EnglishAfter {
+    ~EnglishAfter() { LanguageUtils::Apply(LanguageUtils::English()); }
+  } englishAfter;
+  Open();
+  for (const LanguageUtils::Language& l : LanguageUtils::Supported()) {
+    SCOPED_TRACE(l.tag);
+    ASSERT_TRUE(LanguageUtils::Apply(l));
+    popup()->OpenPrivacyPolicy();
+    const std::string english = "privacy-policy.html";
+    EXPECT_EQ(engine::Application::openedUrls().back(),
+              pageUrl(l.id == LanguageUtils::English().id
+                          ? english
+                          : "privacy-policy." + std::string(l.tag) + ".html"));
+  }
+  // A page the settings name that has no translation opens as it is.
+  engine::Settings::Set("privacyPolicyPage", "\"icon.png\"");
+  popup()->OpenPrivacyPolicy();
+  EXPECT_EQ(engine::Application::openedUrls().back(), pageUrl("icon.png"));
+  engine::Settings::Set("privacyPolicyPage", "\"privacy-policy.html\"");
+  // Each translated page covers what the English one does: the files, the address, the choices.
+  for (const LanguageUtils::Language& l : LanguageUtils::Supported()) {
+    if (l.id == LanguageUtils::English().id) continue;
+    const std::string file = "privacy-policy." + std::string(l.tag) + ".html";
+    SCOPED_TRACE(file);
+    std::ifstream in(fs::path(TRIPILE_TEST_ASSETS) / file);
+    const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const char* topic : {"prefs.sqlite3", "analytics.jsonl", "tripile.log", "configUrl",
+                              "settings.json", "--data-dir"})
+      EXPECT_NE(html.find(topic), std::string::npos) << topic;
+  }
 }
 
 TEST_F(SettingPopupTest, PrivacyChoicesClosesTheSettingsAndReopensTheConsentForm) {

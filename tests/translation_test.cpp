@@ -20,8 +20,8 @@ TEST(TranslationTest, FormatFillsNamedPlaceholdersInAnyOrder) {
   } cases[] = {
       {"LEVEL {level}", "LEVEL 12"},
       {"{left} of {total}", "3 of 9"},
-      {"{total}: {left}", "9: 3"},        // a translation may reorder them
-      {"{level}{level}", "1212"},         // and repeat them
+      {"{total}: {left}", "9: 3"},  // a translation may reorder them
+      {"{level}{level}", "1212"},   // and repeat them
       {"{unknown} stays", "{unknown} stays"},
       {"open { brace", "open { brace"},
       {"{}", "{}"},

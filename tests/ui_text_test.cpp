@@ -1,10 +1,16 @@
 // Text measurement, alignment, wrapping and shrinking to fit, headless (FreeType, no GL).
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
+#include "engine/app/application.h"
 #include "engine/app/settings.h"
 #include "engine/ui/font.h"
 #include "engine/ui/ui_resources.h"
+#include "support/run_binary.h"
 #include "support/ui_fixture.h"
+
+namespace fs = std::filesystem;
 
 using namespace engine;
 
@@ -165,14 +171,18 @@ TEST_F(UITextTest, GlyphsRasteriseIntoTheAtlasOnce) {
   const Font::Glyph* outlined = font->GetGlyph('A', 40, 3.0f);
   EXPECT_GE(outlined->width, a->width + 5);  // 3 pixels each side, give or take hinting
   EXPECT_FALSE(font->GetGlyph(' ', 40)->region.valid());
-  // A symbol the UI font lacks (the settings gear) comes from its fallback, at the same size.
+  // A symbol the UI font lacks (the settings gear) comes from the symbols' font at the end of
+  // its fallback chain, at the same size.
   ASSERT_TRUE(font->fallback);
   EXPECT_FALSE(font->HasGlyph(0x2699));
+  Font* symbols = font->FontFor(0x2699);
+  ASSERT_NE(symbols, font.get());
+  EXPECT_EQ(symbols->familyName(), "DejaVu Sans");
   const Font::Glyph* gear = font->GetGlyph(0x2699, 40);
   ASSERT_TRUE(gear->region.valid());
   EXPECT_GT(gear->width, 25);
-  EXPECT_EQ(font->Advance(0x2699, 40), font->fallback->Advance(0x2699, 40));
-  EXPECT_GT(font->fallback->cachedGlyphCount(), 0u);
+  EXPECT_EQ(font->Advance(0x2699, 40), symbols->Advance(0x2699, 40));
+  EXPECT_GT(symbols->cachedGlyphCount(), 0u);
 }
 
 TEST_F(UITextTest, UnreadableFontsAreReportedByPath) {
@@ -204,4 +214,29 @@ TEST_F(UITextTest, ASetFontThatDoesNotLoadIsSaidAndAnotherIsUsed) {
     return e.find("Fonts/NoSuchFont.ttf, which is not a file; using " + font->path()) !=
            std::string::npos;
   })) << ::testing::PrintToString(errors);
+}
+// A relative asset folder (--assets assets, as run from a checkout) gives the game's own font,
+// not a system one.
+TEST_F(UITextTest, ARelativeAssetFolderGivesTheShippedFont) {
+  const std::string before = engine::Application::assetsPath();
+  const fs::path cwd = fs::current_path();
+  fs::current_path(fs::path(before).parent_path());
+  engine::Application::SetAssetsPath(fs::path(before).filename().string());
+  UIResources fresh;
+  auto font = fresh.DefaultFont();
+  engine::Application::SetAssetsPath(before);
+  fs::current_path(cwd);
+  ASSERT_TRUE(font);
+  EXPECT_EQ(fs::path(font->path()), fs::path(before) / "Fonts/Comfortaa-Bold.ttf");
+}
+
+// A picture that cannot be decoded is said once, however often the screens ask for it.
+TEST_F(UITextTest, ABadUIPictureIsSaidOnce) {
+  TempDir d;
+  const std::string file = d.path + "/bad.png";
+  std::ofstream(file, std::ios::binary) << "not a picture";
+  UIResources fresh;
+  log_->Clear();
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(fresh.LoadSprite(file), nullptr);
+  EXPECT_EQ(log_->Texts(LogLevel::Error).size(), 1u) << ::testing::PrintToString(log_->Texts());
 }

@@ -15,6 +15,8 @@
 #include "engine/core/file_read.h"
 #include "engine/core/log.h"
 #include "game/global_data.h"
+#include "player/language_utils.h"
+#include "utils/daily_level.h"
 
 namespace {
 
@@ -46,8 +48,11 @@ constexpr ValueOption kValueOptions[] = {
     {"--seed", "a whole number"},
     {"--level", "a level number"},
     {"--autoplay-pace", "a number of seconds"},
+    {"--autoplay-model", "plain or human"},
     {"--levels", "a whole number"},
     {"--replay", "an input script"},
+    {"--record", "a file name"},
+    {"--language", "a language code"},
 };
 
 std::string Quote(const std::string& s) { return engine::Log::Quote(s, 60); }
@@ -107,7 +112,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, CommandLineOptio
   app.set_version_flag("--version", "tripile " + engine::Application::version(),
                        "Print the version and exit");
   // Numbers are taken as text and checked below, so that every bad value is said the same way.
-  std::string size, dt, frames, screenshotAt, seed, level, pace, levels;
+  std::string size, dt, frames, screenshotAt, seed, level, pace, levels, model;
   app.add_flag("--headless", o.headless,
                "No window; dummy audio; virtual clock; as fast as it can");
   app.add_option("--dt", dt, "Virtual clock with frames of S seconds (default 1/60 when headless)")
@@ -135,14 +140,32 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, CommandLineOptio
   app.add_flag("--stats", o.stats, "At exit, one JSON line of frame-time percentiles and counters");
   app.add_flag("--events", o.events,
                "Game events as JSON lines on standard output: play_start (where to tap each "
-               "piece), piece_selected, level_end");
+               "piece), piece_selected, level_end, popup_shown, start_shown");
   app.add_flag("--autoplay", o.autoplay,
                "A bot plays through the real pointer path: buttons and taps on pieces");
   app.add_option("--autoplay-pace", pace, "Seconds between the bot's taps (default 0.25)")
       ->type_name("S");
+  app.add_option("--autoplay-model", model,
+                 "plain (default: a tap every --autoplay-pace, knowing where every piece is) or "
+                 "human (as long as a person takes to find each piece; --seed picks the player)")
+      ->type_name("M");
   app.add_option("--levels", levels, "With --autoplay: quit after N levels have ended")
       ->type_name("N");
   app.add_option("--replay", o.replay, "Run an input script (see README)")->type_name("FILE");
+  app.add_option("--record", o.record,
+                 "Write every pointer event of the run to FILE as an input script for --replay")
+      ->type_name("FILE");
+  auto* daily = app.add_option("--daily", o.dailyDate,
+                               "Play the daily level of a date (YYYY-MM-DD; default today, UTC)")
+                    ->type_name("[DATE]")
+                    ->expected(0, 1);
+  app.add_flag("--state-hash", o.stateHash,
+               "Print state_hash <hex> (every body and the level's state) after the drop and "
+               "after every tap");
+  app.add_option("--language", o.language,
+                 "Speak this language, over the setting and the system's (en, es, pt-BR, fr, de, "
+                 "it, ru, tr, id, ar, hi, ja, ko, zh-Hans, vi)")
+      ->type_name("CODE");
 
   ParseResult r;
   auto fail = [&](const std::string& what, int code = 2) {
@@ -222,6 +245,11 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, CommandLineOptio
                        pace);
     o.autoplayPace = *v;
   }
+  if (!model.empty()) {
+    if (model != "plain" && model != "human")
+      return fail("--autoplay-model: expected plain or human, got " + Quote(model));
+    o.autoplayHuman = model == "human";
+  }
   if (!levels.empty()) {
     auto v = WholeNumber(levels, 1, kMaxLevels);
     if (!v)
@@ -270,7 +298,19 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, CommandLineOptio
     if (!v) return badNumber("--level", fmt::format("a whole number from 1 to {}", last), level);
     o.level = static_cast<int>(*v);
   }
+  o.daily = daily->count() > 0;
+  if (o.daily && !o.dailyDate.empty() && !DailyDate::Parse(o.dailyDate))
+    return fail("--daily: expected a date YYYY-MM-DD from 2000-01-01 on, got " +
+                Quote(o.dailyDate));
+  if (o.daily && o.level > 0) return fail("--daily and --level choose the level both: give one");
   if (o.levels > 0 && !o.autoplay) return fail("--levels works with --autoplay only");
+  if (!o.language.empty() && !LanguageUtils::Match({o.language})) {
+    std::string codes;
+    for (const LanguageUtils::Language& l : LanguageUtils::Supported())
+      codes += (codes.empty() ? "" : ", ") + std::string(l.tag);
+    return fail("--language: expected one of " + codes + ", got " + Quote(o.language));
+  }
+  if (!model.empty() && !o.autoplay) return fail("--autoplay-model works with --autoplay only");
   if (!o.screenshot.empty() && o.screenshotAt == 0) o.screenshotAt = 60;
   if (o.headless && o.dt <= 0.0) o.dt = 1.0 / 60.0;
   return r;

@@ -23,8 +23,14 @@ struct CommandLineOptions {
   bool events = false;  // game events as JSON lines on standard output
   bool autoplay = false;
   double autoplayPace = 0.25;  // seconds between the bot's taps
+  bool autoplayHuman = false;  // --autoplay-model human: taps as a person would
   int levels = 0;              // with --autoplay: quit after this many level ends
   std::string replay;          // input script
+  std::string record;          // write the run's pointer events as an input script
+  bool daily = false;          // play the daily level
+  std::string dailyDate;       // its date, YYYY-MM-DD; empty: today (UTC)
+  bool stateHash = false;      // a state_hash line after the drop and after every tap
+  std::string language;        // BCP 47 tag of one of the game's languages; empty: the usual choice
 };
 
 struct ParseResult {

@@ -9,12 +9,16 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "drivers/accessible_layer.h"
 #include "drivers/autoplay_bot.h"
 #include "drivers/event_report.h"
+#include "drivers/input_recorder.h"
 #include "drivers/input_script.h"
 #include "drivers/replay_driver.h"
+#include "drivers/state_hash_report.h"
 #include "engine/app/application.h"
 #include "engine/app/settings.h"
 #include "engine/audio/audio_system.h"
@@ -25,7 +29,9 @@
 #include "engine/physics/physics_system.h"
 #include "engine/platform/accessible_page.h"
 #include "engine/platform/data_folder.h"
+#include "engine/platform/debug_export.h"
 #include "engine/platform/haptics.h"
+#include "engine/platform/languages.h"
 #include "engine/platform/main_loop.h"
 #include "engine/platform/process_info.h"
 #include "engine/platform/sdl_platform.h"
@@ -36,6 +42,8 @@
 #include "engine/tween/tween_system.h"
 #include "engine/ui/ui_system.h"
 #include "game/game_manager.h"
+#include "player/daily_record.h"
+#include "player/language_utils.h"
 #include "player/rate_utils.h"
 #include "player/user_data.h"
 #include "scenes/scenes.h"
@@ -145,13 +153,16 @@ int RunGame(const CommandLineOptions& o) {
   // destroyed (the guard outlives the engine below).
   // Progress, scores and once-set flags only ever grow: rescued from a damaged save, the highest
   // of their rows is the one the player earned.
-  engine::Prefs::SetKeepHighest({UserData::TotalScoreKey, UserData::HighScoreKey,
-                                 UserData::TutorialCompletedKey, UserData::HighestCompletedLevelKey,
-                                 RateUtils::RatedKey});
+  std::vector<std::string> keepHighest = UserData::KeepHighestKeys(UserData::SalvagedLevels);
+  keepHighest.emplace_back(RateUtils::RatedKey);
+  keepHighest.emplace_back(DailyRecord::BestStreakKey);
+  engine::Prefs::SetKeepHighest(std::move(keepHighest));
   engine::Prefs::Open((fs::path(dataDir) / engine::Prefs::FileName).string());
   struct PrefsCloser {
     ~PrefsCloser() { engine::Prefs::Close(); }
   } prefsCloser;
+  // Before the first label is made: every text is looked up as it is built.
+  LanguageUtils::Apply(LanguageUtils::Choose(o.language, engine::PreferredLanguages()));
 
   std::optional<InputScript> script;
   if (!o.replay.empty()) {
@@ -167,6 +178,9 @@ int RunGame(const CommandLineOptions& o) {
     RandomUtils::Seed(static_cast<uint32_t>(o.seed));
   }
   if (o.level > 0) GameManager::startLevel = o.level;
+  if (o.daily)
+    GameManager::daily =
+        o.dailyDate.empty() ? DailyDate::TodayUtc() : DailyDate::Parse(o.dailyDate).value();
 
   engine::EngineConfig ec2;
   ec2.fixedDt = o.dt;
@@ -190,7 +204,8 @@ int RunGame(const CommandLineOptions& o) {
   if (!o.headless) {
     pc.appId =
         engine::Application::identifier();  // the installed menu entry is <identifier>.desktop
-    if (auto icon = engine::Resources::LoadImage("icon")) pc.icon = std::move(*icon);
+    if (engine::WindowTakesIcon())
+      if (auto icon = engine::Resources::LoadImage("icon")) pc.icon = std::move(*icon);
   }
   auto* platform = engine.AddSystem(std::make_unique<engine::SdlPlatform>(engine, std::move(pc)));
   if (!platform->Init()) return 1;
@@ -220,10 +235,18 @@ int RunGame(const CommandLineOptions& o) {
   // The ads sandbox shows its ads and consent form on the UI; headless, nobody can press their
   // buttons, so they answer by themselves.
   engine::ads::AdsSandbox::SetPresenter(std::make_shared<engine::ads::UiAdPresenter>(o.headless));
+  // Before every other driver: its lines see the world before any of them looks at it.
+  if (o.stateHash)
+    engine.AddSystem(std::make_unique<StateHashReport>(*physics, StateHashReport::Config{}));
   AutoplayBot* bot = nullptr;
   if (o.autoplay) {
     AutoplayBot::Config bc;
     bc.pace = static_cast<float>(o.autoplayPace);
+    if (o.autoplayHuman) {
+      bc.model = AutoplayBot::Config::Model::Human;
+      bc.playerSeed = o.seed;
+      bc.pace = 0.0f;  // the model's own times stand between the taps
+    }
     bc.levels = o.levels;
     bot = engine.AddSystem(std::make_unique<AutoplayBot>(engine, bc));
   }
@@ -239,12 +262,24 @@ int RunGame(const CommandLineOptions& o) {
   if (script)
     replay = engine.AddSystem(std::make_unique<ReplayDriver>(engine, platform, std::move(*script)));
 
+  // After every driver: it sees the pointer events all of them injected. Always on (in memory
+  // without --record): the browser's console can take the run's replay (tripileReplay()).
+  auto* recorder = engine.AddSystem(std::make_unique<InputRecorder>(engine, o.record));
+  if (!recorder->opened()) {
+    engine::Log::Error("Cannot record: cannot write {}", o.record);
+    return 2;
+  }
+  engine::SetReplayExport([recorder] { return recorder->text(); });
+  struct ReplayExportCloser {
+    ~ReplayExportCloser() { engine::SetReplayExport({}); }
+  } replayExportCloser;
   RegisterGameScenes(engine);
   engine.LoadSceneNow(BootSceneName);
   auto finish = [&] {
     engine::Log::Info("Tripile exiting after {} frames", engine.frameCount());
     if (o.stats) PrintStats(engine, render, ui, physics, *platform);
     if (replay && replay->failed()) return 1;
+    if (bot && bot->failed()) return 1;                // the error line named the refused file
     if (platform->screenshotFailures() > 0) return 1;  // the error line named the file
     if (!platform->pendingScreenshot().empty()) {
       engine::Log::Error(
@@ -254,7 +289,6 @@ int RunGame(const CommandLineOptions& o) {
     }
     return 0;
   };
-  (void)bot;
   // In the browser this never returns, and the save store guard above never runs: the store is
   // closed after `finish`, before the data folder's last write-back.
   return engine::RunMainLoop(engine, finish, [] { engine::Prefs::Close(); });

@@ -14,12 +14,14 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "asset_check/translation_check.h"
 #include "engine/app/application.h"
 #include "engine/app/settings.h"
 #include "engine/core/file_read.h"
 #include "engine/core/log.h"
 #include "engine/render/mesh.h"
 #include "engine/resources/resources.h"
+#include "engine/ui/font_files.h"
 #include "game/global_data.h"
 #include "game/level_data.h"
 
@@ -444,21 +446,57 @@ struct Checker {
         files.push_back(e.path());
     std::sort(files.begin(), files.end());
     if (files.empty()) Fault("Fonts", "no .ttf or .otf font for the UI");
+    // Every font fallback.txt lists is found (the script fonts in the build's folder when not
+    // beside Comfortaa). Those after the first are other scripts' fonts without Latin letters:
+    // each must render its own first letter instead.
+    std::vector<std::string> scriptFonts;
+    std::string primary;
+    if (fs::exists(root / "Fonts" / "fallback.txt", ec)) {
+      scriptFonts = engine::FallbackFontNames(root.string());
+      for (const std::string& name : scriptFonts) {
+        const std::string found = engine::FindFontFile(root.string(), name);
+        if (found.empty())
+          Fault("Fonts/fallback.txt", "names " + name + ", a font in none of the font folders");
+        else if (fs::path(found).parent_path() != root / "Fonts")
+          files.emplace_back(found);
+      }
+      if (!scriptFonts.empty()) {
+        primary = engine::FindFontFile(root.string(), scriptFonts.front());
+        scriptFonts.erase(scriptFonts.begin());
+      }
+    }
+    FT_Face primaryFace = nullptr;
+    if (!primary.empty() && FT_New_Face(ft, primary.c_str(), 0, &primaryFace) != 0)
+      primaryFace = nullptr;
     for (const auto& p : files) {
       FT_Face face = nullptr;
       if (FT_New_Face(ft, p.string().c_str(), 0, &face) != 0) {
         Fault(Rel(p), "FreeType cannot open it as a font");
         continue;
       }
-      const bool ok = FT_Set_Pixel_Sizes(face, 0, 48) == 0 && FT_Get_Char_Index(face, 'A') != 0 &&
-                      FT_Load_Char(face, 'A', FT_LOAD_RENDER) == 0;
+      const bool ofScript = std::find(scriptFonts.begin(), scriptFonts.end(),
+                                      p.filename().string()) != scriptFonts.end();
+      FT_ULong letter = 'A';
+      if (ofScript) {  // the first character it has that the first font lacks
+        FT_UInt index = 0;
+        for (letter = FT_Get_First_Char(face, &index);
+             index != 0 &&
+             (letter < 0x80 || (primaryFace && FT_Get_Char_Index(primaryFace, letter)));)
+          letter = FT_Get_Next_Char(face, letter, &index);
+        if (index == 0) letter = 0;
+      }
+      const bool ok = letter != 0 && FT_Set_Pixel_Sizes(face, 0, 48) == 0 &&
+                      FT_Get_Char_Index(face, letter) != 0 &&
+                      FT_Load_Char(face, letter, FT_LOAD_RENDER) == 0;
       FT_Done_Face(face);
       if (!ok) {
-        Fault(Rel(p), "FreeType cannot render the letter A with it");
+        Fault(Rel(p), ofScript ? "FreeType cannot render a character the first font lacks with it"
+                               : "FreeType cannot render the letter A with it");
         continue;
       }
       ++fonts;
     }
+    if (primaryFace) FT_Done_Face(primaryFace);
     FT_Done_FreeType(ft);
   }
 };
@@ -479,6 +517,7 @@ std::vector<std::string> AssetCheck::Run(const std::string& root) {
     c.CheckClips();
     c.CheckFonts();
     c.CheckSettings();
+    for (std::string& f : TranslationCheck::Run(c.root)) c.faults.push_back(std::move(f));
   }
   engine::Application::SetAssetsPath(previous);
   return c.faults;

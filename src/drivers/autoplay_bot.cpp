@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <map>
 
+#include "drivers/event_report.h"
 #include "drivers/level_end_line.h"
+#include "drivers/popup_text_field.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
@@ -20,8 +22,9 @@
 #include "ui/ui_manager.h"
 #include "ui/ui_popup.h"
 
-AutoplayBot::AutoplayBot(engine::Engine& engine, Config config)
-    : engine_(engine), config_(config) {}
+AutoplayBot::AutoplayBot(engine::Engine& engine, Config config) : engine_(engine), config_(config) {
+  if (config_.model == Config::Model::Human) human_.emplace(config_.playerSeed);
+}
 
 void AutoplayBot::BeginFrame() {
   LateReport();
@@ -33,6 +36,15 @@ void AutoplayBot::BeginFrame() {
 }
 
 void AutoplayBot::LateReport() {
+  // A refused level ends the run as a failure: a bot that went on would hide it behind the
+  // levels after it.
+  if (!failed_ && !GameManager::lastRefusedFile.empty()) {
+    failed_ = true;
+    engine::Log::Error("Autoplay stops: the level file {} was refused",
+                       GameManager::lastRefusedFile);
+    engine_.Quit();
+    return;
+  }
   const GameProbe level = GameProbe::Current();
   if (!level || level.gameState() != GameState::EndGame || reported_.get() == level.game()) return;
   reported_ = engine::Ref<GameManager>(level.game());
@@ -75,7 +87,9 @@ bool AutoplayBot::ClosePopups() {
       return true;
     }
     closing_ = engine::Ref<UIPopup>(popup);
-    std::fputs(fmt::format("{{\"event\":\"popup_closed\",\"popup\":\"{}\"}}\n", name).c_str(),
+    std::fputs(fmt::format("{{\"event\":\"popup_closed\",\"popup\":\"{}\"{}}}\n", name,
+                           PopupTextField(*popup))
+                   .c_str(),
                config_.out);
     std::fflush(config_.out);
     return true;
@@ -108,6 +122,14 @@ void AutoplayBot::Act(const GameProbe& level) {
     return;
   }
   if (!gm.IsGamePlaying()) return;
+  // The first piece waits for the pile to come to rest, as --events' play_start does: a tap
+  // before it would make that line describe the pile with a piece already lifted out.
+  if (settledLevel_.get() != &gm) {
+    restFrames_ = EventReport::PileAtRest(level) ? restFrames_ + 1 : 0;
+    if (restFrames_ < EventReport::RestFrames) return;
+    settledLevel_ = engine::Ref<GameManager>(&gm);
+    restFrames_ = 0;
+  }
   glm::vec2 p;
   // A hint showing: tap what the hand points at.
   if (level.hintCube() && VisiblePoint(gm, *level.hintCube(), p)) {
@@ -124,8 +146,17 @@ void AutoplayBot::Act(const GameProbe& level) {
     ++hintsUsed_;
     return;
   }
-  if (ChooseTap(level, p)) {
+  const bool found = ChooseTap(level, p);
+  // A person takes the copy found near where the eyes are (and, now and then, the piece beside
+  // it that only looks like one).
+  const bool collecting =
+      human_ && found && !level.isTutorial() && !level.currentComboCubes().empty();
+  if (collecting) Nearest(level, true, lastTap_, p);
+  if (StillLooking(level, p, found)) return;
+  if (found) {
     searchSteps_ = 0;
+    if (collecting && human_->WrongTap(Survey(level, p))) Nearest(level, false, p, p);
+    lastTap_ = p;
     TapAt(p);
     return;
   }
@@ -139,6 +170,84 @@ void AutoplayBot::Act(const GameProbe& level) {
   else
     gm.RotateLeft();
   nextActionTime_ = engine::Time::timeAsDouble() + 0.2;
+}
+
+bool AutoplayBot::StillLooking(const GameProbe& level, glm::vec2 target, bool found) {
+  if (!human_ || level.isTutorial()) return false;
+  if (looked_) {  // the look is over: act on what is in sight now
+    looked_ = false;
+    return false;
+  }
+  const SearchScene scene = Survey(level, target);
+  const double seconds = found ? human_->TapSeconds(scene) : human_->ScanSeconds(scene);
+  looked_ = true;
+  nextActionTime_ = engine::Time::timeAsDouble() + seconds;
+  return true;
+}
+
+SearchScene AutoplayBot::Survey(const GameProbe& level, glm::vec2 target) const {
+  const GameManager& gm = *level.game();
+  const engine::Camera* camera = level.scene().camera3d.get();
+  const int32_t wanted =
+      level.currentComboCubes().empty() ? -1 : level.currentComboCubes().front()->GetImageIndex();
+  SearchScene scene;
+  scene.objects = !level.allCubes().empty() && level.allCubes().front() &&
+                  level.allCubes().front()->objectType == ObjectType::CommonObject;
+  scene.copies = wanted < 0 ? -1 : 0;
+  std::map<int32_t, int> pictures;
+  double hidden = 0.0, width = 0.0;
+  engine::Physics::SyncTransforms();
+  for (const auto& ref : level.allCubes()) {
+    CubeObject* c = ref.get();
+    glm::vec2 p;
+    if (!c || c->IsSelecting() || !gm.ReachablePoint(*c, p, true)) continue;
+    ++scene.inView;
+    ++pictures[c->GetImageIndex()];
+    if (c->GetImageIndex() == wanted) ++scene.copies;
+    // How much of it shows: of five points over its face, those where a ray meets it first.
+    const engine::Transform* t = c->transform();
+    const float r = 0.3f * t->lossyScale().x;
+    const glm::vec3 o = t->position();
+    int covered = 0;
+    for (const glm::vec3& q :
+         {o, o + t->right() * r, o - t->right() * r, o + t->forward() * r, o - t->forward() * r}) {
+      const glm::vec3 s = camera->WorldToScreenPoint(q);
+      engine::RaycastHit hit;
+      if (s.z <= 0.0f ||
+          !engine::Physics::RaycastSynced(camera->ScreenPointToRay({s.x, s.y}),
+                                          GameManager::RayLength, GameManager::PickableMask, hit) ||
+          !hit.collider || hit.collider->gameObject() != c->gameObject())
+        ++covered;
+    }
+    hidden += covered / 5.0;
+    const glm::vec3 a = camera->WorldToScreenPoint(o),
+                    b = camera->WorldToScreenPoint(o + t->right() * (0.5f * t->lossyScale().x));
+    width += 2.0 * glm::length(glm::vec2(b.x - a.x, b.y - a.y));
+  }
+  scene.pictures = static_cast<int>(pictures.size());
+  if (scene.inView > 0) {
+    scene.hidden = static_cast<float>(hidden / scene.inView);
+    const double w = std::max(1.0, width / scene.inView);
+    scene.reach = static_cast<float>(glm::length(target - lastTap_) / w);
+  }
+  return scene;
+}
+
+bool AutoplayBot::Nearest(const GameProbe& level, bool wantedPicture, glm::vec2 from,
+                          glm::vec2& point) const {
+  const GameManager& gm = *level.game();
+  const int32_t wanted = level.currentComboCubes().front()->GetImageIndex();
+  std::optional<glm::vec2> best;
+  for (const auto& ref : level.allCubes()) {
+    CubeObject* c = ref.get();
+    glm::vec2 p;
+    if (!c || c->IsSelecting() || (c->GetImageIndex() == wanted) != wantedPicture ||
+        !gm.ReachablePoint(*c, p, true))
+      continue;
+    if (!best || glm::length(p - from) < glm::length(*best - from)) best = p;
+  }
+  if (best) point = *best;
+  return best.has_value();
 }
 
 bool AutoplayBot::VisiblePoint(const GameManager& gm, const CubeObject& cube, glm::vec2& point) {

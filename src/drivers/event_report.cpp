@@ -6,6 +6,7 @@
 
 #include "audio/audio_manager.h"
 #include "drivers/level_end_line.h"
+#include "drivers/popup_text_field.h"
 #include "engine/core/engine.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/platform/sdl_platform.h"
@@ -14,6 +15,7 @@
 #include "game/game_probe.h"
 #include "player/setting_utils.h"
 #include "ui/keyboard_focus.h"
+#include "ui/start_panel.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_popup.h"
 
@@ -37,6 +39,7 @@ void EventReport::BeginFrame() {
   WatchFocus(level);
   if (!level) return;
   GameManager* gm = level.game();
+  WatchStartScreen(level);
   if (config_.levelEnds && level.gameState() == GameState::EndGame && ended_.get() != gm) {
     ended_ = engine::Ref<GameManager>(gm);
     Print(LevelEndLine(level));
@@ -52,7 +55,7 @@ void EventReport::BeginFrame() {
   stillFrames_ = 0;
 }
 
-bool EventReport::PileAtRest(const GameProbe& level) const {
+bool EventReport::PileAtRest(const GameProbe& level) {
   for (const auto& ref : level.allCubes()) {
     const CubeObject* c = ref.get();
     if (!c || c->IsCompleted() || c->IsSelecting() || !c->gameObject()->activeInHierarchy())
@@ -118,9 +121,13 @@ void EventReport::WatchPopups() {
   if (const engine::UISystem* ui = engine::UISystem::current())
     for (const char* b : {"AdOverlay.OnClickConsent", "AdOverlay.OnClickClose"})
       if (ui->FindButton(b)) open = "AdOverlay";
+  std::string text;
   if (const UIManager* manager = UIManager::Instance(); manager && open.empty())
     for (const auto& ref : manager->popups)  // the last one up is drawn on top
-      if (UIPopup* p = ref.get(); p && p->gameObject()->activeInHierarchy()) open = p->TypeName();
+      if (UIPopup* p = ref.get(); p && p->gameObject()->activeInHierarchy()) {
+        open = p->TypeName();
+        text = PopupTextField(*p);
+      }
   if (open.empty()) {
     shown_.clear();  // closed: the next opening is reported again
     opening_.clear();
@@ -136,8 +143,30 @@ void EventReport::WatchPopups() {
   }
   if (++settledFrames_ < SettledFrames) return;
   shown_ = open;
-  Print(
-      fmt::format("{{\"event\":\"popup_shown\",\"popup\":\"{}\",\"buttons\":{}}}", open, buttons));
+  Print(fmt::format("{{\"event\":\"popup_shown\",\"popup\":\"{}\",\"buttons\":{}{}}}", open,
+                    buttons, text));
+}
+
+// The start screen (and the level its PLAY starts), once per scene, when its buttons have stopped
+// moving and no ad lies over it: a level waits there for the player's tap.
+void EventReport::WatchStartScreen(const GameProbe& level) {
+  GameManager& gm = *level.game();
+  if (startShown_.get() == &gm) return;
+  const auto& start = level.scene().startPanel;
+  const engine::UISystem* ui = engine::UISystem::current();
+  const bool adOver = ui && (ui->FindButton("AdOverlay.OnClickConsent") ||
+                             ui->FindButton("AdOverlay.OnClickClose"));
+  if (!start || !start->gameObject()->activeInHierarchy() || adOver) {
+    startFrames_ = 0;
+    return;
+  }
+  const std::string buttons = ButtonsJson();
+  startFrames_ = buttons == startButtons_ ? startFrames_ + 1 : 0;
+  startButtons_ = buttons;
+  if (startFrames_ < SettledFrames) return;
+  startShown_ = engine::Ref<GameManager>(&gm);
+  Print(fmt::format("{{\"event\":\"start_shown\",\"level\":{},\"buttons\":{}}}",
+                    gm.GetTargetLevel(), buttons));
 }
 
 void EventReport::OnSelected(const CubeObject& cube, int selected) {

@@ -52,6 +52,9 @@ class EventReport : public engine::EngineSystem {
   // A piece moving slower than this counts as still (world units a second).
   static constexpr float RestSpeed = 0.05f;
 
+  // Every piece still in play asleep or slower than RestSpeed.
+  static bool PileAtRest(const GameProbe& level);
+
   EventReport(const engine::SdlPlatform* platform, Config config);
   ~EventReport() override;
   const char* SystemName() const override { return "events"; }
@@ -59,13 +62,13 @@ class EventReport : public engine::EngineSystem {
 
  private:
   void Print(const std::string& line);
-  bool PileAtRest(const GameProbe& level) const;
   bool ReportPlayStart(
       const GameProbe& level);  // false (nothing printed) while no piece can be tapped
   void OnSelected(const CubeObject& cube, int selected);
   std::string ButtonsJson() const;
   void WatchPopups();
   void WatchFocus(const GameProbe& level);
+  void WatchStartScreen(const GameProbe& level);
 
   const engine::SdlPlatform* platform_;
   Config config_;
@@ -77,4 +80,7 @@ class EventReport : public engine::EngineSystem {
   std::string openingButtons_;
   int settledFrames_ = 0;
   engine::Ref<engine::GameObject> focus_;  // the focus last printed
+  engine::Ref<GameManager> startShown_;  // the scene whose start_shown has been printed
+  std::string startButtons_;             // the start screen's buttons, waiting to settle
+  int startFrames_ = 0;
 };

@@ -2,10 +2,12 @@
 
 #include <fmt/format.h>
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
 #include "engine/core/file_read.h"
+#include "engine/core/log.h"
 
 bool InputScript::hasScreenshots() const {
   return std::any_of(actions.begin(), actions.end(),
@@ -27,7 +29,8 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
     InputAction a;
     a.line = lineNo;
     auto fail = [&](const std::string& why) {
-      error = fmt::format("line {}: {}: \"{}\"", lineNo, why, raw);
+      // An excerpt: the line may be megabytes long, or a binary file's bytes.
+      error = fmt::format("line {}: {}: {}", lineNo, why, engine::Log::Quote(raw, 60));
       return std::nullopt;
     };
     try {
@@ -41,11 +44,11 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
     }
     if (w.size() < 2) return fail("an action must follow the frame number");
     const std::string& verb = w[1];
-    auto number = [&](size_t i, float& out) {
+    auto number = [&](size_t i, double& out) {
       try {
         size_t used = 0;
-        out = std::stof(w[i], &used);
-        return used == w[i].size();
+        out = std::stod(w[i], &used);
+        return used == w[i].size() && std::isfinite(out);  // "nan" and "inf" are no place
       } catch (const std::exception&) {
         return false;
       }
@@ -67,11 +70,21 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
       a.kind = InputAction::Kind::Screenshot;
       if (w.size() != 3) return fail("screenshot takes one file name");
       a.text = w[2];
+    } else if (verb == "down" || verb == "move" || verb == "up") {
+      a.kind = verb == "down"   ? InputAction::Kind::Down
+               : verb == "move" ? InputAction::Kind::Move
+                                : InputAction::Kind::Up;
+      double id = 0;
+      if ((w.size() != 4 && w.size() != 5) || !number(2, a.x1) || !number(3, a.y1) ||
+          (w.size() == 5 && (!number(4, id) || id != static_cast<int>(id))))
+        return fail(verb + " takes X Y and an optional whole pointer id");
+      a.pointerId = static_cast<int>(id);
     } else if (verb == "quit") {
       a.kind = InputAction::Kind::Quit;
       if (w.size() != 2) return fail("quit takes nothing");
     } else {
-      return fail("unknown action \"" + verb + "\" (tap, drag, press, screenshot, quit)");
+      return fail("unknown action " + engine::Log::Quote(verb, 24) +
+                  " (tap, drag, press, screenshot, quit, down, move, up)");
     }
     script.actions.push_back(a);
   }

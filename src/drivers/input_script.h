@@ -5,6 +5,9 @@
 //   200 press PlayPanel.OnClickSetting   tap the visible button bound to that handler
 //   400 screenshot FILE         write that frame as a PNG
 //   900 quit
+//   950 down X Y [ID]           one pointer event of its own (what --record writes): a press,
+//   951 move X Y [ID]           a move or a release of pointer ID (default 0) at that point, in
+//   952 up X Y [ID]             the frame given; X Y written to round-trip a float exactly
 // Screen points are window pixels with the origin at the TOP-left corner, as in a screenshot.
 
 #include <cstdint>
@@ -13,11 +16,13 @@
 #include <vector>
 
 struct InputAction {
-  enum class Kind { Tap, Drag, Press, Screenshot, Quit };
+  enum class Kind { Tap, Drag, Press, Screenshot, Quit, Down, Move, Up };
   uint64_t frame = 0;
   Kind kind = Kind::Tap;
-  float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  std::string text;  // handler name or file
+  // Doubles: the script's top-left Y turns into the engine's bottom-left one without rounding.
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  int pointerId = 0;  // down, move, up
+  std::string text;   // handler name or file
   int line = 0;
 };
 

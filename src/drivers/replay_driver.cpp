@@ -12,8 +12,9 @@ ReplayDriver::ReplayDriver(engine::Engine& engine, engine::SdlPlatform* platform
                            InputScript script)
     : engine_(engine), platform_(platform), script_(std::move(script)) {}
 
-glm::vec2 ReplayDriver::ToEngine(float x, float y) const {
-  return {x, static_cast<float>(engine::Screen::height()) - y};
+glm::vec2 ReplayDriver::ToEngine(double x, double y) const {
+  // In double the difference is exact, so a Y written from a float comes back as that float.
+  return {static_cast<float>(x), static_cast<float>(engine::Screen::height() - y)};
 }
 
 void ReplayDriver::BeginFrame() {
@@ -64,6 +65,15 @@ void ReplayDriver::BeginFrame() {
                              a.text);
         break;
       case Kind::Quit: engine_.Quit(); break;  // after this frame
+      case Kind::Down:
+      case Kind::Move:
+      case Kind::Up: {
+        const Type type = a.kind == Kind::Down   ? Type::Down
+                          : a.kind == Kind::Move ? Type::Move
+                                                 : Type::Up;
+        engine_.InjectPointer({type, a.pointerId, ToEngine(a.x1, a.y1)});
+        break;
+      }
     }
   }
 }

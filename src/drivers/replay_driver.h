@@ -21,7 +21,7 @@ class ReplayDriver : public engine::EngineSystem {
   bool failed() const { return failed_; }
 
  private:
-  glm::vec2 ToEngine(float x, float y) const;  // top-left script pixels → engine pixels
+  glm::vec2 ToEngine(double x, double y) const;  // top-left script pixels → engine pixels
 
   engine::Engine& engine_;
   engine::SdlPlatform* platform_;

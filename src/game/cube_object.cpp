@@ -1,4 +1,5 @@
 #include "game/cube_object.h"
+#include "engine/core/det_math.h"
 
 #include "audio/audio_manager.h"
 #include "engine/core/game_object.h"
@@ -32,7 +33,7 @@ void CubeObject::Update() {
 }
 
 bool CubeObject::IsOnEdge() const {
-  static const float kEdgeCos = std::cos(glm::radians(EdgeDegrees));
+  static const float kEdgeCos = engine::det::Cos(glm::radians(EdgeDegrees));
   return objectType == ObjectType::Square && std::abs(transform()->up().y) < kEdgeCos;
 }
 

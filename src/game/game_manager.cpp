@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 #include <algorithm>
+#include <cmath>
 
 #include "audio/audio_manager.h"
 #include "engine/core/engine.h"
@@ -13,6 +14,7 @@
 #include "engine/render/texture.h"
 #include "engine/resources/resources.h"
 #include "engine/tween/tweens.h"
+#include "engine/ui/translation.h"
 #include "game/global_data.h"
 #include "player/setting_utils.h"
 #include "player/user_data.h"
@@ -30,7 +32,8 @@ using engine::Tweens;
 void GameManager::Start() {
   engine::Haptics::Init();
   if (groundBox) groundBox->SetActive(false);
-  isTutorial = !UserData::IsTutorialCompleted() && startLevel <= 1;
+  isTutorial =
+      !daily && !UserData::IsTutorialCompleted() && startLevel <= 1 && !refusedLevels.count(1);
   if (!backgroundColors.empty()) {
     bgColor = backgroundColors[static_cast<size_t>(
         engine::Random::Range(0, static_cast<int>(backgroundColors.size())))];
@@ -45,13 +48,18 @@ void GameManager::Start() {
       if (GameManager* gm = GameManager::Instance()) gm->GrantReward(seconds);
     });
 
-  if (isTutorial || startLevel > 0) {
+  if (isTutorial || startLevel > 0 || daily) {
     if (startPanel) startPanel->Hide();
     InitGame(false);
   } else if (showStartPanel) {
-    std::string levelInfo = fmt::format("LEVEL {}", GetTargetLevel());
-    if (IsMaxLevel()) levelInfo += " (MAX)";
-    if (startPanel) startPanel->Show(levelInfo);
+    const std::string levelInfo = engine::Format(
+        IsMaxLevel() ? engine::Tr("LEVEL {level} (MAX)") : engine::Tr("LEVEL {level}"),
+        {{"level", std::to_string(GetTargetLevel())}});
+    if (startPanel) {
+      startPanel->Show(levelInfo);
+      startPanel->ShowStars(GlobalData::Instance()->GetTotalLevel());
+      startPanel->ShowEndless(UserData::GetHighestCompletedLevel() >= GlobalData::FirstRandomLevel);
+    }
   } else {
     if (startPanel) startPanel->Hide();
     InitGame(isRandomMode);
@@ -63,8 +71,12 @@ void GameManager::Start() {
 
 int32_t GameManager::GetTargetLevel() const {
   if (chosenLevel > 0) return chosenLevel;  // the screens name the level --level chose
-  return std::min(UserData::GetHighestCompletedLevel() + 1,
-                  GlobalData::Instance()->GetTotalLevel());
+  // In 64 bits and at least level 1: a stored 2^31-1 (or a negative level) is someone else's
+  // number, and "+ 1" must neither wrap nor name a level that does not exist.
+  const int64_t last = std::max(GlobalData::Instance()->GetTotalLevel(), 1);
+  int64_t next = std::clamp<int64_t>(int64_t{UserData::GetHighestCompletedLevel()} + 1, 1, last);
+  while (next < last && refusedLevels.count(static_cast<int32_t>(next))) ++next;  // passed over
+  return static_cast<int32_t>(next);
 }
 
 bool GameManager::IsMaxLevel() const {
@@ -73,9 +85,9 @@ bool GameManager::IsMaxLevel() const {
 
 void GameManager::InitGame(bool randomMode) {
   showStartPanel = false;
-  isRandomMode = randomMode || IsMaxLevel();
+  isRandomMode = !daily && (randomMode || IsMaxLevel());
   InitLevelData();
-  if (!levelLoaded) return;  // the fault is in the log; there is no level to play
+  if (!levelLoaded) return TellLevelRefused();  // the fault is in the log
   if (groundBox) groundBox->SetActive(true);
   engine::Transform* cam = camera3d->transform();
   originalCameraY = cam->localPosition.y;
@@ -83,18 +95,26 @@ void GameManager::InitGame(bool randomMode) {
   maxCameraY = originalCameraY + ZoomRange;
   // The camera rises to its place as play starts; with reduced motion it waits there instead.
   if (!SettingUtils::IsReducedMotion()) cam->localPosition.y = originalCameraY - 4.0f;
+  TurnForScreen();
   StartTask(CreateObjects());
 }
 
 void GameManager::InitLevelData() {
   if (isRandomMode) {
     levelIndex = GlobalData::Instance()->GetRandomLevel() - 1;
+    // Levels refused this run are passed over (once round the order at most).
+    for (int32_t tries = GlobalData::Instance()->GetTotalLevel();
+         tries > 0 && refusedLevels.count(levelIndex + 1); --tries)
+      levelIndex = GlobalData::Instance()->GetRandomLevel() - 1;
     if (replayRandomLevel > 0) levelIndex = replayRandomLevel - 1;
   } else {
     levelIndex = GetTargetLevel() - 1;
   }
   if (isTutorial) levelIndex = 0;
-  if (startLevel > 0) {  // --level: once, for the first scene of the run
+  if (daily) {
+    startLevel = 0;
+    levelIndex = DailyLevelFor(*daily) - 1;
+  } else if (startLevel > 0) {  // --level: once, for the first scene of the run
     levelIndex = std::min(startLevel, std::max(GlobalData::Instance()->GetTotalLevel(), 1)) - 1;
     chosenLevel = levelIndex + 1;
     startLevel = 0;
@@ -103,20 +123,20 @@ void GameManager::InitLevelData() {
   levelLoaded = false;
   const std::string name = fmt::format("Levels/{}", levelIndex + 1);
   auto text = engine::Resources::LoadText(name);
-  if (!text) return;  // the loader has logged which file is missing
+  if (!text) return RefuseLevel(name);  // the loader has logged why
   std::string error;
   auto data = LevelData::FromJson(*text, &error);
   if (!data) {
     engine::Log::Error("Level {} ({}) is malformed: {}; the level is refused", name,
                        engine::Resources::ResolvePath(name), error);
-    return;
+    return RefuseLevel(engine::Resources::ResolvePath(name));
   }
   // A level without matches would never end, one without pictures has nothing to show, and one
   // with millions of pieces would exhaust the memory.
   if (const std::string problem = data->RangeProblem(); !problem.empty()) {
     engine::Log::Error("Level {} ({}) is out of range: {}; the level is refused", name,
                        engine::Resources::ResolvePath(name), problem);
-    return;
+    return RefuseLevel(engine::Resources::ResolvePath(name));
   }
   levelData = *data;
   levelLoaded = true;
@@ -128,6 +148,11 @@ engine::Task GameManager::CreateObjects() {
   if (levelIndex == 1) remainTime += FirstLevelBonusSeconds;
   levelSeconds = remainTime;
 
+  if (daily) {  // the day's pile on every device: its order, theme and orientations
+    const uint64_t seed = DailyLevel::Seed(*daily);
+    RandomUtils::Seed(static_cast<uint32_t>(seed));
+    engine::Random::Seed(seed);
+  }
   std::vector<int32_t> images;
   images.reserve(static_cast<size_t>(levelData.comboCount) * 3);
   for (int32_t i = 0; i < levelData.comboCount; ++i)
@@ -142,7 +167,7 @@ engine::Task GameManager::CreateObjects() {
     tutorialSpawnPoints = {{-2, 2, 4}, {0, 2, 4},   {2, 2, 4},  {-3, 2, 0}, {0, 2, 0},
                            {3, 2, 0},  {-2, 2, -4}, {0, 2, -4}, {2, 2, -4}};
   }
-  if (UserData::GetHighestCompletedLevel() >= 2) GlobalData::Instance()->RandomTheme();
+  if (daily || UserData::GetHighestCompletedLevel() >= 2) GlobalData::Instance()->RandomTheme();
   const ObjectType objectType =
       levelData.objectType == "Square" ? ObjectType::Square : ObjectType::CommonObject;
   cube3d_ = objectType == ObjectType::CommonObject;
@@ -192,6 +217,7 @@ CubeObject* GameManager::CreateCubeObject(int32_t imageIndex, glm::vec3 point,
 
 void GameManager::StartGame() {
   gameState = GameState::Playing;
+  if (AdManager* ads = AdManager::Instance()) ads->HoldInterstitialAfterLoss(false);
   AudioManager::Instance()->PlaySound("ready", 0.8f);
   UpdateTimerStatus();
   if (playPanel) {
@@ -214,6 +240,8 @@ void GameManager::Update() {
   if (gameState != GameState::Playing || !isFirstObjectTouched || IsClockHeld()) return;
   const float dt = engine::Time::deltaTime();
   gameDuration += dt;
+  playedUnsaved_ += dt;
+  if (playedUnsaved_ >= PlayedSaveSeconds) SavePlayedTime();
   if (!isEnableTimer) return;
   remainTime -= dt;
   if (remainTime < 0.0f) {
@@ -234,6 +262,13 @@ int32_t GameManager::GetStars(bool won) const {
   return StarsForTimeLeft(won, isEnableTimer && !isTutorial, remainTime, levelSeconds);
 }
 
+void GameManager::SavePlayedTime() {
+  const float whole = std::floor(playedUnsaved_);
+  if (whole < 1.0f) return;
+  UserData::AddPlayedSeconds(static_cast<int32_t>(whole));
+  playedUnsaved_ -= whole;
+}
+
 bool GameManager::IsClockHeld() const {
   if (!gameObject()->engine()->applicationFocused()) return true;
   if (const UIManager* ui = UIManager::Instance(); ui && ui->IsAnyPopupShown()) return true;
@@ -248,10 +283,7 @@ void GameManager::AddTime(float seconds) {
 }
 
 void GameManager::CheckEndGameByTime() {
-  if (remainTime <= 0.0f && !IsCompleted()) {
-    if (playPanel) playPanel->MoveDownTimeLimit();
-    EndGame(EndGameState::Lose);
-  }
+  if (remainTime <= 0.0f && !IsCompleted() && !OfferContinue()) LoseOnTime();
 }
 
 void GameManager::UpdateTimerStatus() {
@@ -266,6 +298,7 @@ void GameManager::ReloadCurrentScene() {
 
 void GameManager::ReloadAndShowStartPanel() {
   showStartPanel = true;
+  daily.reset();
   ReloadCurrentScene();
 }
 

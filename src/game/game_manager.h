@@ -5,7 +5,8 @@
 // level with its score and progress. Its operations are split over several files by concern:
 // game_manager.cpp (level flow), game_manager_pieces.cpp (matching), game_manager_touch.cpp
 // (taps and camera), game_manager_end.cpp (end of a level), game_manager_tutorial.cpp,
-// game_manager_boosters.cpp (HINT and the shape every counted booster shares).
+// game_manager_boosters.cpp (HINT and the shape every counted booster shares),
+// game_manager_continue.cpp (the video offer when the clock runs out).
 //
 // Every move to another level reloads the scene; the three class-wide flags carry the play mode
 // across reloads, the saved progress carries it across runs.
@@ -19,6 +20,8 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,6 +37,7 @@
 #include "game/level_data.h"
 #include "ui/level_view.h"
 #include "utils/coroutine_action.h"
+#include "utils/daily_level.h"
 #include "utils/singletons.h"
 
 class StartPanel;
@@ -99,10 +103,14 @@ class GameManager : public InSceneSingleton<GameManager>,
   static constexpr float HandOffsetY = 30.0f;  // canvas units below the target
   // A drag across the whole screen width turns the view half round (degrees).
   static constexpr float DragDegreesPerScreenWidth = 180.0f;
+  // On a screen wider than tall a level starts turned this far (degrees): the tray's long side
+  // runs across.
+  static constexpr float LandscapeTurn = 90.0f;
   // Two fingers twice as far apart zoom in by the whole range (camera height units).
   static constexpr float PinchUnitsPerDoubling = 2.0f * ZoomRange;
   static constexpr int32_t HintsPerLevel = 3, HintsPerVideo = 3;
   static constexpr float MatchVolume = 0.8f;
+  static constexpr float ContinueSeconds = 30.0f;  // a watched continue video's time
 
   // The scene builder's wiring, once, before the scene's first frame.
   void SetSceneRefs(const GameSceneRefs& refs) { static_cast<GameSceneRefs&>(*this) = refs; }
@@ -117,11 +125,24 @@ class GameManager : public InSceneSingleton<GameManager>,
   static inline int32_t replayRandomLevel = 0;
   // A level to start at once when the game scene first starts (--level); 0 for the normal flow.
   static inline int32_t startLevel = 0;
+  // Levels whose file was refused this run (missing, malformed, out of range): the level choice
+  // passes over them. The file of the last one, for the autoplay bot's report.
+  static inline std::set<int32_t> refusedLevels;
+  static inline std::string lastRefusedFile;
+  // The day whose daily level the game scene plays (--daily, the DAILY button); none for the
+  // campaign. Kept over reloads (a lost daily's REPLAY plays it again) until HOME.
+  static inline std::optional<DailyDate> daily;
+  // Levels lost in this run: a later loss of one of them is no first try.
+  static inline std::set<int32_t> lostLevels;
   static void ResetRunFlags() {
+    daily.reset();
     startLevel = 0;
     isRandomMode = false;
     showStartPanel = true;
     replayRandomLevel = 0;
+    refusedLevels.clear();
+    lastRefusedFile.clear();
+    lostLevels.clear();
   }
 
   // ---- operations other parts of the game call (the screens through LevelView/LevelControls)
@@ -138,6 +159,11 @@ class GameManager : public InSceneSingleton<GameManager>,
   // a level not won. The same result always gives the same stars.
   static int32_t StarsForTimeLeft(bool won, bool timed, float timeLeft, float levelClock);
   int32_t GetStars(bool won) const override;
+  bool IsDaily() const override { return daily.has_value(); }
+  void StartDaily() override;
+  std::string DailyShareLine() const override;
+  // The daily level of `date` in the shipped campaign (levels read through Resources).
+  static int32_t DailyLevelFor(const DailyDate& date);
   void UpdateTimerStatus() override;
   void ReloadCurrentScene() override;
   void ReloadAndShowStartPanel() override;
@@ -153,11 +179,19 @@ class GameManager : public InSceneSingleton<GameManager>,
   // consent form) covers the play screen, or the window has lost focus. (In the background the
   // engine runs no frames at all.)
   bool IsClockHeld() const;
+  // Play time reaches the store (UserData::AddPlayedSeconds) in whole seconds, every few
+  // seconds of play and at the end of the level; the fraction waits for the next time.
+  static constexpr float PlayedSaveSeconds = 5.0f;
+  void SavePlayedTime();
   void DisableTouch() { disableTouch = true; }
   void EnableTouch() { disableTouch = false; }
 
   // ---- the level's own steps (public: the tests run them one at a time)
   void InitLevelData();
+  // The level's file was refused: remembered for the run, and the player told on screen before
+  // going on to the next playable level (or back to the start screen when none is left).
+  void RefuseLevel(const std::string& file);
+  void TellLevelRefused();
   engine::Task CreateObjects();
   CubeObject* CreateCubeObject(int32_t imageIndex, glm::vec3 point, ObjectType objectType);
   void StartGame();
@@ -168,6 +202,8 @@ class GameManager : public InSceneSingleton<GameManager>,
   void SelectCube(CubeObject* cube);
   void ComboCompleteEffect();
   void MoveCube(CubeObject* cube, glm::vec3 targetPos, std::function<void()> onComplete);
+  // A matched piece's second leg: to its place in the picks row as the camera sees it.
+  void FlyToPicksRow(CubeObject* cube, int place, std::function<void()> onComplete);
   // Reduced motion's match: the piece fades out where it is (MatchFadeSeconds), no flight.
   void FadeCube(CubeObject* cube, std::function<void()> onComplete);
   void OnComboCompleted();
@@ -180,6 +216,7 @@ class GameManager : public InSceneSingleton<GameManager>,
   void HandleTapRelease(glm::vec2 screenPosition);
   // End of a level
   void EndGame(EndGameState state);
+  void EndDaily(bool won);  // game_end, the kept result and streak, the share line
   void ShowEndGame(bool isWin, const std::string& scoreRating);
   // Tutorial
   engine::Task Tutorial();
@@ -196,15 +233,17 @@ class GameManager : public InSceneSingleton<GameManager>,
   void ZoomBy(float units);    // at once, clamped; not while a button's zoom animates
   void HandleBackKey();
   void HandleWheel();
+  // The view's turn a level starts with: none in portrait, LandscapeTurn on a wide screen.
+  void TurnForScreen();
 
   // Boosters (game_manager_boosters.cpp). Each has the HINT button's shape: a use while some
-  // are left this level; with none left, a rewarded video when one is offered, whose reward
-  // brings more. The play screen's buttons come here through UseBooster.
+  // are left this level; with none left, the offer of a rewarded video when one is offered,
+  // whose reward brings more. The play screen's buttons come here through UseBooster.
   bool UseBooster(Booster booster) override;
   // Hints: the hand points at a piece that completes the selection, or at a piece of the
   // picture with the most copies a tap can reach now. The HINT button: a hint if one is left
-  // (true); with none left, a rewarded video when one is offered (its reward gives HintsPerVideo
-  // more).
+  // (true); while the hand still points, nothing more is spent; with none left, the offer of
+  // a rewarded video when one is offered (its reward gives HintsPerVideo more).
   bool UseHint();
   CubeObject* FindHintTarget() const;
   // A screen point (pixels, origin bottom-left) where a tap reaches this piece now: the ray
@@ -225,6 +264,12 @@ class GameManager : public InSceneSingleton<GameManager>,
   // An earned rewarded video: more uses of the booster that asked for it, otherwise time.
   void GrantReward(float seconds);
   void HideHint();
+  // The continue (game_manager_continue.cpp): the offer when the clock has run out with pieces
+  // left (false when none is made: used already this level, the tutorial, no timer, no
+  // rewarded videos), the video for it, and the loss the clock brings otherwise.
+  bool OfferContinue();
+  void WatchForContinue();
+  void LoseOnTime();
   // Tells the play screen every counted booster's uses left.
   void UpdateHintButton();
   // The picks row follows the selection; a match pops it and bursts where the three meet.
@@ -246,6 +291,9 @@ class GameManager : public InSceneSingleton<GameManager>,
   int32_t* BoosterLeft(Booster booster);
   static int32_t PerVideo(Booster booster);
   bool PointHint();  // HINT's use: the hand at a piece worth tapping; false with none in reach
+  bool HintShows() const;  // the hand points at a piece that can still be tapped
+  // With none left: the booster's rewarded-video offer; WATCH there marks the reward for it.
+  void ShowBoosterOffer(Booster booster);
 
   // ---- run-time state of one level
   int32_t score = 0;
@@ -273,6 +321,11 @@ class GameManager : public InSceneSingleton<GameManager>,
   int32_t chosenLevel = 0;    // the level --level started in this scene; 0 otherwise
   TapState tapState;          // reset when play starts
   int32_t tapCount = 0;       // pieces tapped this level, for the bot's report
+  int32_t tapsHandled = 0;
+  std::string dailyShare;       // the ended daily's share line
+  std::string dailyRow;         // the daily's share symbols: one a match, then the end
+  bool slipSinceMatch = false;  // a selection went back since the last match    // tap releases the
+                                // level has looked at, hit or not
 
   int32_t hintsLeft = HintsPerLevel;
   engine::Ref<CubeObject> hintCube;    // the piece the hint hand points at; none when no hint shows
@@ -281,5 +334,9 @@ class GameManager : public InSceneSingleton<GameManager>,
   std::shared_ptr<CoroutineAction> timeAction_;
   std::vector<std::shared_ptr<CoroutineAction>> endActions_;
   std::vector<engine::SpritePtr> picks_;  // reused by UpdatePicksRow
+  int heldMatch_ = 0;                     // the picks row's number for the match made last
   bool cube3d_ = false;                   // the level's pieces are 3D objects
+  float playedUnsaved_ = 0.0f;            // seconds of play not yet added to the store
+  bool continueOffered_ = false;          // this level's one continue has been offered
+  bool continueReward_ = false;           // the video being watched is the continue's
 };

@@ -1,7 +1,8 @@
-// Boosters: the shape the counted ones share (uses a level, a rewarded video for more once they
-// run out), HINT, which points the hand at a piece worth tapping (three a level, three more for
-// a watched video), and the reach test the hint and the autoplay bot share.
+// Boosters: the shape the counted ones share (uses a level, the offer of a rewarded video for
+// more once they run out), HINT, which points the hand at a piece worth tapping (three a level,
+// three more for a watched video), and the reach test the hint and the autoplay bot share.
 #include <map>
+#include <memory>
 
 #include "engine/core/game_object.h"
 #include "engine/core/screen.h"
@@ -98,19 +99,27 @@ int32_t GameManager::PerVideo(Booster booster) {
   return 0;
 }
 
+void GameManager::ShowBoosterOffer(Booster booster) {
+  // The reward is marked for the booster only from WATCH to the video's answer, whatever that
+  // answer is: a video that ends any other way than by its reward leaves the next one to time.
+  auto params = std::make_shared<PopupParams>();
+  (*params)["onWatch"] = Action([booster] {
+    if (GameManager* gm = GameManager::Instance()) gm->rewardFor = booster;
+  });
+  (*params)["onAnswer"] = ActionOf<RewardedStatus>([booster](RewardedStatus) {
+    GameManager* gm = GameManager::Instance();
+    if (gm && gm->rewardFor == booster) gm->rewardFor = Booster::Count;
+  });
+  switch (booster) {
+    case Booster::Hint: UIManager::Instance()->ShowPopup<HintVideoPopup>(params); break;
+    case Booster::Count: break;
+  }
+}
+
 bool GameManager::UseCounted(Booster booster, int32_t& left, bool (GameManager::*apply)()) {
   if (left <= 0) {
     if (!RewardedOffered()) return false;
-    rewardFor = booster;
-    AdManager::Instance()->ShowRewarded([booster](RewardedStatus status) {
-      GameManager* gm = GameManager::Instance();
-      if (status == RewardedStatus::AdNotAvailable) {
-        if (gm && gm->rewardFor == booster) gm->rewardFor = Booster::Count;
-        UIManager::Instance()->ShowNotify(VideoRewardPopup::NotAvailableText, nullptr);
-      } else if (status == RewardedStatus::UserCancel && gm && gm->rewardFor == booster) {
-        gm->rewardFor = Booster::Count;
-      }
-    });
+    ShowBoosterOffer(booster);
     return true;
   }
   if (!(this->*apply)()) return false;  // nothing to do now: the use is kept
@@ -121,6 +130,10 @@ bool GameManager::UseCounted(Booster booster, int32_t& left, bool (GameManager::
 
 bool GameManager::UseHint() {
   if (!IsGamePlaying() || isTutorial) return false;
+  if (HintShows()) {  // the hand already points: show it again where the piece is now, for free
+    UpdateTutorialHand();
+    return true;
+  }
   return UseCounted(Booster::Hint, hintsLeft, &GameManager::PointHint);
 }
 
@@ -134,6 +147,11 @@ bool GameManager::PointHint() {
 }
 
 void GameManager::GrantReward(float seconds) {
+  if (continueReward_) {  // the continue's video is worth its own fixed time
+    continueReward_ = false;
+    AddTime(ContinueSeconds);
+    return;
+  }
   if (int32_t* left = BoosterLeft(rewardFor)) {
     *left += PerVideo(rewardFor);
     rewardFor = Booster::Count;
@@ -141,6 +159,12 @@ void GameManager::GrantReward(float seconds) {
     return;
   }
   AddTime(seconds);
+}
+
+bool GameManager::HintShows() const {
+  const CubeObject* c = hintCube.get();
+  return c && c->gameObject()->activeInHierarchy() && !c->IsCompleted() && !c->IsSelecting() &&
+         tutorialHand && tutorialHand->gameObject()->activeInHierarchy();
 }
 
 void GameManager::HideHint() {

@@ -33,6 +33,7 @@ void GameManager::OnTouchCube(CubeObject* cube) {
     for (auto& c : currentComboCubes)
       if (c) c->Deselect();
     currentComboCubes.clear();
+    slipSinceMatch = true;
     AudioManager::Instance()->PlaySound("bad", 0.8f);
   }
   SelectCube(cube);
@@ -46,7 +47,15 @@ void GameManager::SelectCube(CubeObject* cube) {
   if (currentComboCubes.size() >= 3) {
     for (auto& c : currentComboCubes)
       if (c) c->SetCompleted();
-    if (picksRow) picksRow->PopMatch(PictureSprite(cube->GetImageIndex()));
+    if (picksRow) {
+      picks_.clear();
+      for (size_t i = 0; i < 3; ++i)
+        picks_.push_back(currentComboCubes[i] ? PictureSprite(currentComboCubes[i]->GetImageIndex())
+                                              : nullptr);
+      heldMatch_ = picksRow->HoldMatch(picks_);
+    }
+    dailyRow += slipSinceMatch ? "\u25CB" : "\u25CF";  // ○ after a slip, ● clean
+    slipSinceMatch = false;
     ComboCompleteEffect();
     currentComboCubes.clear();
     OnComboCompleted();
@@ -85,7 +94,8 @@ void GameManager::ComboCompleteEffect() {
   std::vector<engine::Ref<CubeObject>> combo(currentComboCubes.begin(),
                                              currentComboCubes.begin() + 3);
   if (SettingUtils::IsReducedMotion()) {
-    // No flight: the three fade out where they are lifted, and the match sounds among them.
+    // No flight: the three fade out where they are lifted, and the match sounds among them;
+    // the picks row then shows the match as at the end of a flight.
     glm::vec3 middle(0.0f);
     int n = 0;
     for (const auto& piece : combo)
@@ -94,27 +104,65 @@ void GameManager::ComboCompleteEffect() {
         ++n;
       }
     if (n > 0) OnMatchMeet(middle / static_cast<float>(n));
+    auto faded = std::make_shared<int>(0);
     for (const auto& piece : combo)
       if (piece)
-        FadeCube(piece.get(), [piece] {
+        FadeCube(piece.get(), [this, piece, faded, n] {
           if (piece) piece->gameObject()->SetActive(false);
+          if (++*faded == n && picksRow) picksRow->PopMatch();
         });
     return;
   }
+  // The row runs across the view however it is turned (along world x in the starting view).
+  const glm::vec3 across = cameraRotate
+                               ? cameraRotate->transform()->rotation() * glm::vec3(1.0f, 0.0f, 0.0f)
+                               : glm::vec3(1.0f, 0.0f, 0.0f);
+  const glm::vec3 middle{0.0f, 2.0f, 0.0f};
   auto arrivals = std::make_shared<int>(0);
-  auto onArrive = [this, combo, arrivals] {
+  const int held = heldMatch_;
+  auto onArrive = [this, combo, arrivals, middle, held] {
     if (++*arrivals != 3) return;
-    OnMatchMeet({RowX[1], 2.0f, 0.0f});  // the middle of the row, where the three meet
+    OnMatchMeet(middle);  // the middle of the row, where the three meet
+    auto landed = std::make_shared<int>(0);
+    const auto flying = static_cast<int>(std::count_if(
+        combo.begin(), combo.end(), [](const engine::Ref<CubeObject>& c) { return bool(c); }));
     for (size_t i = 0; i < combo.size(); ++i) {
       const engine::Ref<CubeObject>& piece = combo[i];
       if (!piece) continue;
-      MoveCube(piece.get(), {RowX[i], 2.0f, 20.0f}, [piece] {
+      FlyToPicksRow(piece.get(), static_cast<int>(i), [this, piece, landed, flying, held] {
         if (piece) piece->gameObject()->SetActive(false);
+        if (++*landed == flying && picksRow) picksRow->PopMatch(held);
       });
     }
   };
   for (size_t i = 0; i < combo.size(); ++i)
-    if (combo[i]) MoveCube(combo[i].get(), {RowX[i], 2.0f, 0.0f}, onArrive);
+    if (combo[i]) MoveCube(combo[i].get(), middle + across * RowX[i], onArrive);
+}
+
+void GameManager::FlyToPicksRow(CubeObject* cube, int place, std::function<void()> onComplete) {
+  engine::Transform* t = cube->transform();
+  const engine::Camera* cam = camera3d.get();
+  if (!picksRow || !cam) {  // no row to fly to: away up the view, as far as it goes
+    MoveCube(cube, t->position() + glm::vec3(0.0f, 0.0f, 20.0f), std::move(onComplete));
+    return;
+  }
+  // The place's point at the piece's own distance from the camera: the path climbs the play
+  // area to the row, below the clock and the level name, and the piece keeps its size there.
+  const glm::vec3 eye = cam->transform()->position();
+  const glm::vec3 target = cam->ScreenPointToRay(picksRow->SlotScreenCenter(place))
+                               .GetPoint(glm::distance(eye, t->position()));
+  // On the way it shrinks to about the size of the place's picture.
+  float radius = 0.5f * t->lossyScale().x;
+  if (const auto* r = cube->GetComponent<engine::MeshRenderer>(); r && r->mesh)
+    radius = std::max(r->mesh->bounds().extents.x, r->mesh->bounds().extents.z) * t->lossyScale().x;
+  const glm::vec3 side = cam->transform()->right() * radius;
+  const float px = glm::distance(glm::vec2(cam->WorldToScreenPoint(t->position() + side)),
+                                 glm::vec2(cam->WorldToScreenPoint(t->position() - side)));
+  const float want = picksRow->PicturePx();
+  const float seconds = glm::distance(t->position(), target) / MoveSpeed;
+  if (px > 1.0f && want > 0.0f)
+    engine::Tweens::DOScale(t, t->localScale * std::min(want / px, 1.0f), seconds);
+  MoveCube(cube, target, std::move(onComplete));
 }
 
 void GameManager::MoveCube(CubeObject* cube, glm::vec3 targetPos,

@@ -11,6 +11,7 @@
 #include "engine/core/screen.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "engine/platform/main_loop.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/rect_transform.h"
 #include "game/bottom_collider.h"
@@ -19,6 +20,7 @@
 #include "sdk/ads/ad_overlay_view.h"
 #include "ui/confirm_popup.h"
 #include "ui/play_panel.h"
+#include "ui/start_panel.h"
 #include "ui/ui_manager.h"
 
 void GameManager::InitTouchHandler() {
@@ -65,6 +67,7 @@ void GameManager::InitTouchHandler() {
 }
 
 void GameManager::HandleTapRelease(glm::vec2 screenPosition) {
+  ++tapsHandled;
   if (!camera3d) return;
   const engine::Ray ray = camera3d->ScreenPointToRay(screenPosition);
   engine::RaycastHit hit;
@@ -109,6 +112,15 @@ void GameManager::RotateDelta(float delta) {
   });
 }
 
+void GameManager::TurnForScreen() {
+  if (!cameraRotate) return;
+  // The tray is longer than wide: on a screen wider than tall its long side runs across.
+  engine::Transform* pivot = cameraRotate->transform();
+  const glm::vec3 e = pivot->localEulerAngles();
+  const bool wide = engine::Screen::width() > engine::Screen::height();
+  pivot->SetLocalEulerAngles({e.x, wide ? LandscapeTurn : 0.0f, e.z});
+}
+
 void GameManager::TurnBy(float degrees) {
   if (isDoingRotate || !cameraRotate || degrees == 0.0f) return;
   engine::Transform* pivot = cameraRotate->transform();
@@ -149,6 +161,8 @@ void GameManager::HandleBackKey() {
   }
   if (IsGamePlaying() && playPanel && playPanel->gameObject()->activeInHierarchy())
     playPanel->OnClickHome();
+  else if (startPanel && startPanel->gameObject()->activeInHierarchy())
+    engine::PassBackToHost();  // nothing to close: a page's Back leaves it
 }
 
 glm::vec2 GameManager::WorldToCanvasPoint(const glm::vec3& worldPosition) const {

@@ -44,6 +44,7 @@ class GameProbe {
   float originalCameraY() const { return gm_->originalCameraY; }
   bool sceneStarted() const { return gm_->sceneStarted; }
   int32_t tapCount() const { return gm_->tapCount; }
+  int32_t tapsHandled() const { return gm_->tapsHandled; }
   const TapState& tapState() const { return gm_->tapState; }
   // The scene references the builder set.
   const GameSceneRefs& scene() const { return *gm_; }

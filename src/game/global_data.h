@@ -19,7 +19,7 @@ class GlobalData : public DontDestroyMonoSingleton<GlobalData> {
   static constexpr std::array<const char*, 2> ThemeFolders{"Ingredients", "Candy"};
   static constexpr int PicturesPerTheme = 40;
   static constexpr int FirstRandomLevel = 15;
-  // The most authored levels "Levels/total" may announce: 50 ship; a number from a damaged file
+  // The most authored levels "Levels/total" may announce: 200 ship; a number from a damaged file
   // (2000000000) would otherwise ask for gigabytes for the random order alone.
   static constexpr int32_t MaxTotalLevels = 10000;
 

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
 #include "engine/storage/prefs.h"
+#include "engine/ui/translation.h"
 #include "services/ad_manager.h"
 #include "services/config_manager.h"
 #include "ui/ui_manager.h"
@@ -21,13 +22,28 @@ void AppController::OnAwake() {
 
 std::string AppController::CannotSaveText(std::string why) {
   if (!why.empty()) why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
-  return "PROGRESS CANNOT BE SAVED\n" + why + ".";
+  // The reason comes from the save store in English; the heading is the player's language.
+  return engine::Format(engine::Tr("PROGRESS CANNOT BE SAVED\n{reason}."), {{"reason", why}}) +
+         "\n" + engine::Tr("Progress will be lost on quitting until it can be saved.");
+}
+
+std::string AppController::SalvageLossText() {
+  return engine::Tr(
+      "YOUR SAVE WAS DAMAGED\nWhat could be read was rescued; some progress may be lost.");
 }
 
 void AppController::Start() {
   // The player hears once, on screen, when progress cannot be saved (the log has its line).
   engine::Prefs::OnCannotSave([](const std::string& why) {
     if (UIManager* ui = UIManager::Instance()) ui->ShowNotify(CannotSaveText(why), nullptr);
+  });
+  engine::Prefs::OnSalvageLoss([] {
+    if (UIManager* ui = UIManager::Instance()) ui->ShowNotify(SalvageLossText(), nullptr);
+  });
+  // Writes kept in memory reach the file as soon as it can take them again (space freed, the
+  // folder writable again), not only at the next write, which may be a whole level away.
+  CoroutineUtils::Repeat(this, RetrySaveSeconds, [] {
+    if (!engine::Prefs::canSave()) engine::Prefs::RetryPendingWrites();
   });
   StartTask(TellIfProgressCannotBeSaved());
   StartTask(Init());
@@ -38,10 +54,14 @@ engine::Task AppController::TellIfProgressCannotBeSaved() {
   if (!engine::Prefs::canSave() && !engine::Prefs::cannotSaveReason().empty() &&
       UIManager::Instance())
     UIManager::Instance()->ShowNotify(CannotSaveText(engine::Prefs::cannotSaveReason()), nullptr);
+  if (engine::Prefs::TakeSalvageLoss() && UIManager::Instance())
+    UIManager::Instance()->ShowNotify(SalvageLossText(), nullptr);
 }
 
 void AppController::OnDestroy() {
-  if (Instance() == this) engine::Prefs::OnCannotSave(nullptr);  // a discarded copy leaves it be
+  if (Instance() != this) return;  // a discarded copy leaves them be
+  engine::Prefs::OnCannotSave(nullptr);
+  engine::Prefs::OnSalvageLoss(nullptr);
 }
 
 engine::Task AppController::Init() {

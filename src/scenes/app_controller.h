@@ -16,6 +16,7 @@ class AppController : public DontDestroyMonoSingleton<AppController> {
   ENGINE_COMPONENT_NAME(AppController)
   static constexpr const char* GameSceneName = "Game";
   static constexpr float LoadConfigTimeout = 3.0f;  // seconds the ads wait for the configuration
+  static constexpr float RetrySaveSeconds = 5.0f;   // between attempts to write what waits
 
   // Shared with the callbacks the routine hands out; both false at its start.
   bool isLoadConfigDone = false;
@@ -24,8 +25,10 @@ class AppController : public DontDestroyMonoSingleton<AppController> {
   engine::Task Init();
   // Says once, on screen, that progress cannot be saved (a read-only or full data folder).
   engine::Task TellIfProgressCannotBeSaved();
-  // The notice's text: a title line and the reason as a sentence.
+  // The notice's text: a title line, the reason as a sentence, and what it means for the player.
   static std::string CannotSaveText(std::string why);
+  // The notice after a damaged save was salvaged without a second copy to check it against.
+  static std::string SalvageLossText();
 
  protected:
   void OnAwake() override;

@@ -13,6 +13,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/text_direction.h"
+#include "engine/ui/translation.h"
 #include "engine/ui/ui_factory.h"
 #include "engine/ui/ui_system.h"
 #include "game/game_manager.h"
@@ -34,6 +36,7 @@
 
 using engine::Button;
 using engine::Image;
+using engine::N_;
 using engine::RectTransform;
 using engine::Text;
 using engine::Transform;
@@ -118,8 +121,8 @@ StartPanel* BuildStart(Transform* root) {
   logo->outlineColor = {0.30f, 0.16f, 0.55f, 1.0f};
   logo->shadowOffset = {0.0f, -14.0f};
   logo->shadowColor = {0.18f, 0.08f, 0.35f, 0.6f};
-  Text* tagline =
-      UIStyle::HudText(t, "Tagline", "Tap three alike, clear the pile!", 54.0f, {960.0f, 90.0f});
+  Text* tagline = UIStyle::HudText(t, "Tagline", N_("Tap three alike, clear the pile!"), 54.0f,
+                                   {960.0f, 90.0f});
   tagline->rectTransform()->anchorMin = tagline->rectTransform()->anchorMax = kTop;
   tagline->rectTransform()->anchoredPosition = {0.0f, -630.0f};
 
@@ -127,33 +130,51 @@ StartPanel* BuildStart(Transform* root) {
   Image* card = UIFactory::CreatePanel(t, "LevelCard", {760.0f, 280.0f}, UIFactory::kPanel, 60.0f);
   card->rectTransform()->anchoredPosition = {0.0f, 60.0f};
   Text* caption =
-      UIFactory::CreateText(card->transform(), "Caption", "NEXT UP", 44.0f, UIStyle::kSoftInk);
+      UIFactory::CreateText(card->transform(), "Caption", N_("NEXT UP"), 44.0f, UIStyle::kSoftInk);
   caption->rectTransform()->Place(kTop, kTop, {0.0f, -28.0f}, {600.0f, 60.0f});
   Text* level =
       UIFactory::CreateText(card->transform(), "LevelInfo", "LEVEL 1", 110.0f, UIFactory::kInk);
   level->rectTransform()->Place(kBottom, kBottom, {0.0f, 36.0f}, {700.0f, 150.0f});
   level->wrap = false;
 
-  Button* play =
-      PlaceButton(UIFactory::CreateButton(t, "Play", "PLAY", {640.0f, 210.0f}, UIFactory::kGreen),
-                  kCenter, {0.0f, -280.0f}, {640.0f, 210.0f});
+  // The stars won over the campaign, between the card and PLAY.
+  RectTransform* starsRow = UIFactory::CreateRect(t, "StarsRow");
+  starsRow->Place(kCenter, kCenter, {0.0f, -128.0f}, {380.0f, 84.0f});
+  Image* starsIcon =
+      UIStyle::Icon(starsRow->transform(), "Star", "star", {72.0f, 72.0f}, UIStyle::kGold);
+  starsIcon->rectTransform()->Place({0.0f, 0.5f}, kCenter, {60.0f, 0.0f}, {72.0f, 72.0f});
+  Text* stars =
+      UIStyle::HudText(starsRow->transform(), "StarsTotal", "0 / 0", 56.0f, {0, 0}, UIStyle::kGold);
+  stars->rectTransform()->Stretch(110.0f, 0.0f, 20.0f, 0.0f);
+  stars->wrap = false;
+
+  Button* play = PlaceButton(
+      UIFactory::CreateButton(t, "Play", N_("PLAY"), {640.0f, 210.0f}, UIFactory::kGreen), kCenter,
+      {0.0f, -280.0f}, {640.0f, 210.0f});
   if (Text* l = UIFactory::LabelOf(play)) l->fontSize = 96.0f;
   play->gameObject()->AddComponent<UISineScale>([](UISineScale& s) {
     s.startOnAwake = true;
     s.half = 0.06f;  // a gentle breath on a big button
   });
   Button* random = PlaceButton(
-      UIFactory::CreateButton(t, "Random", "RANDOM", {520.0f, 170.0f}, UIFactory::kOrange), kCenter,
-      {0.0f, -530.0f}, {520.0f, 170.0f});
+      UIFactory::CreateButton(t, "Random", N_("ENDLESS"), {520.0f, 170.0f}, UIFactory::kOrange),
+      kCenter, {0.0f, -530.0f}, {520.0f, 170.0f});
   if (Text* l = UIFactory::LabelOf(random)) l->fontSize = 70.0f;
+  Button* daily = PlaceButton(
+      UIFactory::CreateButton(t, "Daily", engine::Tr("DAILY"), {520.0f, 170.0f}, UIFactory::kBlue),
+      kCenter, {0.0f, -730.0f}, {520.0f, 170.0f});
+  if (Text* l = UIFactory::LabelOf(daily)) l->fontSize = 70.0f;
 
   auto* panel = go->AddComponent<StartPanel>([&](StartPanel& p) {
     p.totalScoreText = R(total);
     p.levelInfo = R(level);
+    p.starsText = R(stars);
+    p.endlessButton = R(random->gameObject());
     p.canvasGroup = R(go->GetComponent<engine::CanvasGroup>());
   });
   play->Bind("StartPanel.OnClickStartGame", [panel] { panel->OnClickStartGame(); });
   random->Bind("StartPanel.OnClickRandom", [panel] { panel->OnClickRandom(); });
+  daily->Bind("StartPanel.OnClickDaily", [panel] { panel->OnClickDaily(); });
   return panel;
 }
 
@@ -212,7 +233,7 @@ const PlayControl kPlayControls[] = {
     {"AddTime",
      "video",
      UIFactory::kGreen,
-     "+TIME",
+     N_("+TIME"),
      {5, Side::Right, 0},
      "PlayPanel.OnClickAddInvalidMoveLimit",
      [](PlayPanel& p) { p.OnClickAddInvalidMoveLimit(); },
@@ -221,7 +242,7 @@ const PlayControl kPlayControls[] = {
     {"Hint",
      "bulb",
      UIStyle::kGoldButton,
-     "HINT",
+     N_("HINT"),
      {0, Side::Left, 0},
      "PlayPanel.OnClickHint",
      [](PlayPanel& p) { p.OnClickHint(); },
@@ -304,31 +325,32 @@ PlayPanel* BuildPlay(Transform* root, PicksRow*& picksOut, GameUI& hud) {
   hurry->rectTransform()->Place({0.0f, 0.5f}, {1.0f, 0.5f}, {-8.0f, 0.0f}, {84.0f, 84.0f});
   hurry->gameObject()->SetActive(false);
 
-  Text* soon = UIStyle::HudText(t, "LevelComingSoon", "NEW LEVELS COMING SOON!", 46.0f,
+  Text* soon = UIStyle::HudText(t, "LevelComingSoon", N_("NEW LEVELS COMING SOON!"), 46.0f,
                                 {900.0f, 70.0f}, UIStyle::kGold);
   soon->rectTransform()->anchorMin = soon->rectTransform()->anchorMax = kTop;
   soon->rectTransform()->anchoredPosition = {0.0f, -535.0f};
   soon->gameObject()->SetActive(false);
 
   Text* tutorial = UIStyle::HudText(
-      t, "TutorialText", "Tap the piece the hand points at.\nMatch three identical pieces!", 56.0f,
-      {940.0f, 150.0f});
+      t, "TutorialText", N_("Tap the piece the hand points at.\nMatch three identical pieces!"),
+      56.0f, {940.0f, 150.0f});
   tutorial->rectTransform()->anchorMin = tutorial->rectTransform()->anchorMax = kTop;
   tutorial->rectTransform()->anchoredPosition = {
       0.0f, -280.0f};  // where the clock is, hidden in the tutorial
   tutorial->gameObject()->SetActive(false);
 
-  // The picks row: two slots under the clock with the pictures picked so far.
+  // The picks row: three places under the clock with the pictures picked so far.
+  constexpr float kPlaceSpacing = 112.0f, kPlateWidth = 2 * kPlaceSpacing + 94.0f + 36.0f;
   Image* picksPlate =
-      UIFactory::CreateImage(t, "PicksRow", UIStyle::kHudPill, {280.0f, 112.0f}, 36.0f);
+      UIFactory::CreateImage(t, "PicksRow", UIStyle::kHudPill, {kPlateWidth, 112.0f}, 36.0f);
   picksPlate->rectTransform()->Place(kTop, kCenter, {0.0f, -PlayLayout::PicksRowY},
-                                     {280.0f, 112.0f});
+                                     {kPlateWidth, 112.0f});
   picksPlate->raycastTarget = false;
   auto* picks = picksPlate->gameObject()->AddComponent<PicksRow>();
   for (int i = 0; i < PicksRow::SlotCount; ++i) {
     Image* slot = UIFactory::CreateImage(picksPlate->transform(), "Slot",
                                          {1.0f, 0.98f, 0.94f, 0.92f}, {94.0f, 94.0f}, 22.0f);
-    slot->rectTransform()->anchoredPosition = {(i == 0 ? -1.0f : 1.0f) * 64.0f, 0.0f};
+    slot->rectTransform()->anchoredPosition = {static_cast<float>(i - 1) * kPlaceSpacing, 0.0f};
     slot->raycastTarget = false;
     Image* picture = UIFactory::CreateImage(slot->transform(), "Picture", UIStyle::kWhite,
                                             {PicksRow::PictureSize, PicksRow::PictureSize});
@@ -338,13 +360,6 @@ PlayPanel* BuildPlay(Transform* root, PicksRow*& picksOut, GameUI& hud) {
     picture->gameObject()->SetActive(false);
     picks->slotPictures[i] = R(picture);
   }
-  Image* third = UIFactory::CreateImage(picksPlate->transform(), "MatchPicture", UIStyle::kWhite,
-                                        {PicksRow::PictureSize, PicksRow::PictureSize});
-  third->type = Image::Type::Simple;
-  third->preserveAspect = true;
-  third->raycastTarget = false;
-  third->gameObject()->SetActive(false);
-  picks->matchPicture = R(third);
 
   // The camera buttons and the boosters: a row above the banner, or columns beside the tray on
   // a wide screen (PlayLayout places them every frame, each where kPlayControls puts it).
@@ -355,9 +370,11 @@ PlayPanel* BuildPlay(Transform* root, PicksRow*& picksOut, GameUI& hud) {
     Button* b = UIStyle::IconButton(t, c.name, c.icon,
                                     {PlayLayout::ButtonSize, PlayLayout::ButtonSize}, c.color);
     if (c.caption) {
-      Text* caption =
-          UIStyle::HudText(b->transform(), "Caption", c.caption, 38.0f, {200.0f, 50.0f});
-      caption->rectTransform()->Place(kBottom, kTop, {0.0f, -4.0f}, {200.0f, 50.0f});
+      // As wide as the button, so a long word in another language shrinks to fit rather than
+      // run off a button at the screen's edge.
+      const glm::vec2 box{PlayLayout::ButtonSize, 50.0f};
+      Text* caption = UIStyle::HudText(b->transform(), "Caption", c.caption, 38.0f, box);
+      caption->rectTransform()->Place(kBottom, kTop, {0.0f, -4.0f}, box);
     }
     auto* booster = b->gameObject()->AddComponent<BoosterButton>(
         [&](BoosterButton& bb) { bb.booster = c.booster; });
@@ -383,17 +400,20 @@ PlayPanel* BuildPlay(Transform* root, PicksRow*& picksOut, GameUI& hud) {
     p.boosters = boosters;
   });
   picksOut = picks;
-  auto* layout = go->AddComponent<PlayLayout>([&](PlayLayout& l) {
+  // On the canvas, not the panel: the buttons have their places (and the play area its frame)
+  // while the panel is still hidden, during the drop and the camera's rise.
+  auto* layout = root->gameObject()->AddComponent<PlayLayout>([&](PlayLayout& l) {
     l.controls = controls;
     l.picksRow = R(picksPlate->rectTransform());
     l.canvas = R(root->gameObject()->GetComponent<engine::Canvas>());
   });
   panel->layout = R(layout);
   // What the play area must stay clear of: the top bar down to the picks row, and the buttons.
-  hud.topRects = {home->rectTransform(),      reload->rectTransform(),   setting->rectTransform(),
-                  rate->rectTransform(),      level->rectTransform(),    pill->rectTransform(),
-                  time->rectTransform(),      tutorial->rectTransform(), soon->rectTransform(),
-                  picksPlate->rectTransform()};
+  // Not the clock: it stands above the picks row and leaves downwards when the time runs out,
+  // a passing animation the frame must not follow.
+  hud.topRects = {home->rectTransform(), reload->rectTransform(),   setting->rectTransform(),
+                  rate->rectTransform(), level->rectTransform(),    pill->rectTransform(),
+                  soon->rectTransform(), tutorial->rectTransform(), picksPlate->rectTransform()};
   for (const PlayLayout::Control& c : layout->controls) hud.controlRects.push_back(c.rect);
   setting->Bind("PlayPanel.OnClickSetting", [panel] { panel->OnClickSetting(); });
   rate->Bind("PlayPanel.OnClickRate", [panel] { panel->OnClickRate(); });
@@ -421,7 +441,7 @@ Text* ScoreRow(Transform* panel, const char* name, float y, float size, glm::vec
 EndPanel* BuildEnd(Transform* root) {
   engine::GameObject* panelGo = nullptr;
   engine::GameObject* go =
-      UIStyle::PopupFrame(root, "EndPanel", "COMPLETED", {920.0f, 1040.0f}, panelGo);
+      UIStyle::PopupFrame(root, "EndPanel", N_("COMPLETED"), {920.0f, 1040.0f}, panelGo);
   go->AddComponent<engine::CanvasGroup>();
   auto* cover = go->AddComponent<engine::CanvasGroup>();
   Transform* panel = panelGo->transform();
@@ -440,11 +460,13 @@ EndPanel* BuildEnd(Transform* root) {
   Text* rating = ScoreRow(panel, "ScoreRatingText", -625.0f, 62.0f,
                           UIFactory::Shade(UIStyle::kPurple, -0.25f), plate);
 
+  // Right-to-left readers expect the row's order mirrored: the main action first from the right.
+  const bool rtl = engine::IsRightToLeftLanguage(engine::CurrentLanguage());
   Button* home = UIStyle::IconButton(panel, "Home", "home", {180.0f, 180.0f}, UIFactory::kBlue);
-  home->rectTransform()->Place(kBottom, kBottom, {-290.0f, 60.0f}, {180.0f, 180.0f});
+  home->rectTransform()->Place(kBottom, kBottom, {rtl ? 290.0f : -290.0f, 60.0f}, {180.0f, 180.0f});
   Button* next =
-      UIFactory::CreateButton(panel, "Next", "NEXT", {500.0f, 180.0f}, UIFactory::kGreen);
-  next->rectTransform()->Place(kBottom, kBottom, {95.0f, 60.0f}, {500.0f, 180.0f});
+      UIFactory::CreateButton(panel, "Next", N_("NEXT"), {500.0f, 180.0f}, UIFactory::kGreen);
+  next->rectTransform()->Place(kBottom, kBottom, {rtl ? -95.0f : 95.0f, 60.0f}, {500.0f, 180.0f});
   Text* nextLabel = UIFactory::LabelOf(next);
   nextLabel->fontSize = 80.0f;
 
@@ -480,6 +502,20 @@ EndPanel* BuildEnd(Transform* root) {
   badge->raycastTarget = false;
   UIStyle::Icon(badge->transform(), "Face", "sad_face", {200.0f, 200.0f});
 
+  // A daily's rows, in the place of the high score, total and rating rows.
+  RectTransform* dailyRows = UIFactory::CreateRect(panel, "DailyRows");
+  dailyRows->Stretch(0.0f, 0.0f, 0.0f, 0.0f);
+  Text* share =
+      ScoreRow(dailyRows->transform(), "DailyShareText", -395.0f, 40.0f, UIFactory::kInk, plate);
+  share->wrap = true;
+  share->transform()->parent()->gameObject()->GetComponent<RectTransform>()->sizeDelta.y = 130.0f;
+  Text* streak =
+      ScoreRow(dailyRows->transform(), "DailyStreakText", -530.0f, 50.0f, UIStyle::kPurple, plate);
+  Button* copy = UIFactory::CreateButton(dailyRows->transform(), "Copy", engine::Tr("COPY"),
+                                         {420.0f, 120.0f}, UIFactory::kOrange);
+  copy->rectTransform()->Place(kTop, kCenter, {0.0f, -665.0f}, {420.0f, 120.0f});
+  dailyRows->gameObject()->SetActive(false);
+
   auto* end = go->AddComponent<EndPanel>([&](EndPanel& p) {
     p.titleText = R(title);
     p.levelText = R(level);
@@ -494,8 +530,15 @@ EndPanel* BuildEnd(Transform* root) {
     p.nextButtonText = R(nextLabel);
     p.canvasGroup = R(go->GetComponent<engine::CanvasGroup>());
     p.coverGroup = R(cover);
+    p.dailyRows = R(dailyRows->gameObject());
+    p.dailyShareText = R(share);
+    p.dailyStreakText = R(streak);
+    p.copyButtonText = R(UIFactory::LabelOf(copy));
+    for (Text* row : {high, total, rating})
+      p.campaignRows.push_back(R(row->transform()->parent()->gameObject()));
   });
   next->Bind("EndPanel.OnClickNext", [end] { end->OnClickNext(); });
+  copy->Bind("EndPanel.OnClickCopy", [end] { end->OnClickCopy(); });
   home->Bind("EndPanel.OnClickHome", [end] { end->OnClickHome(); });
   return end;
 }
@@ -565,7 +608,8 @@ InterstitialLoadingPanel* BuildLoading(Transform* root) {
   dim->rectTransform()->Stretch(-20, -20, -20, -20);
   Image* spinner = UIStyle::Icon(rt->transform(), "LoadingIcon", "spinner", {200.0f, 200.0f});
   spinner->rectTransform()->anchoredPosition = {0.0f, 60.0f};
-  Text* label = UIStyle::HudText(rt->transform(), "Label", "LOADING...", 60.0f, {700.0f, 90.0f});
+  Text* label =
+      UIStyle::HudText(rt->transform(), "Label", N_("LOADING..."), 60.0f, {700.0f, 90.0f});
   label->rectTransform()->anchoredPosition = {0.0f, -120.0f};
   auto* panel = rt->gameObject()->AddComponent<InterstitialLoadingPanel>(
       [&](InterstitialLoadingPanel& p) { p.loadingIcon = R(spinner->gameObject()); });

@@ -95,7 +95,7 @@ std::vector<CubeObject*> BuildCommon(engine::Engine& e, engine::GameObject* pare
                          i, name, fileName, why.empty() ? "is missing" : "is refused: " + why);
       continue;
     }
-    auto mesh = engine::Mesh::LoadObj(path);
+    auto mesh = engine::Mesh::Load(path);
     if (!mesh) continue;  // the loader named the file
     engine::GameObject* go = MakePieceRoot(e, parent, name);
     std::vector<glm::vec3> points;

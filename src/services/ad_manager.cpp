@@ -9,6 +9,8 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/storage/prefs.h"
+#include "player/user_data.h"
+#include "services/config_manager.h"
 
 namespace {
 // Whole seconds of the wall clock since AdManager::PacingEpoch.
@@ -53,6 +55,13 @@ IAdNetwork* AdManager::adNetwork() {
 }
 
 void AdManager::Init(bool isInReview) {
+  // The remote configuration has been waited for by now; what it names replaces the defaults.
+  if (const ConfigManager* config = ConfigManager::Instance()) {
+    interstitialFirstLevel =
+        config->appConfig.interstitialFirstLevel.value_or(interstitialFirstLevel);
+    interstitialFirstSeconds =
+        config->appConfig.interstitialFirstSeconds.value_or(interstitialFirstSeconds);
+  }
   IAdNetwork* network = adNetwork();
   if (!network) return;
   engine::Ref<AdManager> self(this);
@@ -86,6 +95,9 @@ void AdManager::SetUpFormats() {
     network->OnRewardedClosed([self] {
       if (self) self->OnRewardedAdClosed();
     });
+    network->OnRewardedFailedToOpen([self] {
+      if (self) self->OnRewardedAdFailedToOpen();
+    });
     network->LoadRewarded();
   }
   if (enableAppOpenAd) {
@@ -100,6 +112,18 @@ void AdManager::ShowInterstitial() {
   if (!network) return;
   if (!network->IsInterstitialAvailable()) {
     network->LoadInterstitial();
+    return;
+  }
+  if (holdAfterLoss_) {
+    engine::Log::Info("Skip show interstitial by first-try loss");
+    return;
+  }
+  if (UserData::GetHighestCompletedLevel() < interstitialFirstLevel) {
+    engine::Log::Info("Skip show interstitial by first level");
+    return;
+  }
+  if (UserData::GetPlayedSeconds() < interstitialFirstSeconds) {
+    engine::Log::Info("Skip show interstitial by play time");
     return;
   }
   if (remainingDelayShowInterstitial > 0) {
@@ -144,6 +168,13 @@ void AdManager::OnRewardedAdClosed() {
   if (rewardedCallback)
     rewardedCallback(isUserEarnedReward ? RewardedStatus::UserEarnedReward
                                         : RewardedStatus::UserCancel);
+}
+
+void AdManager::OnRewardedAdFailedToOpen() {
+  // Without an answer the asker would wait for good (an offer left open, a booster's video
+  // still marked as pending, so that the next video's reward would go to it).
+  isUserEarnedReward = false;
+  if (rewardedCallback) rewardedCallback(RewardedStatus::AdNotAvailable);
 }
 
 void AdManager::ShowBanner() {

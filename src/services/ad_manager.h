@@ -5,8 +5,15 @@
 // and the rewarded-video request with its answer. Knows no ad network: it drives the IAdNetwork
 // component on its own object (AdmobManager). Persistent, one instance (BaseLibs base).
 //
-// Depends on IAdNetwork and the frame clock. Main thread only. Logs nothing but the interval
-// skip; formats switched off drop their requests silently.
+// The first interstitial waits for the player: none until level interstitialFirstLevel (5) has
+// been won and interstitialFirstSeconds (300) of play have passed in all runs together (both
+// read from the save store through UserData; the remote configuration may name other values,
+// taken at Init); and none while a loss on a level's first try is held
+// (HoldInterstitialAfterLoss), so a player who just lost goes back to the level first.
+//
+// Depends on IAdNetwork, the frame clock, the remote configuration and the saved progress. Main
+// thread only. Logs nothing but the skips ("Skip show interstitial by ..."); formats switched
+// off drop their requests silently.
 
 #include <cstdint>
 #include <functional>
@@ -23,7 +30,9 @@ class AdManager : public BaseLibs::DontDestroyMonoSingleton<AdManager> {
   bool enableInterstitial = true;
   bool enableRewarded = false;
   bool enableAppOpenAd = false;
-  float delayShowInterstitial = 180.0f;  // seconds of frame time between two interstitials
+  float delayShowInterstitial = 180.0f;    // seconds of frame time between two interstitials
+  int32_t interstitialFirstLevel = 5;      // no interstitial before this level is won
+  int32_t interstitialFirstSeconds = 300;  // nor before this much play in all (seconds)
   // What a watched rewarded video is worth to the game: seconds added to the level clock
   // (settings "ads.rewardedGrantSeconds"; typical 30). The game applies it via OnRewardGranted.
   float rewardedGrantSeconds = 30.0f;
@@ -51,6 +60,11 @@ class AdManager : public BaseLibs::DontDestroyMonoSingleton<AdManager> {
   void Init(bool isInReview);
   void ShowBanner();
   void ShowInterstitial();
+  // One answer per request: AdNotAvailable at once when no ad is ready, or later when the ad
+  // fails to open; after the close, UserEarnedReward or UserCancel. A request replaces the last.
+  // Set by the level controller at a loss on a level's first try; cleared when the next level
+  // starts. While set, every interstitial request is skipped.
+  void HoldInterstitialAfterLoss(bool hold) { holdAfterLoss_ = hold; }
   void ShowRewarded(const ActionOf<RewardedStatus>& callback);
   bool IsRewardedAvailable();
   bool IsInterstitialAvailable();
@@ -72,9 +86,11 @@ class AdManager : public BaseLibs::DontDestroyMonoSingleton<AdManager> {
  private:
   void SetUpFormats();
   void OnRewardedAdClosed();
+  void OnRewardedAdFailedToOpen();
 
   IAdNetwork* _adNetwork = nullptr;
   engine::Ref<engine::Component> adNetworkComponent;
   bool reportedMissingNetwork = false;
   ActionOf<float> rewardGrantedCallback;
+  bool holdAfterLoss_ = false;
 };

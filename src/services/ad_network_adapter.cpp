@@ -261,3 +261,7 @@ void AdmobManager::OnUserEarnedReward(Action callback) {
 void AdmobManager::OnRewardedClosed(Action callback) {
   if (admobRewarded) admobRewarded->OnRewardedClosed(std::move(callback));
 }
+
+void AdmobManager::OnRewardedFailedToOpen(Action callback) {
+  if (admobRewarded) admobRewarded->OnRewardedFailedToOpen(std::move(callback));
+}

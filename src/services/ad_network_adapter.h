@@ -69,6 +69,7 @@ class AdmobManager : public engine::ComponentOf<AdmobManager>, public IAdNetwork
   void ShowRewarded() override;
   void OnUserEarnedReward(Action callback) override;
   void OnRewardedClosed(Action callback) override;
+  void OnRewardedFailedToOpen(Action callback) override;
   bool IsCoveringScreen() override;
   // The consent form again (Settings → PRIVACY CHOICES). Its answer replaces the kept one and
   // takes effect at once: every later ad shows as the answer allows, and ads that had not

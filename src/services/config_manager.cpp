@@ -17,6 +17,20 @@ bool IsBlank(const std::string& s) {
   return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c); });
 }
 
+// A whole number under `key`, clamped to [0, max]; absent when the key is missing or null, and
+// ignored with a log line when it holds something else.
+std::optional<int32_t> BoundedCount(const nlohmann::json& j, const char* key, int32_t max) {
+  auto it = j.find(key);
+  if (it == j.end() || it->is_null()) return std::nullopt;
+  if (!it->is_number()) {
+    Log::Info(std::string("Config ") + key + " ignored: not a number");
+    return std::nullopt;
+  }
+  const double v = it->get<double>();
+  if (!(v >= 0.0)) return 0;  // negative (a NaN cannot come from JSON)
+  return v >= max ? max : static_cast<int32_t>(v);
+}
+
 }  // namespace
 
 void from_json(const nlohmann::json& j, ConfigManager::AppConfig& c) {
@@ -24,6 +38,10 @@ void from_json(const nlohmann::json& j, ConfigManager::AppConfig& c) {
     throw nlohmann::json::type_error::create(302, "the configuration is not a JSON object", &j);
   if (auto it = j.find("androidReviewVersion"); it != j.end() && !it->is_null())
     c.androidReviewVersion = it->get<std::string>();
+  c.interstitialFirstLevel =
+      BoundedCount(j, "interstitialFirstLevel", ConfigManager::MaxInterstitialFirstLevel);
+  c.interstitialFirstSeconds =
+      BoundedCount(j, "interstitialFirstSeconds", ConfigManager::MaxInterstitialFirstSeconds);
 }
 
 void ConfigManager::ApplySettings() {

@@ -9,6 +9,7 @@
 // Main thread only. Every outcome goes to the information log; none is shown to the player.
 // No time-out is set here: the start-up routine bounds its own wait.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -20,10 +21,17 @@ class ConfigManager : public DontDestroyMonoSingleton<ConfigManager> {
  public:
   ENGINE_COMPONENT_NAME(ConfigManager)
 
-  // The configuration file's record: {"androidReviewVersion": "1.2.0"}; other keys are ignored.
+  // The configuration file's record: {"androidReviewVersion": "1.2.0",
+  // "interstitialFirstLevel": 5, "interstitialFirstSeconds": 300}; other keys are ignored. The
+  // two numbers are bounded when read (a value outside the bounds is the nearest bound; one that
+  // is not a number is ignored with a log line, the rest of the file still counts).
   struct AppConfig {
     std::optional<std::string> androidReviewVersion;  // absent unless the file names one
+    std::optional<int32_t> interstitialFirstLevel;
+    std::optional<int32_t> interstitialFirstSeconds;
   };
+  static constexpr int32_t MaxInterstitialFirstLevel = 1000;
+  static constexpr int32_t MaxInterstitialFirstSeconds = 24 * 3600;
 
   std::string configUrl;
   AppConfig appConfig;

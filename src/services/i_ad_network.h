@@ -29,6 +29,8 @@ class IAdNetwork {
   virtual void ShowRewarded() = 0;
   virtual void OnUserEarnedReward(Action callback) = 0;
   virtual void OnRewardedClosed(Action callback) = 0;
+  // A rewarded ad that was asked to show and failed to open: no close follows it.
+  virtual void OnRewardedFailedToOpen(Action callback) = 0;
   // True while the network covers the game (a full-screen ad, its consent form).
   virtual bool IsCoveringScreen() { return false; }
   // Shows the consent form again, at the player's asking; the new answer is kept and applied.

@@ -61,7 +61,8 @@ void AdmobRewarded::RegisterEventHandlers(const std::shared_ptr<ads::RewardedAd>
     Log::Info("Rewarded ad full screen content closed.");
     if (self && self->rewardedClosedCallback) self->rewardedClosedCallback();
   };
-  ad->OnAdFullScreenContentFailed = [](const ads::AdError& error) {
+  ad->OnAdFullScreenContentFailed = [self](const ads::AdError& error) {
     Log::Error("Rewarded ad failed to open full screen content with error : " + error.ToString());
+    if (self && self->rewardedFailedCallback) self->rewardedFailedCallback();
   };
 }

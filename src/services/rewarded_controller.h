@@ -20,11 +20,13 @@ class AdmobRewarded : public engine::ComponentOf<AdmobRewarded> {
   std::shared_ptr<engine::ads::RewardedAd> rewardedAd;
   Action userEarnedRewardCallback;
   Action rewardedClosedCallback;
+  Action rewardedFailedCallback;  // run after a failure to open, which no close follows
   Action onBeforeShowAd;
 
   void Init(const std::string& id) { unitId = id; }
   void OnUserEarnedReward(Action callback) { userEarnedRewardCallback = std::move(callback); }
   void OnRewardedClosed(Action callback) { rewardedClosedCallback = std::move(callback); }
+  void OnRewardedFailedToOpen(Action callback) { rewardedFailedCallback = std::move(callback); }
   void OnBeforeShowAd(Action callback) { onBeforeShowAd = std::move(callback); }
   void LoadAd();
   bool IsRewardedAvailable() const;

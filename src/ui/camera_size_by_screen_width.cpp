@@ -1,4 +1,5 @@
 #include "ui/camera_size_by_screen_width.h"
+#include "engine/core/det_math.h"
 
 #include <cmath>
 
@@ -27,7 +28,7 @@ void CameraSizeByScreenWidth::UpdateSize() {
   if (cam->orthographic) {
     cam->orthographicSize = originalSize / scale;
   } else {
-    const float halfTan = std::tan(glm::radians(originalFieldOfView) * 0.5f) / scale;
-    cam->fieldOfView = glm::degrees(2.0f * std::atan(halfTan));
+    const float halfTan = engine::det::Tan(glm::radians(originalFieldOfView) * 0.5f) / scale;
+    cam->fieldOfView = glm::degrees(2.0f * engine::det::Atan(halfTan));
   }
 }

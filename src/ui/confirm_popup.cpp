@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/ui/text.h"
+#include "engine/ui/translation.h"
 
 bool ConfirmPopup::OnBeforeShow(const PopupParam& param) {
   std::string message;
@@ -11,7 +12,7 @@ bool ConfirmPopup::OnBeforeShow(const PopupParam& param) {
       !PopupParamReader::Read(param, "ConfirmPopup", "onYes", yes) ||
       !PopupParamReader::Read(param, "ConfirmPopup", "onNo", no))
     return false;
-  if (text) text->SetText(message);
+  if (text) text->SetText(engine::Tr(message));  // the caller hands an English source
   onYes = std::move(yes);
   onNo = std::move(no);
   return true;

@@ -8,10 +8,13 @@
 #include "audio/audio_manager.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
+#include "engine/platform/clipboard.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/translation.h"
+#include "player/daily_record.h"
 #include "player/rate_utils.h"
 #include "player/user_data.h"
 #include "services/ad_manager.h"
@@ -20,13 +23,22 @@
 #include "utils/coroutine_utils.h"
 
 namespace {
-// Writes "<prefix><value>" into a label through a stack buffer: no allocation once the label's
-// string holds that many characters.
+// Writes a translated text with its one placeholder `{name}` filled into a label through a stack
+// buffer: no allocation once the label's string holds that many characters (the score rows count
+// up every frame).
 template <class V>
-void Write(engine::Text* label, const char* prefix, V value) {
+void Write(engine::Text* label, std::string_view text, std::string_view name, V value) {
   if (!label) return;
-  char buffer[96];
-  const auto r = fmt::format_to_n(buffer, sizeof buffer, "{}{}", prefix, value);
+  char buffer[192];
+  std::string_view before = text, after;
+  char placeholder[32];
+  const auto p = fmt::format_to_n(placeholder, sizeof placeholder, "{{{}}}", name);
+  const std::string_view mark(placeholder, std::min(p.size, sizeof placeholder));
+  if (const size_t at = text.find(mark); at != std::string_view::npos) {
+    before = text.substr(0, at);
+    after = text.substr(at + mark.size());
+  }
+  const auto r = fmt::format_to_n(buffer, sizeof buffer, "{}{}{}", before, value, after);
   label->SetText(std::string_view(buffer, std::min(r.size, sizeof buffer)));
 }
 
@@ -41,11 +53,27 @@ void EndPanel::Show(bool isWin, const std::string& scoreRating) {
   gameObject()->SetActive(true);
   const LevelView* gm = level.get();
   if (!gm) return;  // nothing to show without a level
+  const bool daily = gm->IsDaily();
+  if (engine::GameObject* rows = dailyRows.get()) rows->SetActive(daily);
+  for (auto& row : campaignRows)
+    if (row) row->SetActive(!daily);
+  if (daily) {
+    const std::string line = gm->DailyShareLine();
+    if (dailyShareText) dailyShareText->SetText(line);
+    if (dailyStreakText)
+      dailyStreakText->SetText(
+          engine::Format(engine::Tr("STREAK {streak}  BEST {best}"),
+                         {{"streak", std::to_string(DailyRecord::Streak())},
+                          {"best", std::to_string(DailyRecord::BestStreak())}}));
+    if (copyButtonText) copyButtonText->SetText(engine::Tr("COPY"));
+  }
   if (levelText) {
-    if (gm->IsRandomMode())
-      levelText->SetText("LEVEL: RANDOM");
+    if (daily)
+      levelText->SetText(engine::Tr("DAILY LEVEL"));
+    else if (gm->IsRandomMode())
+      levelText->SetText(engine::Tr("LEVEL: RANDOM"));
     else
-      Write(levelText.get(), "LEVEL: ", gm->GetCurrentLevel());
+      Write(levelText.get(), engine::Tr("LEVEL: {level}"), "level", gm->GetCurrentLevel());
   }
   SetTotalScore(0);
   SetHighScore(0);
@@ -56,7 +84,7 @@ void EndPanel::Show(bool isWin, const std::string& scoreRating) {
   score = gm->GetScore();
 
   if (isWin) {
-    if (titleText) titleText->SetText("COMPLETED");
+    if (titleText) titleText->SetText(engine::Tr("COMPLETED"));
     litStars = gm->GetStars(true);
     for (size_t i = 0; i < stars.size(); ++i)
       if (engine::Image* s = stars[i].get())
@@ -67,18 +95,18 @@ void EndPanel::Show(bool isWin, const std::string& scoreRating) {
       if (auto& fx = winEffects[static_cast<size_t>(index)]) fx->SetActive(true);
     }
     AudioManager::Instance()->PlaySound("finish", 0.7f);
-    if (nextButtonText) nextButtonText->SetText("NEXT");
+    if (nextButtonText) nextButtonText->SetText(engine::Tr("NEXT"));
     const int32_t level = gm->GetCurrentLevel();
-    if (!RateUtils::IsRated() && (level == 5 || level == 15))
+    if (!daily && !RateUtils::IsRated() && (level == 5 || level == 15))
       UIManager::Instance()->ShowPopup<RatePopup>();
     ratingAction_ = CoroutineUtils::Delay(this, RatingDelaySeconds,
                                           [this, scoreRating] { SetScoreRating(scoreRating); });
   } else {
     litStars = 0;
-    if (titleText) titleText->SetText("GAME OVER");
+    if (titleText) titleText->SetText(engine::Tr("GAME OVER"));
     if (!loseEffects.empty() && loseEffects.front()) loseEffects.front()->SetActive(true);
     AudioManager::Instance()->PlaySound("gameover", 0.8f);
-    if (nextButtonText) nextButtonText->SetText("REPLAY");
+    if (nextButtonText) nextButtonText->SetText(engine::Tr("REPLAY"));
   }
 
   if (engine::CanvasGroup* g = canvasGroup.get()) {
@@ -88,7 +116,8 @@ void EndPanel::Show(bool isWin, const std::string& scoreRating) {
         .SetEase(engine::Ease::InOutSine)
         .SetTarget(g);
   }
-  if (!gm->IsTutorial())
+  // A daily's end is the result players compare: nothing stands before it.
+  if (!gm->IsTutorial() && !daily)
     if (AdManager* ads = AdManager::Instance()) ads->ShowInterstitial();
   if (engine::CanvasGroup* cover = coverGroup.get()) cover->alpha = IsCovered() ? 0.0f : 1.0f;
 }
@@ -117,15 +146,35 @@ void EndPanel::Update() {
   SetScore(Rounded(followScore));
 }
 
-void EndPanel::SetTotalScore(int32_t value) { Write(totalScoreText.get(), "TOTAL SCORE: ", value); }
-void EndPanel::SetHighScore(int32_t value) { Write(highScoreText.get(), "HIGH SCORE: ", value); }
-void EndPanel::SetScore(int32_t value) { Write(scoreText.get(), "SCORE: ", value); }
+void EndPanel::SetTotalScore(int32_t value) {
+  Write(totalScoreText.get(), engine::Tr("TOTAL SCORE: {score}"), "score", value);
+}
+void EndPanel::SetHighScore(int32_t value) {
+  Write(highScoreText.get(), engine::Tr("HIGH SCORE: {score}"), "score", value);
+}
+void EndPanel::SetScore(int32_t value) {
+  Write(scoreText.get(), engine::Tr("SCORE: {score}"), "score", value);
+}
+// `rating` is an English source ("GOOD") or NoRating, which reads the same in every language.
 void EndPanel::SetScoreRating(std::string_view rating) {
-  Write(scoreRatingText.get(), "RATING: ", rating);
+  Write(scoreRatingText.get(), engine::Tr("RATING: {rating}"), "rating", engine::Tr(rating));
 }
 
 void EndPanel::OnClickNext() {
-  if (controls) controls->ReloadCurrentScene();
+  if (!controls) return;
+  const LevelView* gm = level.get();
+  if (gm && gm->IsDaily() && litStars > 0)
+    controls->ReloadAndShowStartPanel();  // the day is won: a new daily comes tomorrow
+  else
+    controls->ReloadCurrentScene();
+}
+
+void EndPanel::OnClickCopy() {
+  const LevelView* gm = level.get();
+  if (!gm || !gm->IsDaily()) return;
+  const bool copied = engine::SetClipboardText(gm->DailyShareLine());
+  if (copyButtonText)
+    copyButtonText->SetText(copied ? engine::Tr("COPIED") : engine::Tr("NO CLIPBOARD"));
 }
 
 void EndPanel::OnClickHome() {

@@ -2,8 +2,11 @@
 // The end-of-level screen: the result title, the level, three scores that count up from 0 to
 // their saved values, the rating (written 1.3 s after a win), the win decoration with one to
 // three stars lit by the time left (LevelView::GetStars) or the loss decoration, and the
-// next/replay and home buttons. After a win of level 5 or 15 it offers the rate popup to a
-// player who has not rated; outside the tutorial it asks for an interstitial as it opens.
+// next/replay and home buttons. A daily level's end shows, in place of the three score rows
+// below the score, its share line and the streak, with a COPY button that puts the line on the
+// clipboard; it asks for no interstitial, and its NEXT after a win goes home. After a win of level
+// 5 or 15 it offers the rate popup to a player who has not rated; outside the tutorial it asks for
+// an interstitial as it opens.
 //
 // Reads the level through a LevelView and sends its buttons' requests through LevelControls
 // (ui/level_view.h), both set by the scene builder; depends on the saved progress, the audio
@@ -55,6 +58,10 @@ class EndPanel : public engine::ComponentOf<EndPanel> {
   // A second group on the panel: it steps back (fades out) while a popup, the rate popup after
   // level 5, stands over it, so one dim and one title show; it comes back when the popup goes.
   engine::Ref<engine::CanvasGroup> coverGroup;
+  // The daily's rows (shown only for a daily) and the campaign's rows they replace.
+  engine::Ref<engine::GameObject> dailyRows;
+  engine::Ref<engine::Text> dailyShareText, dailyStreakText, copyButtonText;
+  std::vector<engine::Ref<engine::GameObject>> campaignRows;
 
   int32_t totalScore = 0, highScore = 0, score = 0;
   float followTotalScore = 0.0f, followHighScore = 0.0f, followScore = 0.0f;
@@ -67,6 +74,7 @@ class EndPanel : public engine::ComponentOf<EndPanel> {
   void SetScoreRating(std::string_view rating);
   void OnClickNext();
   void OnClickHome();
+  void OnClickCopy();  // the daily's share line to the clipboard
 
   bool IsCovered() const;
 

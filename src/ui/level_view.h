@@ -9,6 +9,7 @@
 // Depends on nothing. Must not grow into the level's state: a screen that needs more is told.
 
 #include <cstdint>
+#include <string>
 
 // The play screen's counted boosters: a button with the uses left on a badge, and the offer of a
 // rewarded video once they run out (PlayPanel, BoosterButton). +TIME has the same button without
@@ -25,6 +26,10 @@ class LevelView {
   virtual int32_t GetCurrentLevel() const = 0;  // the level being played
   virtual int32_t GetScore() const = 0;
   virtual int32_t GetStars(bool won) const = 0;  // 0-3 for the level as it ended
+  virtual bool IsDaily() const { return false; }
+  // The daily's line to share, once it has ended ("Tripile daily 2027-01-04 ★★☆ 0:41 left"
+  // and a row of symbols); empty for any other level.
+  virtual std::string DailyShareLine() const { return {}; }
 
  protected:
   ~LevelView() = default;  // never deleted through the view
@@ -44,6 +49,8 @@ class LevelControls {
   virtual bool UseBooster(Booster booster) = 0;
   // The timer setting changed: the level takes it over.
   virtual void UpdateTimerStatus() = 0;
+  // Plays today's daily level (UTC date).
+  virtual void StartDaily() {}
 
  protected:
   ~LevelControls() = default;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/ui/text.h"
+#include "engine/ui/translation.h"
 
 bool NotifyPopup::OnBeforeShow(const PopupParam& param) {
   std::string message;
@@ -10,7 +11,7 @@ bool NotifyPopup::OnBeforeShow(const PopupParam& param) {
   if (!PopupParamReader::Read(param, "NotifyPopup", "text", message) ||
       !PopupParamReader::Read(param, "NotifyPopup", "onClose", close))
     return false;
-  if (text) text->SetText(message);
+  if (text) text->SetText(engine::Tr(message));  // the caller hands an English source
   onClose = std::move(close);
   return true;
 }

@@ -19,8 +19,8 @@ void PicksRow::SetPicture(engine::Image* image, const engine::SpritePtr& sprite)
 
 void PicksRow::ResetPop() {
   popTime_ = -1.0f;
+  holding_ = false;
   popping_.clear();
-  if (engine::Image* m = matchPicture.get()) SetPicture(m, nullptr);
 }
 
 void PicksRow::ShowPicks(const std::vector<engine::SpritePtr>& pictures) {
@@ -30,14 +30,18 @@ void PicksRow::ShowPicks(const std::vector<engine::SpritePtr>& pictures) {
                i < static_cast<int>(pictures.size()) ? pictures[static_cast<size_t>(i)] : nullptr);
 }
 
-void PicksRow::PopMatch(const engine::SpritePtr& third) {
-  ResetPop();
-  SetPicture(matchPicture.get(), third);
-  popping_.reserve(SlotCount + 1);
+int PicksRow::HoldMatch(const std::vector<engine::SpritePtr>& pictures) {
+  ShowPicks(pictures);
+  holding_ = true;
+  return ++match_;
+}
+
+void PicksRow::PopMatch(int match) {
+  if (!holding_ || match != match_) return;
+  holding_ = false;
+  popping_.clear();
   for (auto& slot : slotPictures)
     if (slot && slot->gameObject()->activeSelf()) popping_.push_back(slot.get());
-  if (matchPicture && matchPicture->gameObject()->activeSelf())
-    popping_.push_back(matchPicture.get());
   popTime_ = 0.0f;
 }
 
@@ -47,12 +51,30 @@ engine::SpritePtr PicksRow::SlotSprite(int slot) const {
   return image && image->gameObject()->activeSelf() ? image->sprite : nullptr;
 }
 
+glm::vec2 PicksRow::SlotScreenCenter(int slot) const {
+  const engine::Image* image = slot >= 0 && slot < SlotCount ? slotPictures[slot].get() : nullptr;
+  // The picture's parent is its place, which stays where it is while the picture is hidden.
+  const engine::RectTransform* place =
+      image && image->transform()->parent()
+          ? image->transform()->parent()->gameObject()->GetComponent<engine::RectTransform>()
+          : nullptr;
+  if (!place) place = GetComponent<engine::RectTransform>();
+  return place ? place->ScreenCenter() : glm::vec2(0.0f);
+}
+
+float PicksRow::PicturePx() const {
+  const engine::Image* image = slotPictures[0].get();
+  const engine::Canvas* canvas = image ? image->rectTransform()->canvas() : nullptr;
+  if (!canvas) return 0.0f;
+  const glm::vec2 size = image->rectTransform()->size();
+  return std::max(size.x, size.y) * canvas->scaleFactor();
+}
+
 int PicksRow::LargestPicturePx() const {
   float units = 0.0f;
-  const engine::Image* images[SlotCount + 1] = {slotPictures[0].get(), slotPictures[1].get(),
-                                                matchPicture.get()};
   const engine::Canvas* canvas = nullptr;
-  for (const engine::Image* image : images) {
+  for (const auto& ref : slotPictures) {
+    const engine::Image* image = ref.get();
     if (!image) continue;
     const glm::vec2 size = image->rectTransform()->size();
     units = std::max({units, size.x, size.y});

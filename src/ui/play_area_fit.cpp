@@ -56,10 +56,12 @@ void PlayAreaFit::Fit() {
     return;  // no room to speak of: leave the view be
   freeRect = {left, bottom, right, top};
 
-  // The box's corners as the starting view sees them: tangents across (u) and up (v).
-  const glm::mat4 parent = transform()->parent()
-                               ? glm::translate(glm::mat4(1.0f), transform()->parent()->position())
-                               : glm::mat4(1.0f);
+  // The box's corners as the starting view sees them, turned as the pivot is now: tangents
+  // across (u) and up (v).
+  const engine::Transform* pivot = transform()->parent();
+  const glm::mat4 parent =
+      pivot ? glm::translate(glm::mat4(1.0f), pivot->position()) * glm::mat4_cast(pivot->rotation())
+            : glm::mat4(1.0f);
   const glm::mat4 camToWorld = parent * glm::translate(glm::mat4(1.0f), startLocalPosition_) *
                                glm::mat4_cast(startLocalRotation_);
   const glm::mat4 worldToCam = glm::inverse(camToWorld);

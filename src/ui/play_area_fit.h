@@ -4,8 +4,9 @@
 // row) and the highest of the bottom buttons and the banner, or, with the camera buttons beside
 // the tray (landscape), between the two button columns. It does so as a shift lens would: the
 // camera keeps its place and angle (the perspective stays), only its field of view and the
-// image's offset change. The frame is worked out for the level's starting view (the pivot not
-// turned, the camera at its starting height); zooming and turning then work on it as before.
+// image's offset change. The frame is worked out for the camera at its starting height, turned
+// as the pivot is turned now: zooming works on it as before, a turn re-frames as it goes (a
+// quarter turn brings the tray's long side across), and the rise at a level's start ends on it.
 //
 // On the 3D camera's object; depends on the UI toolkit and the ads sandbox's banner size.
 // Works every frame from the rectangles as laid out, so it follows window resizes.

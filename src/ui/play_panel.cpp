@@ -9,6 +9,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/translation.h"
 #include "player/setting_utils.h"
 #include "player/user_data.h"
 #include "services/ad_manager.h"
@@ -36,9 +37,7 @@ void PlayPanel::Show() {
         .SetTarget(g);
   }
   if (!gm) return;
-  if (levelText)
-    levelText->SetText(gm->IsRandomMode() ? std::string("RANDOM")
-                                          : fmt::format("LEVEL {}", gm->GetTargetLevel()));
+  ShowLevelText();
   if (levelComingSoon) levelComingSoon->SetActive(gm->IsMaxLevel());
   if (gm->IsTutorial() && tutorialText) tutorialText->SetActive(true);
   for (const auto& b : boosters)
@@ -47,6 +46,20 @@ void PlayPanel::Show() {
     layout->tutorial = gm->IsTutorial();
     layout->Apply();
   }
+}
+
+void PlayPanel::ShowLevelText() {
+  const LevelView* gm = level.get();
+  if (!gm || !levelText) return;
+  levelText->SetText(gm->IsRandomMode()
+                         ? engine::Tr("RANDOM")
+                         : engine::Format(engine::Tr("LEVEL {level}"),
+                                          {{"level", std::to_string(gm->GetTargetLevel())}}));
+  languageShown_ = engine::TranslationGeneration();
+}
+
+void PlayPanel::LateUpdate() {
+  if (languageShown_ != engine::TranslationGeneration()) ShowLevelText();
 }
 
 void PlayPanel::UpdateBoosterCount(Booster booster, int left, bool videoOffered) {
@@ -69,9 +82,19 @@ void PlayPanel::UpdateTime(float second) {
     ++minutes;
   }
   if (!timeText) return;
-  char buffer[32];
-  const auto end = fmt::format_to_n(buffer, sizeof buffer, "TIME: {:02}:{:02}", minutes, seconds);
-  timeText->SetText(std::string_view(buffer, end.size < sizeof buffer ? end.size : sizeof buffer));
+  // The clock's digits read left to right in every language; only the words around them change.
+  char clock[16];
+  const auto digits = fmt::format_to_n(clock, sizeof clock, "{:02}:{:02}", minutes, seconds);
+  const std::string_view time(clock, std::min(digits.size, sizeof clock));
+  const std::string& text = engine::Tr("TIME: {time}");
+  std::string_view before = text, after;
+  if (const size_t at = before.find("{time}"); at != std::string_view::npos) {
+    before = std::string_view(text).substr(0, at);
+    after = std::string_view(text).substr(at + 6);
+  }
+  char buffer[96];
+  const auto end = fmt::format_to_n(buffer, sizeof buffer, "{}{}{}", before, time, after);
+  timeText->SetText(std::string_view(buffer, std::min(end.size, sizeof buffer)));
   const bool hurry = minutes == 0 && static_cast<float>(seconds) <= RedBelowSeconds;
   if (hurry) timeText->color = redColor;
   if (engine::GameObject* sign = hurrySign.get(); sign && sign->activeSelf() != hurry)

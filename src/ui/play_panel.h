@@ -18,6 +18,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
+#include "engine/ui/translation.h"
 #include "ui/level_view.h"
 
 namespace engine {
@@ -36,8 +37,8 @@ class PlayPanel : public engine::ComponentOf<PlayPanel> {
   static constexpr float TimeOutPause = 0.3f;        // seconds before the clock drops
   static constexpr float TimeOutDropSeconds = 0.3f;  // back ease-out
   static constexpr float TimeOutY = -960.0f;         // anchored y the clock drops to (canvas units)
-  static constexpr const char* ReplayQuestion = "Replay the current level?";
-  static constexpr const char* LeaveQuestion = "Leave this level?";
+  static constexpr const char* ReplayQuestion = engine::N_("Replay the current level?");
+  static constexpr const char* LeaveQuestion = engine::N_("Leave this level?");
 
   engine::Ref<LevelView> level;  // null: a screen without a level
   engine::Ref<LevelControls> controls;
@@ -80,4 +81,12 @@ class PlayPanel : public engine::ComponentOf<PlayPanel> {
   void OnClickHint();
   void OnClickBooster(Booster booster);
   void OnClickDarkBg() {}
+
+ protected:
+  // A language change relabels the level at once (the clock follows at its next second).
+  void LateUpdate() override;
+
+ private:
+  void ShowLevelText();
+  unsigned languageShown_ = 0;  // engine::TranslationGeneration() when the level was labelled
 };

@@ -4,6 +4,9 @@
 #include "engine/app/application.h"
 #include "engine/app/settings.h"
 #include "engine/core/log.h"
+#include "engine/resources/resources.h"
+#include "engine/ui/text.h"
+#include "engine/ui/translation.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
@@ -51,7 +54,14 @@ void SettingPopup::OpenPrivacyPolicy() {
         "instead",
         PrivacyPolicyUrlKey);
   }
-  const std::string page = engine::Settings::String(PrivacyPolicyPageKey, DefaultPrivacyPolicyPage);
+  std::string page = engine::Settings::String(PrivacyPolicyPageKey, DefaultPrivacyPolicyPage);
+  // The page in the player's language ("privacy-policy.ja.html") where one is shipped.
+  if (const size_t dot = page.rfind('.'); dot != std::string::npos) {
+    const std::string translated =
+        page.substr(0, dot) + "." + engine::CurrentLanguage() + page.substr(dot);
+    if (engine::CurrentLanguage() != "en" && engine::Resources::Exists(translated))
+      page = translated;
+  }
   if (const std::string url = engine::Application::AssetPageUrl(page); !url.empty())
     engine::Application::OpenURL(url);
 }

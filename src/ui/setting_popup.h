@@ -3,7 +3,8 @@
 // timer) and the version. Opening writes nothing; each switch stores its setting when its
 // animation ends, and the timer switch also has the running level take the setting over.
 // Closing changes nothing. PRIVACY POLICY opens the privacy-policy page shipped with the game
-// (the asset named by "privacyPolicyPage"), or an https address set as "privacyPolicyUrl";
+// (the asset named by "privacyPolicyPage", or its copy in the current language, e.g.
+// "privacy-policy.ja.html", when one ships), or an https address set as "privacyPolicyUrl";
 // PRIVACY CHOICES closes the settings and reopens the ads consent form.
 //
 // The popup outlives the game scene: each game scene hands it its level (LevelControls, see

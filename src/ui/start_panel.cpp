@@ -6,6 +6,7 @@
 #include "engine/tween/tweens.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
+#include "engine/ui/translation.h"
 #include "player/user_data.h"
 
 void StartPanel::Show(const std::string& text) {
@@ -22,6 +23,18 @@ void StartPanel::Show(const std::string& text) {
   }
 }
 
+void StartPanel::ShowStars(int32_t levelCount) {
+  if (!starsText) return;
+  starsText->SetText(
+      engine::Format(engine::Tr("{stars} / {all}"),
+                     {{"stars", std::to_string(UserData::GetTotalStars(levelCount))},
+                      {"all", std::to_string(int64_t{levelCount} * UserData::MaxStars)}}));
+}
+
+void StartPanel::ShowEndless(bool offered) {
+  if (endlessButton) endlessButton->SetActive(offered);
+}
+
 void StartPanel::Hide() { gameObject()->SetActive(false); }
 
 void StartPanel::OnClickStartGame() {
@@ -32,4 +45,9 @@ void StartPanel::OnClickStartGame() {
 void StartPanel::OnClickRandom() {
   Hide();
   if (controls) controls->InitGame(true);
+}
+
+void StartPanel::OnClickDaily() {
+  Hide();
+  if (controls) controls->StartDaily();
 }

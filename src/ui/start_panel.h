@@ -1,10 +1,11 @@
 #pragma once
 // The start screen: the total score, the level line the level controller gives ("LEVEL 2",
-// "LEVEL 40 (MAX)"), and the play and random-play buttons, each of which hides the screen and
-// starts a level. It fades in over 0.15 s when shown.
+// "LEVEL 40 (MAX)"), the stars won over the campaign, and the play and random-play buttons, each of
+// which hides the screen and starts a level. It fades in over 0.15 s when shown.
 //
 // Its buttons ask the level through LevelControls (ui/level_view.h), set by the scene builder.
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/component.h"
@@ -13,6 +14,7 @@
 
 namespace engine {
 class CanvasGroup;
+class GameObject;
 class Text;
 }  // namespace engine
 
@@ -24,11 +26,18 @@ class StartPanel : public engine::ComponentOf<StartPanel> {
   engine::Ref<LevelControls> controls;  // null: a screen without a level
   engine::Ref<engine::Text> totalScoreText;
   engine::Ref<engine::Text> levelInfo;
-  engine::Ref<engine::CanvasGroup> canvasGroup;  // on the panel's own object
-  std::string levelInfoText;                     // the level line last shown
+  engine::Ref<engine::Text> starsText;            // "12 / 600": the stars won of all there are
+  engine::Ref<engine::GameObject> endlessButton;  // random replays of the levels won
+  engine::Ref<engine::CanvasGroup> canvasGroup;   // on the panel's own object
+  std::string levelInfoText;                      // the level line last shown
 
   void Show(const std::string& levelInfoText);
+  // The stars line: the best stars of every level added up, of three for each of `levelCount`.
+  void ShowStars(int32_t levelCount);
+  // ENDLESS replays won levels at random: shown only once there are some to replay.
+  void ShowEndless(bool offered);
   void Hide();
   void OnClickStartGame();
   void OnClickRandom();
+  void OnClickDaily();
 };

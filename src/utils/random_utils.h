@@ -18,11 +18,20 @@ class RandomUtils {
   }
   static void Seed(uint32_t seed) { rng().seed(seed); }
 
+  // Uniform in [0, n), written out: std::uniform_int_distribution differs between standard
+  // libraries, and the shuffled order must be the same in every build for the same seed.
+  static uint32_t Below(uint32_t n) {
+    const uint32_t reject = (0u - n) % n;  // 2^32 mod n: the low values that would bias
+    uint32_t x = rng()();
+    while (x < reject) x = rng()();
+    return x % n;
+  }
+
   template <class T>
   static void Shuffle(std::vector<T>& list) {
     size_t n = list.size();
     while (n > 1) {
-      const size_t k = std::uniform_int_distribution<size_t>(0, n - 1)(rng());
+      const size_t k = Below(static_cast<uint32_t>(n));
       --n;
       std::swap(list[k], list[n]);
     }

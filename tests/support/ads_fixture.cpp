@@ -24,7 +24,12 @@ void AdsFixture::TearDown() {
 
 void AdsFixture::CreateAds() {
   engine::GameObject* go = engine().CreateObject("AdManager");
-  adManager = go->AddComponent<AdManager>([](AdManager& m) { m.ApplySettings(); });
+  adManager = go->AddComponent<AdManager>([](AdManager& m) {
+    m.ApplySettings();
+    // These tests are about what follows a new player's wait for the first interstitial.
+    m.interstitialFirstLevel = 0;
+    m.interstitialFirstSeconds = 0;
+  });
   admobManager = go->AddComponent<AdmobManager>([](AdmobManager& m) { m.ApplySettings(); });
   Step();
 }

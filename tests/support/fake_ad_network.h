@@ -33,5 +33,6 @@ class FakeAdNetwork : public engine::ComponentOf<FakeAdNetwork>, public IAdNetwo
   void ShowRewarded() override { ++rewardedShows; }
   void OnUserEarnedReward(Action a) override { onEarned = std::move(a); }
   void OnRewardedClosed(Action a) override { onRewardedClosed = std::move(a); }
+  void OnRewardedFailedToOpen(Action) override {}
   void ShowPrivacyOptionsForm() override { ++privacyFormShows; }
 };

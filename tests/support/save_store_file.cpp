@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <fstream>
+#include <iterator>
+
 SaveStoreFile::SaveStoreFile(const std::string& path, Mode mode) {
   const int flags =
       mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
@@ -48,4 +51,26 @@ int SaveStoreFile::Int(const std::string& key, int missing) {
   if (st && sqlite3_step(st) == SQLITE_ROW) value = sqlite3_column_int(st, 0);
   sqlite3_finalize(st);
   return value;
+}
+
+void SaveStoreFile::DamageKeyIndex(const std::string& path, const std::string& key) {
+  size_t page = 0, pageSize = 0;
+  {
+    SaveStoreFile db(path);
+    const auto root =
+        db.Column("SELECT rootpage FROM sqlite_schema WHERE name = 'sqlite_autoindex_prefs_1'");
+    const auto size = db.Column("PRAGMA page_size");
+    ASSERT_EQ(root.size(), 1u) << path << " has no key index";
+    page = std::stoul(root[0]), pageSize = std::stoul(size.at(0));
+  }
+  std::string bytes;
+  {
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const size_t at = bytes.find(key, pageSize * (page - 1));
+  ASSERT_LT(at, pageSize * page) << key << " is not in the key index of " << path;
+  std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+  f.seekp(static_cast<std::streamoff>(at + key.size() - 1));
+  f.put('z');
 }

@@ -22,6 +22,12 @@ class SaveStoreFile {
   // The prefs table's value under `key`, or `missing` when there is none.
   int Int(const std::string& key, int missing = -1);
 
+  // Damages a closed file's key index where it names `key` (its last letter becomes 'z'): a
+  // quick check still passes, the full integrity check does not, and a lookup by `key` finds no
+  // row, so a writer that trusts the file adds a second row for it, as a run did before the
+  // damage was found.
+  static void DamageKeyIndex(const std::string& path, const std::string& key);
+
  private:
   sqlite3* db_ = nullptr;
 };

@@ -17,6 +17,7 @@ if (!existsSync(path.join(h.SITE, "tripile.wasm"))) {
 const ANSWERS = {
   ok: { status: 200, cors: true, body: '{"androidReviewVersion": "0.0.0"}' },
   unavailable: { status: 503, cors: true, body: "down for maintenance" },
+  missing: { status: 404, cors: true, body: "no such file" },
   "not for this page": { status: 200, cors: false, body: '{"androidReviewVersion": "0.0.0"}' },
 };
 
@@ -55,6 +56,7 @@ describe("the remote configuration in the browser", () => {
   const CASES = [
     { name: "reads an answer it may read (the other cases' control)", mode: "ok", line: () => "Load config success" },
     { name: "takes the load-error path on an error status", mode: "unavailable", line: () => "Load config error: HTTP 503 Service Unavailable" },
+    { name: "takes the same path on a file that is not there", mode: "missing", line: () => "Load config error: HTTP 404 Not Found" },
     { name: "takes the load-error path on an answer without CORS headers", mode: "not for this page", line: unreadable },
     { name: "takes the load-error path when the connection is refused", mode: "refused", line: unreadable },
   ];

@@ -27,22 +27,34 @@ export function findChromium() {
 }
 
 // scripts/serve_web.py on a free port (or the one given, to bring a stopped server back on the
-// same origin). Resolves once it prints its address.
-export function startServer(dir = SITE, port = 0) {
+// same origin). Resolves once it prints its address. With `tally`, the server counts what it
+// sends: sent() gives the bytes of every answer sent so far.
+export function startServer(dir = SITE, port = 0, { tally = false } = {}) {
   return new Promise((resolve, reject) => {
-    const child = spawn("python3", [path.join(ROOT, "scripts/serve_web.py"), "--quiet", "--port", String(port), dir],
+    const child = spawn("python3", [path.join(ROOT, "scripts/serve_web.py"), "--quiet", "--port", String(port),
+                                    ...(tally ? ["--tally"] : []), dir],
                         { stdio: ["ignore", "pipe", "inherit"] });
     let out = "";
+    let sent = 0, serving = false, pending = "";
     child.on("error", reject);
     child.on("exit", (code) => reject(new Error(`serve_web.py exited with ${code} before serving: ${out}`)));
     child.stdout.on("data", (chunk) => {
       out += chunk;
+      pending += chunk;
+      const lines = pending.split("\n");
+      pending = lines.pop();
+      for (const line of lines) {
+        const n = /^sent (\d+)$/.exec(line);
+        if (n) sent += Number(n[1]);
+      }
       const m = out.match(/at (http:\/\/127\.0\.0\.1:(\d+)\/)/);
-      if (!m) return;
+      if (!m || serving) return;
+      serving = true;
       child.removeAllListeners("exit");
       resolve({
         url: m[1],
         port: Number(m[2]),
+        sent: () => sent,
         stop: () => new Promise((done) => {
           if (child.exitCode !== null) return done();
           child.once("exit", () => done());
@@ -62,13 +74,14 @@ export function removeProfile(dir) {
 }
 
 // Headless Chromium as the machine notes require: software WebGL (SwiftShader), no background
-// connections (the network here is closed), --no-sandbox only when running as root.
-export function launch(profile) {
+// connections (the network here is closed), --no-sandbox only when running as root; `extra`
+// flags after those.
+export function launch(profile, extra = []) {
   const args = [
     "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
     "--disable-background-networking", "--disable-component-update", "--disable-sync",
     "--disable-quic", "--no-first-run", "--no-default-browser-check", "--mute-audio",
-    "--autoplay-policy=user-gesture-required",
+    "--autoplay-policy=user-gesture-required", ...extra,
   ];
   if (process.getuid?.() === 0) args.push("--no-sandbox");
   return puppeteer.launch({
@@ -212,6 +225,8 @@ export function siteWithSettings(changes) {
   if (text.length > original.length) throw new Error("the changed settings do not fit in the old one's length");
   Buffer.concat([text, Buffer.alloc(original.length - text.length, " ")]).copy(data, at);
   writeFileSync(dataFile, data);
+  // The compressed copies hold the old package: without them the server sends the changed one.
+  for (const copy of [".br", ".gz"]) rmSync(dataFile + copy, { force: true });
   return dir;
 }
 

@@ -1,14 +1,13 @@
 // The save store in the browser, where it is a file the page keeps in IndexedDB: a damaged
 // store is moved aside and a fresh one keeps saving, and of two tabs of the game only the newest
-// writes, so an older tab left open cannot undo the newer one's progress. Each test has its own
-// origin (its own server), so its own IndexedDB.
+// writes while an older one stops under a message (a win there would not be kept) until its
+// button makes it the one that saves. Each test has its own origin (its own server), so its own
+// IndexedDB.
 import { describe, it, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { existsSync } from "node:fs";
 import path from "node:path";
 import * as h from "./harness.mjs";
-
-const { button } = h;
 
 if (!existsSync(path.join(h.SITE, "tripile.wasm"))) {
   throw new Error(`no browser build in ${h.SITE}: run scripts/build.sh web first`);
@@ -40,7 +39,7 @@ describe("the save store in the browser", () => {
 
   const savedRows = async (page) => h.prefsRows((await h.storedFiles(page))[h.PREFS]);
 
-  it("moves a damaged save aside, starts afresh and saves again", async () => {
+  it("moves a damaged save aside, keeps its progress from the snapshot and saves again", async () => {
     server = await h.startServer();
     let page = await open("?autoplay&levels=1");
     assert.deepEqual(pick(await botLevel(page)), [1, "win"]);
@@ -61,20 +60,22 @@ describe("the save store in the browser", () => {
     page = await open("?autoplay&levels=1");
     const damaged = await h.waitForLine(page, /Save file .* is damaged/);
     assert.equal(damaged.type, "error");
-    const aside = new RegExp(`^\\[[0-9:.]+\\] \\[error\\] Save file ${h.PREFS} is damaged \\(file is not a database\\); ` +
-                             `moved it to (${h.PREFS}\\.corrupt-\\d{8}-\\d{6}) and saved 0 of its rows into a fresh store$`);
+    // Nothing of the garbage is readable; the snapshot written after the last save gives it all.
+    const aside = new RegExp(`^\\[[0-9:.]+\\] \\[error\\] Save file ${h.PREFS} is damaged \\("file is not a database"\\); ` +
+                             `moved it to (${h.PREFS}\\.corrupt-\\d{8}-\\d{6}) and saved (\\d+) values into a fresh store ` +
+                             `\\(0 read from the file, \\2 from its second copy\\)$`);
     const [, asideName] = damaged.text.match(aside) ?? assert.fail(damaged.text);
-    // A fresh start: level 1 again, won and saved.
-    assert.deepEqual(pick(await botLevel(page)), [1, "win"]);
+    // The progress goes on: level 2, won and saved.
+    assert.deepEqual(pick(await botLevel(page)), [2, "win"]);
     let files = await h.storedFiles(page);
     assert.ok(files[asideName]?.equals(garbage), `the damaged copy is not kept as ${asideName}: ${Object.keys(files)}`);
-    assert.equal(h.prefsRows(files[h.PREFS]).highest_completed_level, 1);
+    assert.equal(h.prefsRows(files[h.PREFS]).highest_completed_level, 2);
     assert.deepEqual(page.tripile.errors, [damaged.text]);
     await page.close();
 
     // The fresh store is the one read at the next start.
     page = await open("?autoplay&levels=1");
-    assert.deepEqual(pick(await botLevel(page)), [2, "win"]);
+    assert.deepEqual(pick(await botLevel(page)), [3, "win"]);
     files = await h.storedFiles(page);
     assert.ok(files[asideName]?.equals(garbage));
     assert.deepEqual(page.tripile.errors, []);
@@ -83,47 +84,47 @@ describe("the save store in the browser", () => {
     server = null;
   });
 
-  it("keeps a newer tab's progress when an older tab left open saves", async () => {
+  it("stops an older tab before it plays unsaved, and its button makes it the one that saves", async () => {
     server = await h.startServer();
-    // Tab A: a first visit, the consent form answered (saved by A, the only tab yet).
-    const a = await open("?events");
-    const first = await h.waitForPlay(a);
-    assert.equal(first.level, 1);
-    await h.until("A's consent answer in IndexedDB", async () =>
-      Object.keys(await savedRows(a)).some((k) => k.startsWith("AdsSandbox.Consent")));
+    // Tab A: a first visit whose bot plays slowly (a tap every 2 s: level 1 takes it half a
+    // minute), so it is mid-level when tab B opens.
+    const slowBot = "?autoplay&levels=1&autoplay-pace=2&events";
+    const a = await open(slowBot);
+    await h.waitForEvents(a, "play_start");
+    assert.deepEqual(await sheet(a), null, "the other-tab message is up in the only tab");
 
-    // Tab B, opened later, wins level 1; A is told once that it no longer saves.
-    const b = await open("?autoplay&levels=1");
-    assert.deepEqual(pick(await botLevel(b)), [1, "win"]);
-    assert.equal((await savedRows(b)).highest_completed_level, 1);
-    await h.waitForLine(a, /opened in another tab/, 10000);
-
-    // Back in A, on its old copy of the store, the sound switched off: a save.
-    await a.bringToFront();
-    const popups = h.events(a, "popup_shown").length;
-    await h.tap(a, ...button(first, "PlayPanel.OnClickSetting"));
-    const settings = (await h.waitForEvents(a, "popup_shown", popups + 1)).at(-1);
-    assert.equal(settings.popup, "SettingPopup");
-    await h.tap(a, ...button(settings, "SettingPopup.soundSwitch"));
-    await h.until("the sound switched off in A's store", async () => h.prefsRows(await memoryFile(a, h.PREFS)).SoundOn === 0);
-    // A write-back A may have started has ended.
-    await a.waitForFunction(() => { const s = Module.tripileSync; return !s || (!s.running && !s.dirty && !s.timer); });
-    const rows = await savedRows(a);
-    assert.equal(rows.highest_completed_level, 1);
-    assert.notEqual(rows.SoundOn, 0);
-
+    // Tab B opens: it saves now, and A stops at once, before its win, under the message.
+    const b = await open("?events");
+    await h.waitForPlay(b);
+    const shown = await h.until("the message in A", () => sheet(a), 10000);
+    assert.deepEqual(shown, { text: "Tripile is open in another tab — play here", button: "PLAY HERE" });
+    assert.deepEqual(h.events(a, "level_end"), [], "A finished its level before it was stopped");
     assert.deepEqual(a.tripile.lines.filter((l) => l.text === OTHER_TAB).map((l) => l.type), ["warn"]);
-    assert.ok(!b.tripile.lines.some((l) => l.text === OTHER_TAB), "the newer tab was told it no longer saves");
+    // Stopped means stopped: no more taps by A's bot, no frames.
+    const lines = a.tripile.lines.length;
+    await h.sleep(4000);
+    assert.deepEqual(a.tripile.lines.slice(lines).map((l) => l.text), []);
+    assert.equal(await sheet(b), null, "the newer tab was told to stop");
+
+    // The button: A reloads as the tab that saves; its bot wins level 1, and that is kept.
+    h.clearConsole(a);
+    await a.bringToFront();
+    await Promise.all([a.waitForNavigation(), a.click("#othertab-button")]);
+    assert.deepEqual(pick((await h.waitForEvents(a, "level_end", 1, 120000))[0]), [1, "win"]);
+    await h.waitForExit(a);
+    assert.equal((await savedRows(a)).highest_completed_level, 1);
+    assert.ok(!a.tripile.lines.some((l) => l.text === OTHER_TAB), "A was told again that it does not save");
     assert.deepEqual(a.tripile.errors, []);
+    // and B, the older tab now, has stopped in its turn.
+    await h.until("the message in B", () => sheet(b), 10000);
+    await a.close();
     await b.close();
 
-    // A loaded again (it is the newest tab now): B's progress, the bot's next level is 2.
-    h.clearConsole(a);
-    await a.goto(server.url + "?autoplay&levels=1");
-    assert.deepEqual(pick(await botLevel(a)), [2, "win"]);
-    assert.ok(!a.tripile.lines.some((l) => l.text === OTHER_TAB));
-    assert.deepEqual(a.tripile.errors, []);
-    await a.close();
+    // A new visit starts from A's win: the bot's next level is 2.
+    const c = await open("?autoplay&levels=1");
+    assert.deepEqual(pick(await botLevel(c)), [2, "win"]);
+    assert.deepEqual(c.tripile.errors, []);
+    await c.close();
     await server.stop();
     server = null;
   });
@@ -131,11 +132,11 @@ describe("the save store in the browser", () => {
 
 const pick = (end) => [end.level, end.result];
 
-// A file of the game's in-memory file system in a tab (the copy it saves from).
-async function memoryFile(page, file) {
-  return Buffer.from(await page.evaluate((f) => {
-    let s = "";
-    for (const b of Module.FS.readFile(f)) s += String.fromCharCode(b);
-    return btoa(s);
-  }, file), "base64");
+// The other-tab message as the page shows it ({text, button}), or null while it is hidden.
+function sheet(page) {
+  return page.evaluate(() => {
+    const s = document.getElementById("othertab");
+    if (!s || getComputedStyle(s).display === "none") return null;
+    return { text: document.getElementById("othertab-text").textContent, button: document.getElementById("othertab-button").textContent };
+  });
 }

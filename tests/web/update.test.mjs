@@ -24,8 +24,10 @@ describe("an update of the site", () => {
     web = path.join(work, "web");
     cpSync(h.SITE, site, { recursive: true });
     cpSync(path.join(h.ROOT, "web"), web, { recursive: true });
-    // The site script also takes the privacy page from the assets beside web/.
+    // The site script also takes the privacy page and the loading screen's font from the assets
+    // beside web/.
     cpSync(path.join(h.ROOT, "assets/privacy-policy.html"), path.join(work, "assets/privacy-policy.html"));
+    cpSync(path.join(h.ROOT, "assets/Fonts/Comfortaa-Bold.ttf"), path.join(work, "assets/Fonts/Comfortaa-Bold.ttf"));
     server = await h.startServer(site);
     profile = h.tempProfile();
     browser = await h.launch(profile);

@@ -1,10 +1,13 @@
 #include "engine/app/settings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "engine/core/checked_number.h"
 #include "engine/core/file_read.h"
@@ -39,14 +42,35 @@ nlohmann::json& Root() {
 const nlohmann::json* Lookup(const std::string& key) {
   const nlohmann::json* node = &Root();
   std::stringstream ss(key);
-  std::string part;
+  std::string part, path;
   while (std::getline(ss, part, '.')) {
-    if (!node->is_object()) return nullptr;
+    if (!node->is_object()) {
+      // "ads": "x" holds none of the ads settings: said once, rather than every one of them
+      // quietly taking its default.
+      ReportBad(path, *node, "an object");
+      return nullptr;
+    }
     auto it = node->find(part);
     if (it == node->end()) return nullptr;
     node = &*it;
+    path += (path.empty() ? "" : ".") + part;
   }
   return node;
+}
+
+// How deeply the value nests (a scalar is 1), counted without recursion: the file is outside
+// input, and 100,000 brackets must not take the stack.
+size_t Depth(const nlohmann::json& root) {
+  size_t deepest = 0;
+  std::vector<std::pair<const nlohmann::json*, size_t>> todo{{&root, 1}};
+  while (!todo.empty()) {
+    const auto [node, depth] = todo.back();
+    todo.pop_back();
+    deepest = std::max(deepest, depth);
+    if (node->is_structured())
+      for (const auto& child : *node) todo.emplace_back(&child, depth + 1);
+  }
+  return deepest;
 }
 
 }  // namespace
@@ -60,17 +84,31 @@ bool Settings::Load(const std::string& path) {
     return false;
   }
   SourceName() = path;
-  if (!LoadFromString(*text)) {
-    Log::Error("Settings file {} is not a JSON object; using defaults", path);
+  std::string why;
+  if (!LoadFromString(*text, &why)) {
+    Log::Error("Settings file {} {}; using defaults", path, why);
     return false;
   }
   return true;
 }
 
-bool Settings::LoadFromString(const std::string& json) {
-  auto parsed = nlohmann::json::parse(json, nullptr, false);
-  if (parsed.is_discarded() || !parsed.is_object()) {
+bool Settings::LoadFromString(const std::string& json, std::string* why) {
+  nlohmann::json parsed;
+  std::string problem;
+  try {
+    parsed = nlohmann::json::parse(json);
+  } catch (const nlohmann::json::exception& e) {  // a parse error, or a number overflow
+    // "[json.exception.parse_error.101] parse error at line 1, column 6: ..." without its tag.
+    std::string what = e.what();
+    if (const size_t tag = what.find("] "); tag != std::string::npos) what.erase(0, tag + 2);
+    problem = "is not valid JSON: " + Log::Quote(what, 120);
+  }
+  if (problem.empty() && !parsed.is_object()) problem = "is not a JSON object";
+  if (problem.empty() && Depth(parsed) > MaxDepth)
+    problem = fmt::format("nests values more than {} deep", MaxDepth);
+  if (!problem.empty()) {
     Root() = nlohmann::json::object();
+    if (why) *why = problem;
     return false;
   }
   Root() = std::move(parsed);
@@ -84,11 +122,13 @@ bool Settings::Has(const std::string& key) { return Lookup(key) != nullptr; }
 
 std::string Settings::String(const std::string& key, const std::string& fallback) {
   const auto* n = Lookup(key);
+  if (n && !n->is_string()) ReportBad(key, *n, "a text");
   return (n && n->is_string()) ? n->get<std::string>() : fallback;
 }
 
 double Settings::Number(const std::string& key, double fallback) {
   const auto* n = Lookup(key);
+  if (n && !n->is_number()) ReportBad(key, *n, "a number");
   return (n && n->is_number()) ? n->get<double>() : fallback;
 }
 
@@ -122,6 +162,7 @@ double Settings::NumberIn(const std::string& key, double fallback, double lo, do
 
 bool Settings::Bool(const std::string& key, bool fallback) {
   const auto* n = Lookup(key);
+  if (n && !n->is_boolean()) ReportBad(key, *n, "true or false");
   return (n && n->is_boolean()) ? n->get<bool>() : fallback;
 }
 

@@ -16,7 +16,10 @@ class Settings {
   static bool Load(const std::string& path);
   static constexpr size_t MaxFileBytes = size_t{1} << 20;
   // Replaces the settings with a JSON text (tests).
-  static bool LoadFromString(const std::string& json);
+  // False (with why, when asked, as "is not valid JSON: ..." and the like) for text that is not
+  // a JSON object nesting at most MaxDepth deep; the settings are then all defaults.
+  static bool LoadFromString(const std::string& json, std::string* why = nullptr);
+  static constexpr size_t MaxDepth = 64;
   static void Clear();
 
   static bool Has(const std::string& key);

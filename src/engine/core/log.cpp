@@ -53,16 +53,41 @@ void Log::Write(LogLevel level, std::string_view text) {
   }
 }
 
+namespace {
+// Length of the well-formed UTF-8 sequence (of two to four bytes) at the start of `s`, or 0.
+size_t Utf8SequenceAt(std::string_view s) {
+  const auto b = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+  const unsigned char lead = b(0);
+  const size_t n = lead >= 0xf0 && lead <= 0xf4 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc2 ? 2 : 0;
+  if (n == 0 || s.size() < n) return 0;
+  for (size_t i = 1; i < n; ++i)
+    if ((b(i) & 0xc0) != 0x80) return 0;
+  if (n == 3 && ((lead == 0xe0 && b(1) < 0xa0) || (lead == 0xed && b(1) >= 0xa0))) return 0;
+  if (n == 4 && ((lead == 0xf0 && b(1) < 0x90) || (lead == 0xf4 && b(1) >= 0x90))) return 0;
+  return n;
+}
+}  // namespace
+
 std::string Log::Quote(std::string_view s, size_t max) {
+  // Printable whatever the bytes are: a binary file's bytes that are not UTF-8 are escaped too,
+  // so that a terminal or a log viewer shows them as they are.
   std::string out = "\"";
-  for (size_t i = 0; i < s.size() && i < max; ++i) {
+  size_t i = 0;
+  for (; i < s.size() && i < max; ++i) {
     const auto c = static_cast<unsigned char>(s[i]);
-    if (c < 0x20 || c == 0x7f || c == '"' || c == '\\')
+    if (c >= 0x80) {
+      if (const size_t n = Utf8SequenceAt(s.substr(i)); n > 0) {
+        out.append(s.substr(i, n));
+        i += n - 1;
+        continue;
+      }
+    }
+    if (c < 0x20 || c >= 0x7f || c == '"' || c == '\\')
       out += fmt::format("\\x{:02x}", c);
     else
       out += static_cast<char>(c);
   }
-  return out + (s.size() > max ? "\"..." : "\"");
+  return out + (i < s.size() ? "\"..." : "\"");
 }
 
 void Log::Debug(std::string_view t) { Write(LogLevel::Debug, t); }

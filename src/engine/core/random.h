@@ -17,7 +17,7 @@ class Random {
   static void Seed(uint64_t seed) { Gen().seed(seed); }
   // Uniform integer in [minInclusive, maxExclusive); minInclusive when the range is empty.
   static int Range(int minInclusive, int maxExclusive);
-  // Uniform float in [minInclusive, maxInclusive].
+  // Uniform float in [minInclusive, maxInclusive] (24 random bits; the top only by rounding).
   static float Range(float minInclusive, float maxInclusive);
   static float value() { return Range(0.0f, 1.0f); }
   // A uniformly distributed orientation.

@@ -1,4 +1,5 @@
 #include "engine/core/transform.h"
+#include "engine/core/det_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,9 +66,15 @@ Transform* Transform::root() {
 
 glm::quat Transform::Euler(const glm::vec3& d) {
   const glm::vec3 r = glm::radians(d);
-  const glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
-  const glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
-  const glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+  // glm::angleAxis with the same-everywhere sine and cosine (engine/core/det_math.h).
+  auto axis = [](float a, int i) {
+    glm::quat q(det::Cos(a * 0.5f), 0.0f, 0.0f, 0.0f);
+    q[i] = det::Sin(a * 0.5f);
+    return q;
+  };
+  const glm::quat qx = axis(r.x, 0);
+  const glm::quat qy = axis(r.y, 1);
+  const glm::quat qz = axis(r.z, 2);
   return qy * qx * qz;
 }
 
@@ -83,12 +90,12 @@ glm::vec3 Transform::ToEuler(const glm::quat& qIn) {
   const glm::mat3 m = glm::mat3_cast(glm::normalize(qIn));
   // m[col][row]
   const float sx = std::clamp(-m[2][1], -1.0f, 1.0f);
-  float x = std::asin(sx), y, z;
+  float x = det::Asin(sx), y, z;
   if (std::abs(sx) < 0.99999f) {
-    y = std::atan2(m[2][0], m[2][2]);
-    z = std::atan2(m[0][1], m[1][1]);
+    y = det::Atan2(m[2][0], m[2][2]);
+    z = det::Atan2(m[0][1], m[1][1]);
   } else {  // gimbal lock: put everything into y
-    y = std::atan2(-m[0][2], m[0][0]);
+    y = det::Atan2(-m[0][2], m[0][0]);
     z = 0.0f;
   }
   return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};

@@ -1,4 +1,5 @@
 #include "engine/physics/convex_hull.h"
+#include "engine/core/det_math.h"
 
 #include <LinearMath/btConvexHullComputer.h>
 
@@ -41,7 +42,7 @@ std::vector<glm::vec3> Supports(const std::vector<glm::vec3>& pts, int n) {
     const float y = 1.0f - 2.0f * (static_cast<float>(i) + 0.5f) / static_cast<float>(n);
     const float r = std::sqrt(std::max(0.0f, 1.0f - y * y));
     const float phi = golden * static_cast<float>(i);
-    add(glm::vec3(std::cos(phi) * r, y, std::sin(phi) * r));
+    add(glm::vec3(det::Cos(phi) * r, y, det::Sin(phi) * r));
   }
   std::sort(picked.begin(), picked.end());
   std::vector<glm::vec3> out;

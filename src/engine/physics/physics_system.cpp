@@ -9,6 +9,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/state_hasher.h"
 #include "engine/physics/box_pair_algorithm.h"
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/collider.h"
@@ -419,6 +420,21 @@ void PhysicsSystem::HoldResting(float dt) {
     held += b->held();
   }
   stats_.heldBodies = held;
+}
+
+void PhysicsSystem::HashState(StateHasher& h) const {
+  const btCollisionObjectArray& objects = world_->getCollisionObjectArray();
+  h.Add(objects.size());
+  for (int i = 0; i < objects.size(); ++i) {
+    const btRigidBody* body = btRigidBody::upcast(objects[i]);
+    if (!body) continue;
+    const btTransform& t = body->getWorldTransform();
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c) h.Add(t.getBasis()[r][c]);
+    for (const btVector3& v :
+         {t.getOrigin(), body->getLinearVelocity(), body->getAngularVelocity()})
+      for (int c = 0; c < 3; ++c) h.Add(v[c]);
+  }
 }
 
 bool PhysicsSystem::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask,

@@ -34,6 +34,8 @@ class btCollisionObject;
 
 namespace engine {
 
+class StateHasher;
+
 class Collider;
 class GameObject;
 class PhysicsBody;
@@ -82,6 +84,10 @@ class PhysicsSystem : public EngineSystem {
   void SetBigPileRule(const PhysicsSettings& rule);
   const PhysicsStats& stats() const { return stats_; }
   btDiscreteDynamicsWorld& world() { return *world_; }
+  // Folds every rigid body of the world into `h`, in the world's own order (the order Bullet
+  // steps them in): its pose (basis rows and origin), linear and angular velocity, 15 floats.
+  // Reads only: hashing never changes what the next step does.
+  void HashState(StateHasher& h) const;
 
   // ---- for the components (engine-internal)
   void Register(Rigidbody* rb);

@@ -30,5 +30,13 @@ int RunMainLoop(Engine& engine, std::function<int()> finish, std::function<void(
 bool HostPacesFrames();
 // Work may run on threads of its own; false where there is one thread (a page).
 bool ThreadsAvailable();
+// The host's Back (a browser's Back button, or a phone's back gesture in a page) reaches the
+// game as the back key (Esc's). When the game has nothing to close or ask about (its start
+// screen), it hands that Back on with this, and the page leaves as Back would have left it.
+// Nothing happens for a back key that did not come from the host (Esc), nor on the desktop.
+void PassBackToHost();
+// The window shows the game's icon; false in a page, whose icons are the site's (the manifest's
+// and the favicon), so the asset package there carries none.
+bool WindowTakesIcon();
 
 }  // namespace engine

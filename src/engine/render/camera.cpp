@@ -1,4 +1,5 @@
 #include "engine/render/camera.h"
+#include "engine/core/det_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,7 +23,7 @@ glm::vec3 ViewportToCameraSpace(const Camera& c, glm::vec2 vp, float z) {
   if (c.orthographic)
     return {ndc.x * SafeSize(c.orthographicSize) * c.aspect(), ndc.y * SafeSize(c.orthographicSize),
             z};
-  const float tanHalf = std::tan(glm::radians(SafeFov(c.fieldOfView)) * 0.5f);
+  const float tanHalf = det::Tan(glm::radians(SafeFov(c.fieldOfView)) * 0.5f);
   return {ndc.x * tanHalf * c.aspect() * z, ndc.y * tanHalf * z, z};
 }
 }  // namespace
@@ -83,7 +84,7 @@ glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
   if (orthographic) {
     ndc = {pc.x / (SafeSize(orthographicSize) * aspect()), pc.y / SafeSize(orthographicSize)};
   } else {
-    const float tanHalf = std::tan(glm::radians(SafeFov(fieldOfView)) * 0.5f);
+    const float tanHalf = det::Tan(glm::radians(SafeFov(fieldOfView)) * 0.5f);
     float z = pc.z;
     if (std::abs(z) < 1e-12f) z = std::copysign(1e-12f, z);  // on the camera plane: far off screen
     ndc = {pc.x / (z * tanHalf * aspect()), pc.y / (z * tanHalf)};

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -76,6 +77,26 @@ class Mesh {
   // Parses OBJ text; `name` names the source in errors and `baseDir` is where mtllib files are.
   static std::shared_ptr<Mesh> ParseObj(const std::string& text, const std::string& name,
                                         const std::string& baseDir = "");
+
+  // A model file by its name: ".mesh" is the binary form below, anything else OBJ.
+  static std::shared_ptr<Mesh> Load(const std::string& path);
+  // The compact binary form (".mesh"), made from the OBJ sources at build time for the browser,
+  // where every byte is downloaded: positions quantised to 16 bits over the mesh's box, normals
+  // to 8 bits a component, uv to 16 bits over their range, colours to 8 bits (left out when
+  // every vertex is white), indices in 16 bits when they fit; each attribute in a block of its
+  // own (they compress better so). Little-endian:
+  //   "TRIMESH" 0x01 | u32 vertices | u32 indices | u32 flags (1: colours) |
+  //   f32 position min[3], max[3] | f32 uv min[2], max[2] |
+  //   u16 position[3v] | s8 normal[3v] | u16 uv[2v] | (u8 rgba[4v]) | u16 or u32 index[i],
+  // each index stored as the zigzagged step from the index before it.
+  // The reader takes nothing on trust: a file of any other length than its counts give, a count
+  // over the caps, a non-finite or inverted box, an index past the vertices or a triangle count
+  // that is not whole is refused with one error line naming the file, as the OBJ reader does.
+  static std::shared_ptr<Mesh> LoadBinary(const std::string& path);
+  static std::shared_ptr<Mesh> ParseBinary(std::string_view bytes, const std::string& name);
+  static std::string ToBinary(const Mesh& mesh);
+  static constexpr uint32_t MaxBinaryVertices = uint32_t{1} << 20;
+  static constexpr uint32_t MaxBinaryIndices = uint32_t{3} << 20;
 
   // ---- render phase only
   // Binds the mesh's vertex array, uploading or refreshing the buffers first; false when empty.

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <set>
+#include <string>
 
 #include "engine/app/application.h"
 #include "engine/core/file_read.h"
@@ -64,6 +66,19 @@ std::optional<fs::path> ResolveOrLog(std::string_view name,
     return std::nullopt;
   }
   if (auto p = Resolve(name, extensions)) return p;
+  for (const char* ext : extensions) {
+    // There, but not a file that can be read as one (a pipe would block the read for ever).
+    std::error_code ec;
+    const fs::path p = Candidate(name, ext);
+    const fs::file_status st = fs::status(p, ec);
+    if (ec || !fs::exists(st)) continue;
+    Log::Error("Bad {} resource {}: {} is {}, not a regular file", kind, name, p.string(),
+               fs::is_directory(st) ? "a folder"
+               : fs::is_fifo(st)    ? "a pipe"
+               : fs::is_socket(st)  ? "a socket"
+                                    : "a device");
+    return std::nullopt;
+  }
   std::string tried;
   for (const char* ext : extensions) {
     if (!tried.empty()) tried += ", ";
@@ -103,6 +118,13 @@ size_t FirstBadUtf8(std::string_view s) {
   return std::string_view::npos;
 }
 
+// A picture that cannot be used is said once a run: the same file is asked for by the tile
+// materials, the picks row and the hint, and each asking logged the same line again.
+bool FirstReportOf(const fs::path& path) {
+  static std::set<std::string> reported;
+  return reported.insert(path.string()).second;
+}
+
 }  // namespace
 
 std::optional<std::string> Resources::LoadText(std::string_view name) {
@@ -128,15 +150,17 @@ std::optional<ImageData> Resources::LoadImage(std::string_view name) {
   int w = 0, h = 0, channels = 0;
   if (bytes->size() > static_cast<size_t>(INT32_MAX) ||
       !stbi_info_from_memory(data, size, &w, &h, &channels)) {
-    Log::Error(
-        "Cannot decode picture {}: not a picture format stb_image reads, or a header it refuses "
-        "(stb_image: {})",
-        path->string(), stbi_failure_reason() ? stbi_failure_reason() : "no reason given");
+    if (FirstReportOf(*path))
+      Log::Error(
+          "Cannot decode picture {}: not a picture format stb_image reads, or a header it refuses "
+          "(stb_image: {})",
+          path->string(), stbi_failure_reason() ? stbi_failure_reason() : "no reason given");
     return std::nullopt;
   }
   if (w <= 0 || h <= 0 || w > MaxImageSide || h > MaxImageSide) {
-    Log::Error("Picture {} is {}x{} pixels; each side must be 1 to {}", path->string(), w, h,
-               MaxImageSide);
+    if (FirstReportOf(*path))
+      Log::Error("Picture {} is {}x{} pixels; each side must be 1 to {}", path->string(), w, h,
+                 MaxImageSide);
     return std::nullopt;
   }
   // Another part of the program may have asked stb for flipped rows; this one wants them as stored.
@@ -144,8 +168,9 @@ std::optional<ImageData> Resources::LoadImage(std::string_view name) {
   stbi_uc* pixels = stbi_load_from_memory(data, size, &w, &h, &channels, 4);
   if (!pixels) {
     // stb's own reasons are terse ("I", "bad zlib"): say what they mean and keep them for detail.
-    Log::Error("Cannot decode picture {}: the data is corrupt or truncated (stb_image: {})",
-               path->string(), stbi_failure_reason() ? stbi_failure_reason() : "no reason given");
+    if (FirstReportOf(*path))
+      Log::Error("Cannot decode picture {}: the data is corrupt or truncated (stb_image: {})",
+                 path->string(), stbi_failure_reason() ? stbi_failure_reason() : "no reason given");
     return std::nullopt;
   }
   ImageData image;

@@ -4,17 +4,24 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <map>
+#include <optional>
 #include <set>
+#include <utility>
+
+#include <fmt/format.h>
 
 #include "engine/app/application.h"
 #include "engine/core/log.h"
 #include "engine/platform/data_folder.h"
+#include "engine/storage/prefs_snapshot.h"
 
 namespace engine {
 namespace {
@@ -26,11 +33,12 @@ constexpr const char* kCreateTable =
 // Milliseconds a statement waits for another process's lock (a second copy of the game, the
 // sqlite3 shell) before it gives up; short, because it stalls the frame.
 constexpr int kBusyTimeoutMs = 250;
-// The write-ahead log is folded back into the file every 64 pages (256 KiB) and cut back to that
-// size afterwards: with SQLite's default of 1,000 pages a save of a few kilobytes kept a 4 MiB log
-// beside it over a long session.
-constexpr const char* kWalLimits = "PRAGMA wal_autocheckpoint=64; PRAGMA journal_size_limit=262144";
-
+// A rollback journal, not a write-ahead log: the store is a dozen rows written a few times a
+// level, so WAL's concurrency buys nothing, and a -wal file beside the store is applied by SQLite
+// whoever wrote it (a restored backup, a copied folder) where a rollback-mode store of ours never
+// has one (see SetAsideForeignWal). With synchronous=FULL each commit is on disk before it returns.
+constexpr const char* kJournal = "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL";
+// Seconds between two attempts to write what is waiting in memory (see RetryPendingWrites).
 bool IsBroken(int rc) {
   const int primary = rc & 0xff;
   return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
@@ -48,7 +56,16 @@ struct Store {
   bool readErrorLogged = false;
   bool writeErrorLogged = false;  // one line for a run of failing writes, not one per write
   bool recovering = false;
+  bool snapshotErrorLogged = false;
   std::string cannotSave;  // why progress cannot be saved; empty while it can
+  std::string wanted;      // the file Open was given, kept to reopen it for writing later
+  // Writes that have not reached the file (nothing: a delete). Reads see them first, so the run
+  // goes on as if they had been written; each later write and RetryPendingWrites try again.
+  std::map<std::string, std::optional<int64_t>> pending;
+  // Every row as of the last committed write (what the snapshot file holds): a row found to
+  // hold something other than a whole number is read from here.
+  prefs_snapshot::Rows lastGood;
+  std::set<std::string> wrongKindLogged;
 
   ~Store() { Reset(); }
 
@@ -68,7 +85,12 @@ struct Store {
     readOnly = false;
     readErrorLogged = false;
     writeErrorLogged = false;
+    snapshotErrorLogged = false;
     cannotSave.clear();
+    wanted.clear();
+    pending.clear();
+    lastGood.clear();
+    wrongKindLogged.clear();
   }
 
   std::string Where() const {
@@ -76,10 +98,40 @@ struct Store {
   }
 };
 
-// A write reached the file. In the browser the file lives in memory until the data folder is
-// written back to IndexedDB, which this asks for (coalesced; nothing on the desktop).
-void Committed(const Store& s) {
-  if (!s.path.empty()) SyncDataFolderSoon();
+// Every row of a sound store whose value is a whole number.
+prefs_snapshot::Rows ReadAllRows(sqlite3* db) {
+  prefs_snapshot::Rows rows;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &st, nullptr) != SQLITE_OK)
+    return rows;
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    if (sqlite3_column_type(st, 0) != SQLITE_TEXT || sqlite3_column_type(st, 1) != SQLITE_INTEGER)
+      continue;
+    const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    rows[std::string(k, static_cast<size_t>(sqlite3_column_bytes(st, 0)))] =
+        sqlite3_column_int64(st, 1);
+  }
+  sqlite3_finalize(st);
+  return rows;
+}
+
+// A write reached the file: the snapshot beside it is brought up to date. In the browser the
+// file lives in memory until the data folder is written back to IndexedDB, which this asks for
+// (coalesced; nothing on the desktop).
+void Committed(Store& s) {
+  if (s.path.empty()) return;
+  s.lastGood = ReadAllRows(s.db);
+  std::string error;
+  const std::string file = prefs_snapshot::PathFor(s.path);
+  if (!prefs_snapshot::Write(file, s.lastGood, error)) {
+    if (!s.snapshotErrorLogged)
+      Log::Error("Cannot write the save's second copy {}: {}; further failures are not logged",
+                 file, error);
+    s.snapshotErrorLogged = true;
+  } else {
+    s.snapshotErrorLogged = false;
+  }
+  SyncDataFolderSoon();
 }
 
 std::set<std::string>& KeepHighestKeys() {
@@ -111,11 +163,14 @@ bool Exec(sqlite3* db, const char* sql, std::string* error) {
 // again on close unless they were there before (or the log now holds something).
 class ReadOnlyPeek {
  public:
-  explicit ReadOnlyPeek(const std::string& file) : file_(file) {
+  // `uri`, when given, is the address to open `file` by (with its query).
+  explicit ReadOnlyPeek(const std::string& file, const std::string& uri = {}) : file_(file) {
     std::error_code ec;
     hadWal_ = fs::exists(file + "-wal", ec);
     hadShm_ = fs::exists(file + "-shm", ec);
-    const int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr);
+    const int rc =
+        sqlite3_open_v2(uri.empty() ? file.c_str() : uri.c_str(), &db_,
+                        SQLITE_OPEN_READONLY | (uri.empty() ? 0 : SQLITE_OPEN_URI), nullptr);
     if (rc != SQLITE_OK) {
       error_ = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
       openRc_ = rc;
@@ -262,47 +317,78 @@ Verdict InspectFile(const std::string& file, std::string& reason) {
   return Inspect(peek.db(), reason);
 }
 
+std::string FileUri(const std::string& path, const char* query);
+
 // The rows a damaged file still gives, read by a full scan of the table (never through the key
 // index, which may be what is damaged): from the first row on until the damage, then from the
 // last row back, so damage in the middle of the table costs only the rows on the damaged pages.
-// Per key: the highest value for the keys that only ever grow (progress, scores, flags set
-// once), the latest row (highest row id) for the others (settings, consent), since a damaged
-// index can have let a second row of a key be written after the first.
-std::map<std::string, sqlite3_int64> Salvage(const std::string& file) {
+// The file is read twice, with its -wal and as it is without one (a log that is not its own
+// can make the whole file unreadable). Per key: the highest value for the keys that only ever
+// grow (progress, scores, flags set once), the latest row (highest row id, the log's before the
+// file's) for the others (settings, consent), since a damaged index can have let a second row of
+// a key be written after the first.
+prefs_snapshot::Rows Salvage(const std::string& file) {
   struct Row {
     std::string key;
-    sqlite3_int64 value;
+    int64_t value;
   };
-  std::map<sqlite3_int64, Row> byRowid;
-  {
-    ReadOnlyPeek peek(file);
-    if (peek.db()) {
-      for (const char* sql :
-           {"SELECT rowid, key, value FROM prefs NOT INDEXED ORDER BY rowid",
-            "SELECT rowid, key, value FROM prefs NOT INDEXED ORDER BY rowid DESC"}) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(peek.db(), sql, -1, &st, nullptr) != SQLITE_OK) break;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-          if (sqlite3_column_type(st, 1) != SQLITE_TEXT ||
-              sqlite3_column_type(st, 2) != SQLITE_INTEGER)
-            continue;
-          const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-          byRowid[sqlite3_column_int64(st, 0)] = {
-              std::string(k, static_cast<size_t>(sqlite3_column_bytes(st, 1))),
-              sqlite3_column_int64(st, 2)};
-        }
-        sqlite3_finalize(st);
+  prefs_snapshot::Rows best;
+  for (const std::string& uri : {std::string(), FileUri(file, "?immutable=1")}) {
+    std::map<sqlite3_int64, Row> byRowid;
+    ReadOnlyPeek peek(file, uri);
+    if (!peek.db()) continue;
+    for (const char* sql :
+         {"SELECT rowid, key, value FROM prefs NOT INDEXED ORDER BY rowid",
+          "SELECT rowid, key, value FROM prefs NOT INDEXED ORDER BY rowid DESC"}) {
+      sqlite3_stmt* st = nullptr;
+      if (sqlite3_prepare_v2(peek.db(), sql, -1, &st, nullptr) != SQLITE_OK) break;
+      while (sqlite3_step(st) == SQLITE_ROW) {
+        if (sqlite3_column_type(st, 1) != SQLITE_TEXT ||
+            sqlite3_column_type(st, 2) != SQLITE_INTEGER)
+          continue;
+        const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+        byRowid[sqlite3_column_int64(st, 0)] = {
+            std::string(k, static_cast<size_t>(sqlite3_column_bytes(st, 1))),
+            sqlite3_column_int64(st, 2)};
       }
+      sqlite3_finalize(st);
+    }
+    prefs_snapshot::Rows pass;
+    for (const auto& [rowid, row] : byRowid) {  // in row id order: a later row replaces one before
+      auto [it, fresh] = pass.try_emplace(row.key, row.value);
+      if (fresh) continue;
+      it->second = KeepHighestKeys().count(row.key) ? std::max(it->second, row.value) : row.value;
+    }
+    for (const auto& [key, value] : pass) {
+      auto [it, fresh] = best.try_emplace(key, value);
+      if (!fresh && KeepHighestKeys().count(key)) it->second = std::max(it->second, value);
     }
   }
-  std::map<std::string, sqlite3_int64> best;
-  for (const auto& [rowid, row] :
-       byRowid) {  // in row id order: a later row replaces an earlier one
-    auto [it, fresh] = best.try_emplace(row.key, row.value);
-    if (fresh) continue;
-    it->second = KeepHighestKeys().count(row.key) ? std::max(it->second, row.value) : row.value;
-  }
   return best;
+}
+
+// Adds to `rows` what the snapshot holds by the same rules: the highest value of a key that only
+// grows; for the others, the snapshot's value only where `rows` has none (what the store still
+// holds is as new as the snapshot, or newer). Returns the keys that `rows` lacked or held lower.
+std::vector<std::string> MergeSnapshot(prefs_snapshot::Rows& rows,
+                                       const prefs_snapshot::Rows& snapshot) {
+  std::vector<std::string> restored;
+  for (const auto& [key, value] : snapshot) {
+    auto [it, fresh] = rows.try_emplace(key, value);
+    if (fresh) {
+      restored.push_back(key);
+    } else if (KeepHighestKeys().count(key) && value > it->second) {
+      it->second = value;
+      restored.push_back(key);
+    }
+  }
+  return restored;
+}
+
+std::string JoinKeys(const std::vector<std::string>& keys) {
+  std::string out;
+  for (const std::string& k : keys) out += (out.empty() ? "" : ", ") + Log::Quote(k, 40);
+  return out;
 }
 
 // "file:" address for a path, with the characters that mean something in an address escaped.
@@ -322,8 +408,37 @@ std::string FileUri(const std::string& path, const char* query) {
 
 // Opens `file` (":memory:" for the in-memory store) into `s`. On failure `s` holds no database.
 // `verdict` tells a file that is not ours apart from one that could not be read at all.
+std::string Timestamp();
+
+// A store of ours in rollback-journal mode (file format bytes 18-19 are 1) never has a -wal
+// beside it, yet SQLite would apply one found there: another database's log reads as damage, and
+// another player's puts their progress over ours. Such a log is renamed aside (kept, never
+// applied), with one line. A store still in WAL mode (made by an earlier version) keeps its log,
+// which may hold its last writes; the snapshot check at Open guards its progress.
+void SetAsideForeignWal(const std::string& file) {
+  std::error_code ec;
+  const std::string wal = file + "-wal";
+  if (!fs::is_regular_file(wal, ec) || !fs::is_regular_file(file, ec)) return;
+  unsigned char header[20] = {};
+  {
+    std::ifstream in(file, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return;
+  }
+  if (std::memcmp(header, "SQLite format 3", 16) != 0 || header[18] != 1 || header[19] != 1) return;
+  if (fs::file_size(wal, ec) == 0) {
+    fs::remove(wal, ec);
+    return;
+  }
+  const std::string aside = wal + ".stale-" + Timestamp();
+  fs::rename(wal, aside, ec);
+  fs::remove(file + "-shm", ec);
+  Log::Error("Save file {} had a write-ahead log beside it that is not its own; moved it to {}{}",
+             file, aside, ec ? " (failed: " + ec.message() + ")" : std::string());
+}
+
 bool Connect(Store& s, const std::string& file, Verdict& verdict, std::string& error) {
   const bool inMemory = file == ":memory:";
+  if (!inMemory && !DataFolderIsPrivateCopy()) SetAsideForeignWal(file);
   verdict = inMemory ? Verdict::Usable : InspectFile(file, error);
   if (verdict != Verdict::Usable) return false;
   verdict = Verdict::Failed;
@@ -345,7 +460,7 @@ bool Connect(Store& s, const std::string& file, Verdict& verdict, std::string& e
   // closes (TRUNCATE; with the lock kept, the default would delete it at the close). A
   // write-back to IndexedDB lists the folder's files and reads each of them later, between
   // frames: a journal deleted in between made it fail ("FS error") when a run ended right after
-  // a save. The browser's SQLite has no WAL, so the WAL pragma below leaves this mode as it is.
+  // a save.
   if (!inMemory && DataFolderIsPrivateCopy() &&
       (!Exec(s.db, "PRAGMA locking_mode=EXCLUSIVE", &error) ||
        !Exec(s.db, "PRAGMA journal_mode=TRUNCATE", &error))) {
@@ -353,10 +468,9 @@ bool Connect(Store& s, const std::string& file, Verdict& verdict, std::string& e
     s.CloseDb();
     return false;
   }
-  if ((!inMemory &&
-       (!Exec(s.db, "PRAGMA journal_mode=WAL", &error) ||
-        !Exec(s.db, "PRAGMA synchronous=FULL", &error) || !Exec(s.db, kWalLimits, &error))) ||
-      !Exec(s.db, kCreateTable, &error) || !Prepare(s, error)) {
+  const char* journal = DataFolderIsPrivateCopy() ? "PRAGMA synchronous=FULL" : kJournal;
+  if ((!inMemory && !Exec(s.db, journal, &error)) || !Exec(s.db, kCreateTable, &error) ||
+      !Prepare(s, error)) {
     lastFailure = sqlite3_extended_errcode(s.db);
     s.CloseDb();
     return false;
@@ -389,8 +503,9 @@ bool ConnectReadOnly(Store& s, const std::string& file) {
   return false;
 }
 
-// Why nothing can be written beside `file`, in words a player can act on.
-std::string WhyNotWritable(const std::string& file, const std::string& sqliteError) {
+// What keeps anything from being written beside `file`, in words a player can act on; empty
+// when nothing is in the way that can be seen without writing.
+std::string WriteObstacle(const std::string& file) {
   const fs::path folder = fs::path(file).parent_path();
   const std::string dir = folder.empty() ? std::string(".") : folder.string();
   if (access(dir.c_str(), W_OK) != 0)
@@ -401,7 +516,13 @@ std::string WhyNotWritable(const std::string& file, const std::string& sqliteErr
     return "the disk that holds the save folder is full";
   if (access(file.c_str(), F_OK) == 0 && access(file.c_str(), W_OK) != 0)
     return std::string("the save file cannot be written (") + std::strerror(errno) + ")";
-  return "the save file cannot be written (" + sqliteError + ")";
+  return {};
+}
+
+std::string WhyNotWritable(const std::string& file, const std::string& sqliteError) {
+  std::string why = WriteObstacle(file);
+  return why.empty() ? "the save file cannot be written (" + Log::Quote(sqliteError, 80) + ")"
+                     : why;
 }
 
 std::string Timestamp() {
@@ -439,7 +560,7 @@ bool MoveAside(const std::string& path, std::string& aside, std::string& error) 
   return true;
 }
 
-bool WriteRows(Store& s, const std::map<std::string, sqlite3_int64>& rows) {
+bool WriteRows(Store& s, const prefs_snapshot::Rows& rows) {
   if (rows.empty()) return true;
   if (!Exec(s.db, "BEGIN", nullptr)) return false;
   bool ok = true;
@@ -452,42 +573,100 @@ bool WriteRows(Store& s, const std::map<std::string, sqlite3_int64>& rows) {
   return Exec(s.db, ok ? "COMMIT" : "ROLLBACK", nullptr) && ok;
 }
 
-// A save file found broken (at Open, or by a statement later): what it still holds is read, the
-// file is moved aside and a fresh store is made with those rows. One error line says it all.
+std::function<void(std::string_view)>& SalvageStepHook() {
+  static std::function<void(std::string_view)> fn;
+  return fn;
+}
+
+std::function<void()>& SalvageLossListener() {
+  static std::function<void()> fn;
+  return fn;
+}
+bool salvageLoss = false;
+
+void ReportSalvageLoss() {
+  salvageLoss = true;
+  if (SalvageLossListener()) SalvageLossListener()();
+}
+
+// A salvage stopped after the damaged file was moved aside leaves the fresh store, already
+// whole, beside the place of the store: it is put there.
+void FinishInterruptedSalvage(const std::string& path) {
+  std::error_code ec;
+  const std::string fresh = path + ".fresh";
+  if (!fs::is_regular_file(fresh, ec) || fs::exists(path, ec)) return;
+  fs::rename(fresh, path, ec);
+  Log::Error("Save file {} was missing after a salvage that was cut short; {} {}", path,
+             ec ? "could not put the rescued store " + fresh + " in its place: " + ec.message()
+                : "put the rescued store " + fresh + " in its place",
+             "");
+}
+
+// A save file found broken (at Open, or by a statement later): what it still holds, what its
+// snapshot holds and what this run wrote are put together, written whole to a fresh file, and
+// only then is the damaged file moved aside and the fresh one put in its place, so that a stop
+// between any two steps leaves either the damaged file (salvaged again at the next start) or the
+// whole fresh one. One error line says it all; the player hears of it when progress may be lost.
 bool ReplaceBroken(Store& s, const std::string& path, const std::string& why) {
   s.CloseDb();
-  const auto rows = Salvage(path);
+  prefs_snapshot::Rows rows = Salvage(path);
+  const size_t fromFile = rows.size();
+  std::string snapshotError;
+  const auto snapshot = prefs_snapshot::Read(prefs_snapshot::PathFor(path), snapshotError);
+  size_t fromCopy = snapshot ? MergeSnapshot(rows, *snapshot).size() : 0;
+  fromCopy += MergeSnapshot(rows, s.lastGood).size();
+
+  auto giveUp = [&](const std::string& what, const std::string& cannotSave) {
+    Log::Error("Save file {} is damaged ({}); {}; playing on the defaults without saving", path,
+               Log::Quote(why, 80), what);
+    s.path.clear();
+    s.unavailable = true;
+    SetCannotSave(s, cannotSave);
+    return false;
+  };
+  const std::string fresh = path + ".fresh";
+  std::error_code ec;
+  fs::remove(fresh, ec);
+  fs::remove(fresh + "-journal", ec);
+  {
+    Store next;
+    Verdict verdict;
+    std::string freshError;
+    const bool made = Connect(next, fresh, verdict, freshError) && WriteRows(next, rows);
+    if (!made) {
+      if (freshError.empty() && next.db) freshError = sqlite3_errmsg(next.db);
+      next.CloseDb();
+      fs::remove(fresh, ec);
+      return giveUp("a fresh store cannot be written beside it: " + freshError,
+                    WhyNotWritable(path, freshError));
+    }
+  }
+  if (SalvageStepHook()) SalvageStepHook()("fresh store written");
   std::string aside, moveError;
   if (!MoveAside(path, aside, moveError)) {
-    Log::Error(
-        "Save file {} is damaged ({}) and could not be moved to {}: {}; playing on the defaults "
-        "without saving",
-        path, why, aside, moveError);
-    s.path.clear();
-    s.unavailable = true;
-    SetCannotSave(s,
+    fs::remove(fresh, ec);
+    return giveUp("it could not be moved to " + aside + ": " + moveError,
                   "the damaged save file " + path + " cannot be moved aside (" + moveError + ")");
-    return false;
   }
+  if (SalvageStepHook()) SalvageStepHook()("damaged file moved aside");
+  fs::rename(fresh, path, ec);
   Verdict verdict;
   std::string freshError;
-  if (!Connect(s, path, verdict, freshError)) {
-    Log::Error(
-        "Save file {} is damaged ({}); moved it to {}, but a fresh store cannot be created there: "
-        "{}; "
-        "playing on the defaults without saving",
-        path, why, aside, freshError);
-    s.path.clear();
-    s.unavailable = true;
-    SetCannotSave(s, WhyNotWritable(path, freshError));
-    return false;
-  }
+  if (ec || !Connect(s, path, verdict, freshError))
+    return giveUp("moved it to " + aside + ", but the fresh store cannot be opened there: " +
+                      (ec ? ec.message() : freshError),
+                  WhyNotWritable(path, ec ? ec.message() : freshError));
   s.path = path;
-  const bool written = WriteRows(s, rows);
   Committed(s);
   Log::Error(
-      "Save file {} is damaged ({}); moved it to {} and saved {} of its rows into a fresh store{}",
-      path, why, aside, written ? rows.size() : 0, written ? "" : " (writing them failed)");
+      "Save file {} is damaged ({}); moved it to {} and saved {} values into a fresh store ({} "
+      "read from the file, {} from its second copy{})",
+      path, Log::Quote(why, 80), aside, rows.size(), fromFile, fromCopy,
+      snapshot                ? ""
+      : snapshotError.empty() ? ", which does not exist yet"
+                              : ", which is not usable: " + snapshotError);
+  // Without a whole second copy nothing tells what the damage took.
+  if (!snapshot) ReportSalvageLoss();
   return true;
 }
 
@@ -526,18 +705,191 @@ bool RecoverFrom(Store& s, int rc) {
   return ok;
 }
 
+// At Open, on a sound store: rows whose value is not a whole number (text, real, blob, written
+// by some other tool) are damage of that row, and a progress key lower than the snapshot's, or a
+// key the snapshot holds and the store lacks, is progress lost since the last good write (a
+// write-ahead log or a backup that is not the store's own, a salvage cut short). Both are taken
+// from the snapshot, with one line each; then the snapshot is brought up to date.
+void CheckAgainstSnapshot(Store& s) {
+  const std::string file = prefs_snapshot::PathFor(s.path);
+  std::string snapshotError;
+  const auto snapshot = prefs_snapshot::Read(file, snapshotError);
+  if (!snapshotError.empty())
+    Log::Error("The save's second copy {} is not used: {}; a fresh one is written", file,
+               snapshotError);
+
+  std::vector<std::string> wrongKeys;
+  std::string wrongText;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(s.db,
+                         "SELECT key, typeof(value), CAST(value AS TEXT) FROM prefs WHERE "
+                         "typeof(value) <> 'integer' AND typeof(key) = 'text'",
+                         -1, &st, nullptr) == SQLITE_OK) {
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+      const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+      const auto* v = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+      const std::string key(k, static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+      wrongKeys.push_back(key);
+      if (wrongKeys.size() <= 4)
+        wrongText += fmt::format("{}{} holds {} {}", wrongText.empty() ? "" : ", ",
+                                 Log::Quote(key, 40), t ? t : "?", Log::Quote(v ? v : "", 24));
+    }
+    sqlite3_finalize(st);
+  }
+
+  prefs_snapshot::Rows rows = ReadAllRows(s.db);
+  const std::vector<std::string> restored =
+      snapshot ? MergeSnapshot(rows, *snapshot) : std::vector<std::string>{};
+  prefs_snapshot::Rows toWrite;
+  for (const std::string& key : restored) toWrite[key] = rows[key];
+  size_t defaults = 0;
+  for (const std::string& key : wrongKeys) {
+    if (toWrite.count(key)) continue;
+    ++defaults;  // no copy holds it: the row goes, and the key reads as its default
+    StepWithKey(s.del, key);
+    sqlite3_reset(s.del);
+  }
+  const bool written = WriteRows(s, toWrite);
+  if (!wrongKeys.empty())
+    Log::Error(
+        "Save file {}: {} value{} not a whole number ({}{}); {} restored from its second "
+        "copy, {} read as the default",
+        s.path, wrongKeys.size(), wrongKeys.size() == 1 ? " is" : "s are", wrongText,
+        wrongKeys.size() > 4 ? ", ..." : "", wrongKeys.size() - defaults, defaults);
+  if (defaults > 0) ReportSalvageLoss();  // values no copy held are gone: the player hears of it
+  std::vector<std::string> lowered;
+  for (const std::string& key : restored)
+    if (std::find(wrongKeys.begin(), wrongKeys.end(), key) == wrongKeys.end())
+      lowered.push_back(key);
+  if (!lowered.empty())
+    Log::Error("Save file {} held less than its second copy {} ({}); took the copy's values{}",
+               s.path, file, JoinKeys(lowered), written ? "" : " (writing them failed)");
+  Committed(s);
+}
+
+// Reopens the file Open was given for writing, once nothing visible is in the way.
+bool Reopen(Store& s) {
+  if (s.wanted.empty() || s.recovering || !WriteObstacle(s.wanted).empty()) return false;
+  s.CloseDb();
+  Verdict verdict;
+  std::string error;
+  if (Connect(s, s.wanted, verdict, error)) {
+    s.path = s.wanted;
+    s.readOnly = false;
+    s.unavailable = false;
+    return true;
+  }
+  if (verdict == Verdict::NotOurs) return ReplaceBroken(s, s.wanted, error) && s.db;
+  // Still not writable: go on reading what is there.
+  if (ConnectReadOnly(s, s.wanted)) {
+    s.path = s.wanted;
+    s.readOnly = true;
+  } else {
+    s.unavailable = true;
+  }
+  return false;
+}
+
+// One transaction with every waiting write; the result code of the step that failed.
+int WritePending(Store& s, std::string& error) {
+  if (!Exec(s.db, "BEGIN IMMEDIATE", &error)) return sqlite3_extended_errcode(s.db);
+  int failed = SQLITE_OK;
+  for (const auto& [key, value] : s.pending) {
+    sqlite3_stmt* st = value ? s.set : s.del;
+    if (value) sqlite3_bind_int64(st, 2, *value);
+    const int rc = StepWithKey(st, key);
+    if (rc != SQLITE_DONE) {
+      error = sqlite3_errmsg(s.db);
+      failed = rc;
+    }
+    sqlite3_reset(st);
+    if (failed != SQLITE_OK) break;
+  }
+  if (failed != SQLITE_OK) {
+    Exec(s.db, "ROLLBACK", nullptr);
+    return failed;
+  }
+  if (!Exec(s.db, "COMMIT", &error)) {
+    failed = sqlite3_extended_errcode(s.db);
+    Exec(s.db, "ROLLBACK", nullptr);
+    return failed == SQLITE_OK ? SQLITE_ERROR : failed;
+  }
+  return SQLITE_OK;
+}
+
+// Writes what waits in memory. True when nothing waits any more; otherwise the writes stay in
+// memory (reads see them), one line says so for a run of failures, and the player is told.
+bool FlushPending(Store& s, std::string_view firstKey, sqlite3_int64 firstValue) {
+  if (s.pending.empty() && !s.readOnly) return true;
+  if ((!s.db || s.readOnly) && !Reopen(s)) {
+    if (s.pending.empty()) return false;
+    const std::string why =
+        s.cannotSave.empty() ? WhyNotWritable(s.wanted, "no store is open") : s.cannotSave;
+    if (!s.writeErrorLogged)
+      Log::Error(
+          "Cannot save {} = {}: {}; progress is kept in memory until it can be saved, "
+          "further failed writes are not logged",
+          Log::Quote(firstKey, 40), firstValue, why);
+    s.writeErrorLogged = true;
+    SetCannotSave(s, why);
+    return false;
+  }
+  for (int attempt = 0; attempt < 2 && s.db; ++attempt) {
+    std::string error;
+    const int rc = s.pending.empty() ? SQLITE_OK : WritePending(s, error);
+    if (rc == SQLITE_OK) {
+      if (!s.cannotSave.empty() || s.writeErrorLogged)
+        Log::Info("Progress is saved again to {} ({} waiting value{} written)", s.path,
+                  s.pending.size(), s.pending.size() == 1 ? "" : "s");
+      s.pending.clear();
+      s.writeErrorLogged = false;
+      s.cannotSave.clear();
+      Committed(s);
+      return true;
+    }
+    if (RecoverFrom(s, rc)) continue;
+    if (!s.writeErrorLogged)
+      Log::Error(
+          "Cannot save {} = {} to {}: {}; progress is kept in memory until it can be "
+          "saved, further failed writes are not logged",
+          Log::Quote(firstKey, 40), firstValue, s.Where(), Log::Quote(error, 80));
+    s.writeErrorLogged = true;
+    SetCannotSave(s, WhyNotWritable(s.path.empty() ? s.wanted : s.path, error));
+    return false;
+  }
+  return false;
+}
+
+int32_t Clamp32(sqlite3_int64 v) {
+  constexpr sqlite3_int64 lo = std::numeric_limits<int32_t>::min(),
+                          hi = std::numeric_limits<int32_t>::max();
+  return static_cast<int32_t>(v < lo ? lo : v > hi ? hi : v);
+}
+
 }  // namespace
 
 bool Prefs::Open(const std::string& path) {
   Store& s = TheStore();
   s.Reset();
+  s.wanted = path;
   Verdict verdict;
   std::string error;
   lastFailure = SQLITE_OK;
+  FinishInterruptedSalvage(path);
   if (Connect(s, path, verdict, error)) {
     s.path = path;
+    if (const std::string obstacle = WriteObstacle(path); !obstacle.empty()) {
+      // The file opened, but nothing can be written beside it (its journal, its snapshot).
+      s.readOnly = true;
+      s.lastGood = ReadAllRows(s.db);
+      SetCannotSave(s, obstacle);
+      Log::Error("Progress cannot be saved: {}; playing on the saved progress in {}, read-only",
+                 obstacle, path);
+      return true;
+    }
     Log::Info("Opened the preferences store {}", path);
-    Committed(s);
+    CheckAgainstSnapshot(s);
     return true;
   }
   if (verdict == Verdict::NotOurs) return ReplaceBroken(s, path, error);
@@ -551,6 +903,7 @@ bool Prefs::Open(const std::string& path) {
     if (ConnectReadOnly(s, path)) {
       s.path = path;
       s.readOnly = true;
+      s.lastGood = ReadAllRows(s.db);
       SetCannotSave(s, why);
       Log::Error("Progress cannot be saved: {}; playing on the saved progress in {}, read-only",
                  why, path);
@@ -558,25 +911,47 @@ bool Prefs::Open(const std::string& path) {
     }
   }
   Log::Error("Cannot open the preferences store {}: {}; playing on the defaults without saving",
-             path, error);
+             path, Log::Quote(error, 80));
   s.path.clear();
   s.unavailable = true;
   SetCannotSave(s, WhyNotWritable(path, error));
   return false;
 }
 
-void Prefs::Close() { TheStore().Reset(); }
+void Prefs::Close() {
+  Store& s = TheStore();
+  if (!s.pending.empty() && !FlushPending(s, s.pending.begin()->first, 0))
+    Log::Error("Quitting with {} value{} that could not be saved ({})", s.pending.size(),
+               s.pending.size() == 1 ? "" : "s", s.cannotSave);
+  s.Reset();
+}
 
 int32_t Prefs::GetInt(std::string_view key, int32_t defaultValue) {
   Store& s = TheStore();
+  if (!s.pending.empty()) {
+    const auto it = s.pending.find(std::string(key));
+    if (it != s.pending.end()) return it->second ? Clamp32(*it->second) : defaultValue;
+  }
   for (int attempt = 0; attempt < 2 && s.db; ++attempt) {
     int32_t result = defaultValue;
     const int rc = StepWithKey(s.get, key);
     if (rc == SQLITE_ROW && sqlite3_column_type(s.get, 0) == SQLITE_INTEGER) {
-      const sqlite3_int64 v = sqlite3_column_int64(s.get, 0);
-      constexpr sqlite3_int64 lo = std::numeric_limits<int32_t>::min(),
-                              hi = std::numeric_limits<int32_t>::max();
-      result = static_cast<int32_t>(v < lo ? lo : v > hi ? hi : v);
+      result = Clamp32(sqlite3_column_int64(s.get, 0));
+    } else if (rc == SQLITE_ROW) {
+      // Something other than a whole number, written while the game runs: the row is damaged;
+      // its last good value stands in for it.
+      const std::string name(key);
+      const auto good = s.lastGood.find(name);
+      if (good != s.lastGood.end()) result = Clamp32(good->second);
+      if (s.wrongKindLogged.insert(name).second)
+        Log::Error("Save file {}: {} holds {}, not a whole number; reading {}", s.Where(),
+                   Log::Quote(name, 40),
+                   sqlite3_column_type(s.get, 0) == SQLITE_TEXT    ? "text"
+                   : sqlite3_column_type(s.get, 0) == SQLITE_FLOAT ? "a real number"
+                   : sqlite3_column_type(s.get, 0) == SQLITE_BLOB  ? "a blob"
+                                                                   : "nothing",
+                   good != s.lastGood.end() ? fmt::format("{} from its second copy", result)
+                                            : fmt::format("the default {}", result));
     }
     sqlite3_reset(s.get);
     if (rc == SQLITE_ROW || rc == SQLITE_DONE) return result;
@@ -589,44 +964,16 @@ int32_t Prefs::GetInt(std::string_view key, int32_t defaultValue) {
 
 bool Prefs::SetInt(std::string_view key, int32_t value) {
   Store& s = TheStore();
-  if (!s.db || s.readOnly) {
-    if (!s.writeErrorLogged) {
-      s.writeErrorLogged = true;
-      Log::Error("Cannot save {} = {}: {}; further writes are not logged", key, value,
-                 s.cannotSave.empty() ? "the preferences store is not available" : s.cannotSave);
-    }
-    return false;
-  }
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    sqlite3_bind_int64(s.set, 2, value);
-    const int rc = StepWithKey(s.set, key);
-    const std::string error = rc == SQLITE_DONE ? "" : sqlite3_errmsg(s.db);
-    sqlite3_reset(s.set);
-    if (rc == SQLITE_DONE) {
-      s.writeErrorLogged = false;
-      s.cannotSave.clear();
-      Committed(s);
-      return true;
-    }
-    if (RecoverFrom(s, rc)) {
-      if (s.db) continue;
-      return false;
-    }
-    if (!s.writeErrorLogged) {
-      s.writeErrorLogged = true;
-      Log::Error(
-          "Cannot save {} = {} to {}: {}; progress is not being saved, further failed writes are "
-          "not logged",
-          key, value, s.Where(), error);
-    }
-    SetCannotSave(s, WhyNotWritable(s.path, error));
-    return false;
-  }
-  return false;
+  s.pending[std::string(key)] = value;
+  return FlushPending(s, key, value);
 }
 
 bool Prefs::HasKey(std::string_view key) {
   Store& s = TheStore();
+  if (!s.pending.empty()) {
+    const auto it = s.pending.find(std::string(key));
+    if (it != s.pending.end()) return it->second.has_value();
+  }
   for (int attempt = 0; attempt < 2 && s.db; ++attempt) {
     const int rc = StepWithKey(s.has, key);
     sqlite3_reset(s.has);
@@ -640,25 +987,18 @@ bool Prefs::HasKey(std::string_view key) {
 
 bool Prefs::DeleteKey(std::string_view key) {
   Store& s = TheStore();
-  if (!s.db || s.readOnly) {
-    Log::Error("Cannot delete {}: {}", key,
-               s.cannotSave.empty() ? "the preferences store is not available" : s.cannotSave);
-    return false;
-  }
-  for (int attempt = 0; attempt < 2 && s.db; ++attempt) {
-    const int rc = StepWithKey(s.del, key);
-    const std::string error = rc == SQLITE_DONE ? "" : sqlite3_errmsg(s.db);
-    sqlite3_reset(s.del);
-    if (rc == SQLITE_DONE) {
-      Committed(s);
-      return true;
-    }
-    if (RecoverFrom(s, rc)) continue;
-    Log::Error("Cannot delete {} from {}: {}", key, s.Where(), error);
-    return false;
-  }
-  return false;
+  s.pending[std::string(key)] = std::nullopt;
+  return FlushPending(s, key, 0);
 }
+
+bool Prefs::RetryPendingWrites() {
+  Store& s = TheStore();
+  if (s.pending.empty() && !s.readOnly) return true;
+  return FlushPending(s, s.pending.empty() ? std::string() : s.pending.begin()->first,
+                      s.pending.empty() ? 0 : s.pending.begin()->second.value_or(0));
+}
+
+size_t Prefs::pendingWrites() { return TheStore().pending.size(); }
 
 const std::string& Prefs::path() { return TheStore().path; }
 
@@ -666,13 +1006,23 @@ bool Prefs::isAvailable() { return TheStore().db != nullptr; }
 
 bool Prefs::canSave() {
   const Store& s = TheStore();
-  return s.db && !s.readOnly && s.cannotSave.empty();
+  return s.db && !s.readOnly && s.cannotSave.empty() && s.pending.empty();
 }
 
 const std::string& Prefs::cannotSaveReason() { return TheStore().cannotSave; }
 
 void Prefs::OnCannotSave(std::function<void(const std::string& why)> listener) {
   CannotSaveListener() = std::move(listener);
+}
+
+bool Prefs::TakeSalvageLoss() { return std::exchange(salvageLoss, false); }
+
+void Prefs::OnSalvageLoss(std::function<void()> listener) {
+  SalvageLossListener() = std::move(listener);
+}
+
+void Prefs::OnSalvageStep(std::function<void(std::string_view step)> hook) {
+  SalvageStepHook() = std::move(hook);
 }
 
 void Prefs::SetKeepHighest(std::vector<std::string> keys) {

@@ -1,4 +1,5 @@
 #include "engine/tween/ease.h"
+#include "engine/core/det_math.h"
 
 #include <cmath>
 #include <numbers>
@@ -36,33 +37,33 @@ float Easing::Evaluate(Ease ease, float t) {
   constexpr float c5 = 2.0f * kPi / 4.5f;
   switch (ease) {
     case Ease::Linear: return t;
-    case Ease::InSine: return 1.0f - std::cos(t * kPi / 2.0f);
-    case Ease::OutSine: return std::sin(t * kPi / 2.0f);
-    case Ease::InOutSine: return -(std::cos(kPi * t) - 1.0f) / 2.0f;
+    case Ease::InSine: return 1.0f - det::Cos(t * kPi / 2.0f);
+    case Ease::OutSine: return det::Sin(t * kPi / 2.0f);
+    case Ease::InOutSine: return -(det::Cos(kPi * t) - 1.0f) / 2.0f;
     case Ease::InQuad: return t * t;
     case Ease::OutQuad: return 1.0f - (1.0f - t) * (1.0f - t);
     case Ease::InOutQuad:
-      return t < 0.5f ? 2.0f * t * t : 1.0f - std::pow(-2.0f * t + 2.0f, 2.0f) / 2.0f;
+      return t < 0.5f ? 2.0f * t * t : 1.0f - det::Pow(-2.0f * t + 2.0f, 2.0f) / 2.0f;
     case Ease::InCubic: return t * t * t;
-    case Ease::OutCubic: return 1.0f - std::pow(1.0f - t, 3.0f);
+    case Ease::OutCubic: return 1.0f - det::Pow(1.0f - t, 3.0f);
     case Ease::InOutCubic:
-      return t < 0.5f ? 4.0f * t * t * t : 1.0f - std::pow(-2.0f * t + 2.0f, 3.0f) / 2.0f;
+      return t < 0.5f ? 4.0f * t * t * t : 1.0f - det::Pow(-2.0f * t + 2.0f, 3.0f) / 2.0f;
     case Ease::InBack: return c3 * t * t * t - c1 * t * t;
-    case Ease::OutBack: return 1.0f + c3 * std::pow(t - 1.0f, 3.0f) + c1 * std::pow(t - 1.0f, 2.0f);
+    case Ease::OutBack: return 1.0f + c3 * det::Pow(t - 1.0f, 3.0f) + c1 * det::Pow(t - 1.0f, 2.0f);
     case Ease::InOutBack:
-      return t < 0.5f ? (std::pow(2.0f * t, 2.0f) * ((c2 + 1.0f) * 2.0f * t - c2)) / 2.0f
-                      : (std::pow(2.0f * t - 2.0f, 2.0f) * ((c2 + 1.0f) * (t * 2.0f - 2.0f) + c2) +
+      return t < 0.5f ? (det::Pow(2.0f * t, 2.0f) * ((c2 + 1.0f) * 2.0f * t - c2)) / 2.0f
+                      : (det::Pow(2.0f * t - 2.0f, 2.0f) * ((c2 + 1.0f) * (t * 2.0f - 2.0f) + c2) +
                          2.0f) /
                             2.0f;
     case Ease::InElastic:
-      return -std::pow(2.0f, 10.0f * t - 10.0f) * std::sin((t * 10.0f - 10.75f) * c4);
+      return -det::Pow(2.0f, 10.0f * t - 10.0f) * det::Sin((t * 10.0f - 10.75f) * c4);
     case Ease::OutElastic:
-      return std::pow(2.0f, -10.0f * t) * std::sin((t * 10.0f - 0.75f) * c4) + 1.0f;
+      return det::Pow(2.0f, -10.0f * t) * det::Sin((t * 10.0f - 0.75f) * c4) + 1.0f;
     case Ease::InOutElastic:
       return t < 0.5f
-                 ? -(std::pow(2.0f, 20.0f * t - 10.0f) * std::sin((20.0f * t - 11.125f) * c5)) /
+                 ? -(det::Pow(2.0f, 20.0f * t - 10.0f) * det::Sin((20.0f * t - 11.125f) * c5)) /
                        2.0f
-                 : (std::pow(2.0f, -20.0f * t + 10.0f) * std::sin((20.0f * t - 11.125f) * c5)) /
+                 : (det::Pow(2.0f, -20.0f * t + 10.0f) * det::Sin((20.0f * t - 11.125f) * c5)) /
                            2.0f +
                        1.0f;
     case Ease::InBounce: return 1.0f - OutBounce(1.0f - t);

@@ -1,4 +1,5 @@
 #include "engine/tween/rotation_value.h"
+#include "engine/core/det_math.h"
 
 #include <cmath>
 #include <utility>
@@ -32,9 +33,9 @@ glm::quat RotationValue::Slerp(const glm::quat& from, const glm::quat& to, float
   if (cosTheta > 0.9995f) {  // nearly equal: sin θ is too small to divide by
     return glm::normalize(from + (b - from) * t);
   }
-  const float theta = std::acos(cosTheta);
-  const float s = std::sin(theta);
-  return from * (std::sin((1.0f - t) * theta) / s) + b * (std::sin(t * theta) / s);
+  const float theta = det::Acos(cosTheta);
+  const float s = det::Sin(theta);
+  return from * (det::Sin((1.0f - t) * theta) / s) + b * (det::Sin(t * theta) / s);
 }
 
 }  // namespace engine

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/font.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/translation.h"
 #include "engine/ui/ui_resources.h"
 #include "engine/ui/ui_system.h"
 
@@ -16,6 +18,26 @@ namespace {
 constexpr float kFitSlack = 0.01f;  // canvas units: rounding never pushes a fitting text out
 
 bool IsSpace(uint32_t c) { return c == ' ' || c == '\t'; }
+
+// Ideographs and kana are written without spaces: a line may break between any two of them,
+// except before the marks that close a phrase or after those that open one.
+bool IsIdeographic(uint32_t c) {
+  return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
+         (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF);
+}
+bool NoBreakBefore(uint32_t c) {
+  static constexpr std::u32string_view kClosing =
+      U"、。，．・：；？！」』）〕】〉》ー…ゃゅょっぁぃぅぇぉャュョッァィゥェォ!),.:;?";
+  return kClosing.find(static_cast<char32_t>(c)) != std::u32string_view::npos;
+}
+bool NoBreakAfter(uint32_t c) {
+  static constexpr std::u32string_view kOpening = U"「『（〔【〈《(";
+  return kOpening.find(static_cast<char32_t>(c)) != std::u32string_view::npos;
+}
+bool CanBreakBetween(uint32_t before, uint32_t after) {
+  return (IsIdeographic(before) || IsIdeographic(after)) && !NoBreakBefore(after) &&
+         !NoBreakAfter(before) && !IsSpace(before) && !IsSpace(after);
+}
 
 int HorizontalIndex(TextAnchor a) { return static_cast<int>(a) % 3; }  // 0 left, 1 centre, 2 right
 int VerticalIndex(TextAnchor a) { return static_cast<int>(a) / 3; }    // 0 top, 1 middle, 2 bottom
@@ -73,57 +95,60 @@ bool Text::BreakLines(float size, float maxWidth, bool doWrap, float& widest) {
   if (!f) return true;
   const bool limit = doWrap && maxWidth > 0.0f;
   bool fits = true;
-  const uint32_t n = static_cast<uint32_t>(codepoints_.size());
-  auto measure = [&](uint32_t a, uint32_t b) {
-    float w = 0.0f;
-    for (uint32_t i = a; i < b; ++i) {
-      w += f->Advance(codepoints_[i], size);
-      if (i > a) w += f->Kerning(codepoints_[i - 1], codepoints_[i], size);
-    }
-    return w;
-  };
+  const ShapedText& st = shaped_;
+  auto measure = [&](uint32_t a, uint32_t b) { return st.Width(a, b) * size; };
+  uint32_t para = 0;
   auto push = [&](uint32_t a, uint32_t b) {
     while (b > a && IsSpace(codepoints_[b - 1])) --b;  // trailing spaces take no room
     const float w = measure(a, b);
-    lines_.push_back({a, b, w});
+    lines_.push_back({a, b, para, w});
     widest = std::max(widest, w);
   };
-  uint32_t paraStart = 0;
-  for (uint32_t i = 0; i <= n; ++i) {
-    if (i < n && codepoints_[i] != '\n') continue;
+  // The next place after `k` where a word may be split: the start of the next cluster, so a
+  // conjunct or a letter with its marks stays whole.
+  auto nextCut = [&](uint32_t k, uint32_t end) {
+    ++k;
+    while (k < end && !st.clusterStart[k]) ++k;
+    return k;
+  };
+  for (; para < st.paragraphs.size(); ++para) {
+    const uint32_t paraStart = st.paragraphs[para].first, i = st.paragraphs[para].last;
     // One paragraph [paraStart, i): greedy word wrap.
     uint32_t lineStart = paraStart;
     uint32_t pos = paraStart;
     const size_t linesBefore = lines_.size();
     if (!limit) {
       push(paraStart, i);
-    } else {
-      while (pos < i) {
-        // The next word and the spaces before it.
-        uint32_t wordEnd = pos;
-        while (wordEnd < i && IsSpace(codepoints_[wordEnd])) ++wordEnd;
-        while (wordEnd < i && !IsSpace(codepoints_[wordEnd])) ++wordEnd;
-        if (measure(lineStart, wordEnd) <= maxWidth + kFitSlack) {
-          pos = wordEnd;
-          continue;
-        }
-        if (pos > lineStart) {  // the word goes to a new line
-          push(lineStart, pos);
-          lineStart = pos;
-          while (lineStart < i && IsSpace(codepoints_[lineStart])) ++lineStart;
-          pos = lineStart;
-          continue;
-        }
-        // A single word wider than the line: split it between characters.
-        fits = false;
-        uint32_t cut = lineStart + 1;
-        while (cut < wordEnd && measure(lineStart, cut + 1) <= maxWidth + kFitSlack) ++cut;
-        push(lineStart, cut);
-        lineStart = pos = cut;
-      }
-      if (lineStart < i || lines_.size() == linesBefore) push(lineStart, i);
+      continue;
     }
-    paraStart = i + 1;
+    while (pos < i) {
+      // The next word and the spaces before it; ideographs are words of their own.
+      uint32_t wordEnd = pos;
+      while (wordEnd < i && IsSpace(codepoints_[wordEnd])) ++wordEnd;
+      if (wordEnd < i) wordEnd = nextCut(wordEnd, i);
+      while (wordEnd < i && !IsSpace(codepoints_[wordEnd]) &&
+             !CanBreakBetween(codepoints_[wordEnd - 1], codepoints_[wordEnd]))
+        wordEnd = nextCut(wordEnd, i);
+      if (measure(lineStart, wordEnd) <= maxWidth + kFitSlack) {
+        pos = wordEnd;
+        continue;
+      }
+      if (pos > lineStart) {  // the word goes to a new line
+        push(lineStart, pos);
+        lineStart = pos;
+        while (lineStart < i && IsSpace(codepoints_[lineStart])) ++lineStart;
+        pos = lineStart;
+        continue;
+      }
+      // A single word wider than the line: split it between clusters.
+      fits = false;
+      uint32_t cut = nextCut(lineStart, wordEnd);
+      while (cut < wordEnd && measure(lineStart, nextCut(cut, wordEnd)) <= maxWidth + kFitSlack)
+        cut = nextCut(cut, wordEnd);
+      push(lineStart, cut);
+      lineStart = pos = cut;
+    }
+    if (lineStart < i || lines_.size() == linesBefore) push(lineStart, i);
   }
   return fits;
 }
@@ -149,17 +174,25 @@ void Text::Place(const UIRect& rect, float size) {
   float minX = rect.xMax(), maxX = rect.xMin();
   for (size_t li = 0; li < lines_.size(); ++li) {
     const Line& line = lines_[li];
-    const float x0 = h == 0   ? rect.xMin()
-                     : h == 1 ? rect.center().x - line.width * 0.5f
-                              : rect.xMax() - line.width;
+    const ShapedParagraph& para = shaped_.paragraphs[line.paragraph];
+    // A right-to-left paragraph starts at the right: its left and right alignments swap.
+    const int hh = para.rightToLeft ? 2 - h : h;
+    const float x0 = hh == 0   ? rect.xMin()
+                     : hh == 1 ? rect.center().x - line.width * 0.5f
+                               : rect.xMax() - line.width;
     minX = std::min(minX, x0);
     maxX = std::max(maxX, x0 + line.width);
     glm::vec2 pen{x0, top - f->Ascender(size) - step * static_cast<float>(li)};
-    for (uint32_t i = line.first; i < line.last; ++i) {
-      const uint32_t c = codepoints_[i];
-      if (i > line.first) pen.x += f->Kerning(codepoints_[i - 1], c, size);
-      if (!IsSpace(c)) placed_.push_back({c, pen});
-      pen.x += f->Advance(c, size);
+    OrderLine(shaped_, para, line.first, line.last, pieces_);
+    for (const LinePiece& piece : pieces_) {
+      const ShapedRun& run = shaped_.runs[piece.run];
+      for (uint32_t g = run.glyphFirst; g < run.glyphLast; ++g) {
+        const ShapedGlyph& sg = shaped_.glyphs[g];
+        if (sg.cluster < piece.first || sg.cluster >= piece.last) continue;
+        if (!IsSpace(codepoints_[sg.cluster]))
+          placed_.push_back({sg.font, sg.glyph, sg.cluster, pen + sg.offset * size});
+        pen.x += sg.advance * size;
+      }
     }
   }
   bounds_ = {minX, top - blockH, std::max(0.0f, maxX - minX), blockH};
@@ -167,6 +200,7 @@ void Text::Place(const UIRect& rect, float size) {
 
 void Text::LayoutNow(const UIRect& rect, float sf) {
   DecodeUtf8();
+  if (Font* f = ResolveFont()) ShapeText(codepoints_, *f, CurrentLanguage(), shaped_);
   sf = sf > 0.0f ? sf : 1.0f;
   // Sizes are whole screen pixels, so the glyphs drawn are exactly the size laid out.
   auto quantize = [sf](float size) { return std::max(1.0f, std::round(size * sf)) / sf; };
@@ -205,7 +239,8 @@ void Text::EnsureLayout(const UIRect& rect, float sf) {
   if (laidValid_ && laidFont_ == f && laidRect_ == rect && laidScale_ == sf &&
       laidSize_ == fontSize && laidTextScale_ == textScale_ && laidMin_ == minFontSize &&
       laidSpacing_ == lineSpacing && laidAlign_ == alignment && laidWrap_ == wrap &&
-      laidShrink_ == autoShrink && laidText_ == text)
+      laidShrink_ == autoShrink && laidText_ == text && laidLanguage_ == CurrentLanguage() &&
+      laidChain_ == Font::chainGeneration())
     return;
   LayoutNow(rect, sf);
   laidText_ = text;  // reuses its capacity: no allocation unless the text grew
@@ -219,6 +254,8 @@ void Text::EnsureLayout(const UIRect& rect, float sf) {
   laidAlign_ = alignment;
   laidWrap_ = wrap;
   laidShrink_ = autoShrink;
+  laidLanguage_ = CurrentLanguage();
+  laidChain_ = Font::chainGeneration();
   laidValid_ = true;
 }
 
@@ -241,18 +278,16 @@ float Text::preferredWidth() {
   Font* f = ResolveFont();
   if (!f) return 0.0f;
   DecodeUtf8(measureScratch_);
-  const auto& cps = measureScratch_;
-  float widest = 0.0f, w = 0.0f;
-  for (size_t i = 0; i < cps.size(); ++i) {
-    if (cps[i] == '\n') {
-      widest = std::max(widest, w);
-      w = 0.0f;
-      continue;
-    }
-    if (i > 0 && cps[i - 1] != '\n') w += f->Kerning(cps[i - 1], cps[i], fontSize);
-    w += f->Advance(cps[i], fontSize);
-  }
-  return std::max(widest, w);
+  ShapeText(measureScratch_, *f, CurrentLanguage(), measureShaped_);
+  float widest = 0.0f;
+  for (const ShapedParagraph& p : measureShaped_.paragraphs)
+    widest = std::max(widest, measureShaped_.Width(p.first, p.last));
+  return widest * fontSize;
+}
+
+const std::vector<Text::Placed>& Text::placedGlyphs() {
+  EnsureLayout(RectTransform::RectOf(gameObject()), CanvasScaleOf(gameObject()));
+  return placed_;
 }
 
 float Text::preferredHeight() {
@@ -296,15 +331,15 @@ void Text::Populate(UIDrawContext& ctx) {
     const uint32_t c = PackPremultiplied(glm::vec4(glm::vec3(shadowColor), shadowColor.a * alphaOf),
                                          ctx.groupAlpha);
     for (const Placed& p : placed_)
-      emit(f->GetGlyph(p.codepoint, px, outlinePx), p.pen + shadowOffset, c);
+      emit(p.font->GetGlyphByIndex(p.glyph, px, outlinePx), p.pen + shadowOffset, c);
   }
   if (outlinePx > 0.0f) {
     const uint32_t c = PackPremultiplied(
         glm::vec4(glm::vec3(outlineColor), outlineColor.a * alphaOf), ctx.groupAlpha);
-    for (const Placed& p : placed_) emit(f->GetGlyph(p.codepoint, px, outlinePx), p.pen, c);
+    for (const Placed& p : placed_) emit(p.font->GetGlyphByIndex(p.glyph, px, outlinePx), p.pen, c);
   }
   const uint32_t c = PackPremultiplied(fill, ctx.groupAlpha);
-  for (const Placed& p : placed_) emit(f->GetGlyph(p.codepoint, px, 0.0f), p.pen, c);
+  for (const Placed& p : placed_) emit(p.font->GetGlyphByIndex(p.glyph, px, 0.0f), p.pen, c);
 }
 
 }  // namespace engine

@@ -6,6 +6,11 @@
 // fontSize (too wide after wrapping, or too tall), it is laid out at the largest size down to
 // minFontSize that fits.
 //
+// Text is shaped (text_shaper.h): every script draws with its joined forms and conjuncts, and a
+// right-to-left paragraph runs right to left with its left and right alignments swapped (a
+// label set to start at the left starts at the right in Arabic); digits and Latin words inside
+// it keep their own direction.
+//
 // Layout uses the font's design metrics and is cached until the text, the rect or a setting
 // changes; it works headless (measurement for layout). Drawing quads from the cached layout
 // allocates nothing once the atlas holds the glyphs. SetEnabled(false) hides the drawing only
@@ -17,6 +22,7 @@
 #include <vector>
 
 #include "engine/ui/graphic.h"
+#include "engine/ui/text_shaper.h"
 
 namespace engine {
 
@@ -72,17 +78,23 @@ class Text : public ComponentOf<Text, Graphic> {
 
   void Populate(UIDrawContext& ctx) override;
 
+  // The glyphs as laid out, left to right along each line: what Populate draws.
+  struct Placed {
+    Font* font = nullptr;
+    uint32_t glyph = 0;    // index in `font`
+    uint32_t cluster = 0;  // the code point (index into the decoded text) it stands for
+    glm::vec2 pen{0.0f};   // baseline origin, element space
+  };
+  const std::vector<Placed>& placedGlyphs();
+
   // Lays out for `rect` at `scaleFactor` screen pixels per canvas unit (cached).
   void EnsureLayout(const UIRect& rect, float scaleFactor);
 
  private:
   struct Line {
     uint32_t first = 0, last = 0;  // codepoint range [first, last)
+    uint32_t paragraph = 0;
     float width = 0.0f;
-  };
-  struct Placed {
-    uint32_t codepoint;
-    glm::vec2 pen;  // baseline origin, element space
   };
   Font* ResolveFont();
   void DecodeUtf8() { DecodeUtf8(codepoints_); }
@@ -102,9 +114,14 @@ class Text : public ComponentOf<Text, Graphic> {
   static inline float textScale_ = 1.0f;
   TextAnchor laidAlign_ = TextAnchor::MiddleCenter;
   bool laidWrap_ = false, laidShrink_ = false, laidValid_ = false;
+  std::string laidLanguage_;
+  uint32_t laidChain_ = 0;
   // Results.
   std::vector<uint32_t> codepoints_;
   std::vector<uint32_t> measureScratch_;  // preferredWidth's own, so it leaves the layout alone
+  ShapedText shaped_;
+  ShapedText measureShaped_;
+  std::vector<LinePiece> pieces_;
   std::vector<Line> lines_;
   std::vector<Placed> placed_;
   float renderedSize_ = 0.0f;

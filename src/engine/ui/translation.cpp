@@ -1,27 +1,22 @@
 #include "engine/ui/translation.h"
 
+#include <map>
 #include <string>
-#include <unordered_map>
 
 namespace engine {
 
-// The lookups are defined here against an interface the catalogue loader fills; with no catalogue
-// installed they hand back the English source. The returned strings live in an intern table so the
-// references stay valid for callers that keep them for a frame.
-class TranslationCatalogue {
- public:
-  virtual ~TranslationCatalogue() = default;
-  virtual const std::string* Find(std::string_view key) const = 0;
-  virtual const std::string* FindPlural(std::string_view singular, long long n) const = 0;
-  virtual const std::string& Language() const = 0;
-};
-
+// With no catalogue installed the lookups hand back the English source. Those strings live in an
+// intern table so the references stay valid for callers that keep them for a frame.
 namespace {
 
 const TranslationCatalogue* g_catalogue = nullptr;
+unsigned g_generation = 0;
 
+// Looked up by view first: a text already interned costs no allocation (the end screen's score
+// rows ask every frame).
 const std::string& Intern(std::string_view text) {
-  static std::unordered_map<std::string, std::string> table;
+  static std::map<std::string, std::string, std::less<>> table;
+  if (auto it = table.find(text); it != table.end()) return it->second;
   auto [it, inserted] = table.try_emplace(std::string(text));
   if (inserted) it->second = it->first;
   return it->second;
@@ -29,7 +24,12 @@ const std::string& Intern(std::string_view text) {
 
 }  // namespace
 
-void SetTranslationCatalogue(const TranslationCatalogue* catalogue) { g_catalogue = catalogue; }
+void SetTranslationCatalogue(const TranslationCatalogue* catalogue) {
+  g_catalogue = catalogue;
+  ++g_generation;
+}
+
+unsigned TranslationGeneration() { return g_generation; }
 
 const std::string& CurrentLanguage() {
   static const std::string kEnglish = "en";
@@ -52,7 +52,9 @@ const std::string& TrN(std::string_view singular, std::string_view plural, long 
 
 const std::string& TrC(std::string_view context, std::string_view msgid) {
   if (g_catalogue) {
-    std::string key(context);
+    // One key buffer, reused (lookups are main-thread only): no allocation once it is long enough.
+    static std::string key;
+    key.assign(context);
     key += '\x04';
     key += msgid;
     if (const std::string* found = g_catalogue->Find(key)) return *found;

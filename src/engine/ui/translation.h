@@ -29,10 +29,27 @@ using FormatArg = std::pair<std::string_view, std::string>;
 // argument shows in the text rather than vanishing.
 std::string Format(std::string_view text, std::initializer_list<FormatArg> args);
 
-// Installs the catalogue the lookups read. Keys are the message ids as above ("context\x04msgid" for
-// TrC, and "singular\x00plural" entries carry their forms); an empty catalogue means English.
-class TranslationCatalogue;
+// Marks an English source text for the extractor where it is handed on untranslated, to be looked
+// up later (a label that follows the language). Changes nothing.
+constexpr const char* N_(const char* msgid) { return msgid; }
+
+// What the lookups read. Keys are the message ids as above, "context\x04msgid" for TrC; a plural
+// entry is found by its singular and picks its form by the language's plural rule. A message
+// with no translation (absent or empty) is not found, so its English source shows.
+class TranslationCatalogue {
+ public:
+  virtual ~TranslationCatalogue() = default;
+  virtual const std::string* Find(std::string_view key) const = 0;
+  virtual const std::string* FindPlural(std::string_view singular, long long n) const = 0;
+  virtual const std::string& Language() const = 0;
+};
+
+// Installs the catalogue the lookups read (null: English). The caller keeps it alive while it is
+// installed.
 void SetTranslationCatalogue(const TranslationCatalogue* catalogue);
+
+// Counts the catalogue changes, so a label can tell that its text needs looking up again.
+unsigned TranslationGeneration();
 
 // The language of the installed catalogue as a BCP 47 tag, "en" when none is installed.
 const std::string& CurrentLanguage();

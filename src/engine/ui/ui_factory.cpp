@@ -10,6 +10,7 @@
 #include "engine/ui/pointer_receiver.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/translated_label.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine {
@@ -78,12 +79,15 @@ Text* UIFactory::CreateText(Transform* parent, const std::string& name, const st
     else
       rt.Stretch();
   });
-  return go->AddComponent<Text>([&](Text& t) {
-    t.text = text;
+  Text* label = go->AddComponent<Text>([&](Text& t) {
     t.fontSize = fontSize;
     t.color = color;
     t.minFontSize = std::min(fontSize, std::max(12.0f, fontSize * 0.4f));
   });
+  if (!text.empty()) {
+    go->AddComponent<TranslatedLabel>([&](TranslatedLabel& l) { l.source = text; })->Apply();
+  }
+  return label;
 }
 
 Button* UIFactory::CreateButton(Transform* parent, const std::string& name,

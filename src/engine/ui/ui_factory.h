@@ -52,7 +52,8 @@ class UIFactory {
   // A rounded panel with a soft drop shadow.
   static Image* CreatePanel(Transform* parent, const std::string& name, glm::vec2 size,
                             glm::vec4 color = kPanel, float radius = 48.0f);
-  // A label over `size` (0x0: stretched over the parent).
+  // A label over `size` (0x0: stretched over the parent). A non-empty `text` is an English
+  // source: the label shows its translation and follows the language (TranslatedLabel).
   static Text* CreateText(Transform* parent, const std::string& name, const std::string& text,
                           float fontSize, glm::vec4 color = kInk, glm::vec2 size = {0.0f, 0.0f});
   // A candy button: the object carries the Button, its lip Image (the raycast target) and a

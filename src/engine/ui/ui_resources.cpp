@@ -5,22 +5,31 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "engine/app/application.h"
 #include "engine/app/settings.h"
 #include "engine/core/image_data.h"
 #include "engine/core/log.h"
+#include "engine/platform/font_download.h"
 #include "engine/ui/font.h"
+#include "engine/ui/font_files.h"
 
 namespace fs = std::filesystem;
 
 namespace engine {
 
 namespace {
+// Absolute, so that resolving a resolved path again (DefaultFont hands LoadFont resolved
+// candidates) changes nothing: with a relative asset folder it was joined twice.
 std::string Resolve(const std::string& path) {
   if (path.empty() || fs::path(path).is_absolute()) return path;
-  return (fs::path(Application::assetsPath()) / path).string();
+  std::error_code ec;
+  const fs::path joined = fs::path(Application::assetsPath()) / path;
+  const fs::path absolute = fs::absolute(joined, ec);
+  return (ec ? joined : absolute).string();
 }
 
 // How many sprite pixels a generated shape uses per canvas unit: 1.5 keeps corners crisp on
@@ -77,8 +86,11 @@ bool DecodePicture(const std::string& full, Picture& out) {
   int w = 0, h = 0, n = 0;
   stbi_uc* px = stbi_load(full.c_str(), &w, &h, &n, 4);
   if (!px) {
-    Log::Error("Cannot load the UI image {}: {}", full,
-               stbi_failure_reason() ? stbi_failure_reason() : "unknown error");
+    // Said once a run: the picks row asks for a picture again at every pick.
+    static std::set<std::string> reported;
+    if (reported.insert(full).second)
+      Log::Error("Cannot load the UI image {}: {}", full,
+                 stbi_failure_reason() ? stbi_failure_reason() : "unknown error");
     return false;
   }
   bool white = true;
@@ -149,21 +161,73 @@ std::shared_ptr<Font> UIResources::DefaultFont() {
       Log::Error("Setting ui.font names {}, which {}; using {}", chosen,
                  fs::is_regular_file(chosen, ec) ? "is no font FreeType can open" : "is not a file",
                  c);
-    {
-      for (const std::string& f :
-           {Resolve(Settings::String("ui.symbolFont", "Fonts/DejaVuSans-Bold.ttf")),
-            std::string("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")}) {
-        if (f == defaultFont_->path() || !fs::is_regular_file(f, ec)) continue;
-        if ((defaultFont_->fallback = LoadFont(f))) break;
-      }
-      return defaultFont_;
-    }
+    ChainFallbacks();
+    return defaultFont_;
   }
   if (!reportedNoFont_)
     Log::Error("No UI font could be loaded (tried {} first); texts will not be drawn",
                candidates.front());
   reportedNoFont_ = true;
   return nullptr;
+}
+
+void UIResources::ChainFallbacks() {
+  // The other scripts' fonts in fallback.txt's order, then the symbols' font; each font once.
+  std::vector<std::string> paths;
+  for (const std::string& name : FallbackFontNames(Application::assetsPath())) {
+    const std::string path = FindFontFile(Application::assetsPath(), name);
+    if (path.empty()) {
+      if (!reportedMissingFonts_)  // the browser's fonts come later: said at the start only
+        Log::Info("The UI font {} named in Fonts/fallback.txt is not in {}", name,
+                  fmt::join(FontFolders(Application::assetsPath()), " or "));
+      continue;
+    }
+    paths.push_back(path);
+  }
+  std::error_code ec;
+  for (const std::string& f :
+       {Resolve(Settings::String("ui.symbolFont", "Fonts/DejaVuSans-Bold.ttf")),
+        std::string("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")}) {
+    if (fs::is_regular_file(f, ec)) {
+      paths.push_back(f);
+      break;
+    }
+  }
+  // A file already in the chain, or another copy of it (the system's Comfortaa for ui.font and
+  // the list's own), is left out.
+  std::vector<std::string> chained{fs::path(defaultFont_->path()).filename().string()};
+  Font* last = defaultFont_.get();
+  last->fallback.reset();
+  for (const std::string& p : paths) {
+    const std::string name = fs::path(p).filename().string();
+    if (std::find(chained.begin(), chained.end(), name) != chained.end()) continue;
+    auto font = LoadFont(p);
+    if (!font) continue;
+    chained.push_back(name);
+    font->fallback.reset();
+    last->fallback = font;
+    last = font.get();
+  }
+  reportedMissingFonts_ = true;
+  Font::ChainChanged();
+}
+
+void UIResources::UpdateFontDownloads() {
+  Font::TakeMissingCharacters(missingScratch_);
+  for (uint32_t c : missingScratch_) {
+    const std::string name = ScriptFontFor(c);
+    if (name.empty() ||
+        std::find(fontsAskedFor_.begin(), fontsAskedFor_.end(), name) != fontsAskedFor_.end())
+      continue;
+    fontsAskedFor_.push_back(name);  // asked once: a font that cannot be had is not asked again
+    // One on disk already (the desktop's, or fetched before) but not in the chain is a font the
+    // list does not name: nothing to fetch.
+    if (FindFontFile(Application::assetsPath(), name).empty()) StartFontDownload(name);
+  }
+  arrivedScratch_.clear();
+  failedScratch_.clear();
+  TakeFinishedFontDownloads(arrivedScratch_, failedScratch_);
+  if (!arrivedScratch_.empty() && defaultFont_) ChainFallbacks();
 }
 
 SpritePtr UIResources::RoundedRect(float radius) {

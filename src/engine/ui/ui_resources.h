@@ -33,8 +33,9 @@ class UIResources {
   // ---- fonts
   // The font for Text without one of its own: setting "ui.font" (a path under the assets
   // folder, default "Fonts/Comfortaa-Bold.ttf"), else a system font. Null (one error line) if
-  // none can be read. Its fallback for symbols: setting "ui.symbolFont" (default
-  // "Fonts/DejaVuSans-Bold.ttf"), else the system's DejaVu Sans Bold, else none.
+  // none can be read. Its fallbacks: the fonts of Fonts/fallback.txt that can be found
+  // (font_files.h), in order, then for symbols setting "ui.symbolFont" (default
+  // "Fonts/DejaVuSans-Bold.ttf"), else the system's DejaVu Sans Bold.
   std::shared_ptr<Font> DefaultFont();
   void SetDefaultFontPath(std::string path) {
     defaultFontPath_ = std::move(path);
@@ -61,7 +62,13 @@ class UIResources {
   // second's worth of frames, so a UI too big for the atlas cannot thrash. True if it did.
   bool RebuildAtlasIfFull();
 
+  // Between frames: where fonts are fetched (the browser), starts fetching the script font of
+  // any character no font had, once per font, and puts each that arrives into the default
+  // font's fallback chain (texts are laid out again). Nothing to do where every font ships.
+  void UpdateFontDownloads();
+
  private:
+  void ChainFallbacks();
   SpritePtr MakeShape(const std::string& name, float radius, float blur, float thickness);
 
   // What puts a sprite back into a fresh atlas: its file, read again, or its shape, rasterised.
@@ -78,7 +85,11 @@ class UIResources {
   std::string defaultFontPath_;
   std::shared_ptr<Font> defaultFont_;
   bool reportedNoFont_ = false;
+  bool reportedMissingFonts_ = false;
   std::map<std::string, std::shared_ptr<Font>> fonts_;
+  std::vector<std::string> fontsAskedFor_;  // fetched, being fetched, or not to be had
+  std::vector<uint32_t> missingScratch_;
+  std::vector<std::string> arrivedScratch_, failedScratch_;
   std::map<std::string, SpritePtr> sprites_;
 };
 

@@ -436,6 +436,7 @@ void UISystem::VisibleButtons(std::vector<ButtonLookup>& out) const {
 
 const UIMesh& UISystem::BuildMesh() {
   resources_.RebuildAtlasIfFull();  // before any quad of this frame refers to the atlas
+  resources_.UpdateFontDownloads();
   mesh_.Clear();
   SortCanvases();
   for (auto& ref : canvases_) {

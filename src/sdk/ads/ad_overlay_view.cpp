@@ -9,6 +9,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/translation.h"
 #include "engine/ui/ui_factory.h"
 
 namespace engine::ads {
@@ -81,7 +82,7 @@ AdOverlayView* AdOverlayView::Create(Engine& engine) {
       Ref<Text>(Label(card->transform(), "Rating", "", 44.0f, kMuted, -450.0f, 70.0f));
   view->countdownLabel = Ref<Text>(
       Label(card->transform(), "Countdown", "", 64.0f, UIFactory::kOrange, -600.0f, 110.0f));
-  Button* close = UIFactory::CreateButton(card->transform(), "Close", "CLOSE", {420.0f, 150.0f},
+  Button* close = UIFactory::CreateButton(card->transform(), "Close", N_("CLOSE"), {420.0f, 150.0f},
                                           UIFactory::kPink);
   close->rectTransform()->Place({0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 70.0f}, {420.0f, 150.0f});
   close->Bind("AdOverlay.OnClickClose", [view] { view->OnClickClose(); });
@@ -92,19 +93,19 @@ AdOverlayView* AdOverlayView::Create(Engine& engine) {
   GameObject* form = Dimmed(root, "ConsentForm", kSheetBackdrop);
   Image* panel = UIFactory::CreatePanel(form->transform(), "Panel", {1000.0f, 600.0f});
   panel->rectTransform()->Place({0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 30.0f}, {1000.0f, 600.0f});
-  Label(panel->transform(), "Title", "Your privacy", 72.0f, UIFactory::kInk, -36.0f, 100.0f);
+  Label(panel->transform(), "Title", N_("Your privacy"), 72.0f, UIFactory::kInk, -36.0f, 100.0f);
   Text* body =
       Label(panel->transform(), "Message",
-            "Tripile and its ad partners would like to use your data to choose the ads you see. "
-            "This is the ads sandbox's test consent form.",
+            N_("Tripile and its ad partners would like to use your data to choose the ads you "
+               "see. This is the ads sandbox's test consent form."),
             42.0f, UIFactory::kInk, -140.0f, 250.0f);
   body->rectTransform()->Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -140.0f}, {900.0f, 250.0f});
   body->lineSpacing = 1.15f;
-  Button* yes = UIFactory::CreateButton(panel->transform(), "Consent", "Consent", {430.0f, 130.0f},
-                                        UIFactory::kGreen);
+  Button* yes = UIFactory::CreateButton(panel->transform(), "Consent", N_("Consent"),
+                                        {430.0f, 130.0f}, UIFactory::kGreen);
   yes->rectTransform()->Place({0.5f, 0.0f}, {0.5f, 0.0f}, {-235.0f, 50.0f}, {430.0f, 130.0f});
   yes->Bind("AdOverlay.OnClickConsent", [view] { view->OnClickConsent(); });
-  Button* no = UIFactory::CreateButton(panel->transform(), "DoNotConsent", "Do not consent",
+  Button* no = UIFactory::CreateButton(panel->transform(), "DoNotConsent", N_("Do not consent"),
                                        {430.0f, 130.0f}, UIFactory::kBlue);
   no->rectTransform()->Place({0.5f, 0.0f}, {0.5f, 0.0f}, {235.0f, 50.0f}, {430.0f, 130.0f});
   no->Bind("AdOverlay.OnClickDoNotConsent", [view] { view->OnClickDoNotConsent(); });
@@ -137,8 +138,9 @@ void AdOverlayView::Update() {
   const int second = static_cast<int>(std::ceil(rewardLeft_));
   if (second == shownSecond_) return;  // text changes once a second, not every frame
   shownSecond_ = second;
-  countdownLabel->SetText(second > 0 ? "Reward in " + std::to_string(second) + " s"
-                                     : "Reward earned!");
+  countdownLabel->SetText(
+      second > 0 ? Format(Tr("Reward in {seconds} s"), {{"seconds", std::to_string(second)}})
+                 : Tr("Reward earned!"));
 }
 
 void AdOverlayView::OnClickClose() {

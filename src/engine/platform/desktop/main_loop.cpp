@@ -14,5 +14,7 @@ int RunMainLoop(Engine& engine, std::function<int()> finish, std::function<void(
 
 bool HostPacesFrames() { return false; }
 bool ThreadsAvailable() { return true; }
+bool WindowTakesIcon() { return true; }
+void PassBackToHost() {}
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/data_folder.h"
+#include "engine/ui/translation.h"
 
 namespace engine {
 namespace {
@@ -21,6 +22,9 @@ struct Loop {
   double lastMs = -1.0;  // the previous frame's start, -1 before the first
   bool inFrame = false;
   bool ended = false;
+  bool otherTab = false;     // another tab of the game took the save: no more frames here
+  bool historyBack = false;  // the browser's Back reached the game as the back key this frame
+  bool backPassed = false;   // and the game handed it on (PassBackToHost)
 };
 
 Loop loop;
@@ -46,8 +50,62 @@ void End() {
   tripile_end_after_sync(code);
 }
 
+// Asks the page to cover the game with the other-tab message (its button reloads the page,
+// which makes this tab the one that saves, on the store as the other tab left it).
+// clang-format off
+EM_JS(void, tripile_show_other_tab, (const char* text, const char* button), {
+  var ctx = Module["SDL2"] && Module["SDL2"].audioContext;
+  if (ctx && ctx.state === "running") ctx.suspend();
+  if (Module["tripileShowOtherTab"]) Module["tripileShowOtherTab"](UTF8ToString(text), UTF8ToString(button));
+});
+EM_JS(int, tripile_save_taken, (), { return Module["tripileOwnsSave"] === false ? 1 : 0; });
+// clang-format on
+
+// Back in the browser: once the player has touched the game (a history entry added without a
+// gesture is one Chromium's Back skips), the page adds an entry of its own. Back leaves it: the
+// game gets the back key (it closes the top popup or asks whether to leave the level) and the
+// entry comes back, unless the game hands Back on, when the page goes back for real. Forward
+// onto the entry changes nothing. A page restored from the back-forward cache listens again.
+// clang-format off
+EM_JS(void, tripile_watch_history, (), {
+  var ours = function(state) { return !!state && state.tripile === "game"; };
+  var arm = function() { if (!ours(history.state)) history.pushState({tripile: "game"}, ""); };
+  var gestures = ["pointerup", "touchend", "keydown"];
+  var first = function() {
+    gestures.forEach(function(g) { document.removeEventListener(g, first, true); });
+    arm();
+  };
+  gestures.forEach(function(g) { document.addEventListener(g, first, true); });
+  Module["tripileArmBack"] = arm;
+  window.addEventListener("popstate", function(e) {
+    if (Module["tripileLeaving"] || ours(e.state)) return;
+    Module["_tripile_history_back"]();
+  });
+  window.addEventListener("pageshow", function(e) { if (e.persisted) Module["tripileLeaving"] = false; });
+});
+EM_JS(void, tripile_after_history_back, (int leave), {
+  if (!leave) { Module["tripileArmBack"](); return; }
+  Module["tripileLeaving"] = true;
+  history.back();
+});
+// clang-format on
+
+// A tab that no longer saves must not let the player play on: a win there would be lost.
+void StopForOtherTab() {
+  if (loop.otherTab) return;
+  loop.otherTab = true;
+  Log::Info("Stopped: the game is open in another tab, which saves the progress now");
+  tripile_show_other_tab(Tr("Tripile is open in another tab — play here").c_str(),
+                         Tr("PLAY HERE").c_str());
+  if (!loop.ended) emscripten_pause_main_loop();
+}
+
 void Frame(void*) {
   if (loop.ended) return;
+  if (loop.otherTab || tripile_save_taken()) {
+    StopForOtherTab();
+    return;
+  }
   Engine& e = *loop.engine;
   const double now = emscripten_get_now();
   double dt = e.config().fixedDt;
@@ -61,6 +119,8 @@ void Frame(void*) {
   loop.inFrame = true;
   e.RunFrame(dt);
   loop.inFrame = false;
+  if (loop.historyBack) tripile_after_history_back(loop.backPassed ? 1 : 0);
+  loop.historyBack = loop.backPassed = false;
   if (e.applicationPaused()) loop.lastMs = -1.0;
   if (e.quitRequested()) End();
 }
@@ -69,7 +129,7 @@ void Frame(void*) {
 // a hidden page gets no more frames, so that frame runs now.
 int OnWindowEvent(void*, SDL_Event* event) {
   if (event->type != SDL_WINDOWEVENT || event->window.event != SDL_WINDOWEVENT_HIDDEN) return 0;
-  if (loop.inFrame || loop.ended || !loop.engine) return 0;
+  if (loop.inFrame || loop.ended || loop.otherTab || !loop.engine) return 0;
   Frame(nullptr);
   SyncDataFolderNow();
   return 0;
@@ -77,11 +137,27 @@ int OnWindowEvent(void*, SDL_Event* event) {
 
 }  // namespace
 
+// The page's Back (see tripile_watch_history): the game's frame that follows answers it.
+extern "C" EMSCRIPTEN_KEEPALIVE void tripile_history_back() {
+  if (!loop.engine || loop.ended || loop.otherTab) {
+    tripile_after_history_back(1);  // no game to ask: Back leaves
+    return;
+  }
+  loop.historyBack = true;
+  loop.engine->InjectBackKey();
+}
+
+// pre.js calls this when a newer tab takes the save's lock.
+extern "C" EMSCRIPTEN_KEEPALIVE void tripile_other_tab_took_save() {
+  if (loop.engine && !loop.inFrame) StopForOtherTab();
+}
+
 int RunMainLoop(Engine& engine, std::function<int()> finish, std::function<void()> release) {
   loop.engine = &engine;
   loop.finish = std::move(finish);
   loop.release = std::move(release);
   SDL_AddEventWatch(OnWindowEvent, nullptr);
+  tripile_watch_history();
   // 0 frames a second: the browser's own pace (requestAnimationFrame). The last argument
   // leaves main() here, keeping everything on its stack alive for the frames.
   emscripten_set_main_loop_arg(Frame, nullptr, 0, 1);
@@ -90,5 +166,9 @@ int RunMainLoop(Engine& engine, std::function<int()> finish, std::function<void(
 
 bool HostPacesFrames() { return true; }
 bool ThreadsAvailable() { return false; }
+bool WindowTakesIcon() { return false; }
+void PassBackToHost() {
+  if (loop.inFrame && loop.historyBack) loop.backPassed = true;
+}
 
 }  // namespace engine

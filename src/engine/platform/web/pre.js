@@ -30,15 +30,26 @@ Module['preRun'] = [].concat(Module['preRun'] || [], function mountDataFolder() 
   }
   // One tab at a time writes the save back (each tab holds a whole copy of the file, so two
   // writing tabs would undo each other's progress): the newest tab takes the lock from an older
-  // one, which then stops writing (data_folder.cpp asks tripileOwnsSave).
+  // one, which then stops writing (data_folder.cpp asks tripileOwnsSave) and stops its game
+  // under a message whose button reloads it as the tab that saves (main_loop.cpp): a win in a
+  // tab that cannot save it is never played.
   if (typeof navigator !== 'undefined' && navigator.locks) {
+    var granted = false;
     navigator.locks.request('tripile-save', {steal: true}, function () {
+      granted = true;
       Module['tripileOwnsSave'] = true;
       restore();
       return new Promise(function () {});  // held while the page lives
-    }).catch(function () {
+    }).catch(function (e) {
+      if (!granted) {
+        // The browser refused the lock itself (not another tab): save as a lone tab would.
+        console.warn('Tripile: cannot tell other tabs of the game apart (' + e + ')');
+        restore();
+        return;
+      }
       Module['tripileOwnsSave'] = false;
       console.warn('Tripile: the game was opened in another tab; what happens in this one is no longer saved');
+      if (runtimeInitialized && Module['_tripile_other_tab_took_save']) Module['_tripile_other_tab_took_save']();
     });
   } else {
     restore();
@@ -73,3 +84,11 @@ if (!Module['printErr']) {
     events.forEach(function (e) { document.addEventListener(e, resume, true); });
   }
 })();
+
+// tripileReplay() in the page's console: the run's pointer events as an input script, to play
+// back on the desktop with --replay (and the same --seed or --daily) to the same state hashes.
+if (typeof window !== 'undefined') {
+  window['tripileReplay'] = function () {
+    return UTF8ToString(Module['_tripile_replay_text']());
+  };
+}
