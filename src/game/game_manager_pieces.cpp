@@ -105,11 +105,12 @@ void GameManager::ComboCompleteEffect() {
       }
     if (n > 0) OnMatchMeet(middle / static_cast<float>(n));
     auto faded = std::make_shared<int>(0);
+    const int held = heldMatch_;
     for (const auto& piece : combo)
       if (piece)
-        FadeCube(piece.get(), [this, piece, faded, n] {
+        FadeCube(piece.get(), [this, piece, faded, n, held] {
           if (piece) piece->gameObject()->SetActive(false);
-          if (++*faded == n && picksRow) picksRow->PopMatch();
+          if (++*faded == n && picksRow) picksRow->PopMatch(held);
         });
     return;
   }
