@@ -163,6 +163,16 @@ TEST(AssetCheck, EachBrokenResourceGivesOneLineNamingItsFile) {
        "Levels/total.txt: does not hold a 32-bit decimal integer"},
       {"missing texture", [](const fs::path& r) { fs::remove(r / "Textures/Candy/7.png"); },
        "Textures/Candy/7.png: missing"},
+      {"picture names missing",
+       [](const fs::path& r) { fs::remove(r / "Textures/Candy/names.txt"); },
+       "Textures/Candy/names.txt: "},
+      {"a picture without a name",
+       [](const fs::path& r) {
+         std::string names;
+         for (int k = 1; k <= 40; ++k) names += k == 12 ? "\n" : "name\n";
+         WriteFile(r / "Textures/Ingredients/names.txt", names);
+       },
+       "Textures/Ingredients/names.txt: line 12 is empty: picture 12 has no name"},
       {"truncated PNG",
        [](const fs::path& r) { fs::resize_file(r / "Textures/Ingredients/3.png", 200); },
        "Textures/Ingredients/3.png: Cannot decode picture"},

@@ -43,6 +43,8 @@ def extract(out):
     text = re.sub(r'"POT-Creation-Date: [^"]*\\n"', '"POT-Creation-Date: 2027-01-01 00:00+0000\\\\n"',
                   text)
     text = text.replace("charset=CHARSET", "charset=UTF-8")
+    # xgettext's placeholder once a plural message exists; each language's .po has its own rule.
+    text = text.replace('"Plural-Forms: nplurals=INTEGER; plural=EXPRESSION;\\n"\n', "")
     out.write_text(text, encoding="utf-8")
     return text
 

@@ -223,6 +223,30 @@ struct Checker {
     ++pictures;
   }
 
+  // A theme's picture names (what a screen reader says): one non-empty line a picture.
+  void CheckPictureNames(const std::string& file) {
+    std::string error;
+    const auto text = engine::ReadFileCapped((root / file).string(), 64 * 1024, error);
+    if (!text) {
+      Fault(file, error.empty() ? "missing" : error);
+      return;
+    }
+    int lines = 0;
+    size_t at = 0;
+    while (at < text->size()) {
+      size_t end = text->find('\n', at);
+      if (end == std::string::npos) end = text->size();
+      ++lines;
+      if (end == at || (end == at + 1 && (*text)[at] == '\r'))
+        Fault(file, "line " + std::to_string(lines) + " is empty: picture " +
+                        std::to_string(lines) + " has no name");
+      at = end + 1;
+    }
+    if (lines != AssetCheck::PicturesPerTheme)
+      Fault(file, std::to_string(lines) + " names for " +
+                      std::to_string(AssetCheck::PicturesPerTheme) + " pictures");
+  }
+
   void CheckPictures() {
     std::set<fs::path> tiles;
     for (const char* theme : kThemes) {
@@ -231,6 +255,7 @@ struct Checker {
         CheckPicture(name, name + ".png", true);
         tiles.insert(fs::path(engine::Resources::ResolvePath(name)));
       }
+      CheckPictureNames(std::string("Textures/") + theme + "/names.txt");
     }
     // Every other PNG shipped (UI art, the icon) must decode too.
     std::error_code ec;

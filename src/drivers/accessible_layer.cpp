@@ -102,20 +102,20 @@ AccessibleLayer::AccessibleLayer(engine::Engine& engine, Sinks sinks)
 
 std::string AccessibleLayer::ButtonName(std::string_view handler) {
   static const std::pair<std::string_view, const char*> kNames[] = {
-      {"PlayPanel.OnClickHome", "Home"},
-      {"PlayPanel.OnClickReload", "Restart level"},
-      {"PlayPanel.OnClickRate", "Rate the game"},
-      {"PlayPanel.OnClickSetting", "Settings"},
-      {"PlayPanel.OnClickHint", "Hint"},
-      {"PlayPanel.OnClickRotateLeft", "Turn left"},
-      {"PlayPanel.OnClickRotateRight", "Turn right"},
-      {"PlayPanel.OnClickZoomOut", "Zoom out"},
-      {"PlayPanel.OnClickZoonIn", "Zoom in"},
-      {"PlayPanel.OnClickAddInvalidMoveLimit", "More time"},
-      {"SettingPopup.Hide", "Close"},
-      {"VideoRewardPopup.Hide", "Close"},
-      {"EndPanel.OnClickHome", "Home"},
-      {"AdOverlay.OnClickClose", "Close ad"},
+      {"PlayPanel.OnClickHome", engine::N_("Home")},
+      {"PlayPanel.OnClickReload", engine::N_("Restart level")},
+      {"PlayPanel.OnClickRate", engine::N_("Rate the game")},
+      {"PlayPanel.OnClickSetting", engine::N_("Settings")},
+      {"PlayPanel.OnClickHint", engine::N_("Hint")},
+      {"PlayPanel.OnClickRotateLeft", engine::N_("Turn left")},
+      {"PlayPanel.OnClickRotateRight", engine::N_("Turn right")},
+      {"PlayPanel.OnClickZoomOut", engine::N_("Zoom out")},
+      {"PlayPanel.OnClickZoonIn", engine::N_("Zoom in")},
+      {"PlayPanel.OnClickAddInvalidMoveLimit", engine::N_("More time")},
+      {"SettingPopup.Hide", engine::N_("Close")},
+      {"VideoRewardPopup.Hide", engine::N_("Close")},
+      {"EndPanel.OnClickHome", engine::N_("Home")},
+      {"AdOverlay.OnClickClose", engine::N_("Close ad")},
   };
   for (const auto& [h, name] : kNames)
     if (h == handler) return engine::Tr(name);

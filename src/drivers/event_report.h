@@ -80,7 +80,7 @@ class EventReport : public engine::EngineSystem {
   std::string openingButtons_;
   int settledFrames_ = 0;
   engine::Ref<engine::GameObject> focus_;  // the focus last printed
-  engine::Ref<GameManager> startShown_;  // the scene whose start_shown has been printed
-  std::string startButtons_;             // the start screen's buttons, waiting to settle
+  engine::Ref<GameManager> startShown_;    // the scene whose start_shown has been printed
+  std::string startButtons_;               // the start screen's buttons, waiting to settle
   int startFrames_ = 0;
 };

@@ -277,8 +277,8 @@ void BuildVideoOffer(engine::Transform* root, const std::string& name, const std
 // The offer when the clock runs out: a video for more time, or the end of the level.
 void BuildContinue(engine::Transform* root) {
   engine::GameObject* panel = nullptr;
-  engine::GameObject* go = UIStyle::PopupFrame(root, "ContinuePopup", N_("OUT OF TIME"),
-                                               {kPanelWidth, 800.0f}, panel);
+  engine::GameObject* go =
+      UIStyle::PopupFrame(root, "ContinuePopup", N_("OUT OF TIME"), {kPanelWidth, 800.0f}, panel);
   engine::Image* badge = UIFactory::CreateImage(panel->transform(), "Badge", UIFactory::kOrange,
                                                 {200.0f, 200.0f}, 100.0f);
   badge->rectTransform()->Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -110.0f}, {200.0f, 200.0f});
@@ -287,8 +287,7 @@ void BuildContinue(engine::Transform* root) {
   badge->gradientColor = UIFactory::kOrange;
   UIStyle::Icon(badge->transform(), "Icon", "video", {120.0f, 120.0f});
   Body(panel, N_("Watch a short video\nto keep playing!"), 330.0f, 200.0f);
-  engine::Button* watch =
-      BottomButton(panel, "Watch", N_("+30 s"), UIFactory::kGreen, 200.0f);
+  engine::Button* watch = BottomButton(panel, "Watch", N_("+30 s"), UIFactory::kGreen, 200.0f);
   engine::Button* no = BottomButton(panel, "No", N_("NO"), UIFactory::kPink, -200.0f);
   engine::Button* close = UIStyle::CloseButton(panel);
   auto* popup = go->AddComponent<ContinuePopup>();
