@@ -18,8 +18,8 @@
 #include "player/user_data.h"
 #include "support/game_fixture.h"
 #include "support/temp_assets.h"
-#include "ui/notify_popup.h"
 #include "ui/continue_popup.h"
+#include "ui/notify_popup.h"
 #include "ui/start_panel.h"
 #include "ui/ui_manager.h"
 

@@ -3,7 +3,8 @@
 // page starts no level without the player's tap.
 import { describe, it, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { existsSync } from "node:fs";
+import { createServer } from "node:http";
+import { existsSync, rmSync } from "node:fs";
 import path from "node:path";
 import * as h from "./harness.mjs";
 
@@ -12,14 +13,23 @@ if (!existsSync(path.join(h.SITE, "tripile.wasm"))) {
 }
 
 describe("Back and Forward in the browser", () => {
-  let profile, browser, server;
+  let profile, browser, server, config, site;
 
   before(async () => {
+    // A new player sees no interstitial before level 5; a remote configuration that lets them
+    // come at once puts one after leaving a level, so Back over an ad is tried too.
+    config = createServer((req, res) => {
+      res.writeHead(200, { "Content-Type": "application/json", "Cache-Control": "no-store",
+                           "Access-Control-Allow-Origin": "*" });
+      res.end('{"interstitialFirstLevel": 0, "interstitialFirstSeconds": 0}');
+    });
+    await new Promise((resolve) => config.listen(0, "127.0.0.1", resolve));
+    site = h.siteWithSettings({ configUrl: `http://127.0.0.1:${config.address().port}/config.json` });
     profile = h.tempProfile();
     // Without the back-forward cache, Forward loads the page anew: the case where a level could
     // start again by itself. (From the cache the page comes back as it was left.)
     browser = await h.launch(profile, ["--disable-features=BackForwardCache"]);
-    server = await h.startServer();
+    server = await h.startServer(site);
     // A returning player: the bot has won level 1 (the consent form answered), so a visit
     // starts on the start screen.
     const page = await h.openPhone(browser, server.url + "?autoplay&levels=1");
@@ -30,6 +40,8 @@ describe("Back and Forward in the browser", () => {
 
   after(async () => {
     await h.closeAll({ browser, server, profile });
+    if (config?.listening) await new Promise((resolve) => config.close(resolve));
+    if (site) rmSync(site, { recursive: true, force: true });
   });
 
   // The next event named `name` after the `seen` already printed.
