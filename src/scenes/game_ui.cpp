@@ -156,20 +156,25 @@ StartPanel* BuildStart(Transform* root) {
     s.startOnAwake = true;
     s.half = 0.06f;  // a gentle breath on a big button
   });
+  // ENDLESS and DAILY share the row under PLAY (StartPanel::ShowEndless places them), clear of
+  // the banner on a short phone.
   Button* random = PlaceButton(
-      UIFactory::CreateButton(t, "Random", N_("ENDLESS"), {520.0f, 170.0f}, UIFactory::kOrange),
-      kCenter, {0.0f, -530.0f}, {520.0f, 170.0f});
-  if (Text* l = UIFactory::LabelOf(random)) l->fontSize = 70.0f;
+      UIFactory::CreateButton(t, "Random", N_("ENDLESS"), {StartPanel::kRowButtonWidth, 170.0f},
+                              UIFactory::kOrange),
+      kCenter, {-StartPanel::kRowButtonOffset, -530.0f}, {StartPanel::kRowButtonWidth, 170.0f});
+  if (Text* l = UIFactory::LabelOf(random)) l->fontSize = 64.0f;
   Button* daily = PlaceButton(
-      UIFactory::CreateButton(t, "Daily", engine::Tr("DAILY"), {520.0f, 170.0f}, UIFactory::kBlue),
-      kCenter, {0.0f, -730.0f}, {520.0f, 170.0f});
-  if (Text* l = UIFactory::LabelOf(daily)) l->fontSize = 70.0f;
+      UIFactory::CreateButton(t, "Daily", N_("DAILY"), {StartPanel::kRowButtonWidth, 170.0f},
+                              UIFactory::kBlue),
+      kCenter, {StartPanel::kRowButtonOffset, -530.0f}, {StartPanel::kRowButtonWidth, 170.0f});
+  if (Text* l = UIFactory::LabelOf(daily)) l->fontSize = 64.0f;
 
   auto* panel = go->AddComponent<StartPanel>([&](StartPanel& p) {
     p.totalScoreText = R(total);
     p.levelInfo = R(level);
     p.starsText = R(stars);
     p.endlessButton = R(random->gameObject());
+    p.dailyButton = R(daily->rectTransform());
     p.canvasGroup = R(go->GetComponent<engine::CanvasGroup>());
   });
   play->Bind("StartPanel.OnClickStartGame", [panel] { panel->OnClickStartGame(); });

@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/translation.h"
 #include "player/user_data.h"
@@ -33,6 +34,8 @@ void StartPanel::ShowStars(int32_t levelCount) {
 
 void StartPanel::ShowEndless(bool offered) {
   if (endlessButton) endlessButton->SetActive(offered);
+  if (engine::RectTransform* daily = dailyButton.get())
+    daily->anchoredPosition.x = offered ? kRowButtonOffset : 0.0f;
 }
 
 void StartPanel::Hide() { gameObject()->SetActive(false); }

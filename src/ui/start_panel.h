@@ -15,6 +15,7 @@
 namespace engine {
 class CanvasGroup;
 class GameObject;
+class RectTransform;
 class Text;
 }  // namespace engine
 
@@ -26,10 +27,14 @@ class StartPanel : public engine::ComponentOf<StartPanel> {
   engine::Ref<LevelControls> controls;  // null: a screen without a level
   engine::Ref<engine::Text> totalScoreText;
   engine::Ref<engine::Text> levelInfo;
-  engine::Ref<engine::Text> starsText;            // "12 / 600": the stars won of all there are
-  engine::Ref<engine::GameObject> endlessButton;  // random replays of the levels won
-  engine::Ref<engine::CanvasGroup> canvasGroup;   // on the panel's own object
-  std::string levelInfoText;                      // the level line last shown
+  engine::Ref<engine::Text> starsText;             // "12 / 600": the stars won of all there are
+  engine::Ref<engine::GameObject> endlessButton;   // random replays of the levels won
+  engine::Ref<engine::RectTransform> dailyButton;  // beside ENDLESS, or alone in the middle
+  // The row under PLAY: ENDLESS and DAILY side by side, each this wide, this far from the middle.
+  static constexpr float kRowButtonWidth = 320.0f;
+  static constexpr float kRowButtonOffset = 170.0f;
+  engine::Ref<engine::CanvasGroup> canvasGroup;  // on the panel's own object
+  std::string levelInfoText;                     // the level line last shown
 
   void Show(const std::string& levelInfoText);
   // The stars line: the best stars of every level added up, of three for each of `levelCount`.
