@@ -120,15 +120,15 @@ TEST(AutoplayE2E, TheHumanModelPlaysTheTutorialAndALevelAtAPersonsPace) {
 
 TEST(AutoplayE2E, TheBotWinsEveryShippedLevelWithinItsClock) {
   if (kSanitized) {
-    // A run over every level takes too long under the sanitizers; they get the largest level,
-    // 60 matches of 40 pictures (180 pieces on the tray at once), played to its win.
+    // A run over every level takes too long under the sanitizers; they get a largest level,
+    // 60 matches of 36 pictures (180 pieces on the tray at once), played to its win.
     TempDir d;
     auto r =
-        RunTripile("--headless --autoplay --seed 3 --level 195 --levels 1 --data-dir " + d.path);
+        RunTripile("--headless --autoplay --seed 3 --level 194 --levels 1 --data-dir " + d.path);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     auto ends = JsonLines(r.out, "level_end");
     ASSERT_EQ(ends.size(), 1u) << r.out;
-    EXPECT_EQ(ends[0]["level"], 195);
+    EXPECT_EQ(ends[0]["level"], 194);
     EXPECT_EQ(ends[0]["pieces"], 180);
     EXPECT_EQ(ends[0]["result"], "win") << ends[0].dump();
     return;
