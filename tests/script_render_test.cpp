@@ -3,10 +3,6 @@
 // and every line leaves ink. TRIPILE_KEEP_SCRIPTS_SHOT=<file> keeps the picture, worth a look.
 #include <stb/stb_image.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 #include <string>
 #include <vector>
 
@@ -14,40 +10,18 @@
 #include "support/gl_required.h"
 #include "support/run_binary.h"
 #include "support/ui_fixture.h"
+#include "support/ui_screenshot_fixture.h"
 
 using namespace engine;
 
-class ScriptRenderTest : public EngineFixture {
- protected:
-  void SetUp() override {
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan_disable();  // Mesa's EGL driver outlives the leak check (see ui_screenshot_test.cpp)
-#endif
-    EngineFixture::SetUp();
-  }
-  void TearDown() override {
-    EngineFixture::TearDown();
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan_enable();
-#endif
-  }
-};
+class ScriptRenderTest : public UIScreenshotFixture {};
 
 TEST_F(ScriptRenderTest, EachScriptDrawsFromItsOwnEdge) {
   TempDir dir;
   const std::string path = dir.path + "/scripts.png";
-  Boot(540, 960);
-  PlatformConfig pc;
-  pc.headless = true;
-  pc.wantPixels = true;
-  pc.width = 540;
-  pc.height = 960;
-  pc.screenshotPath = path;
-  pc.screenshotFrame = 3;
-  auto* platform = engine().AddSystem(std::make_unique<SdlPlatform>(engine(), pc));
+  SdlPlatform* platform = BootScreenshot(540, 960, path);
   REQUIRE_GL(platform->Init() && platform->hasGL());
-  auto* ui = engine().AddSystem(std::make_unique<UISystem>(engine()));
-  ui->SetRenderingEnabled(true);
+  AddDrawingUI();
   Canvas* canvas = UIFactory::CreateCanvas(engine(), "Canvas");
   auto* bg = UIFactory::CreateImage(canvas->transform(), "Background", UIFactory::kPanel, {0, 0});
   bg->rectTransform()->Stretch();

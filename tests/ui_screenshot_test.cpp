@@ -3,10 +3,6 @@
 // temporary folder (TRIPILE_KEEP_UI_SHOT=<file> keeps a copy, worth a look).
 #include <stb/stb_image.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 #include <GLES3/gl3.h>
 
 #include <string>
@@ -20,6 +16,7 @@
 #include "support/offscreen_render.h"
 #include "support/run_binary.h"
 #include "support/ui_fixture.h"
+#include "support/ui_screenshot_fixture.h"
 
 using namespace engine;
 
@@ -42,40 +39,14 @@ void ExpectNear(glm::ivec3 got, glm::ivec3 want, int tolerance, const char* what
 }
 }  // namespace
 
-// Mesa's EGL driver keeps allocations until the process ends and is unloaded before the leak
-// check runs: the GL context's lifetime is left out of leak checking (the UI's CPU side is
-// leak-checked by the headless tests).
-class UIScreenshotTest : public EngineFixture {
- protected:
-  void SetUp() override {
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan_disable();
-#endif
-    EngineFixture::SetUp();
-  }
-  void TearDown() override {
-    EngineFixture::TearDown();
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan_enable();
-#endif
-  }
-};
+class UIScreenshotTest : public UIScreenshotFixture {};
 
 TEST_F(UIScreenshotTest, RoundedPanelWithButtonsLooksRight) {
   TempDir dir;
   const std::string path = dir.path + "/ui_screenshot.png";
-  Boot(540, 960);
-  PlatformConfig pc;
-  pc.headless = true;
-  pc.wantPixels = true;
-  pc.width = 540;
-  pc.height = 960;
-  pc.screenshotPath = path;
-  pc.screenshotFrame = 3;
-  auto* platform = engine().AddSystem(std::make_unique<SdlPlatform>(engine(), pc));
+  SdlPlatform* platform = BootScreenshot(540, 960, path);
   REQUIRE_GL(platform->Init() && platform->hasGL());
-  auto* ui = engine().AddSystem(std::make_unique<UISystem>(engine()));
-  ui->SetRenderingEnabled(true);
+  UISystem* ui = AddDrawingUI();
 
   Canvas* canvas = UIFactory::CreateCanvas(engine(), "Canvas");
   const glm::vec4 skyTop{0.47f, 0.78f, 1.0f, 1.0f}, skyBottom{0.62f, 0.50f, 0.98f, 1.0f};
