@@ -39,10 +39,13 @@ dpkg -x "$deb" "$root"
 dpkg -x "$data" "$root"
 usr="$root/usr"
 exe="$usr/games/tripile"
-readelf -d "$exe" | grep -q BIND_NOW || fail "the binary is not linked with -z now"
-readelf -l "$exe" | grep -q GNU_RELRO || fail "the binary has no RELRO segment"
-readelf -h "$exe" | grep -q "Position-Independent" || fail "the binary is not PIE"
-nm -D "$exe" | grep -q "_chk@" || fail "no fortified function in the binary (-D_FORTIFY_SOURCE)"
+# (Each tool's output is read whole first: `tool | grep -q` fails under pipefail when grep stops
+# reading early and the tool dies of SIGPIPE.)
+dynamic=$(readelf -d "$exe") segments=$(readelf -l "$exe") header=$(readelf -h "$exe") symbols=$(nm -D "$exe")
+grep -q BIND_NOW <<<"$dynamic" || fail "the binary is not linked with -z now"
+grep -q GNU_RELRO <<<"$segments" || fail "the binary has no RELRO segment"
+grep -q "Position-Independent" <<<"$header" || fail "the binary is not PIE"
+grep -q "_chk@" <<<"$symbols" || fail "no fortified function in the binary (-D_FORTIFY_SOURCE)"
 [[ ! -e "$usr/bin/tripile" ]] || fail "the game is in /usr/bin; Debian keeps games in /usr/games"
 
 # The font is a link into fonts-comfortaa, not a second copy. Put the font where the
